@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("Hallmoor: the Kestrimo Renju lobby client.");
+  return 0;
+}
