@@ -26,7 +26,7 @@ function(kestrimo_add_test)
   kestrimo_target_options(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;KESTRIMO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy\;SDL_AUDIODRIVER=dummy\;KESTRIMO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # kestrimo_add_bench(NAME n SOURCES ... LIBS ...): one Google Benchmark program.
