@@ -1,0 +1,181 @@
+#include "platform/cordwain/CMissionManager.h"
+
+#include <algorithm>
+
+#include "platform/netharbor/CLoopBridge.h"
+
+namespace {
+
+// Splits "host", "host:port" or "[v6]:port"; a bare IPv6 address (two or
+// more colons) takes the default port. False when the text is unusable.
+bool SplitServer(const std::u16string& text, std::u16string& host, WORD& port) {
+  port = MISSION_DEFAULT_PORT;
+  host = text;
+  std::u16string portText;
+  bool hasPort = false;
+  if (!text.empty() && text.front() == u'[') {
+    const auto close = text.find(u']');
+    if (close == std::u16string::npos) return false;
+    host = text.substr(1, close - 1);
+    if (close + 1 < text.size()) {
+      if (text[close + 1] != u':') return false;
+      hasPort = true;
+      portText = text.substr(close + 2);
+    }
+  } else if (std::count(text.begin(), text.end(), u':') == 1) {
+    const auto colon = text.find(u':');
+    host = text.substr(0, colon);
+    hasPort = true;
+    portText = text.substr(colon + 1);
+  }
+  if (hasPort) {
+    if (portText.empty() || portText.size() > 5) return false;
+    DWORD value = 0;
+    for (char16_t c : portText) {
+      if (c < u'0' || c > u'9') return false;
+      value = value * 10 + DWORD(c - u'0');
+    }
+    if (value == 0 || value > 0xFFFF) return false;
+    port = WORD(value);
+  }
+  return !host.empty();
+}
+
+}  // namespace
+
+CMissionManager::CMissionManager() : m_Link(this), m_pLife(std::make_shared<int>(0)) {}
+
+CMissionManager::~CMissionManager() {
+  m_Link.Close();
+  for (CMissionItem* item : m_Items) item->m_pMissionManager = nullptr;
+}
+
+bool CMissionManager::InsertMissionItem(CMissionItem* pMissionItem) {
+  if (pMissionItem == nullptr || pMissionItem->m_pMissionManager != nullptr) return false;
+  pMissionItem->m_pMissionManager = this;
+  m_Items.push_back(pMissionItem);
+  return true;
+}
+
+void CMissionManager::RemoveMissionItem(CMissionItem* pMissionItem) {
+  const auto found = std::find(m_Items.begin(), m_Items.end(), pMissionItem);
+  if (found == m_Items.end()) return;
+  m_Items.erase(found);
+  pMissionItem->m_pMissionManager = nullptr;
+  pMissionItem->m_cbActiveStatus = 0;
+  if (!AnyActive()) m_Link.Close();
+}
+
+void CMissionManager::SetCustomServer(LPCTSTR pszCustomServer) {
+  const std::u16string server = pszCustomServer == nullptr ? std::u16string() : std::u16string(pszCustomServer);
+  if (server != m_strCustomServer) m_cbServerStatus = 0;
+  m_strCustomServer = server;
+}
+
+bool CMissionManager::IsInserted(const CMissionItem* item) const {
+  return item != nullptr && item->m_pMissionManager == this;
+}
+
+bool CMissionManager::AnyActive() const {
+  return std::any_of(m_Items.begin(), m_Items.end(), [](const CMissionItem* item) { return item->IsMissionActive(); });
+}
+
+bool CMissionManager::StartLink() {
+  std::u16string host;
+  WORD port = 0;
+  if (!SplitServer(m_strCustomServer, host, port)) return false;
+  if (m_Link.Connect(host, port) != 0) return false;
+  ++m_nAttempts;
+  return true;
+}
+
+bool CMissionManager::AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain) {
+  if (!IsInserted(pMissionItem)) return false;
+  if (!bAgain) m_nAttempts = 0;
+
+  if (m_Link.IsConnected()) {
+    pMissionItem->m_cbActiveStatus = 1;
+    std::weak_ptr<int> life = m_pLife;
+    CLoopBridge::Post([this, life, pMissionItem]() {
+      if (life.expired() || !IsInserted(pMissionItem) || !pMissionItem->IsMissionActive() || !m_Link.IsConnected())
+        return;
+      pMissionItem->OnMissionConnected(0);
+    });
+    return true;
+  }
+  if (!m_Link.IsIdle()) {
+    pMissionItem->m_cbActiveStatus = 1;
+    return true;
+  }
+  if (bAgain && m_nAttempts >= MAX_ATTEMPTS) return false;
+  if (!StartLink()) return false;
+  pMissionItem->m_cbActiveStatus = 1;
+  return true;
+}
+
+bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+  return m_Link.Send(wMainCmdID, wSubCmdID, pData, wDataSize);
+}
+
+bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID) { return m_Link.Send(wMainCmdID, wSubCmdID, nullptr, 0); }
+
+bool CMissionManager::ConcludeMissionItem(CMissionItem* pMissionItem, bool) {
+  if (!IsInserted(pMissionItem)) return false;
+  pMissionItem->m_cbActiveStatus = 0;
+  if (!AnyActive()) m_Link.Close();
+  return true;
+}
+
+std::vector<CMissionItem*> CMissionManager::TakeActiveItems() {
+  std::vector<CMissionItem*> active;
+  for (CMissionItem* item : m_Items) {
+    if (!item->IsMissionActive()) continue;
+    item->m_cbActiveStatus = 0;
+    active.push_back(item);
+  }
+  return active;
+}
+
+void CMissionManager::OnLinkConnected(int error) {
+  std::weak_ptr<int> life = m_pLife;
+  std::vector<CMissionItem*> targets;
+  if (error != 0) {
+    targets = TakeActiveItems();
+  } else {
+    for (CMissionItem* item : m_Items)
+      if (item->IsMissionActive()) targets.push_back(item);
+  }
+  for (CMissionItem* item : targets) {
+    // An earlier call may have removed this item or ended the manager.
+    if (life.expired()) return;
+    if (!IsInserted(item)) continue;
+    if (error == 0 && !item->IsMissionActive()) continue;
+    item->OnMissionConnected(error);
+  }
+}
+
+bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD size) {
+  if (head.wMainCmdID == MDM_MISSION_CONTROL) {
+    if (head.wSubCmdID != SUB_MISSION_SERVER_STATUS || size != 1) return false;
+    m_cbServerStatus = data[0];
+    return true;
+  }
+  const DWORD command = DWORD(head.wMainCmdID) | (DWORD(head.wSubCmdID) << 16);
+  std::weak_ptr<int> life = m_pLife;
+  const std::vector<CMissionItem*> targets = m_Items;
+  bool accepted = false;
+  for (CMissionItem* item : targets) {
+    if (life.expired()) return true;
+    if (!IsInserted(item)) continue;
+    if (item->OnMissionData(command, size == 0 ? nullptr : data, size)) accepted = true;
+  }
+  return accepted;
+}
+
+void CMissionManager::OnLinkClosed(BYTE reason) {
+  std::weak_ptr<int> life = m_pLife;
+  for (CMissionItem* item : TakeActiveItems()) {
+    if (life.expired()) return;
+    if (IsInserted(item)) item->OnMissionClosed(reason);
+  }
+}

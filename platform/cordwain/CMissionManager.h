@@ -1,0 +1,74 @@
+#pragma once
+// Runs missions to the logon server: a short link opened by an activation
+// and closed when no item on it is active any more.
+//
+// - Every reply goes to each inserted item in insertion order; a reply that
+//   no item accepts closes the link as bad data.
+// - Activating while the link is up sends at once: the item gets
+//   OnMissionConnected(0) on the next loop turn, on the same link.
+// - Activating while the link is being made joins it.
+// - A request (again false) may make MAX_ATTEMPTS links; the retries
+//   (again true) past that are refused.
+// All sink calls come from the UI loop, never from inside these calls.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cordwain/CMissionItem.h"
+#include "platform/netharbor/CStreamLink.h"
+
+// The logon server's port when the address text names none ("host:port").
+constexpr WORD MISSION_DEFAULT_PORT = 8300;
+// The main command the manager answers itself: sub 1 carries the server
+// status byte (1 = under maintenance).
+constexpr WORD MDM_MISSION_CONTROL = 0;
+constexpr WORD SUB_MISSION_SERVER_STATUS = 1;
+
+class CMissionManager : private IStreamLinkSink {
+public:
+  static constexpr int MAX_ATTEMPTS = 3;
+
+  CMissionManager();
+  virtual ~CMissionManager();
+  CMissionManager(const CMissionManager&) = delete;
+  CMissionManager& operator=(const CMissionManager&) = delete;
+
+  bool InsertMissionItem(CMissionItem* pMissionItem);
+  // Forgets an item; its destructor calls this.
+  void RemoveMissionItem(CMissionItem* pMissionItem);
+  // The address text ("host" or "host:port") of the next link.
+  // A new address forgets the status of the old server.
+  void SetCustomServer(LPCTSTR pszCustomServer);
+  const std::u16string& GetCustomServer() const { return m_strCustomServer; }
+
+  bool AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain);
+  bool SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize);
+  bool SendData(WORD wMainCmdID, WORD wSubCmdID);
+  bool ConcludeMissionItem(CMissionItem* pMissionItem, bool bCancelled);
+
+  bool IsLinkConnected() const { return m_Link.IsConnected(); }
+
+protected:
+  BYTE GetLastServerStatus() const { return m_cbServerStatus; }
+
+private:
+  void OnLinkConnected(int error) override;
+  bool OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD size) override;
+  void OnLinkClosed(BYTE reason) override;
+
+  bool IsInserted(const CMissionItem* item) const;
+  bool AnyActive() const;
+  // The active items, each made inactive: a failed link ends their missions
+  // unless they activate again.
+  std::vector<CMissionItem*> TakeActiveItems();
+  bool StartLink();
+
+  CStreamLink m_Link;
+  std::vector<CMissionItem*> m_Items;
+  std::u16string m_strCustomServer;
+  int m_nAttempts = 0;
+  BYTE m_cbServerStatus = 0;
+  // Expires with the manager; loop tasks check it before touching it.
+  std::shared_ptr<int> m_pLife;
+};

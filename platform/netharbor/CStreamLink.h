@@ -1,0 +1,63 @@
+#pragma once
+// One non-blocking TCP connection that carries units of the wire layout.
+// It is watched by the UI loop; every sink call comes from a loop turn, in
+// the order the events happened.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/netharbor/CUnitReader.h"
+#include "platform/netharbor/IStreamLinkSink.h"
+
+// Connect() results besides 0 (started).
+constexpr int LINK_ERROR_ADDRESS = -1;  // empty or unusable address text
+constexpr int LINK_ERROR_BUSY = -2;     // a connection is already open
+// Reported through OnLinkConnected when a name has no address.
+constexpr int LINK_ERROR_RESOLVE = -3;
+
+class CStreamLink {
+public:
+  explicit CStreamLink(IStreamLinkSink* sink);
+  ~CStreamLink();
+  CStreamLink(const CStreamLink&) = delete;
+  CStreamLink& operator=(const CStreamLink&) = delete;
+
+  // Starts connecting to an address text or a host name; 0 when started.
+  int Connect(const std::u16string& address, WORD port);
+  // Queues one unit; false when not connected or size exceeds 16 376.
+  bool Send(WORD main, WORD sub, const void* data, WORD size);
+  // Ends the connection at once; no event of it arrives afterwards.
+  void Close();
+
+  bool IsConnecting() const { return m_eState == State::Connecting; }
+  bool IsConnected() const { return m_eState == State::Connected; }
+  bool IsIdle() const { return m_eState == State::Idle; }
+
+  // Upper bound of bytes waiting to be sent; Send() refuses beyond it.
+  static constexpr std::size_t MAX_PENDING_SEND = 1 << 20;
+
+private:
+  enum class State { Idle, Resolving, Connecting, Connected, Failing };
+
+  void StartConnect(const std::vector<BYTE>& sockaddrBytes);
+  void OnEvents(short revents);
+  void OnConnectDone();
+  void OnReadable();
+  bool Flush();
+  void UpdateWatch();
+  void Fail(BYTE reason);
+  void PostFail(BYTE reason);
+  void ReportConnectError(int error);
+  void ReleaseDescriptor();
+
+  IStreamLinkSink* m_pSink;
+  State m_eState = State::Idle;
+  int m_nFd = -1;
+  UINT_PTR m_nWatchId = 0;
+  std::vector<BYTE> m_SendBuffer;
+  std::shared_ptr<CUnitReader> m_pReader;
+  // Replaced at every Close: loop tasks of an older connection see their
+  // token expire and do nothing.
+  std::shared_ptr<int> m_pLife;
+};

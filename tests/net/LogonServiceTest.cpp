@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cordwain/CLogonMissionManager.h"
+#include "platform/quilstone/CMD5.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/peers/CLogonService.h"
+#include "tests/peers/CLoopbackServer.h"
+
+namespace {
+
+// Sends one prepared request on the link and records every reply.
+class RequestMission final : public CLogonMissionItem {
+public:
+  RequestMission(WORD sub, std::vector<BYTE> request) : m_wSub(sub), m_Request(std::move(request)) {}
+  bool OnMissionConnected(INT error) override {
+    if (error == 0) GetMissionManager()->SendData(1, m_wSub, m_Request.data(), WORD(m_Request.size()));
+    return true;
+  }
+  bool OnMissionClosed(BYTE) override { closed = true; return true; }
+  bool OnMissionData(DWORD command, const void* data, WORD size) override {
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    replies.push_back({LOWORD(command), HIWORD(command), std::vector<BYTE>(bytes, bytes + size)});
+    return true;
+  }
+  struct Reply {
+    WORD main, sub;
+    std::vector<BYTE> data;
+  };
+  std::vector<Reply> replies;
+  bool closed = false;
+
+private:
+  WORD m_wSub;
+  std::vector<BYTE> m_Request;
+};
+
+std::vector<BYTE> LogonRecord(const std::u16string& account, const std::u16string& password) {
+  std::vector<BYTE> record(169, 0);
+  const DWORD version = CLogonService::PLAZA_VERSION;
+  std::memcpy(record.data(), &version, 4);
+  record[4] = 3;
+  const std::u16string digest = CMD5::PasswordDigest(password);
+  for (std::size_t i = 0; i < digest.size(); ++i) record[71 + 2 * i] = BYTE(digest[i]);
+  for (std::size_t i = 0; i < account.size() && i < 15; ++i) {
+    record[137 + 2 * i] = BYTE(account[i]);
+    record[138 + 2 * i] = BYTE(account[i] >> 8);
+  }
+  return record;
+}
+
+}  // namespace
+
+TEST(LogonService, AnswersVersionCheckAndLogonByDigest) {
+  CAccountBook book;
+  book.SetAccount(u"alice", u"s3cret", u"爱丽丝");
+  std::atomic<DWORD> online{2};
+  CLogonService service(book, tagPeerRoom{1, 9000, u"127.0.0.1", u"room"}, online);
+  CLoopbackServer server([&service](CPeerSession& session) { service.Serve(session, NET_WAIT_MS); });
+  const std::string text = "127.0.0.1:" + std::to_string(server.GetPort());
+
+  struct Case {
+    const char* name;
+    WORD sub;
+    std::vector<BYTE> request;
+    std::vector<WORD> subs;  // replies expected, in order
+  };
+  const std::vector<BYTE> version = {0x00, 0x25, 0x00, 0x01, 3};
+  const std::vector<BYTE> oldVersion = {0x00, 0x24, 0x00, 0x01, 3};
+  const Case cases[] = {
+      {"version accepted", 4, version, {103}},
+      {"old version", 4, oldVersion, {200}},
+      {"right password", 2, LogonRecord(u"alice", u"s3cret"), {100, 100, 101, 104, 200, 102}},
+      {"wrong password", 2, LogonRecord(u"alice", u"S3cret"), {101}},
+      {"no such account", 2, LogonRecord(u"bob", u"s3cret"), {101}},
+  };
+  for (const Case& c : cases) {
+    CLogonMissionManager manager;
+    RequestMission mission(c.sub, c.request);
+    manager.InsertMissionItem(&mission);
+    manager.SetCustomServer(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false)) << c.name;
+    ASSERT_TRUE(PumpUntil([&]() { return mission.replies.size() >= c.subs.size(); })) << c.name;
+    std::vector<WORD> subs;
+    for (const auto& reply : mission.replies) subs.push_back(reply.sub);
+    EXPECT_EQ(subs, c.subs) << c.name;
+    if (c.subs.size() > 1) {
+      EXPECT_EQ(mission.replies[0].data.size(), 175u);
+      EXPECT_EQ(mission.replies[1].data.size(), 70u);
+      EXPECT_EQ(mission.replies[2].data.size(), 146u);
+      EXPECT_EQ(mission.replies[3].data.size(), 148u);
+      EXPECT_TRUE(mission.replies[4].data.empty());
+      EXPECT_EQ(mission.replies[5].data.size(), 4u);
+      EXPECT_EQ(mission.replies[1].main, 2);
+      EXPECT_EQ(mission.replies[5].main, 1);
+    }
+  }
+}
+
+TEST(AccountBook, StoresOnlyTheDigestAndReloads) {
+  const std::string path = ::testing::TempDir() + "kestrimo_accounts_test.txt";
+  CAccountBook book;
+  const tagPeerAccount& entry = book.SetAccount(u"carol", u"pa55word", u"卡罗尔");
+  const DWORD id = entry.userId;
+  ASSERT_TRUE(book.Save(path));
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  char buffer[512] = {};
+  const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
+  std::fclose(file);
+  const std::string contents(buffer, got);
+  EXPECT_EQ(contents.find("pa55word"), std::string::npos);
+  const std::string digest = CMD5::HexDigest("pa55word", 8);
+  EXPECT_NE(contents.find(digest), std::string::npos);
+  CAccountBook loaded;
+  ASSERT_TRUE(loaded.Load(path));
+  const std::u16string upper(digest.begin(), digest.end());
+  std::u16string upperCase = upper;
+  for (auto& c : upperCase)
+    if (c >= u'a' && c <= u'f') c = char16_t(c - 32);
+  ASSERT_NE(loaded.Check(u"carol", upperCase), nullptr);
+  EXPECT_EQ(loaded.Check(u"carol", upper)->userId, id);
+  EXPECT_EQ(loaded.Check(u"carol", upper)->nickname, u"卡罗尔");
+  EXPECT_EQ(loaded.Check(u"carol", CMD5::PasswordDigest(u"other")), nullptr);
+  EXPECT_EQ(loaded.Check(u"carol", u"short"), nullptr);
+  std::remove(path.c_str());
+}

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/cordwain/CLogonMissionManager.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/peers/CLoopbackServer.h"
+
+namespace {
+
+// A mission that sends one request on each link event, takes the replies of
+// its main command, concludes on a given sub-command and retries failures.
+class TestMission final : public CLogonMissionItem {
+public:
+  TestMission(WORD main, WORD requestSub, WORD finalSub) : m_wMain(main), m_wRequest(requestSub), m_wFinal(finalSub) {}
+
+  bool OnMissionConnected(INT error) override {
+    ++connectEvents;
+    if (error != 0) {
+      lastAgain = GetMissionManager()->AvtiveMissionItem(this, true);
+      if (!lastAgain) ++failuresReported;
+      return true;
+    }
+    GetMissionManager()->SendData(m_wMain, m_wRequest, &m_wRequest, sizeof m_wRequest);
+    return true;
+  }
+  bool OnMissionClosed(BYTE reason) override {
+    closeReasons.push_back(reason);
+    lastAgain = GetMissionManager()->AvtiveMissionItem(this, true);
+    if (!lastAgain) ++failuresReported;
+    return true;
+  }
+  bool OnMissionData(DWORD command, const void*, WORD) override {
+    if (LOWORD(command) != m_wMain) return false;
+    replies.push_back(HIWORD(command));
+    if (HIWORD(command) == m_wFinal) GetMissionManager()->ConcludeMissionItem(this, false);
+    return true;
+  }
+
+  int connectEvents = 0;
+  int failuresReported = 0;
+  bool lastAgain = true;
+  std::vector<BYTE> closeReasons;
+  std::vector<WORD> replies;
+
+private:
+  WORD m_wMain;
+  WORD m_wRequest;
+  WORD m_wFinal;
+};
+
+std::u16string ServerText(WORD port) {
+  const std::string text = "127.0.0.1:" + std::to_string(port);
+  return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+TEST(MissionManager, OneRequestOneReplyThenTheLinkCloses) {
+  std::atomic<bool> clientClosed{false};
+  std::atomic<WORD> requestSeen{0};
+  CLoopbackServer server([&](CPeerSession& session) {
+    tagPeerUnit unit;
+    if (!session.ReadUnit(unit, NET_WAIT_MS) || unit.head.wMainCmdID != 4) return;
+    requestSeen = unit.head.wSubCmdID;
+    session.SendUnit(4, 100);
+    clientClosed = session.Stall(NET_WAIT_MS);
+  });
+  CMissionManager manager;
+  TestMission mission(4, 7, 100);
+  ASSERT_TRUE(manager.InsertMissionItem(&mission));
+  EXPECT_FALSE(manager.InsertMissionItem(&mission));
+  manager.SetCustomServer(ServerText(server.GetPort()).c_str());
+  EXPECT_EQ(manager.GetCustomServer(), ServerText(server.GetPort()));
+  ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false));
+  EXPECT_TRUE(mission.IsMissionActive());
+  ASSERT_TRUE(PumpUntil([&]() { return !mission.replies.empty(); }));
+  EXPECT_EQ(requestSeen.load(), 7);
+  EXPECT_FALSE(mission.IsMissionActive());
+  EXPECT_TRUE(PumpUntil([&]() { return clientClosed.load(); }));
+  EXPECT_TRUE(mission.closeReasons.empty());
+}
+
+TEST(MissionManager, RetriesStopAtTheBoundAndReport) {
+  struct Case {
+    const char* name;
+    bool listening;  // false: the port is closed; true: accepted, then closed
+  };
+  for (const Case& c : {Case{"closed port", false}, Case{"closed at once", true}}) {
+    CLoopbackServer server([](CPeerSession& session) { session.Close(); });
+    const WORD port = server.GetPort();
+    if (!c.listening) server.Stop();
+    CMissionManager manager;
+    TestMission mission(4, 1, 100);
+    manager.InsertMissionItem(&mission);
+    manager.SetCustomServer(ServerText(port).c_str());
+    ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false)) << c.name;
+    ASSERT_TRUE(PumpUntil([&]() { return mission.failuresReported > 0; })) << c.name;
+    PumpPending();
+    EXPECT_EQ(mission.failuresReported, 1) << c.name;
+    EXPECT_FALSE(mission.lastAgain) << c.name;
+    EXPECT_FALSE(mission.IsMissionActive()) << c.name;
+    if (c.listening) {
+      EXPECT_EQ(server.GetAcceptedCount(), CMissionManager::MAX_ATTEMPTS) << c.name;
+      EXPECT_EQ(mission.closeReasons.size(), std::size_t(CMissionManager::MAX_ATTEMPTS)) << c.name;
+    } else {
+      EXPECT_EQ(mission.connectEvents, CMissionManager::MAX_ATTEMPTS) << c.name;
+    }
+    // A new request starts counting again.
+    // Failed links: refused connects, or links the server closed.
+    auto failedLinks = [&]() { return c.listening ? int(mission.closeReasons.size()) : mission.connectEvents; };
+    const int before = failedLinks();
+    ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false)) << c.name;
+    ASSERT_TRUE(PumpUntil([&]() { return mission.failuresReported > 1; })) << c.name;
+    EXPECT_EQ(failedLinks() - before, CMissionManager::MAX_ATTEMPTS) << c.name;
+  }
+}
+
+TEST(MissionManager, UnusableServerTextsRefuseActivation) {
+  CMissionManager manager;
+  TestMission mission(4, 1, 100);
+  manager.InsertMissionItem(&mission);
+  for (const char16_t* text : {u"", u"127.0.0.1:", u"127.0.0.1:70000", u"127.0.0.1:12a", u"[::1"}) {
+    manager.SetCustomServer(text);
+    EXPECT_FALSE(manager.AvtiveMissionItem(&mission, false)) << std::string(text, text + std::char_traits<char16_t>::length(text));
+    EXPECT_FALSE(mission.IsMissionActive());
+  }
+  TestMission stranger(4, 1, 100);
+  EXPECT_FALSE(manager.AvtiveMissionItem(&stranger, false));
+  EXPECT_FALSE(manager.ConcludeMissionItem(&stranger, false));
+}
+
+TEST(MissionManager, ReplyThatNoItemAcceptsClosesAsBadData) {
+  CLoopbackServer server([](CPeerSession& session) {
+    tagPeerUnit unit;
+    while (session.ReadUnit(unit, NET_WAIT_MS)) session.SendUnit(9, 1);
+  });
+  CMissionManager manager;
+  TestMission mission(4, 1, 100);
+  manager.InsertMissionItem(&mission);
+  manager.SetCustomServer(ServerText(server.GetPort()).c_str());
+  ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false));
+  ASSERT_TRUE(PumpUntil([&]() { return mission.failuresReported > 0; }));
+  ASSERT_FALSE(mission.closeReasons.empty());
+  EXPECT_EQ(mission.closeReasons[0], MISSION_CLOSED_BAD_DATA);
+}
+
+TEST(LogonMissionManager, TwoMissionsShareTheLinkAndEachGetsItsReplies) {
+  std::atomic<int> requests{0};
+  std::atomic<bool> clientClosed{false};
+  CLoopbackServer server([&](CPeerSession& session) {
+    tagPeerUnit unit;
+    while (session.ReadUnit(unit, NET_WAIT_MS)) {
+      ++requests;
+      if (unit.head.wMainCmdID == 1) {
+        // Logon: success, the list on main 2, then the finish.
+        session.SendUnit(1, 100);
+        session.SendUnit(2, 101);
+        session.SendUnit(2, 200);
+        session.SendUnit(1, 102);
+      } else if (unit.head.wMainCmdID == 2) {
+        session.SendUnit(2, 301);
+      }
+    }
+    clientClosed = !session.IsOpen();
+  });
+  CLogonMissionManager manager;
+  TestMission list(2, 3, 301);
+  TestMission logon(1, 2, 102);
+  manager.InsertMissionItem(&list);
+  manager.InsertMissionItem(&logon);
+  EXPECT_EQ(list.GetLogonMissionManager(), &manager);
+  manager.SetCustomServer(ServerText(server.GetPort()).c_str());
+  ASSERT_TRUE(manager.AvtiveMissionItem(&logon, false));
+  ASSERT_TRUE(PumpUntil([&]() { return logon.replies.size() == 2; }));
+  // The list mission took the main-2 replies without being active; the
+  // logon mission's refusal of them did not drop the link.
+  EXPECT_EQ(list.replies, (std::vector<WORD>{101, 200}));
+  EXPECT_EQ(logon.replies, (std::vector<WORD>{100, 102}));
+  EXPECT_FALSE(logon.IsMissionActive());
+  EXPECT_TRUE(logon.closeReasons.empty());
+  EXPECT_EQ(list.connectEvents, 0);
+  EXPECT_EQ(server.GetAcceptedCount(), 1);
+  EXPECT_EQ(manager.GetServerStatus(), 0);
+}
+
+TEST(LogonMissionManager, SecondActivationOnAnOpenLinkSendsAtOnce) {
+  std::atomic<bool> clientClosed{false};
+  CLoopbackServer server([&](CPeerSession& session) {
+    tagPeerUnit unit;
+    while (session.ReadUnit(unit, NET_WAIT_MS)) {
+      if (unit.head.wMainCmdID == 1) session.SendUnit(1, 100);
+      if (unit.head.wMainCmdID == 2) session.SendUnit(2, 301);
+    }
+    clientClosed = !session.IsOpen();
+  });
+  CLogonMissionManager manager;
+  TestMission list(2, 3, 301);
+  TestMission logon(1, 2, 102);
+  manager.InsertMissionItem(&list);
+  manager.InsertMissionItem(&logon);
+  manager.SetCustomServer(ServerText(server.GetPort()).c_str());
+  ASSERT_TRUE(manager.AvtiveMissionItem(&logon, false));
+  ASSERT_TRUE(PumpUntil([&]() { return !logon.replies.empty(); }));
+  ASSERT_TRUE(manager.IsLinkConnected());
+  // Not called from inside the activation: it comes on a loop turn.
+  ASSERT_TRUE(manager.AvtiveMissionItem(&list, false));
+  EXPECT_EQ(list.connectEvents, 0);
+  ASSERT_TRUE(PumpUntil([&]() { return !list.replies.empty(); }));
+  EXPECT_EQ(list.connectEvents, 1);
+  EXPECT_EQ(list.replies, std::vector<WORD>{301});
+  EXPECT_FALSE(list.IsMissionActive());
+  // The logon mission is still active, so the link stays up.
+  PumpPending();
+  EXPECT_TRUE(manager.IsLinkConnected());
+  EXPECT_FALSE(clientClosed.load());
+  manager.ConcludeMissionItem(&logon, true);
+  EXPECT_FALSE(manager.IsLinkConnected());
+  EXPECT_TRUE(PumpUntil([&]() { return clientClosed.load(); }));
+  EXPECT_EQ(server.GetAcceptedCount(), 1);
+}
+
+TEST(LogonMissionManager, ServerStatusIsKeptForItsServer) {
+  CLoopbackServer server([](CPeerSession& session) {
+    const BYTE maintenance = 1;
+    session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SERVER_STATUS, &maintenance, 1);
+    tagPeerUnit unit;
+    if (session.ReadUnit(unit, NET_WAIT_MS)) session.SendUnit(1, 103);
+    session.Stall(NET_WAIT_MS);
+  });
+  CLogonMissionManager manager;
+  TestMission version(1, 4, 103);
+  manager.InsertMissionItem(&version);
+  manager.SetCustomServer(ServerText(server.GetPort()).c_str());
+  ASSERT_TRUE(manager.AvtiveMissionItem(&version, false));
+  ASSERT_TRUE(PumpUntil([&]() { return !version.replies.empty(); }));
+  EXPECT_EQ(version.replies, std::vector<WORD>{103});
+  EXPECT_EQ(manager.GetServerStatus(), 1);
+  manager.SetCustomServer(ServerText(server.GetPort()).c_str());
+  EXPECT_EQ(manager.GetServerStatus(), 1);
+  manager.SetCustomServer(u"127.0.0.2:1");
+  EXPECT_EQ(manager.GetServerStatus(), 0);
+}
+
+TEST(MissionManager, DestroyedItemIsForgotten) {
+  CMissionManager manager;
+  {
+    TestMission mission(4, 1, 100);
+    manager.InsertMissionItem(&mission);
+    EXPECT_EQ(mission.GetMissionManager(), &manager);
+  }
+  TestMission next(4, 1, 100);
+  EXPECT_TRUE(manager.InsertMissionItem(&next));
+}

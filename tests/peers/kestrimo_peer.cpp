@@ -1,0 +1,69 @@
+// kestrimo-peer: a loopback logon server for running the client on one
+// machine.
+//   kestrimo-peer serve ACCOUNTS [LOGON_PORT] [ROOM_PORT]
+//   kestrimo-peer add-account ACCOUNTS ACCOUNT NICKNAME   (password on stdin)
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "tests/peers/CLoopbackServer.h"
+#include "tests/peers/CLogonService.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+int AddAccount(const std::string& path, const std::string& account, const std::string& nickname) {
+  CAccountBook book;
+  book.Load(path);
+  std::string password;
+  if (!std::getline(std::cin, password) || password.empty()) {
+    std::fprintf(stderr, "kestrimo-peer: no password on standard input\n");
+    return 2;
+  }
+  const tagPeerAccount& entry =
+      book.SetAccount(CAccountBook::FromUtf8(account), CAccountBook::FromUtf8(password), CAccountBook::FromUtf8(nickname));
+  if (!book.Save(path)) {
+    std::fprintf(stderr, "kestrimo-peer: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("account %s has user id %u\n", account.c_str(), entry.userId);
+  return 0;
+}
+
+int Serve(const std::string& path, WORD logonPort, WORD roomPort) {
+  CAccountBook book;
+  if (!book.Load(path)) {
+    std::fprintf(stderr, "kestrimo-peer: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  std::atomic<DWORD> online{0};
+  CLogonService logon(book, tagPeerRoom{1, roomPort, u"127.0.0.1", u"Kestrimo 本机房间"}, online);
+  CLoopbackServer server([&logon](CPeerSession& session) { logon.Serve(session, 120000); }, logonPort);
+  if (!server.IsListening()) {
+    std::fprintf(stderr, "kestrimo-peer: cannot listen on 127.0.0.1:%u\n", logonPort);
+    return 1;
+  }
+  std::printf("logon server on 127.0.0.1:%u\n", server.GetPort());
+  std::fflush(stdout);
+  std::signal(SIGINT, [](int) { g_stop = 1; });
+  std::signal(SIGTERM, [](int) { g_stop = 1; });
+  while (!g_stop) pause();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "add-account" && argc == 5) return AddAccount(argv[2], argv[3], argv[4]);
+  if (command == "serve" && argc >= 3 && argc <= 5) {
+    const WORD logonPort = argc > 3 ? WORD(std::stoul(argv[3])) : WORD(8300);
+    const WORD roomPort = argc > 4 ? WORD(std::stoul(argv[4])) : WORD(8301);
+    return Serve(argv[2], logonPort, roomPort);
+  }
+  std::fprintf(stderr, "usage: kestrimo-peer serve ACCOUNTS [LOGON_PORT] [ROOM_PORT]\n"
+                       "       kestrimo-peer add-account ACCOUNTS ACCOUNT NICKNAME < password\n");
+  return 2;
+}
