@@ -1,0 +1,16 @@
+#include "rules/MoveListCheck.h"
+
+bool MoveListCheck::IsKnownKind(BYTE kind) {
+  return (kind >= STONE_BLACK && kind <= PASS_WHITE) || (kind >= FLAG_FIRST && kind <= FLAG_LAST);
+}
+
+bool MoveListCheck::IsRecordable(const tagStoneInfo* moves, int count) {
+  if (count < 0 || count > MAX_ENTRIES) return false;
+  int stones = 0;
+  for (int i = 0; i < count; ++i) {
+    const tagStoneInfo& move = moves[i];
+    if (move.x >= RENJU_BOARD_SIZE || move.y >= RENJU_BOARD_SIZE || !IsKnownKind(move.kind)) return false;
+    if (move.kind == STONE_BLACK || move.kind == STONE_WHITE) ++stones;
+  }
+  return stones <= MAX_STONES;
+}
