@@ -22,7 +22,7 @@ endfunction()
 # registered with CTest test by test.
 function(kestrimo_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/LeakSuppressions.cpp)
   kestrimo_target_options(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
@@ -36,3 +36,5 @@ function(kestrimo_add_bench)
   kestrimo_target_options(${B_NAME})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/EmbedResources.cmake)

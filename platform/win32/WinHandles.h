@@ -19,9 +19,11 @@ KESTRIMO_DECLARE_HANDLE(HICON);
 KESTRIMO_DECLARE_HANDLE(HCURSOR);
 KESTRIMO_DECLARE_HANDLE(HMENU);
 KESTRIMO_DECLARE_HANDLE(HINSTANCE);
-KESTRIMO_DECLARE_HANDLE(HGDIOBJ);
 using HMODULE = HINSTANCE;
 using HANDLE = void*;
+// Any pen, brush, font, bitmap or region handle converts to this, as the
+// GDI calls that take one of them (SelectObject, DeleteObject) expect.
+using HGDIOBJ = void*;
 
 #undef KESTRIMO_DECLARE_HANDLE
 

@@ -1,0 +1,84 @@
+#include "platform/gdiplus/Bitmap.h"
+
+#include "platform/gdiplus/Picture.h"
+#include "platform/gdiplus/PictureDecoder.h"
+#include "platform/win32/WinGdi.h"
+
+namespace Gdiplus {
+
+Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
+  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > PictureDecoder::kMaxPixels) {
+    Remember(InvalidParameter);
+    return;
+  }
+  m_picture = std::make_unique<Picture>();
+  m_picture->width = width;
+  m_picture->height = height;
+  m_picture->hasAlpha = format == PixelFormat32bppARGB || format == PixelFormat32bppPARGB;
+  m_picture->frames.push_back(PictureFrame{Surface(width, height, m_picture->hasAlpha ? 0 : 0xFF000000), 0});
+}
+
+Bitmap::Bitmap(const WCHAR* filename, BOOL) { LoadFile(filename); }
+
+Bitmap* Bitmap::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement) {
+  return new Bitmap(filename, useEmbeddedColorManagement);
+}
+
+Bitmap* Bitmap::FromMemory(const void* data, std::size_t size) {
+  auto* bitmap = new Bitmap();
+  bitmap->Load(data, size);
+  return bitmap;
+}
+
+Status Bitmap::GetPixel(INT x, INT y, Color* color) {
+  const Surface* pixels = ActivePixels();
+  if (!pixels || !color || !pixels->Contains(x, y))
+    return Remember(InvalidParameter);
+  *color = Color(pixels->At(x, y));
+  return Remember(Ok);
+}
+
+Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
+  if (!m_picture || m_active >= m_picture->frames.size())
+    return Remember(InvalidParameter);
+  Surface& pixels = m_picture->frames[m_active].pixels;
+  if (!pixels.Contains(x, y))
+    return Remember(InvalidParameter);
+  pixels.At(x, y) = color.GetValue();
+  if (color.GetA() != 255)
+    m_picture->hasAlpha = true;
+  return Remember(Ok);
+}
+
+Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap) {
+  const Surface* pixels = ActivePixels();
+  if (!pixels || !bitmap)
+    return Remember(InvalidParameter);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = pixels->Width();
+  info.bmiHeader.biHeight = pixels->Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!made)
+    return Remember(OutOfMemory);
+  auto* rows = static_cast<DWORD*>(bits);
+  int width = pixels->Width();
+  for (int y = 0; y < pixels->Height(); ++y) {
+    DWORD* target = rows + std::size_t(pixels->Height() - 1 - y) * std::size_t(width);
+    for (int x = 0; x < width; ++x) {
+      DWORD p = pixels->At(x, y);
+      int a = int(p >> 24);
+      auto mix = [&](int shift, BYTE under) {
+        return DWORD((int((p >> shift) & 0xFF) * a + under * (255 - a) + 127) / 255) << shift;
+      };
+      target[x] = 0xFF000000 | mix(16, background.GetR()) | mix(8, background.GetG()) | mix(0, background.GetB());
+    }
+  }
+  *bitmap = made;
+  return Remember(Ok);
+}
+
+} // namespace Gdiplus

@@ -1,0 +1,108 @@
+#include "platform/gdiplus/Graphics.h"
+
+#include <algorithm>
+
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/ImageAttributes.h"
+#include "platform/win32/Surface.h"
+#include "platform/win32/WinGdi.h"
+
+namespace Gdiplus {
+
+Graphics::Graphics(HDC dc) : m_dc(dc) {
+  DWORD type = GetObjectType(dc);
+  if (type != OBJ_DC && type != OBJ_MEMDC)
+    Remember(InvalidParameter);
+}
+
+Status Graphics::GetLastStatus() {
+  Status last = m_lastStatus;
+  m_lastStatus = Ok;
+  return last;
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y) {
+  if (!image)
+    return Remember(InvalidParameter);
+  INT width = INT(image->GetWidth());
+  INT height = INT(image->GetHeight());
+  return DrawImage(image, Rect(x, y, width, height), 0, 0, width, height, UnitPixel);
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height) {
+  return DrawImage(image, Rect(x, y, width, height));
+}
+
+Status Graphics::DrawImage(Image* image, const Rect& dest) {
+  if (!image)
+    return Remember(InvalidParameter);
+  return DrawImage(image, dest, 0, 0, INT(image->GetWidth()), INT(image->GetHeight()), UnitPixel);
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit unit) {
+  return DrawImage(image, Rect(x, y, srcWidth, srcHeight), srcX, srcY, srcWidth, srcHeight, unit);
+}
+
+Status Graphics::DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth, INT srcHeight,
+                           Unit unit, const ImageAttributes* attributes, void*, void*) {
+  DWORD type = GetObjectType(m_dc);
+  if (type != OBJ_DC && type != OBJ_MEMDC)
+    return Remember(Win32Error);
+  const Surface* pixels = image ? image->ActivePixels() : nullptr;
+  if (!pixels || (unit != UnitPixel && unit != UnitWorld))
+    return Remember(InvalidParameter);
+  if (dest.Width <= 0 || dest.Height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+    return Remember(Ok);
+
+  // Cut the source to the picture, moving the destination edges with it.
+  int left = std::max(srcX, 0);
+  int top = std::max(srcY, 0);
+  int right = std::min(srcX + srcWidth, pixels->Width());
+  int bottom = std::min(srcY + srcHeight, pixels->Height());
+  if (left >= right || top >= bottom)
+    return Remember(Ok);
+  auto scale = [](int offset, int destSize, int srcSize) {
+    return int(static_cast<long long>(offset) * destSize / srcSize);
+  };
+  int dx0 = dest.X + scale(left - srcX, dest.Width, srcWidth);
+  int dy0 = dest.Y + scale(top - srcY, dest.Height, srcHeight);
+  int dx1 = dest.X + scale(right - srcX, dest.Width, srcWidth);
+  int dy1 = dest.Y + scale(bottom - srcY, dest.Height, srcHeight);
+  if (dx0 >= dx1 || dy0 >= dy1)
+    return Remember(Ok);
+
+  int width = right - left;
+  int height = bottom - top;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP part = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!part)
+    return Remember(OutOfMemory);
+  auto* rows = static_cast<DWORD*>(bits);
+  bool changes = attributes && attributes->Changes();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      DWORD p = pixels->At(left + x, top + y);
+      if (changes)
+        p = attributes->Apply(p);
+      DWORD a = p >> 24;
+      auto premultiplied = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
+      rows[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+          (a << 24) | premultiplied(16) | premultiplied(8) | premultiplied(0);
+    }
+  HDC source = CreateCompatibleDC(m_dc);
+  HGDIOBJ old = SelectObject(source, part);
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  BOOL drawn = AlphaBlend(m_dc, dx0, dy0, dx1 - dx0, dy1 - dy0, source, 0, 0, width, height, blend);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(part);
+  return Remember(drawn ? Ok : Win32Error);
+}
+
+} // namespace Gdiplus

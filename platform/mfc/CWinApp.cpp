@@ -1,0 +1,39 @@
+#include "platform/mfc/CWinApp.h"
+
+#include "platform/win32/MessageLoop.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+}  // namespace
+
+CWinApp::CWinApp(LPCTSTR appName) : m_pszAppName(appName) { g_app = this; }
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+int CWinApp::Run() {
+  SetMessageFilter([this](MSG& msg) { return PreTranslateMessage(&msg) != FALSE; });
+  m_exitCode = RunMessageLoop();
+  SetMessageFilter(nullptr);
+  return ExitInstance();
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+  for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+    if (wnd == m_pMainWnd) return FALSE;
+  }
+  return m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->PreTranslateMessage(msg);
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+int AfxWinMain() {
+  CWinApp* app = AfxGetApp();
+  if (!app) return -1;
+  if (!app->InitInstance()) return app->ExitInstance();
+  return app->Run();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The application object in the MFC manner: one per process, constructed
+// statically; AfxWinMain runs InitInstance, the message pump and
+// ExitInstance.
+
+#include "platform/mfc/CWnd.h"
+
+class CWinApp {
+public:
+  explicit CWinApp(LPCTSTR appName = nullptr);
+  virtual ~CWinApp();
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  virtual BOOL InitInstance() { return TRUE; }
+  virtual int ExitInstance() { return m_exitCode; }
+  // The pump: every message passes PreTranslateMessage first. Returns
+  // ExitInstance's code once WM_QUIT arrives.
+  virtual int Run();
+  // Offers the message to its window and that window's parents, then to
+  // the main window; true when one of them took it.
+  virtual BOOL PreTranslateMessage(MSG* msg);
+
+  CWnd* m_pMainWnd = nullptr;
+  HINSTANCE m_hInstance = nullptr;
+  LPCTSTR m_pszAppName = nullptr;
+
+protected:
+  int m_exitCode = 0;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// InitInstance, then Run, or ExitInstance alone when InitInstance fails.
+int AfxWinMain();

@@ -1,0 +1,290 @@
+#include "platform/win32/Display.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+#include "platform/win32/InputRouter.h"
+#include "platform/win32/WindowManager.h"
+#include "platform/win32/X11Connection.h"
+
+namespace {
+
+constexpr int kHeadlessWidth = 1920;
+constexpr int kHeadlessHeight = 1080;
+// With a display the X connection wakes the loop; this cap only guards
+// against events that SDL queued out of sight.
+constexpr int kDisplaySleepCapMs = 250;
+
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+std::string ToUtf8(const std::u16string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string FromUtf8(const char* text) {
+  std::u16string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    char32_t c = *p;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+    ++p;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (c >> 10));
+      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
+UINT VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<UINT>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<UINT>('0' + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<UINT>(key - SDLK_F1);
+  switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    default: return 0;
+  }
+}
+
+UINT Button(Uint8 button) {
+  return button == SDL_BUTTON_RIGHT ? VK_RBUTTON : button == SDL_BUTTON_MIDDLE ? VK_MBUTTON : VK_LBUTTON;
+}
+
+SDL_SystemCursor SystemCursor(int id) {
+  switch (id) {
+    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648: return SDL_SYSTEM_CURSOR_NO;
+    case 32649: return SDL_SYSTEM_CURSOR_HAND;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+SDL_Window* SdlWindow(Window* window) { return static_cast<SDL_Window*>(window->presenter); }
+
+Window* FromSdlId(Uint32 id) {
+  SDL_Window* sdl = SDL_GetWindowFromID(id);
+  if (!sdl) return nullptr;
+  return WindowManager::Instance().Get(static_cast<HWND>(SDL_GetWindowData(sdl, "hwnd")));
+}
+
+POINT ScreenPoint(Uint32 windowId, int x, int y) {
+  Window* w = FromSdlId(windowId);
+  if (!w) return POINT{x, y};
+  return POINT{w->rect.left + x, w->rect.top + y};
+}
+
+}  // namespace
+
+Display& Display::Instance() {
+  static Display display;
+  return display;
+}
+
+bool Display::Start() {
+  if (m_started) return !m_headless;
+  m_started = true;
+  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  m_headless = false;
+  SDL_StartTextInput();
+  return true;
+}
+
+bool Display::IsHeadless() {
+  Start();
+  return m_headless;
+}
+
+int Display::ScreenWidth() {
+  SDL_Rect bounds;
+  return !IsHeadless() && SDL_GetDisplayBounds(0, &bounds) == 0 ? bounds.w : kHeadlessWidth;
+}
+
+int Display::ScreenHeight() {
+  SDL_Rect bounds;
+  return !IsHeadless() && SDL_GetDisplayBounds(0, &bounds) == 0 ? bounds.h : kHeadlessHeight;
+}
+
+void Display::WindowChanged(Window* window) {
+  if (IsHeadless() || window->parent) return;
+  SDL_Window* sdl = SdlWindow(window);
+  if (!sdl) {
+    if (!window->visible) return;
+    const Uint32 flags = SDL_WINDOW_HIDDEN | ((window->style & WS_CAPTION) == WS_CAPTION ? 0 : SDL_WINDOW_BORDERLESS);
+    sdl = SDL_CreateWindow(ToUtf8(window->text).c_str(), window->rect.left, window->rect.top,
+                           std::max(window->Width(), 1), std::max(window->Height(), 1), flags);
+    if (!sdl) return;
+    SDL_SetWindowData(sdl, "hwnd", window->handle);
+    window->presenter = sdl;
+    if (m_eventFd < 0) m_eventFd = X11ConnectionFd(sdl);
+  }
+  SDL_SetWindowTitle(sdl, ToUtf8(window->text).c_str());
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowPosition(sdl, &x, &y);
+  SDL_GetWindowSize(sdl, &w, &h);
+  if (x != window->rect.left || y != window->rect.top) SDL_SetWindowPosition(sdl, window->rect.left, window->rect.top);
+  if (w != window->Width() || h != window->Height()) {
+    SDL_SetWindowSize(sdl, std::max(window->Width(), 1), std::max(window->Height(), 1));
+  }
+  if (window->visible && !window->iconic) {
+    SDL_ShowWindow(sdl);
+    window->presentNeeded = true;
+  } else if (window->iconic) {
+    SDL_MinimizeWindow(sdl);
+  } else {
+    SDL_HideWindow(sdl);
+  }
+}
+
+void Display::WindowDestroyed(Window* window) {
+  if (SDL_Window* sdl = SdlWindow(window)) SDL_DestroyWindow(sdl);
+  window->presenter = nullptr;
+}
+
+void Display::Present(Window* window) {
+  SDL_Window* sdl = SdlWindow(window);
+  if (!sdl || !window->surface || window->surface->Width() == 0 || window->surface->Height() == 0) return;
+  SDL_Surface* target = SDL_GetWindowSurface(sdl);
+  if (!target) return;
+  Surface& surface = *window->surface;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(surface.Data(), surface.Width(), surface.Height(), 32,
+                                                           surface.Pitch(), SDL_PIXELFORMAT_ARGB8888);
+  if (!source) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(source, nullptr, target, nullptr);
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurface(sdl);
+}
+
+void Display::SetCursor(int standardCursorId) {
+  if (m_headless) return;
+  static std::unordered_map<int, SDL_Cursor*> cursors;
+  SDL_Cursor*& cursor = cursors[standardCursorId];
+  if (!cursor) cursor = SDL_CreateSystemCursor(SystemCursor(standardCursorId));
+  if (cursor) SDL_SetCursor(cursor);
+}
+
+bool Display::PumpEvents() {
+  if (!m_started || m_headless) return false;
+  InputRouter& input = InputRouter::Instance();
+  WindowManager& wm = WindowManager::Instance();
+  bool any = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    any = true;
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        input.MouseMove(ScreenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        input.MouseButton(Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                          ScreenPoint(e.button.windowID, e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEWHEEL:
+        input.MouseWheel(static_cast<short>(e.wheel.y * WHEEL_DELTA), input.CursorPos());
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (UINT vk = VirtualKey(e.key.keysym.sym)) input.Key(vk, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT:
+        for (char16_t unit : FromUtf8(e.text.text)) input.Text(unit);
+        break;
+      case SDL_WINDOWEVENT: {
+        Window* w = FromSdlId(e.window.windowID);
+        if (!w) break;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            PostMessage(w->handle, WM_CLOSE, 0, 0);
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            SetWindowPos(w->handle, nullptr, e.window.data1, e.window.data2, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SetWindowPos(w->handle, nullptr, 0, 0, e.window.data1, e.window.data2,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            w->presentNeeded = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            wm.Activate(w);
+            break;
+          case SDL_WINDOWEVENT_LEAVE:
+            input.MouseMove(POINT{-32000, -32000});
+            break;
+          default:
+            break;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return any;
+}
+
+int Display::EventFd() { return m_headless ? -1 : m_eventFd; }
+
+int Display::MaxSleepMs() { return m_headless ? -1 : kDisplaySleepCapMs; }

@@ -1,0 +1,166 @@
+#include "platform/win32/InputRouter.h"
+
+#include <cstdlib>
+
+#include "platform/win32/Clock.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/MessageQueue.h"
+#include "platform/win32/WindowManager.h"
+
+namespace {
+
+UINT ButtonMessage(UINT button, bool down, bool doubleClick) {
+  const UINT base = button == VK_RBUTTON ? WM_RBUTTONDOWN : button == VK_MBUTTON ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+  return doubleClick ? base + 2 : down ? base : base + 1;
+}
+
+LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+}  // namespace
+
+InputRouter& InputRouter::Instance() {
+  static InputRouter router;
+  return router;
+}
+
+WPARAM InputRouter::KeyFlags() const {
+  WPARAM flags = 0;
+  if (IsDown(VK_LBUTTON)) flags |= MK_LBUTTON;
+  if (IsDown(VK_RBUTTON)) flags |= MK_RBUTTON;
+  if (IsDown(VK_MBUTTON)) flags |= MK_MBUTTON;
+  if (IsDown(VK_SHIFT)) flags |= MK_SHIFT;
+  if (IsDown(VK_CONTROL)) flags |= MK_CONTROL;
+  return flags;
+}
+
+HWND InputRouter::Target(POINT screen, HWND& hit) const {
+  WindowManager& wm = WindowManager::Instance();
+  Window* under = wm.HitTest(screen);
+  hit = under ? under->handle : nullptr;
+  return wm.Get(wm.Capture()) ? wm.Capture() : hit;
+}
+
+void InputRouter::PostMouse(HWND target, UINT message, WPARAM wParam, POINT screen) {
+  Window* w = WindowManager::Instance().Get(target);
+  if (!w) return;
+  const POINT origin = WindowManager::Instance().ScreenOrigin(w);
+  const POINT client{screen.x - origin.x, screen.y - origin.y};
+  MessageQueue::Instance().Post(MSG{target, message, wParam, PointParam(client), timeGetTime(), screen});
+}
+
+void InputRouter::CheckLeave(HWND hit) {
+  if (m_tracked && m_tracked != hit) {
+    MessageQueue::Instance().Post(MSG{m_tracked, WM_MOUSELEAVE, 0, 0, timeGetTime(), m_cursor});
+    m_tracked = nullptr;
+  }
+}
+
+void InputRouter::MouseMove(POINT screen) {
+  m_cursor = screen;
+  HWND hit = nullptr;
+  const HWND target = Target(screen, hit);
+  CheckLeave(hit);
+  WindowManager& wm = WindowManager::Instance();
+  if (Window* w = wm.Get(hit); w && !wm.Get(wm.Capture())) {
+    wm.Call(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(hit), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
+  PostMouse(target, WM_MOUSEMOVE, KeyFlags(), screen);
+}
+
+void InputRouter::MouseButton(UINT button, bool down, POINT screen) {
+  if (screen.x != m_cursor.x || screen.y != m_cursor.y) MouseMove(screen);
+  HWND hit = nullptr;
+  const HWND target = Target(screen, hit);
+  WindowManager& wm = WindowManager::Instance();
+  if (button < m_keys.size()) m_keys[button] = down;
+  bool doubleClick = false;
+  if (down) {
+    Window* w = wm.Get(target);
+    if (w && !wm.Get(wm.Capture())) wm.Activate(w);
+    const DWORD now = timeGetTime();
+    const Click& last = m_lastClick;
+    doubleClick = w && (w->classStyle & CS_DBLCLKS) && last.hwnd == target && last.button == button &&
+                  now - last.time <= GetDoubleClickTime() &&
+                  std::abs(screen.x - last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                  std::abs(screen.y - last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    // A double click ends the sequence: a third press is a plain press.
+    m_lastClick = doubleClick ? Click{} : Click{target, button, now, screen};
+  }
+  PostMouse(target, ButtonMessage(button, down, doubleClick), KeyFlags(), screen);
+}
+
+void InputRouter::MouseWheel(short delta, POINT screen) {
+  m_cursor = screen;
+  HWND hit = nullptr;
+  const HWND target = Target(screen, hit);
+  if (!WindowManager::Instance().Get(target)) return;
+  const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(delta));
+  MessageQueue::Instance().Post(MSG{target, WM_MOUSEWHEEL, wParam, PointParam(screen), timeGetTime(), screen});
+}
+
+void InputRouter::Key(UINT virtualKey, bool down) {
+  if (virtualKey >= m_keys.size()) return;
+  const bool wasDown = m_keys[virtualKey];
+  m_keys[virtualKey] = down;
+  WindowManager& wm = WindowManager::Instance();
+  const HWND target = wm.Get(wm.Focus()) ? wm.Focus() : wm.Active();
+  if (!wm.Get(target)) return;
+  LPARAM flags = 1;
+  if (wasDown) flags |= LPARAM(1) << 30;
+  if (!down) flags |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+  MessageQueue::Instance().Post(MSG{target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, flags, timeGetTime(), m_cursor});
+}
+
+void InputRouter::Text(char16_t unit) {
+  WindowManager& wm = WindowManager::Instance();
+  const HWND target = wm.Get(wm.Focus()) ? wm.Focus() : wm.Active();
+  if (!wm.Get(target)) return;
+  MessageQueue::Instance().Post(MSG{target, WM_CHAR, unit, 1, timeGetTime(), m_cursor});
+}
+
+bool InputRouter::TrackLeave(HWND hwnd) {
+  WindowManager& wm = WindowManager::Instance();
+  Window* w = wm.Get(hwnd);
+  if (!w) return false;
+  Window* under = wm.HitTest(m_cursor);
+  if (!under || under->handle != hwnd) {
+    MessageQueue::Instance().Post(MSG{hwnd, WM_MOUSELEAVE, 0, 0, timeGetTime(), m_cursor});
+    if (m_tracked == hwnd) m_tracked = nullptr;
+    return true;
+  }
+  m_tracked = hwnd;
+  return true;
+}
+
+void InputRouter::CancelLeave(HWND hwnd) {
+  if (m_tracked == hwnd) m_tracked = nullptr;
+}
+
+HCURSOR InputRouter::SetCursor(HCURSOR cursor) {
+  const HCURSOR previous = m_currentCursor;
+  m_currentCursor = cursor;
+  const auto id = reinterpret_cast<std::uintptr_t>(cursor);
+  Display::Instance().SetCursor(id >= 32512 && id <= 32650 ? static_cast<int>(id) : 32512);
+  return previous;
+}
+
+void InjectMouseMove(POINT screen) { InputRouter::Instance().MouseMove(screen); }
+void InjectMouseButton(UINT button, bool down, POINT screen) { InputRouter::Instance().MouseButton(button, down, screen); }
+void InjectMouseWheel(short delta, POINT screen) { InputRouter::Instance().MouseWheel(delta, screen); }
+void InjectKey(UINT virtualKey, bool down) { InputRouter::Instance().Key(virtualKey, down); }
+
+void InjectText(std::u16string_view text) {
+  for (char16_t unit : text) InputRouter::Instance().Text(unit);
+}
+
+void InjectMouseMoveTo(HWND hwnd, POINT client) {
+  ClientToScreen(hwnd, &client);
+  InjectMouseMove(client);
+}
+
+void InjectClick(HWND hwnd, POINT client, UINT button) {
+  ClientToScreen(hwnd, &client);
+  InjectMouseMove(client);
+  InjectMouseButton(button, true, client);
+  InjectMouseButton(button, false, client);
+}

@@ -1,0 +1,92 @@
+// The resource calls of WinResource.h on ResourceModule.
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/win32/BmpFile.h"
+#include "platform/win32/GdiBitmap.h"
+#include "platform/win32/ResourceModule.h"
+#include "platform/win32/Utf.h"
+#include "platform/win32/WinResource.h"
+
+namespace {
+
+const ResourceItem* ItemOf(HRSRC resource) { return reinterpret_cast<const ResourceItem*>(resource); }
+
+HBITMAP BitmapFromBmp(const void* data, std::size_t size, bool dibSection) {
+  Surface picture;
+  bool hasAlpha = false;
+  if (!BmpFile::Decode(data, size, &picture, &hasAlpha))
+    return nullptr;
+  auto bitmap = GdiBitmap::Make(picture.Width(), picture.Height(), false, dibSection, dibSection);
+  if (!bitmap)
+    return nullptr;
+  PixelView view = bitmap->View();
+  for (int y = 0; y < picture.Height(); ++y)
+    std::copy(picture.Row(y), picture.Row(y) + picture.Width(), view.Row(y));
+  return reinterpret_cast<HBITMAP>(GdiObject::Register(bitmap));
+}
+
+} // namespace
+
+HMODULE GetModuleHandleW(LPCWSTR name) {
+  return name ? ResourceModule::Find(std::u16string_view(name)) : ResourceModule::Program();
+}
+
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
+  return reinterpret_cast<HRSRC>(const_cast<ResourceItem*>(ResourceModule::Lookup(module, name, type)));
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) {
+  return resource ? const_cast<unsigned char*>(ItemOf(resource)->data) : nullptr;
+}
+
+LPVOID LockResource(HGLOBAL data) { return data; }
+
+DWORD SizeofResource(HMODULE, HRSRC resource) { return resource ? DWORD(ItemOf(resource)->size) : 0; }
+
+BOOL FreeResource(HGLOBAL) { return FALSE; }
+
+int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int size) {
+  if (!buffer || size < 0)
+    return 0;
+  std::optional<std::u16string_view> text = ResourceModule::String(module, id);
+  if (!text)
+    return 0;
+  if (size == 0) {
+    *reinterpret_cast<LPCWSTR*>(buffer) = text->data();
+    return int(text->size());
+  }
+  int length = std::min(int(text->size()), size - 1);
+  std::copy_n(text->data(), length, buffer);
+  buffer[length] = 0;
+  return length;
+}
+
+HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) {
+  HRSRC resource = FindResourceW(module, name, RT_BITMAP);
+  if (!resource)
+    return nullptr;
+  return BitmapFromBmp(ItemOf(resource)->data, ItemOf(resource)->size, false);
+}
+
+HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int, int, UINT flags) {
+  if (type != IMAGE_BITMAP || !name)
+    return nullptr;
+  bool dib = flags & LR_CREATEDIBSECTION;
+  if (flags & LR_LOADFROMFILE) {
+    if (IS_INTRESOURCE(name))
+      return nullptr;
+    std::ifstream file(Utf8FromUtf16(name), std::ios::binary);
+    if (!file)
+      return nullptr;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return BitmapFromBmp(bytes.data(), bytes.size(), dib);
+  }
+  HRSRC resource = FindResourceW(module, name, RT_BITMAP);
+  if (!resource)
+    return nullptr;
+  return BitmapFromBmp(ItemOf(resource)->data, ItemOf(resource)->size, dib);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Resources embedded into each deliverable at build time (see
+// cmake/EmbedResources.cmake): found by module, type and numeric id or
+// name. A module handle is the deliverable's; a null module searches the
+// program's module first, then every other.
+
+#include "platform/win32/WinGdi.h"
+
+struct HRSRC__;
+using HRSRC = HRSRC__*;
+using HGLOBAL = HANDLE;
+
+constexpr bool IS_INTRESOURCE(const void* value) { return (reinterpret_cast<ULONG_PTR>(value) >> 16) == 0; }
+inline LPCWSTR MAKEINTRESOURCEW(UINT id) { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(WORD(id))); }
+inline LPCWSTR MAKEINTRESOURCE(UINT id) { return MAKEINTRESOURCEW(id); }
+
+inline LPCWSTR RT_CURSOR = MAKEINTRESOURCEW(1);
+inline LPCWSTR RT_BITMAP = MAKEINTRESOURCEW(2);
+inline LPCWSTR RT_ICON = MAKEINTRESOURCEW(3);
+inline LPCWSTR RT_DIALOG = MAKEINTRESOURCEW(5);
+inline LPCWSTR RT_STRING = MAKEINTRESOURCEW(6);
+inline LPCWSTR RT_RCDATA = MAKEINTRESOURCEW(10);
+inline LPCWSTR RT_GROUP_CURSOR = MAKEINTRESOURCEW(12);
+inline LPCWSTR RT_GROUP_ICON = MAKEINTRESOURCEW(14);
+
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT IMAGE_CURSOR = 2;
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+
+// The module of a deliverable by its name ("Stonewick" or "Stonewick.dll");
+// null when no such module is loaded, the program's module for a null name.
+HMODULE GetModuleHandleW(LPCWSTR name);
+
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+inline HRSRC FindResource(HMODULE module, LPCWSTR name, LPCWSTR type) { return FindResourceW(module, name, type); }
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+BOOL FreeResource(HGLOBAL data);
+
+// Copies string id into buffer (cut to size - 1 units, NUL-ended) and
+// returns its length; 0 when missing. With size 0, buffer receives a
+// pointer to the read-only text.
+int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int size);
+inline int LoadString(HINSTANCE module, UINT id, LPWSTR buffer, int size) {
+  return LoadStringW(module, id, buffer, size);
+}
+
+// A bitmap resource as a 32-bit top-down bitmap.
+HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
+inline HBITMAP LoadBitmap(HINSTANCE module, LPCWSTR name) { return LoadBitmapW(module, name); }
+// IMAGE_BITMAP only: from a resource, or a .bmp file with LR_LOADFROMFILE;
+// LR_CREATEDIBSECTION gives a bottom-up DIB section. cx, cy are ignored.
+HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
+inline HANDLE LoadImage(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
+  return LoadImageW(module, name, type, cx, cy, flags);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// One window's record in the window table. Private to the window system.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win32/Surface.h"
+#include "platform/win32/WinUser.h"
+
+struct Window {
+  HWND handle = nullptr;
+  std::u16string className;
+  UINT classStyle = 0;
+  HCURSOR classCursor = nullptr;
+  WNDPROC proc = nullptr;
+  std::u16string text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  LONG_PTR id = 0;
+  LONG_PTR userData = 0;
+
+  Window* parent = nullptr;  // the parent of a child window
+  HWND owner = nullptr;      // the owner of a top-level window
+  std::vector<Window*> children;  // bottom to top, the painting order
+
+  // Relative to the parent's client area; in screen coordinates for a
+  // top-level window.
+  RECT rect{};
+  bool visible = false;
+  bool enabled = true;
+  bool iconic = false;
+  bool zoomed = false;
+  HRGN region = nullptr;
+
+  // Dirty area in client coordinates; empty when nothing to paint.
+  RECT update{};
+  bool eraseNeeded = false;
+  bool beganPaint = false;  // BeginPaint called since WM_PAINT was dispatched
+  bool presentNeeded = false;  // top-level surface changed since shown
+
+  std::unique_ptr<Surface> surface;  // top-level windows only
+  void* presenter = nullptr;         // the display's window, when shown on one
+
+  bool destroyed = false;
+  int callDepth = 0;  // window procedures of this window on the stack
+
+  bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
+  int Width() const { return rect.right - rect.left; }
+  int Height() const { return rect.bottom - rect.top; }
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Hooks for the class library on top of the window system.
+
+#include "platform/win32/WinHandles.h"
+
+// Called once, by the next CreateWindowEx on this thread, with the new
+// handle before the window's first message (WM_NCCREATE).
+using CreateHook = void (*)(HWND hwnd, void* context);
+void SetCreateHook(CreateHook hook, void* context);

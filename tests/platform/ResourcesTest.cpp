@@ -1,0 +1,135 @@
+// Embedded resources: lookups by id, name and type, per module, switching
+// the current resource module, strings and bitmaps.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/atl/CImage.h"
+#include "platform/mfc/AfxResource.h"
+#include "platform/mfc/CBitmap.h"
+#include "platform/win32/WinResource.h"
+
+const char* ResourceLibraryName();
+
+namespace {
+
+HINSTANCE Program() { return GetModuleHandleW(u"TestProgram"); }
+HINSTANCE Library() { return GetModuleHandleW(u"TestLibrary.dll"); }
+
+std::string_view Bytes(HMODULE module, HRSRC found) {
+  HGLOBAL loaded = LoadResource(module, found);
+  return std::string_view(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, found));
+}
+
+// The colour of a bitmap's pixel through a memory DC.
+COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  COLORREF color = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return color;
+}
+
+} // namespace
+
+TEST(Resources, ModulesAreFoundByName) {
+  EXPECT_STREQ(ResourceLibraryName(), "TestLibrary");
+  ASSERT_NE(Program(), nullptr);
+  ASSERT_NE(Library(), nullptr);
+  EXPECT_NE(Program(), Library());
+  EXPECT_EQ(GetModuleHandleW(nullptr), Program()) << "a null name is the program";
+  EXPECT_EQ(GetModuleHandleW(u"testlibrary"), Library()) << "names ignore case";
+  EXPECT_EQ(GetModuleHandleW(u"Missing.dll"), nullptr);
+}
+
+TEST(Resources, FoundByIdNameAndType) {
+  struct Case {
+    const char* what;
+    LPCWSTR name;
+    LPCWSTR type;
+    bool found;
+  };
+  const Case cases[] = {
+      {"bitmap by id", MAKEINTRESOURCEW(141), RT_BITMAP, true},
+      {"bitmap by #id", u"#141", RT_BITMAP, true},
+      {"bitmap by name", u"IDB_NAMED", RT_BITMAP, true},
+      {"names ignore case", u"idb_named", RT_BITMAP, true},
+      {"png by name and type name", u"PNG_DOT", u"PNG", true},
+      {"dialog template", MAKEINTRESOURCEW(169), RT_DIALOG, true},
+      {"wrong type", u"PNG_DOT", RT_BITMAP, false},
+      {"missing id", MAKEINTRESOURCEW(142), RT_BITMAP, false},
+      {"missing name", u"PNG_NONE", u"PNG", false},
+      {"unknown type", MAKEINTRESOURCEW(141), u"GIF", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindResourceW(Program(), c.name, c.type) != nullptr, c.found) << c.what;
+
+  HRSRC png = FindResourceW(Program(), u"PNG_DOT", u"PNG");
+  std::string_view bytes = Bytes(Program(), png);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  HRSRC dialog = FindResourceW(Program(), MAKEINTRESOURCEW(169), RT_DIALOG);
+  EXPECT_EQ(Bytes(Program(), dialog), "DIALOG 169 \"Options\"\n");
+}
+
+TEST(Resources, EachModuleHasItsOwn) {
+  HBITMAP mine = LoadBitmapW(Program(), MAKEINTRESOURCEW(141));
+  HBITMAP theirs = LoadBitmapW(Library(), MAKEINTRESOURCEW(141));
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_EQ(PixelOf(mine, 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(PixelOf(mine, 1, 0), RGB(0, 0, 255));
+  EXPECT_EQ(PixelOf(theirs, 0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(FindResourceW(Library(), u"PNG_DOT", u"PNG"), nullptr) << "the library has no such resource";
+  EXPECT_NE(FindResourceW(nullptr, u"PNG_DOT", u"PNG"), nullptr) << "a null module searches all";
+  DeleteObject(mine);
+  DeleteObject(theirs);
+}
+
+TEST(Resources, StringsLoadFromTheirTables) {
+  WCHAR buffer[32];
+  EXPECT_EQ(LoadStringW(Program(), 100, buffer, 32), 5);
+  EXPECT_EQ(std::u16string(buffer), u"Hello");
+  EXPECT_EQ(LoadStringW(Program(), 101, buffer, 32), 5);
+  EXPECT_EQ(std::u16string(buffer), u"你好，世界");
+  LoadStringW(Program(), 102, buffer, 32);
+  EXPECT_EQ(std::u16string(buffer), u"Two\nlines");
+  EXPECT_EQ(LoadStringW(Program(), 100, buffer, 3), 2) << "cut to the buffer";
+  EXPECT_EQ(std::u16string(buffer), u"He");
+  EXPECT_EQ(LoadStringW(Program(), 999, buffer, 32), 0);
+  EXPECT_EQ(LoadStringW(Library(), 100, buffer, 32), 16);
+  EXPECT_EQ(std::u16string(buffer), u"From the library");
+}
+
+TEST(Resources, CurrentModuleSwitchesWhereLookupsGo) {
+  EXPECT_EQ(AfxGetResourceHandle(), Program());
+  CBitmap mine;
+  ASSERT_TRUE(mine.LoadBitmap(141));
+  EXPECT_EQ(PixelOf(mine, 0, 0), RGB(255, 0, 0));
+  HINSTANCE saved = AfxGetResourceHandle();
+  AfxSetResourceHandle(Library());
+  CBitmap theirs;
+  ASSERT_TRUE(theirs.LoadBitmap(141));
+  EXPECT_EQ(PixelOf(theirs, 0, 0), RGB(0, 255, 0));
+  CBitmap missing;
+  EXPECT_FALSE(missing.LoadBitmap(u"IDB_NAMED")) << "only the program has it";
+  AfxSetResourceHandle(saved);
+  EXPECT_TRUE(missing.LoadBitmap(u"IDB_NAMED"));
+}
+
+TEST(Resources, ImagesLoadFromBitmapResources) {
+  CImage image;
+  image.LoadFromResource(Program(), 141);
+  ASSERT_FALSE(image.IsNull());
+  EXPECT_EQ(image.GetWidth(), 2);
+  EXPECT_EQ(image.GetHeight(), 1);
+  EXPECT_LT(image.GetPitch(), 0) << "a bottom-up DIB section";
+  EXPECT_EQ(image.GetPixel(1, 0), RGB(0, 0, 255));
+  CImage none;
+  none.LoadFromResource(Program(), 4242);
+  EXPECT_TRUE(none.IsNull());
+}
