@@ -22,11 +22,13 @@ endfunction()
 # registered with CTest test by test.
 function(kestrimo_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/LeakSuppressions.cpp)
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/TestEnvironment.cpp)
   kestrimo_target_options(${T_NAME})
+  target_compile_definitions(${T_NAME} PRIVATE KESTRIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy\;SDL_AUDIODRIVER=dummy\;KESTRIMO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # The environment is set inside the program (tests/TestEnvironment.cpp):
+  # test properties given here lose all but the first list element.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # kestrimo_add_bench(NAME n SOURCES ... LIBS ...): one Google Benchmark program.

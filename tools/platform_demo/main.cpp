@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
+#include "tools/platform_demo/DemoScene.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/SurfacePng.h"
 
@@ -14,6 +16,17 @@ namespace {
 
 class DemoWnd : public CWnd {
 protected:
+  void OnPaint() override {
+    PAINTSTRUCT paint;
+    CDC dc;
+    dc.Attach(::BeginPaint(m_hWnd, &paint));
+    RECT client;
+    GetClientRect(&client);
+    DrawDemoScene(&dc, client);
+    dc.Detach();
+    ::EndPaint(m_hWnd, &paint);
+  }
+
   void PostNcDestroy() override { delete this; }
 };
 
