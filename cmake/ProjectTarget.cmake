@@ -2,7 +2,9 @@
 function(kestrimo_target_options target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers
+    # g++ 12 reports false overlaps inside std::basic_string at -O2.
+    -Wno-restrict)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 

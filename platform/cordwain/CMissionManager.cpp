@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/netharbor/CLoopBridge.h"
+#include "platform/win32/MessageLoop.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool SplitServer(const std::u16string& text, std::u16string& host, WORD& port) {
 CMissionManager::CMissionManager() : m_Link(this), m_pLife(std::make_shared<int>(0)) {}
 
 CMissionManager::~CMissionManager() {
-  m_Link.Close();
+  CloseLink();
   for (CMissionItem* item : m_Items) item->m_pMissionManager = nullptr;
 }
 
@@ -63,7 +63,7 @@ void CMissionManager::RemoveMissionItem(CMissionItem* pMissionItem) {
   m_Items.erase(found);
   pMissionItem->m_pMissionManager = nullptr;
   pMissionItem->m_cbActiveStatus = 0;
-  if (!AnyActive()) m_Link.Close();
+  if (!AnyActive()) CloseLink();
 }
 
 void CMissionManager::SetCustomServer(LPCTSTR pszCustomServer) {
@@ -96,7 +96,7 @@ bool CMissionManager::AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain)
   if (m_Link.IsConnected()) {
     pMissionItem->m_cbActiveStatus = 1;
     std::weak_ptr<int> life = m_pLife;
-    CLoopBridge::Post([this, life, pMissionItem]() {
+    PostTaskToUiThread([this, life, pMissionItem]() {
       if (life.expired() || !IsInserted(pMissionItem) || !pMissionItem->IsMissionActive() || !m_Link.IsConnected())
         return;
       pMissionItem->OnMissionConnected(0);
@@ -113,16 +113,31 @@ bool CMissionManager::AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain)
   return true;
 }
 
-bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
-  return m_Link.Send(wMainCmdID, wSubCmdID, pData, wDataSize);
+void CMissionManager::CloseLink() {
+  m_AnswerTimer.Stop();
+  m_Link.Close();
 }
 
-bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID) { return m_Link.Send(wMainCmdID, wSubCmdID, nullptr, 0); }
+void CMissionManager::WaitForAnswer() {
+  m_AnswerTimer.Start(ANSWER_TIMEOUT_MS, [this]() {
+    // A silent server: the link counts as broken.
+    m_Link.Close();
+    OnLinkClosed(MISSION_CLOSED_ERROR);
+  });
+}
+
+bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+  if (!m_Link.Send(wMainCmdID, wSubCmdID, pData, wDataSize)) return false;
+  WaitForAnswer();
+  return true;
+}
+
+bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID) { return SendData(wMainCmdID, wSubCmdID, nullptr, 0); }
 
 bool CMissionManager::ConcludeMissionItem(CMissionItem* pMissionItem, bool) {
   if (!IsInserted(pMissionItem)) return false;
   pMissionItem->m_cbActiveStatus = 0;
-  if (!AnyActive()) m_Link.Close();
+  if (!AnyActive()) CloseLink();
   return true;
 }
 
@@ -137,6 +152,7 @@ std::vector<CMissionItem*> CMissionManager::TakeActiveItems() {
 }
 
 void CMissionManager::OnLinkConnected(int error) {
+  if (error == 0) WaitForAnswer();
   std::weak_ptr<int> life = m_pLife;
   std::vector<CMissionItem*> targets;
   if (error != 0) {
@@ -155,6 +171,7 @@ void CMissionManager::OnLinkConnected(int error) {
 }
 
 bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD size) {
+  WaitForAnswer();
   if (head.wMainCmdID == MDM_MISSION_CONTROL) {
     if (head.wSubCmdID != SUB_MISSION_SERVER_STATUS || size != 1) return false;
     m_cbServerStatus = data[0];
@@ -173,6 +190,7 @@ bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD
 }
 
 void CMissionManager::OnLinkClosed(BYTE reason) {
+  m_AnswerTimer.Stop();
   std::weak_ptr<int> life = m_pLife;
   for (CMissionItem* item : TakeActiveItems()) {
     if (life.expired()) return;

@@ -9,6 +9,10 @@
 // - Activating while the link is being made joins it.
 // - A request (again false) may make MAX_ATTEMPTS links; the retries
 //   (again true) past that are refused.
+// - A connect that takes longer than CStreamLink::CONNECT_TIMEOUT_MS fails
+//   with ETIMEDOUT; a link on which the server sends nothing for
+//   ANSWER_TIMEOUT_MS after it came up, after a request or after the last
+//   reply is closed, and its active items get OnMissionClosed(3).
 // All sink calls come from the UI loop, never from inside these calls.
 
 #include <memory>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "platform/cordwain/CMissionItem.h"
+#include "platform/netharbor/CLoopTimer.h"
 #include "platform/netharbor/CStreamLink.h"
 
 // The logon server's port when the address text names none ("host:port").
@@ -28,6 +33,7 @@ constexpr WORD SUB_MISSION_SERVER_STATUS = 1;
 class CMissionManager : private IStreamLinkSink {
 public:
   static constexpr int MAX_ATTEMPTS = 3;
+  static constexpr DWORD ANSWER_TIMEOUT_MS = 15000;
 
   CMissionManager();
   virtual ~CMissionManager();
@@ -63,8 +69,11 @@ private:
   // unless they activate again.
   std::vector<CMissionItem*> TakeActiveItems();
   bool StartLink();
+  void CloseLink();
+  void WaitForAnswer();
 
   CStreamLink m_Link;
+  CLoopTimer m_AnswerTimer;
   std::vector<CMissionItem*> m_Items;
   std::u16string m_strCustomServer;
   int m_nAttempts = 0;

@@ -1,5 +1,7 @@
 #include "platform/mfc/CString.h"
 
+#include "platform/win32/Utf.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -16,58 +18,7 @@ bool IsSpace(TCHAR ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch =
 TCHAR ToUpper(TCHAR ch) { return ch < 0xD800 ? static_cast<TCHAR>(std::towupper(ch)) : ch; }
 TCHAR ToLower(TCHAR ch) { return ch < 0xD800 ? static_cast<TCHAR>(std::towlower(ch)) : ch; }
 
-void AppendUtf8(std::u16string& out, std::string_view in) {
-  std::size_t i = 0;
-  while (i < in.size()) {
-    const unsigned char c = static_cast<unsigned char>(in[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t need = 0;
-    if (c < 0x80) { cp = c; need = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; need = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; need = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; need = 3; }
-    else { out += char16_t(0xFFFD); ++i; continue; }
-    bool valid = true;
-    std::size_t j = 1;
-    for (; j <= need; ++j) {
-      if (i + j >= in.size()) { valid = false; break; }
-      const unsigned char cc = static_cast<unsigned char>(in[i + j]);
-      if ((cc & 0xC0) != 0x80) { valid = false; break; }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!valid || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out += char16_t(0xFFFD);
-      i += std::max<std::size_t>(1, j);
-      continue;
-    }
-    i += need + 1;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += char16_t(0xD800 + (cp >> 10));
-      out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += char16_t(cp);
-    }
-  }
-}
-
-void AppendCodePoint(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
+void AppendUtf8(std::u16string& out, std::string_view in) { out += Utf16FromUtf8(in); }
 
 // One iconv pass; a sequence that does not convert is replaced and skipped.
 std::string Convert(const char* to, const char* from, const char* data, std::size_t size,
@@ -238,20 +189,7 @@ CString CString::FromUtf8(std::string_view utf8) {
   return result;
 }
 
-std::string CString::ToUtf8() const {
-  std::string out;
-  out.reserve(m_text.size());
-  for (std::size_t i = 0; i < m_text.size(); ++i) {
-    char32_t cp = m_text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < m_text.size() && m_text[i + 1] >= 0xDC00 && m_text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (m_text[++i] - 0xDC00);
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    AppendCodePoint(out, cp);
-  }
-  return out;
-}
+std::string CString::ToUtf8() const { return Utf8FromUtf16(m_text); }
 
 CString CString::FromGbk(std::string_view gbk) {
   const std::string utf16 = Convert("UTF-16LE", "GBK", gbk.data(), gbk.size(), std::string("?\0", 2), 1);

@@ -1,6 +1,7 @@
 #include "platform/mfc/CWinApp.h"
 
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/WinProfile.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -26,6 +27,23 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     if (wnd == m_pMainWnd) return FALSE;
   }
   return m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->PreTranslateMessage(msg);
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue) {
+  return ::GetProfileInt(section, entry, defaultValue);
+}
+
+CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultText) {
+  const std::u16string text = ::GetProfileText(section, entry, defaultText);
+  return CString(text.c_str(), static_cast<int>(text.size()));
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value) {
+  return ::WriteProfileInt(section, entry, value);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value) {
+  return ::WriteProfileString(section, entry, value);
 }
 
 CWinApp* AfxGetApp() { return g_app; }

@@ -21,6 +21,12 @@ public:
   // the main window; true when one of them took it.
   virtual BOOL PreTranslateMessage(MSG* msg);
 
+  // The program profile (see platform/win32/WinProfile.h).
+  UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);
+  CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultText = nullptr);
+  BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
+  BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
+
   CWnd* m_pMainWnd = nullptr;
   HINSTANCE m_hInstance = nullptr;
   LPCTSTR m_pszAppName = nullptr;

@@ -1,9 +1,13 @@
 #include "platform/mfc/CWnd.h"
 
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CScrollBar.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/WinDialog.h"
 #include "platform/win32/WindowHooks.h"
 
 namespace {
@@ -69,6 +73,28 @@ CWnd::~CWnd() {
   std::erase_if(Map(), [this](const auto& entry) { return entry.second == this; });
 }
 
+CWnd* CWnd::GetDlgItem(int id) const {
+  HWND item = ::GetDlgItem(m_hWnd, id);
+  if (!item) return nullptr;
+  if (CWnd* own = FromHandle(item)) return own;
+  // Temporary wrappers: outside the handle map, so they get no messages,
+  // and released without destroying their window.
+  struct Release {
+    void operator()(CWnd* wnd) const {
+      wnd->m_hWnd = nullptr;
+      delete wnd;
+    }
+  };
+  static std::unordered_map<HWND, std::unique_ptr<CWnd, Release>> temporaries;
+  std::erase_if(temporaries, [](const auto& entry) { return !::IsWindow(entry.first); });
+  auto& slot = temporaries[item];
+  if (!slot) {
+    slot.reset(new CWnd);
+    slot->m_hWnd = item;
+  }
+  return slot.get();
+}
+
 CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!::IsWindow(hwnd)) return nullptr;
   auto it = Map().find(hwnd);
@@ -86,6 +112,31 @@ HWND CWnd::Detach() {
   HWND hwnd = std::exchange(m_hWnd, nullptr);
   if (hwnd) Map().erase(hwnd);
   return hwnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd) {
+  if (m_hWnd || !::IsWindow(hwnd) || FromHandle(hwnd)) return FALSE;
+  AttachOnCreate(hwnd, this);
+  return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+  return parent ? SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id))) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow() {
+  if (!m_hWnd) return nullptr;
+  if (m_superProc) ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
+  m_superProc = nullptr;
+  return Detach();
+}
+
+void CWnd::AttachNextCreated() { SetCreateHook(&CWnd::AttachOnCreate, this); }
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
+  return ::MessageBox(m_hWnd, text, caption ? caption : u"", type);
 }
 
 void CWnd::AttachOnCreate(HWND hwnd, void* self) {
@@ -189,6 +240,39 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
       return true;
+    case WM_ERASEBKGND:
+      result = OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+      return true;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+      result = reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
+                                                    FromHandle(reinterpret_cast<HWND>(lParam)),
+                                                    message - WM_CTLCOLORMSGBOX));
+      return true;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      auto* bar = dynamic_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam)));
+      if (message == WM_HSCROLL) OnHScroll(LOWORD(wParam), HIWORD(wParam), bar);
+      else OnVScroll(LOWORD(wParam), HIWORD(wParam), bar);
+      return true;
+    }
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM: {
+      HWND from = message == WM_DRAWITEM ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem
+                                         : ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
+      CWnd* control = FromHandle(from);
+      if (control && control != this && control->OnChildNotify(message, wParam, lParam, &result)) return true;
+      result = TRUE;
+      if (message == WM_DRAWITEM) OnDrawItem(static_cast<int>(wParam), reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+      else OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      return true;
+    }
     default:
       return false;
   }
@@ -220,6 +304,12 @@ void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnEnable(BOOL) { Default(); }
 void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnDrawItem(int, DRAWITEMSTRUCT*) { Default(); }
+void CWnd::OnMeasureItem(int, MEASUREITEMSTRUCT*) { Default(); }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return ::SendMessage(m_hWnd, message, wParam, lParam);

@@ -10,6 +10,20 @@
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinUser.h"
 
+class CDC;
+class CScrollBar;
+struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
+
+// The nCtlColor argument of OnCtlColor.
+constexpr UINT CTLCOLOR_MSGBOX = 0;
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_LISTBOX = 2;
+constexpr UINT CTLCOLOR_BTN = 3;
+constexpr UINT CTLCOLOR_DLG = 4;
+constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+constexpr UINT CTLCOLOR_STATIC = 6;
+
 class CWnd {
 public:
   CWnd() = default;
@@ -26,6 +40,11 @@ public:
   static CWnd* FromHandlePermanent(HWND hwnd) { return FromHandle(hwnd); }
   BOOL Attach(HWND hwnd);
   HWND Detach();
+  // Attaches to an existing window and routes its messages through this
+  // object (its own procedure becomes the default one).
+  BOOL SubclassWindow(HWND hwnd);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  HWND UnsubclassWindow();
 
   // A null class name takes the default class (double clicks, arrow cursor).
   virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
@@ -83,7 +102,9 @@ public:
   BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
   int SetWindowRgn(HRGN region, BOOL redraw) { return ::SetWindowRgn(m_hWnd, region, redraw); }
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-  CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+  // The control's own object, or a temporary one (valid while the control
+  // lives) for a control that has none.
+  CWnd* GetDlgItem(int id) const;
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   CWnd* GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
   DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
@@ -91,8 +112,16 @@ public:
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   static CWnd* FindWindow(LPCTSTR className, LPCTSTR windowName) { return FromHandle(::FindWindow(className, windowName)); }
   HDWP DeferWindowPos(HDWP batch, const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) const;
+  int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);
 
 protected:
+  // The next window created on this thread is attached to this object
+  // before its first message (for windows not made through CreateEx).
+  void AttachNextCreated();
+  // A notification the parent reflects to the control it came from
+  // (WM_DRAWITEM, WM_MEASUREITEM); true when the control handled it.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
   // Called for WM_NCDESTROY, after the handle is detached; self-deleting
   // windows delete themselves here.
   virtual void PostNcDestroy() {}
@@ -123,6 +152,13 @@ protected:
   virtual void OnCaptureChanged(CWnd* wnd);
   virtual void OnEnable(BOOL enable);
   virtual void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  virtual BOOL OnEraseBkgnd(CDC* dc);
+  // WM_CTLCOLOR*: the brush for the control's background, or null.
+  virtual HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+  virtual void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  virtual void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  virtual void OnDrawItem(int id, DRAWITEMSTRUCT* item);
+  virtual void OnMeasureItem(int id, MEASUREITEMSTRUCT* item);
 
 private:
   friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/netharbor/CLoopBridge.h"
+#include "platform/win32/MessageLoop.h"
 
 namespace {
 
@@ -81,6 +81,7 @@ int CStreamLink::Connect(const std::u16string& address, WORD port) {
   m_pReader = std::make_shared<CUnitReader>();
   m_SendBuffer.clear();
 
+  m_ConnectTimer.Start(CONNECT_TIMEOUT_MS, [this]() { OnConnectTimeout(); });
   std::vector<BYTE> numeric = NumericAddress(host, port);
   if (!numeric.empty()) {
     StartConnect(numeric);
@@ -91,7 +92,7 @@ int CStreamLink::Connect(const std::u16string& address, WORD port) {
   std::weak_ptr<int> life = m_pLife;
   std::thread([this, life, host, port]() {
     std::vector<BYTE> resolved = ResolveName(host, port);
-    CLoopBridge::Post([this, life, resolved = std::move(resolved)]() {
+    PostTaskToUiThread([this, life, resolved = std::move(resolved)]() {
       if (life.expired()) return;
       if (resolved.empty()) {
         ReportConnectError(LINK_ERROR_RESOLVE);
@@ -118,14 +119,14 @@ void CStreamLink::StartConnect(const std::vector<BYTE>& sockaddrBytes) {
   }
   // Success or not, the outcome is read when the socket turns writable.
   m_eState = State::Connecting;
-  m_nWatchId = CLoopBridge::Watch(m_nFd, POLLOUT, [this](short revents) { OnEvents(revents); });
+  m_nWatchId = WatchFd(m_nFd, kFdWritable, [this](int, short revents) { OnEvents(revents); });
 }
 
 void CStreamLink::ReportConnectError(int error) {
   ReleaseDescriptor();
   m_eState = State::Failing;
   std::weak_ptr<int> life = m_pLife;
-  CLoopBridge::Post([this, life, error]() {
+  PostTaskToUiThread([this, life, error]() {
     if (life.expired()) return;
     m_eState = State::Idle;
     m_pSink->OnLinkConnected(error);
@@ -152,7 +153,16 @@ void CStreamLink::OnEvents(short revents) {
   }
 }
 
+void CStreamLink::OnConnectTimeout() {
+  ReleaseDescriptor();
+  m_eState = State::Idle;
+  // A look-up still running on its worker finds its token expired.
+  m_pLife = std::make_shared<int>(0);
+  m_pSink->OnLinkConnected(ETIMEDOUT);
+}
+
 void CStreamLink::OnConnectDone() {
+  m_ConnectTimer.Stop();
   int error = 0;
   socklen_t length = sizeof error;
   if (getsockopt(m_nFd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
@@ -234,14 +244,14 @@ bool CStreamLink::Flush() {
 }
 
 void CStreamLink::UpdateWatch() {
-  if (m_nWatchId != 0) CLoopBridge::Rewatch(m_nWatchId, short(POLLIN | (m_SendBuffer.empty() ? 0 : POLLOUT)));
+  if (m_nWatchId != 0) SetWatchedEvents(m_nWatchId, short(kFdReadable | (m_SendBuffer.empty() ? 0 : kFdWritable)));
 }
 
 void CStreamLink::PostFail(BYTE reason) {
   ReleaseDescriptor();
   m_eState = State::Failing;
   std::weak_ptr<int> life = m_pLife;
-  CLoopBridge::Post([this, life, reason]() {
+  PostTaskToUiThread([this, life, reason]() {
     if (!life.expired()) Fail(reason);
   });
 }
@@ -261,8 +271,9 @@ void CStreamLink::Close() {
 }
 
 void CStreamLink::ReleaseDescriptor() {
+  m_ConnectTimer.Stop();
   if (m_nWatchId != 0) {
-    CLoopBridge::Unwatch(m_nWatchId);
+    UnwatchFd(m_nWatchId);
     m_nWatchId = 0;
   }
   if (m_nFd >= 0) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netharbor/CLoopTimer.h"
 #include "platform/netharbor/CUnitReader.h"
 #include "platform/netharbor/IStreamLinkSink.h"
 
@@ -24,6 +25,7 @@ public:
   CStreamLink& operator=(const CStreamLink&) = delete;
 
   // Starts connecting to an address text or a host name; 0 when started.
+  // The result arrives through OnLinkConnected, within CONNECT_TIMEOUT_MS.
   int Connect(const std::u16string& address, WORD port);
   // Queues one unit; false when not connected or size exceeds 16 376.
   bool Send(WORD main, WORD sub, const void* data, WORD size);
@@ -36,6 +38,8 @@ public:
 
   // Upper bound of bytes waiting to be sent; Send() refuses beyond it.
   static constexpr std::size_t MAX_PENDING_SEND = 1 << 20;
+  // A name look-up and connect that take longer end with ETIMEDOUT.
+  static constexpr DWORD CONNECT_TIMEOUT_MS = 10000;
 
 private:
   enum class State { Idle, Resolving, Connecting, Connected, Failing };
@@ -43,6 +47,7 @@ private:
   void StartConnect(const std::vector<BYTE>& sockaddrBytes);
   void OnEvents(short revents);
   void OnConnectDone();
+  void OnConnectTimeout();
   void OnReadable();
   bool Flush();
   void UpdateWatch();
@@ -54,8 +59,9 @@ private:
   IStreamLinkSink* m_pSink;
   State m_eState = State::Idle;
   int m_nFd = -1;
-  UINT_PTR m_nWatchId = 0;
+  int m_nWatchId = 0;
   std::vector<BYTE> m_SendBuffer;
+  CLoopTimer m_ConnectTimer;
   std::shared_ptr<CUnitReader> m_pReader;
   // Replaced at every Close: loop tasks of an older connection see their
   // token expire and do nothing.

@@ -1,17 +1,8 @@
 #include "platform/netharbor/CTCPSocket.h"
 
-#include <chrono>
 #include <string>
 
-namespace {
-
-// NOTE: statistics only; moves to the window system's clock once its library builds.
-DWORD NowTick() {
-  using namespace std::chrono;
-  return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-}  // namespace
+#include "platform/win32/Clock.h"
 
 CTCPSocket::CTCPSocket() : m_Link(this) {}
 
@@ -65,7 +56,7 @@ DWORD CTCPSocket::Connect(DWORD dwServerIP, WORD wPort) {
 
 bool CTCPSocket::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
   if (!m_Link.Send(wMainCmdID, wSubCmdID, pData, wDataSize)) return false;
-  m_dwSendTick = NowTick();
+  m_dwSendTick = timeGetTime();
   ++m_dwSendCount;
   return true;
 }
@@ -77,7 +68,7 @@ void CTCPSocket::OnLinkConnected(int error) {
 }
 
 bool CTCPSocket::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD size) {
-  m_dwRecvTick = NowTick();
+  m_dwRecvTick = timeGetTime();
   ++m_dwRecvCount;
   if (m_pSink == nullptr) return true;
   return m_pSink->OnSocketData(m_wSocketID, head, size == 0 ? nullptr : data, size);

@@ -2,7 +2,7 @@
 // The room's TCP socket and its sink. The slot order is fixed: callers
 // reach the operations by slot.
 
-#include "platform/netharbor/IUnknownEx.h"
+#include "platform/win32/IUnknownEx.h"
 #include "platform/netharbor/WireFormat.h"
 
 constexpr GUID IID_ITCPSocket = {0x91446684, 0x621C, 0x4546, {0x86, 0x59, 0x22, 0xA9, 0x5A, 0x7C, 0x20, 0xB9}};

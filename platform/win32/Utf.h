@@ -35,26 +35,32 @@ inline std::string Utf8FromUtf16(std::u16string_view text) {
   return out;
 }
 
+// A malformed sequence becomes one U+FFFD for its longest valid start.
 inline std::u16string Utf16FromUtf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
-    bool ok = extra >= 0 && i + std::size_t(extra < 0 ? 0 : extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      unsigned char next = static_cast<unsigned char>(text[i + std::size_t(k)]);
-      ok = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    char32_t c = 0;
+    std::size_t extra = 0;
+    if (lead < 0x80) { c = lead; extra = 0; }
+    else if ((lead & 0xE0) == 0xC0) { c = lead & 0x1F; extra = 1; }
+    else if ((lead & 0xF0) == 0xE0) { c = lead & 0x0F; extra = 2; }
+    else if ((lead & 0xF8) == 0xF0) { c = lead & 0x07; extra = 3; }
+    else { out += u'\uFFFD'; ++i; continue; }
+    std::size_t k = 1;
+    bool ok = true;
+    for (; k <= extra; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) { ok = false; break; }
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
     if (!ok || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
       out += u'\uFFFD';
-      ++i;
+      i += ok ? extra + 1 : k;
       continue;
     }
-    i += std::size_t(extra) + 1;
+    i += extra + 1;
     if (c >= 0x10000) {
       out += char16_t(0xD800 + ((c - 0x10000) >> 10));
       out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/peers/CLoopbackServer.h"
+#include "tests/peers/CStalledListener.h"
 
 namespace {
 
@@ -252,4 +255,70 @@ TEST(MissionManager, DestroyedItemIsForgotten) {
   }
   TestMission next(4, 1, 100);
   EXPECT_TRUE(manager.InsertMissionItem(&next));
+}
+
+TEST(MissionManager, ConnectsThatHangTimeOutAndRetriesStopAtTheBound) {
+  CStalledListener stalled;
+  ASSERT_TRUE(stalled.IsStalling());
+  VirtualClockScope clock;
+  CMissionManager manager;
+  TestMission mission(4, 1, 100);
+  manager.InsertMissionItem(&mission);
+  manager.SetCustomServer(ServerText(stalled.GetPort()).c_str());
+  ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false));
+  for (int attempt = 1; attempt <= CMissionManager::MAX_ATTEMPTS; ++attempt) {
+    clock.Advance(CStreamLink::CONNECT_TIMEOUT_MS - 1);
+    EXPECT_EQ(mission.connectEvents, attempt - 1) << attempt;
+    clock.Advance(1);
+    EXPECT_EQ(mission.connectEvents, attempt) << attempt;
+  }
+  EXPECT_EQ(mission.failuresReported, 1);
+  EXPECT_FALSE(mission.lastAgain);
+  EXPECT_FALSE(mission.IsMissionActive());
+}
+
+TEST(MissionManager, SilentServerTimesOutAsABrokenLink) {
+  struct Case {
+    const char* name;
+    bool lateReply;  // one reply, sent when the test says, restarts the wait
+  };
+  for (const Case& c : {Case{"no reply at all", false}, Case{"silent after a late reply", true}}) {
+    std::atomic<int> requests{0};
+    std::atomic<int> repliesAllowed{0};
+    CLoopbackServer server([&](CPeerSession& session) {
+      tagPeerUnit unit;
+      if (!session.ReadUnit(unit, NET_WAIT_MS)) return;
+      const int attempt = ++requests;
+      if (c.lateReply) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NET_WAIT_MS);
+        while (repliesAllowed.load() < attempt && std::chrono::steady_clock::now() < deadline)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        session.SendUnit(4, 50);
+      }
+      session.Stall(NET_WAIT_MS);
+    });
+    VirtualClockScope clock;
+    CMissionManager manager;
+    TestMission mission(4, 1, 100);
+    manager.InsertMissionItem(&mission);
+    manager.SetCustomServer(ServerText(server.GetPort()).c_str());
+    ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false)) << c.name;
+    for (int attempt = 1; attempt <= CMissionManager::MAX_ATTEMPTS; ++attempt) {
+      ASSERT_TRUE(PumpUntil([&]() { return requests.load() == attempt; })) << c.name << " " << attempt;
+      if (c.lateReply) {
+        clock.Advance(CMissionManager::ANSWER_TIMEOUT_MS - 1);
+        repliesAllowed = attempt;
+        ASSERT_TRUE(PumpUntil([&]() { return mission.replies.size() == std::size_t(attempt); })) << c.name;
+      }
+      clock.Advance(CMissionManager::ANSWER_TIMEOUT_MS - 1);
+      EXPECT_EQ(mission.closeReasons.size(), std::size_t(attempt - 1)) << c.name << " " << attempt;
+      clock.Advance(1);
+      ASSERT_EQ(mission.closeReasons.size(), std::size_t(attempt)) << c.name << " " << attempt;
+      EXPECT_EQ(mission.closeReasons.back(), MISSION_CLOSED_ERROR) << c.name;
+    }
+    EXPECT_EQ(mission.failuresReported, 1) << c.name;
+    EXPECT_FALSE(mission.IsMissionActive()) << c.name;
+    EXPECT_FALSE(manager.IsLinkConnected()) << c.name;
+    EXPECT_EQ(server.GetAcceptedCount(), CMissionManager::MAX_ATTEMPTS) << c.name;
+  }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the loopback tests: pumping the loop with a generous
+// Helpers shared by the loopback tests: pumping the UI loop with a generous
 // real-time bound, and building units.
 
 #include <gtest/gtest.h>
@@ -7,21 +7,38 @@
 #include <functional>
 #include <vector>
 
-#include "platform/netharbor/CLoopBridge.h"
 #include "platform/netharbor/WireFormat.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/MessageLoop.h"
 
-constexpr int NET_WAIT_MS = 10000;
+constexpr DWORD NET_WAIT_MS = 10000;
 
-inline bool PumpUntil(const std::function<bool()>& done) { return CLoopBridge::RunUntil(done, NET_WAIT_MS); }
-
-// Runs every task and event already pending, by posting a marker and
-// pumping until it ran.
-inline void PumpPending() {
-  bool marker = false;
-  CLoopBridge::Post([&marker]() { marker = true; });
-  ASSERT_TRUE(PumpUntil([&marker]() { return marker; }));
-  CLoopBridge::RunOnce(0);
+// NOTE: done() may read what a peer thread sets, which does not wake the
+// loop; the wait is therefore cut into short slices, each one a sleep in
+// the loop's own wait.
+inline bool PumpUntil(const std::function<bool()>& done) {
+  constexpr DWORD SLICE_MS = 20;
+  for (DWORD waited = 0; waited < NET_WAIT_MS; waited += SLICE_MS)
+    if (PumpMessagesUntil(done, SLICE_MS)) return true;
+  return false;
 }
+
+// Runs every task, timer tick and descriptor event that is ready now.
+inline void PumpPending() { ASSERT_TRUE(PumpPendingMessages()); }
+
+// The virtual clock for one test: timers move only when advanced.
+class VirtualClockScope {
+public:
+  VirtualClockScope() { SetVirtualClock(true); }
+  ~VirtualClockScope() { SetVirtualClock(false); }
+  VirtualClockScope(const VirtualClockScope&) = delete;
+  VirtualClockScope& operator=(const VirtualClockScope&) = delete;
+  // Moves the clock and handles the timers that fell due.
+  void Advance(DWORD ms) {
+    AdvanceVirtualClock(ms);
+    ASSERT_TRUE(PumpPendingMessages());
+  }
+};
 
 inline std::vector<BYTE> EncodedUnit(WORD main, WORD sub, const std::vector<BYTE>& data) {
   std::vector<BYTE> bytes(wire::UNIT_HEAD_SIZE + data.size());

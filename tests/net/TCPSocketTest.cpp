@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
 
+#include "platform/netharbor/CStreamLink.h"
 #include "platform/netharbor/ITCPSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/peers/CLoopbackServer.h"
+#include "tests/peers/CStalledListener.h"
 
 namespace {
 
@@ -309,4 +312,25 @@ TEST_F(TCPSocketTest, ConnectsByNameAndByNumber) {
   EXPECT_EQ(m_Sink.connected.back(), 0);
   ASSERT_TRUE(PumpUntil([this]() { return !m_Sink.units.empty(); }));
   EXPECT_EQ(m_Sink.units[0].main, 9);
+}
+
+TEST_F(TCPSocketTest, ConnectThatHangsFailsAfterTheConnectTimeOut) {
+  CStalledListener stalled;
+  ASSERT_TRUE(stalled.IsStalling());
+  VirtualClockScope clock;
+  ASSERT_EQ(m_pSocket->Connect(u"127.0.0.1", stalled.GetPort()), 0u);
+  clock.Advance(CStreamLink::CONNECT_TIMEOUT_MS - 1);
+  EXPECT_TRUE(m_Sink.connected.empty());
+  EXPECT_EQ(m_pSocket->GetSocketStatus(), SOCKET_STATUS_WAIT);
+  clock.Advance(1);
+  EXPECT_EQ(m_Sink.connected, std::vector<int>{ETIMEDOUT});
+  EXPECT_EQ(m_pSocket->GetSocketStatus(), SOCKET_STATUS_IDLE);
+  EXPECT_TRUE(m_Sink.closed.empty());
+  // The socket is usable again, and a connect that succeeds is not cut off.
+  CLoopbackServer server([](CPeerSession& session) { session.Stall(NET_WAIT_MS); });
+  m_Sink.connected.clear();
+  ConnectTo(server);
+  clock.Advance(CStreamLink::CONNECT_TIMEOUT_MS * 2);
+  EXPECT_EQ(m_pSocket->GetSocketStatus(), SOCKET_STATUS_CONNECT);
+  EXPECT_TRUE(m_Sink.closed.empty());
 }

@@ -1,5 +1,5 @@
-// kestrimo-peer: a loopback logon server for running the client on one
-// machine.
+// kestrimo-peer: a loopback logon server and game server for running the
+// client on one machine.
 //   kestrimo-peer serve ACCOUNTS [LOGON_PORT] [ROOM_PORT]
 //   kestrimo-peer add-account ACCOUNTS ACCOUNT NICKNAME   (password on stdin)
 #include <csignal>
@@ -7,8 +7,9 @@
 #include <iostream>
 #include <string>
 
-#include "tests/peers/CLoopbackServer.h"
+#include "tests/peers/CGameRoom.h"
 #include "tests/peers/CLogonService.h"
+#include "tests/peers/CLoopbackServer.h"
 
 namespace {
 
@@ -45,7 +46,14 @@ int Serve(const std::string& path, WORD logonPort, WORD roomPort) {
     std::fprintf(stderr, "kestrimo-peer: cannot listen on 127.0.0.1:%u\n", logonPort);
     return 1;
   }
+  CGameRoom room(book, online);
+  CLoopbackServer roomServer([&room](CPeerSession& session) { room.Serve(session, 300000); }, roomPort);
+  if (!roomServer.IsListening()) {
+    std::fprintf(stderr, "kestrimo-peer: cannot listen on 127.0.0.1:%u\n", roomPort);
+    return 1;
+  }
   std::printf("logon server on 127.0.0.1:%u\n", server.GetPort());
+  std::printf("game server on 127.0.0.1:%u\n", roomServer.GetPort());
   std::fflush(stdout);
   std::signal(SIGINT, [](int) { g_stop = 1; });
   std::signal(SIGTERM, [](int) { g_stop = 1; });

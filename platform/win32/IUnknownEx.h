@@ -3,19 +3,7 @@
 // an interface id for a version. Components are created by a creation
 // function taking (interface id, version).
 
-#include <cstring>
-
-#include "platform/win32/WinTypes.h"
-
-struct GUID {
-  DWORD Data1;
-  WORD Data2;
-  WORD Data3;
-  BYTE Data4[8];
-};
-using REFGUID = const GUID&;
-
-inline bool operator==(REFGUID a, REFGUID b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+#include "platform/win32/Guid.h"
 
 // The version every caller passes.
 constexpr DWORD VER_IUnknownEx = 0x01010100;

@@ -1,0 +1,6 @@
+#include "game/CGameResultWnd.h"
+
+void CGameResultWnd::SetGameResult(BYTE result) {
+  m_cbResult = result;
+  m_bVisible = true;
+}

@@ -1,0 +1,30 @@
+#include "platform/mfc/CComboBox.h"
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  InitCommonControls();
+  return CWnd::Create(WC_COMBOBOX, nullptr, style, rect, parent, id);
+}
+
+void CComboBox::GetLBText(int index, CString& text) const {
+  const int length = GetLBTextLen(index);
+  if (length < 0) {
+    text.Empty();
+    return;
+  }
+  TCHAR* buffer = text.GetBufferSetLength(length);
+  SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+  text.ReleaseBuffer(length);
+}
+
+int CComboBox::FindItemData(DWORD_PTR data) const {
+  const int count = GetCount();
+  for (int i = 0; i < count; ++i)
+    if (GetItemData(i) == data) return i;
+  return static_cast<int>(CB_ERR);
+}
+
+int CComboBox::SelectItemData(DWORD_PTR data) {
+  const int index = FindItemData(data);
+  if (index != CB_ERR) SetCurSel(index);
+  return index;
+}

@@ -1,0 +1,124 @@
+// AfxResource.h first: WinUser.h defines MAKEINTRESOURCE as a macro.
+#include "platform/mfc/AfxResource.h"
+#include "platform/mfc/CDialog.h"
+
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/WindowHooks.h"
+
+BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
+  m_strError.Empty();
+  if (m_hWnd) {
+    m_strError = u"the dialog is already open";
+    return FALSE;
+  }
+  m_nIDTemplate = templateId;
+  AttachNextCreated();
+  HWND hwnd = ::CreateDialogFromResource(AfxGetResourceHandle(), templateId, parent ? parent->m_hWnd : nullptr, 0);
+  SetCreateHook(nullptr, nullptr);
+  if (!hwnd) {
+    m_strError = ::DialogLastError();
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+    m_hWnd = nullptr;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  m_modal = false;
+  m_pParentWnd = parent;
+  return CreateFromTemplate(templateId, parent);
+}
+
+INT_PTR CDialog::DoModal() {
+  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  m_modal = true;
+  if (!CreateFromTemplate(m_nIDTemplate, parent)) {
+    m_modal = false;
+    return -1;
+  }
+  const INT_PTR result = ::RunModalDialog(m_hWnd);
+  m_modal = false;
+  if (m_hWnd) DestroyWindow();
+  return result;
+}
+
+void CDialog::EndDialog(int result) {
+  if (!m_hWnd) return;
+  ::EndDialog(m_hWnd, result);
+  if (!m_modal) ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  try {
+    DoDataExchange(&dx);
+  } catch (const CDataExchange::Failure&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == IDOK) {
+      OnOK();
+      return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+      OnCancel();
+      return TRUE;
+    }
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return OnInitDialog();
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) { return ::IsDialogMessage(m_hWnd, msg); }
+
+void CDialog::GetDlgItemText(int id, CString& text) const {
+  HWND item = ::GetDlgItem(m_hWnd, id);
+  const int length = ::GetWindowTextLength(item);
+  TCHAR* buffer = text.GetBufferSetLength(length);
+  ::GetWindowText(item, buffer, length + 1);
+  text.ReleaseBuffer();
+}
+
+int CDialog::GetCheckedRadioButton(int firstId, int lastId) const {
+  for (int id = firstId; id <= lastId; ++id)
+    if (::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED) return id;
+  return 0;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (!control) return;
+  ::SetFocus(control->m_hWnd);
+  if (::SendMessage(control->m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    ::SendMessage(control->m_hWnd, EM_SETSEL, 0, -1);
+}
+
+void CDialog::NextDlgCtrl() const {
+  if (HWND next = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) ::SetFocus(next);
+}
+
+void CDialog::PrevDlgCtrl() const {
+  if (HWND previous = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) ::SetFocus(previous);
+}

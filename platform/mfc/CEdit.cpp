@@ -1,0 +1,18 @@
+#include "platform/mfc/CEdit.h"
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  InitCommonControls();
+  return CWnd::Create(WC_EDIT, nullptr, style, rect, parent, id);
+}
+
+void CEdit::SetSel(int start, int end, BOOL noScroll) {
+  SendMessage(EM_SETSEL, static_cast<WPARAM>(static_cast<INT_PTR>(start)), end);
+  if (!noScroll) SendMessage(EM_SCROLLCARET);
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  DWORD from = 0, to = 0;
+  SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  start = static_cast<int>(from);
+  end = static_cast<int>(to);
+}

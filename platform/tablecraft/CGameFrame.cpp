@@ -1,0 +1,201 @@
+#include "platform/tablecraft/CGameFrame.h"
+
+#include <cstring>
+
+#include "platform/tablecraft/CGameFrameEngine.h"
+#include "platform/tablecraft/CGameFrameUserView.h"
+#include "platform/tablecraft/CGameFrameViewGDI.h"
+#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/tablecraft/IProcessChannel.h"
+#include "platform/tablecraft/MessageBoxResponder.h"
+#include "platform/win32/WinDialog.h"
+
+namespace {
+
+constexpr WORD kChannelHeadSize = 4;  // WORD main, WORD sub
+constexpr UINT kClockTickMs = 1000;
+constexpr UINT kViewID = 100;
+constexpr UINT kUserViewID = 101;
+
+WORD ReadWord(const BYTE* at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
+
+}  // namespace
+
+CGameFrame::CGameFrame(IServerViewItem* room) : m_pServerViewItem(room) {}
+
+CGameFrame::~CGameFrame() { ExitInstance(); }
+
+bool CGameFrame::InitInstance() {
+  if (m_pGameFrameEngine) return false;
+  if (!m_FrameWnd.CreateEx(0, nullptr, u"", 0, CRect(0, 0, 0, 0), nullptr, 0)) return false;
+  m_pGameFrameEngine.reset(GetGameFrameEngine(VERSION_FRAME_ENGINE));
+  if (!m_pGameFrameEngine || !m_pGameFrameEngine->CreateFrameEngine(&m_FrameWnd)) {
+    ExitInstance();
+    return false;
+  }
+  const CRect none(0, 0, 0, 0);
+  if (m_pGameFrameView) m_pGameFrameView->Create(nullptr, u"", WS_VISIBLE, none, &m_FrameWnd, kViewID);
+  if (m_pGameFrameUserView) m_pGameFrameUserView->Create(nullptr, u"", WS_VISIBLE, none, &m_FrameWnd, kUserViewID);
+  return m_pGameFrameEngine->OnInitGameEngine();
+}
+
+int CGameFrame::ExitInstance() {
+  m_bClockRunning = false;
+  if (m_FrameWnd.GetSafeHwnd()) m_FrameWnd.KillTimer(IDT_GAME_CLOCK);
+  m_pGameFrameEngine.reset();
+  m_FrameWnd.DestroyWindow();
+  return 0;
+}
+
+HWND CGameFrame::GetEngineWindow() const {
+  return m_pGameFrameEngine ? m_pGameFrameEngine->GetSafeHwnd() : nullptr;
+}
+
+void CGameFrame::SetRoomDefaultGameRule(BYTE matchRoom, const void* rule) {
+  m_cbMatchRoom = matchRoom;
+  if (rule) std::memcpy(m_cbRoomRule, rule, sizeof(m_cbRoomRule));
+}
+
+void CGameFrame::SetTableUserItem(WORD chair, IClientUserItem* user) {
+  if (chair < MAX_TABLE_CHAIR) m_pTableUserItem[chair] = user;
+}
+
+IClientUserItem* CGameFrame::GetTableUserItem(WORD chair) const {
+  return chair < MAX_TABLE_CHAIR ? m_pTableUserItem[chair] : nullptr;
+}
+
+void CGameFrame::SetUserOffline(WORD chair, bool offline) {
+  if (m_pGameFrameEngine) m_pGameFrameEngine->OnEventGameClockInfo(chair, 0, offline ? IDI_USER_OFFLINE : IDI_USER_ONLINE);
+}
+
+bool CGameFrame::OnChannelData(WORD main, WORD sub, const void* data, WORD size) {
+  if (main != IPC_MAIN_SOCKET || sub != IPC_SUB_SOCKET_RECV) return false;
+  if (size < kChannelHeadSize || data == nullptr || !m_pGameFrameEngine) return false;
+  const BYTE* bytes = static_cast<const BYTE*>(data);
+  const WORD gameMain = ReadWord(bytes);
+  const WORD gameSub = ReadWord(bytes + 2);
+  // The engine's entries take writable data: hand them a copy of their own,
+  // which also outlives a nested loop that delivers the next record.
+  std::vector<BYTE> payload(bytes + kChannelHeadSize, bytes + size);
+  const WORD payloadSize = static_cast<WORD>(payload.size());
+  switch (gameMain) {
+    case MDM_GF_GAME:
+      return m_pGameFrameEngine->OnEventGameMessage(gameSub, payload.data(), payloadSize);
+    case MDM_GF_FRAME:
+      return OnFrameRecord(gameSub, payload.data(), payloadSize);
+    default:
+      return false;
+  }
+}
+
+bool CGameFrame::OnFrameRecord(WORD sub, BYTE* data, WORD size) {
+  if (sub != SUB_GF_GAME_SCENE || size < 1) return false;
+  const BYTE status = data[0];
+  BYTE* scene = data + 1;
+  const WORD sceneSize = static_cast<WORD>(size - 1);
+  if (status == GAME_SCENE_FREE) {
+    return m_pGameFrameEngine->OnEventSceneFreeMessage(status, m_bLookonMode, scene, sceneSize);
+  }
+  return m_pGameFrameEngine->OnEventSceneMessage(status, m_bLookonMode, scene, sceneSize);
+}
+
+bool CGameFrame::SendPacked(WORD main, WORD sub, const void* data, WORD size) {
+  if (m_pProcessChannel == nullptr || size > 0xFFFF - kChannelHeadSize) return false;
+  std::vector<BYTE> record(kChannelHeadSize + size);
+  record[0] = LOBYTE(main);
+  record[1] = HIBYTE(main);
+  record[2] = LOBYTE(sub);
+  record[3] = HIBYTE(sub);
+  if (size > 0 && data != nullptr) std::memcpy(record.data() + kChannelHeadSize, data, size);
+  return m_pProcessChannel->SendData(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_SEND, record.data(),
+                                     static_cast<WORD>(record.size()));
+}
+
+bool CGameFrame::SendSocketData(WORD sub, const void* data, WORD size) { return SendPacked(MDM_GF_GAME, sub, data, size); }
+
+bool CGameFrame::SendUserReady(const void* data, WORD size) { return SendPacked(MDM_GF_FRAME, SUB_GF_USER_READY, data, size); }
+
+bool CGameFrame::SendFrameData(WORD main, WORD sub, const void* data, WORD size) { return SendPacked(main, sub, data, size); }
+
+bool CGameFrame::SendFrameCommand(WORD main, WORD sub) {
+  return m_pProcessChannel != nullptr && m_pProcessChannel->SendData(main, sub, nullptr, 0);
+}
+
+bool CGameFrame::SetGameClock(WORD chair, UINT clockID, UINT seconds) {
+  const HWND window = GetGameFrameWnd();
+  if (window == nullptr) return false;
+  m_bClockRunning = true;
+  m_wClockChair = chair;
+  m_nClockID = clockID;
+  m_nClockSeconds = seconds;
+  SetTimer(window, IDT_GAME_CLOCK, kClockTickMs, nullptr);
+  return true;
+}
+
+bool CGameFrame::KillGameClock(UINT clockID) {
+  if (!m_bClockRunning || m_nClockID != clockID) return false;
+  m_bClockRunning = false;
+  if (GetGameFrameWnd()) KillTimer(GetGameFrameWnd(), IDT_GAME_CLOCK);
+  if (m_pGameFrameEngine) m_pGameFrameEngine->OnEventGameClockKill(m_wClockChair);
+  return true;
+}
+
+void CGameFrame::OnGameClockTimer() {
+  if (!m_bClockRunning || !m_pGameFrameEngine) return;
+  if (m_nClockSeconds > 0) --m_nClockSeconds;
+  const UINT clockID = m_nClockID;
+  const bool keep = m_pGameFrameEngine->OnEventGameClockInfo(m_wClockChair, m_nClockSeconds, static_cast<WORD>(clockID));
+  // The engine may have set another clock meanwhile; only this one stops.
+  if (m_bClockRunning && m_nClockID == clockID && (!keep || m_nClockSeconds == 0)) {
+    m_bClockRunning = false;
+    KillTimer(GetGameFrameWnd(), IDT_GAME_CLOCK);
+  }
+}
+
+bool CGameFrame::GetGameClock(WORD& chair, UINT& clockID, UINT& seconds) const {
+  if (!m_bClockRunning) return false;
+  chair = m_wClockChair;
+  clockID = m_nClockID;
+  seconds = m_nClockSeconds;
+  return true;
+}
+
+int CGameFrame::ShowMessageBox(LPCTSTR text, UINT type, UINT seconds) {
+  if (const std::optional<int> answer = AnswerMessageBox(text, type, seconds)) return *answer;
+  const LPCTSTR caption = m_GameAttributes.gameName.GetString();
+  if (seconds > 0) return MessageBoxTimeout(GetGameFrameWnd(), text, caption, type, seconds * 1000);
+  return MessageBox(GetGameFrameWnd(), text, caption, type);
+}
+
+void CGameFrame::ActiveGameFrame() {
+  ++m_nActivateCount;
+  if (GetGameFrameWnd()) SetForegroundWindow(GetGameFrameWnd());
+}
+
+bool CGameFrame::SetGameAttributes(WORD kindID, WORD playerCount, DWORD clientVersion, HICON icon, LPCTSTR gameName) {
+  m_GameAttributes = tagGameAttributes{kindID, playerCount, clientVersion, icon, CString(gameName ? gameName : u"")};
+  return true;
+}
+
+IClientUserItem* CGameFrame::SearchUserByID(DWORD userID) {
+  if (m_pMeUserItem && m_pMeUserItem->GetUserID() == userID) return m_pMeUserItem;
+  for (IClientUserItem* user : m_pTableUserItem) {
+    if (user && user->GetUserID() == userID) return user;
+  }
+  return nullptr;
+}
+
+bool CGameFrame::InsertSystemText(LPCTSTR text) {
+  m_ChatLines.push_back({ChatKind::System, CString(text), 0, 0});
+  return true;
+}
+
+bool CGameFrame::InsertNoticeText(LPCTSTR text) {
+  m_ChatLines.push_back({ChatKind::Notice, CString(text), 0, 0});
+  return true;
+}
+
+bool CGameFrame::InsertColorText(LPCTSTR text, COLORREF textColor, COLORREF backColor) {
+  m_ChatLines.push_back({ChatKind::Color, CString(text), textColor, backColor});
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The base of a game's view: a child window of the frame that forwards
+// commands to the engine and repaints on request.
+
+#include "platform/mfc/CWnd.h"
+
+class CGameFrame;
+class IClientUserItem;
+
+class CGameFrameViewGDI : public CWnd {
+public:
+  explicit CGameFrameViewGDI(CGameFrame* frame);
+  ~CGameFrameViewGDI() override;
+
+  // Delivered at once to the engine's window.
+  LRESULT SendEngineMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void InvalidGameView(int x, int y, int width, int height);
+  IClientUserItem* GetClientUserItem(WORD chair) const;
+
+  virtual void ResetGameView() {}
+  virtual void RectifyControl(int, int) {}
+  virtual bool RealizeWIN7() { return false; }
+
+protected:
+  CGameFrame* m_pGameFrame;
+};

@@ -1,0 +1,310 @@
+// The "ScrollBar" class, and the bars of windows with WS_VSCROLL/WS_HSCROLL,
+// which are scroll bar controls with reserved ids along the window's edges.
+// A bar reports to its parent and never moves itself: the parent sets the
+// position in answer to WM_VSCROLL/WM_HSCROLL.
+
+#include <algorithm>
+
+#include "platform/win32/ControlPaint.h"
+#include "platform/win32/ControlStates.h"
+#include "platform/win32/ControlSupport.h"
+#include "platform/win32/ControlTheme.h"
+#include "platform/win32/StandardControls.h"
+
+namespace {
+
+constexpr int kWindowBarId[2] = {0xFFF0, 0xFFF1};  // SB_HORZ, SB_VERT
+enum class Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+struct BarState {
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
+  bool windowBar = false;
+  Part pressed = Part::None;
+  int dragOffset = 0;
+};
+using States = ControlStates<BarState>;
+
+bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
+
+int MaxPos(const SCROLLINFO& info) {
+  return std::max(info.nMin, info.nMax - std::max(0, static_cast<int>(info.nPage) - 1));
+}
+
+// Length of the track between the arrows, thumb start and size, in pixels.
+struct Geometry {
+  int arrow, track, thumbStart, thumbSize;
+};
+
+Geometry Measure(HWND hwnd, const BarState& s) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  const int length = Vertical(hwnd) ? rc.bottom : rc.right;
+  const int thickness = Vertical(hwnd) ? rc.right : rc.bottom;
+  Geometry g{};
+  g.arrow = std::min(thickness, length / 2);
+  g.track = std::max(0, length - 2 * g.arrow);
+  const int range = s.info.nMax - s.info.nMin + 1;
+  g.thumbSize = s.info.nPage && range > 0 ? g.track * static_cast<int>(s.info.nPage) / range : g.arrow;
+  g.thumbSize = std::clamp(g.thumbSize, std::min(8, g.track), g.track);
+  const int span = MaxPos(s.info) - s.info.nMin;
+  const int pos = (s.pressed == Part::Thumb ? s.info.nTrackPos : s.info.nPos) - s.info.nMin;
+  g.thumbStart = g.arrow + (span > 0 ? (g.track - g.thumbSize) * pos / span : 0);
+  return g;
+}
+
+Part HitPart(HWND hwnd, const BarState& s, POINT pt) {
+  const Geometry g = Measure(hwnd, s);
+  const int at = Vertical(hwnd) ? pt.y : pt.x;
+  if (at < g.arrow) return Part::LineUp;
+  if (at >= g.arrow + g.track) return Part::LineDown;
+  if (at < g.thumbStart) return Part::PageUp;
+  if (at < g.thumbStart + g.thumbSize) return Part::Thumb;
+  return Part::PageDown;
+}
+
+void Report(HWND hwnd, const BarState& s, UINT code, int pos) {
+  const UINT message = Vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
+  SendMessage(ControlSupport::NotifyTarget(hwnd), message,
+              MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)),
+              s.windowBar ? 0 : reinterpret_cast<LPARAM>(hwnd));
+}
+
+void DrawArrow(HDC dc, const RECT& box, bool vertical, bool first, bool enabled) {
+  ControlSupport::Fill(dc, box, ControlTheme::kFace);
+  const COLORREF color = enabled ? ControlTheme::kGlyph : ControlTheme::kTextDisabled;
+  const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+  for (int i = 0; i < 4; ++i) {
+    if (vertical) {
+      const int y = first ? cy - 2 + i : cy + 1 - i;
+      ControlSupport::Line(dc, cx - i, y, cx + i + 1, y, color);
+    } else {
+      const int x = first ? cx - 2 + i : cx + 1 - i;
+      ControlSupport::Line(dc, x, cy - i, x, cy + i + 1, color);
+    }
+  }
+}
+
+void Paint(HWND hwnd, BarState& s) {
+  ControlPaint paint(hwnd, nullptr);
+  HDC dc = paint.Dc();
+  const RECT rc = paint.Client();
+  ControlSupport::Fill(dc, rc, RGB(232, 232, 232));
+  const Geometry g = Measure(hwnd, s);
+  const bool vertical = Vertical(hwnd);
+  const bool enabled = IsWindowEnabled(hwnd) && MaxPos(s.info) > s.info.nMin;
+  const auto span = [&](int from, int to) {
+    return vertical ? RECT{rc.left, from, rc.right, to} : RECT{from, rc.top, to, rc.bottom};
+  };
+  DrawArrow(dc, span(0, g.arrow), vertical, true, enabled);
+  DrawArrow(dc, span(g.arrow + g.track, 2 * g.arrow + g.track), vertical, false, enabled);
+  if (enabled) {
+    RECT thumb = span(g.thumbStart, g.thumbStart + g.thumbSize);
+    InflateRect(&thumb, vertical ? -2 : 0, vertical ? 0 : -2);
+    ControlSupport::Fill(dc, thumb, s.pressed == Part::Thumb ? ControlTheme::kDarkShadow : ControlTheme::kShadow);
+  }
+}
+
+int SetInfo(HWND hwnd, BarState& s, const SCROLLINFO& in, BOOL redraw) {
+  if (in.fMask & SIF_RANGE) {
+    s.info.nMin = in.nMin;
+    s.info.nMax = std::max(in.nMin, in.nMax);
+  }
+  if (in.fMask & SIF_PAGE) s.info.nPage = in.nPage;
+  if (in.fMask & SIF_POS) s.info.nPos = in.nPos;
+  s.info.nPos = std::clamp(s.info.nPos, s.info.nMin, MaxPos(s.info));
+  if (s.pressed != Part::Thumb) s.info.nTrackPos = s.info.nPos;
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  return s.info.nPos;
+}
+
+LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    States::Make(hwnd);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  BarState* state = States::Get(hwnd);
+  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  BarState& s = *state;
+  const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
+    case WM_NCDESTROY: States::Drop(hwnd); return 0;
+    case WM_PAINT: Paint(hwnd, s); return 0;
+    case WM_ERASEBKGND: return 1;
+    case SBM_SETSCROLLINFO: return SetInfo(hwnd, s, *reinterpret_cast<const SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));
+    case SBM_GETSCROLLINFO: {
+      auto* out = reinterpret_cast<SCROLLINFO*>(lParam);
+      const UINT mask = out->fMask;
+      if (mask & SIF_RANGE) { out->nMin = s.info.nMin; out->nMax = s.info.nMax; }
+      if (mask & SIF_PAGE) out->nPage = s.info.nPage;
+      if (mask & SIF_POS) out->nPos = s.info.nPos;
+      if (mask & SIF_TRACKPOS) out->nTrackPos = s.info.nTrackPos;
+      return TRUE;
+    }
+    case SBM_SETPOS: {
+      const int old = s.info.nPos;
+      SCROLLINFO in{sizeof(in), SIF_POS, 0, 0, 0, static_cast<int>(wParam), 0};
+      SetInfo(hwnd, s, in, static_cast<BOOL>(lParam));
+      return old;
+    }
+    case SBM_GETPOS: return s.info.nPos;
+    case SBM_SETRANGE: {
+      SCROLLINFO in{sizeof(in), SIF_RANGE, static_cast<int>(wParam), static_cast<int>(lParam), 0, 0, 0};
+      SetInfo(hwnd, s, in, TRUE);
+      return 0;
+    }
+    case SBM_GETRANGE:
+      if (wParam) *reinterpret_cast<int*>(wParam) = s.info.nMin;
+      if (lParam) *reinterpret_cast<int*>(lParam) = s.info.nMax;
+      return 0;
+    case WM_USER: s.windowBar = true; return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (MaxPos(s.info) <= s.info.nMin) return 0;
+      s.pressed = HitPart(hwnd, s, pt);
+      SetCapture(hwnd);
+      if (s.pressed == Part::Thumb) {
+        const Geometry g = Measure(hwnd, s);
+        s.dragOffset = (Vertical(hwnd) ? pt.y : pt.x) - g.thumbStart;
+        s.info.nTrackPos = s.info.nPos;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+      }
+      const UINT code = s.pressed == Part::LineUp ? SB_LINEUP : s.pressed == Part::LineDown ? SB_LINEDOWN
+                        : s.pressed == Part::PageUp ? SB_PAGEUP : SB_PAGEDOWN;
+      Report(hwnd, s, code, 0);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      if (s.pressed != Part::Thumb || GetCapture() != hwnd) return 0;
+      const Geometry g = Measure(hwnd, s);
+      const int room = g.track - g.thumbSize;
+      const int at = (Vertical(hwnd) ? pt.y : pt.x) - s.dragOffset - g.arrow;
+      const int span = MaxPos(s.info) - s.info.nMin;
+      const int track = s.info.nMin + (room > 0 ? std::clamp(at, 0, room) * span / room : 0);
+      if (track != s.info.nTrackPos) {
+        s.info.nTrackPos = track;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        Report(hwnd, s, SB_THUMBTRACK, track);
+      }
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      if (s.pressed == Part::None) return 0;
+      ReleaseCapture();
+      if (s.pressed == Part::Thumb) Report(hwnd, s, SB_THUMBPOSITION, s.info.nTrackPos);
+      s.pressed = Part::None;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      if (IsWindow(hwnd)) Report(hwnd, s, SB_ENDSCROLL, 0);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd) s.pressed = Part::None;
+      return 0;
+    case WM_MOUSEWHEEL:
+      Report(hwnd, s, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    default: break;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The bar of a window (made on first use), or the control itself for SB_CTL.
+HWND BarOf(HWND hwnd, int bar, bool make) {
+  if (bar == SB_CTL) return hwnd;
+  if (bar != SB_HORZ && bar != SB_VERT) return nullptr;
+  HWND existing = GetDlgItem(hwnd, kWindowBarId[bar]);
+  if (existing || !make || !IsWindow(hwnd)) return existing;
+  InitCommonControls();
+  HWND made = CreateWindowEx(0, WC_SCROLLBAR, nullptr, WS_CHILD | WS_VISIBLE | (bar == SB_VERT ? SBS_VERT : SBS_HORZ),
+                             0, 0, 0, 0, hwnd,
+                             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kWindowBarId[bar])), nullptr, nullptr);
+  SendMessage(made, WM_USER, 0, 0);
+  return made;
+}
+
+void PlaceWindowBars(HWND hwnd) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  const int size = ControlTheme::kScrollBarSize;
+  HWND vert = GetDlgItem(hwnd, kWindowBarId[SB_VERT]);
+  HWND horz = GetDlgItem(hwnd, kWindowBarId[SB_HORZ]);
+  const bool bothShown = vert && horz && IsWindowVisible(vert) && IsWindowVisible(horz);
+  if (vert) MoveWindow(vert, rc.right - size, 0, size, rc.bottom - (bothShown ? size : 0), TRUE);
+  if (horz) MoveWindow(horz, 0, rc.bottom - size, rc.right - (bothShown ? size : 0), size, TRUE);
+}
+
+}  // namespace
+
+void RegisterScrollBarClass() {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &ScrollBarProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = WC_SCROLLBAR;
+  RegisterClass(&wc);
+}
+
+int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
+  HWND control = BarOf(hwnd, bar, true);
+  if (!control || !info) return 0;
+  if (bar != SB_CTL) PlaceWindowBars(hwnd);
+  return static_cast<int>(SendMessage(control, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw),
+                                      reinterpret_cast<LPARAM>(info)));
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
+  HWND control = BarOf(hwnd, bar, false);
+  if (!control || !info) return FALSE;
+  return static_cast<BOOL>(SendMessage(control, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+  SCROLLINFO before{sizeof(before), SIF_POS, 0, 0, 0, 0, 0};
+  GetScrollInfo(hwnd, bar, &before);
+  SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, pos, 0};
+  SetScrollInfo(hwnd, bar, &info, redraw);
+  return before.nPos;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+  SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, 0, 0};
+  return GetScrollInfo(hwnd, bar, &info) ? info.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+  SCROLLINFO info{sizeof(info), SIF_RANGE, minPos, maxPos, 0, 0, 0};
+  SetScrollInfo(hwnd, bar, &info, redraw);
+  return TRUE;
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
+  SCROLLINFO info{sizeof(info), SIF_RANGE, 0, 0, 0, 0, 0};
+  if (!GetScrollInfo(hwnd, bar, &info)) return FALSE;
+  if (minPos) *minPos = info.nMin;
+  if (maxPos) *maxPos = info.nMax;
+  return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  for (int which : {SB_HORZ, SB_VERT}) {
+    if (bar != which && bar != SB_BOTH && !(bar == SB_CTL && which == SB_VERT)) continue;
+    HWND control = bar == SB_CTL ? hwnd : BarOf(hwnd, which, show != FALSE);
+    if (control) ShowWindow(control, show ? SW_SHOWNA : SW_HIDE);
+  }
+  if (bar != SB_CTL) PlaceWindowBars(hwnd);
+  return TRUE;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT*) {
+  if (!IsWindow(hwnd)) return FALSE;
+  for (HWND child : ControlSupport::Children(hwnd)) {
+    const int id = GetDlgCtrlID(child);
+    if (id == kWindowBarId[0] || id == kWindowBarId[1]) continue;
+    RECT rc;
+    GetWindowRect(child, &rc);
+    POINT origin{rc.left, rc.top};
+    ScreenToClient(hwnd, &origin);
+    MoveWindow(child, origin.x + dx, origin.y + dy, rc.right - rc.left, rc.bottom - rc.top, FALSE);
+  }
+  InvalidateRect(hwnd, scroll, TRUE);
+  return TRUE;
+}

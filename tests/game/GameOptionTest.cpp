@@ -1,0 +1,164 @@
+// The "GameOption" profile section as the engine reads it at its start and
+// writes it after the options dialog, and the board styles it keeps.
+
+#include <gtest/gtest.h>
+
+#include "GameTable.h"
+#include "game/CGameOption.h"
+#include "platform/win32/WinDialog.h"
+#include "platform/win32/WinProfile.h"
+
+namespace {
+
+class GameOption : public ::testing::Test {
+protected:
+  void SetUp() override { WriteProfileString(GAME_OPTION_SECTION, nullptr, nullptr); }
+  void TearDown() override {
+    CGameOption::SetResponder(nullptr);
+    WriteProfileString(GAME_OPTION_SECTION, nullptr, nullptr);
+  }
+  static void Set(LPCTSTR key, const char16_t* value) { ASSERT_TRUE(WriteProfileString(GAME_OPTION_SECTION, key, value)); }
+  static int Get(LPCTSTR key) { return static_cast<int>(GetProfileInt(GAME_OPTION_SECTION, key, -1)); }
+};
+
+TEST_F(GameOption, EngineStartReadsTheOptionsAndHandsThemToTheBoard) {
+  struct Row {
+    const char* what;
+    const char16_t* value;  // every flag key gets it; null leaves them out
+    bool on;
+  };
+  const Row rows[] = {{"empty profile", nullptr, false}, {"zero", u"0", false}, {"one", u"1", true},
+                      {"any non-zero", u"7", true},     {"not a number", u"yes", false}};
+  for (const Row& r : rows) {
+    WriteProfileString(GAME_OPTION_SECTION, nullptr, nullptr);
+    if (r.value) {
+      for (LPCTSTR key : {GAME_OPTION_DOUBLE_MOUSE, GAME_OPTION_SHOW_COORDINATE, GAME_OPTION_SHOW_CHESS_ID,
+                          GAME_OPTION_SHOW_FOCUS, GAME_OPTION_DISABLE_BYOYOMI}) {
+        Set(key, r.value);
+      }
+    }
+    GameTable table;
+    const CGameClientEngine& engine = table.Engine();
+    EXPECT_EQ(engine.IsDoubleMouse(), r.on) << r.what;
+    EXPECT_EQ(engine.IsShowCoordinate(), r.on) << r.what;
+    EXPECT_EQ(engine.IsShowChessID(), r.on) << r.what;
+    EXPECT_EQ(engine.IsShowFocus(), r.on) << r.what;
+    EXPECT_EQ(engine.IsByoyomiDisabled(), r.on) << r.what;
+    EXPECT_EQ(table.Board().IsDoubleMouse(), r.on) << r.what;
+    EXPECT_EQ(table.Board().IsShowCoordinate(), r.on) << r.what;
+    EXPECT_EQ(table.Board().IsShowChessID(), r.on) << r.what;
+    EXPECT_EQ(table.Board().IsShowFocus(), r.on) << r.what;
+  }
+}
+
+TEST_F(GameOption, EngineStartReadsTheStyles) {
+  GameTable plain;
+  EXPECT_EQ(plain.Engine().GetBoardStyle(), 0);
+  EXPECT_EQ(plain.Engine().GetStoneStyle(), 0);
+  Set(GAME_OPTION_BOARD_STYLE, u"3");
+  Set(GAME_OPTION_STONE_STYLE, u"2");
+  GameTable styled;
+  EXPECT_EQ(styled.Engine().GetBoardStyle(), 3);
+  EXPECT_EQ(styled.Engine().GetStoneStyle(), 2);
+}
+
+TEST_F(GameOption, OkCopiesTheOptionsBackWritesThemAndRepaints) {
+  Set(GAME_OPTION_SHOW_FOCUS, u"1");
+  Set(GAME_OPTION_BOARD_STYLE, u"2");
+  Set(GAME_OPTION_STONE_STYLE, u"4");
+  GameTable table;
+  table.Frame().SetSoundSwitch(0);
+  CGameOption shown;
+  CGameOption::SetResponder([&shown](CGameOption& option) {
+    shown = option;
+    option.m_bDoubleMouse = true;
+    option.m_bShowCoordinate = true;
+    option.m_bShowChessID = true;
+    option.m_bShowFocus = false;
+    option.m_bDisableByoyomi = true;
+    option.m_nBoardStyle = 4;
+    option.m_nStoneStyle = 1;
+    return static_cast<INT_PTR>(IDOK);
+  });
+  const unsigned repaints = table.Board().GetRepaintCount();
+  EXPECT_TRUE(table.Engine().OnGameOptionSet());
+
+  EXPECT_FALSE(shown.m_bAllowSound);
+  EXPECT_TRUE(shown.m_bShowFocus);
+  EXPECT_FALSE(shown.m_bDoubleMouse);
+  EXPECT_EQ(shown.m_nBoardStyle, 2);
+  EXPECT_EQ(shown.m_nStoneStyle, 4);
+
+  struct Row {
+    LPCTSTR key;
+    int value;
+    const char* name;
+  };
+  const Row written[] = {{GAME_OPTION_DOUBLE_MOUSE, 1, "DoubleMouse"},
+                         {GAME_OPTION_SHOW_COORDINATE, 1, "ShowCoordinate"},
+                         {GAME_OPTION_SHOW_CHESS_ID, 1, "ShowChessID"},
+                         {GAME_OPTION_SHOW_FOCUS, 0, "ShowFocus"},
+                         {GAME_OPTION_DISABLE_BYOYOMI, 1, "DisableByoyomi"},
+                         {GAME_OPTION_BOARD_STYLE, 4, "BoardStyle"},
+                         {GAME_OPTION_STONE_STYLE, 1, "StoneStyle"}};
+  for (const Row& r : written) EXPECT_EQ(Get(r.key), r.value) << r.name;
+  EXPECT_TRUE(table.Engine().IsByoyomiDisabled());
+  EXPECT_TRUE(table.Board().IsDoubleMouse());
+  EXPECT_TRUE(table.Board().IsShowCoordinate());
+  EXPECT_TRUE(table.Board().IsShowChessID());
+  EXPECT_FALSE(table.Board().IsShowFocus());
+  EXPECT_EQ(CChessBoard::GetBoardStyle(), 4);
+  EXPECT_EQ(CChessBoard::GetStoneStyle(), 1);
+  // Three flags changed, and the board is repainted once more at the end.
+  EXPECT_EQ(table.Board().GetRepaintCount(), repaints + 4);
+}
+
+TEST_F(GameOption, CancelChangesAndWritesNothing) {
+  GameTable table;
+  CGameOption::SetResponder([](CGameOption& option) {
+    option.m_bShowCoordinate = true;
+    option.m_nBoardStyle = 3;
+    return static_cast<INT_PTR>(IDCANCEL);
+  });
+  const unsigned repaints = table.Board().GetRepaintCount();
+  EXPECT_TRUE(table.Engine().OnGameOptionSet());
+  EXPECT_FALSE(table.Engine().IsShowCoordinate());
+  EXPECT_EQ(table.Engine().GetBoardStyle(), 0);
+  EXPECT_EQ(Get(GAME_OPTION_SHOW_COORDINATE), -1);
+  EXPECT_EQ(Get(GAME_OPTION_BOARD_STYLE), -1);
+  EXPECT_EQ(table.Board().GetRepaintCount(), repaints);
+  // Without a dialog behind it the box answers Cancel.
+  CGameOption::SetResponder(nullptr);
+  EXPECT_EQ(CGameOption().DoModal(), IDCANCEL);
+}
+
+TEST_F(GameOption, BoardStylesOutOfRangeFallBackAndAreKept) {
+  struct Row {
+    int asked;
+    int board;  // board styles 1 to 4, else 1
+    int stone;  // stone styles 1 to 5, else 5
+  };
+  const Row rows[] = {{0, 1, 5}, {1, 1, 1}, {3, 3, 3}, {4, 4, 4}, {5, 1, 5}, {9, 1, 5}, {-1, 1, 5}};
+  for (const Row& r : rows) {
+    EXPECT_TRUE(CChessBoard::SetBoardStyle(r.asked));
+    EXPECT_TRUE(CChessBoard::SetStoneStyle(r.asked));
+    EXPECT_EQ(CChessBoard::GetBoardStyle(), r.board) << r.asked;
+    EXPECT_EQ(CChessBoard::GetStoneStyle(), r.stone) << r.asked;
+    EXPECT_EQ(Get(GAME_OPTION_BOARD_STYLE), r.board) << r.asked;
+    EXPECT_EQ(Get(GAME_OPTION_STONE_STYLE), r.stone) << r.asked;
+  }
+}
+
+TEST_F(GameOption, ByoyomiSoundsOffFromTheProfileSilenceTheCountdown) {
+  for (const char16_t* value : {u"0", u"1"}) {
+    Set(GAME_OPTION_DISABLE_BYOYOMI, value);
+    GameTable table;
+    ASSERT_TRUE(table.Game(SUB_S_GAME_START, MakeStart(MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_INCREMENT, 1))));
+    ASSERT_TRUE(table.Game(SUB_S_GAME_TIME_CHECK, CMD_S_GameTimeCheck{kTable, {11000, 60000}}));
+    table.sounds.clear();
+    table.Advance(3000);
+    EXPECT_EQ(table.sounds.empty(), value[0] == u'1') << (value[0] == u'1' ? "off" : "on");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+#include "platform/netharbor/CStreamLink.h"
+#include "platform/quilstone/CMD5.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/peers/CGameRoom.h"
+#include "tests/peers/CLoopbackServer.h"
+
+using namespace peer;
+
+namespace {
+
+struct Received {
+  WORD main;
+  WORD sub;
+  std::vector<BYTE> data;
+};
+
+// A scripted room client on a stream link: sends records, keeps every unit.
+class RoomClient final : private IStreamLinkSink {
+public:
+  explicit RoomClient(WORD port) : m_Link(this) {
+    EXPECT_EQ(m_Link.Connect(u"127.0.0.1", port), 0);
+    EXPECT_TRUE(PumpUntil([this]() { return m_nConnectError >= 0; }));
+    EXPECT_EQ(m_nConnectError, 0);
+  }
+
+  template <typename T>
+  bool Send(WORD main, WORD sub, const T& record) {
+    return m_Link.Send(main, sub, &record, WORD(sizeof record));
+  }
+  bool Send(WORD main, WORD sub) { return m_Link.Send(main, sub, nullptr, 0); }
+
+  void LogOn(DWORD userId, const std::u16string& password) {
+    tagRoomLogon logon{};
+    logon.dwPlazaVersion = logon.dwFrameVersion = 0x01002500;
+    logon.cbLogonKind = 3;
+    logon.dwUserID = userId;
+    // Copied byte-wise: the packed text field is not aligned.
+    const std::u16string digest = CMD5::PasswordDigest(password);
+    std::memcpy(logon.szPasswordDigest, digest.data(), std::min<std::size_t>(digest.size(), 32) * sizeof(char16_t));
+    ASSERT_TRUE(Send(MDM_GR_LOGON, 1, logon));
+  }
+
+  std::size_t Count(WORD main, WORD sub) const {
+    return std::size_t(std::count_if(units.begin(), units.end(), [&](const Received& u) { return u.main == main && u.sub == sub; }));
+  }
+  // The next unit of (main, sub) after those already taken; null on time-out.
+  const Received* Next(WORD main, WORD sub) {
+    const Received* found = nullptr;
+    PumpUntil([&]() {
+      for (; m_nTaken < units.size() && found == nullptr; ++m_nTaken)
+        if (units[m_nTaken].main == main && units[m_nTaken].sub == sub) found = &units[m_nTaken];
+      return found != nullptr;
+    });
+    return found;
+  }
+  template <typename T>
+  bool NextRecord(WORD main, WORD sub, T& out) {
+    const Received* unit = Next(main, sub);
+    if (unit == nullptr || unit->data.size() != sizeof(T)) return false;
+    std::memcpy(&out, unit->data.data(), sizeof(T));
+    return true;
+  }
+  // The next status record of a user.
+  bool NextStatus(DWORD userId, tagUserStatus& out) {
+    tagUserStatusRecord record{};
+    while (NextRecord(MDM_GR_USER, 104, record))
+      if (record.dwUserID == userId) {
+        out = record.Status;
+        return true;
+      }
+    return false;
+  }
+
+  std::vector<Received> units;
+  bool closed = false;
+
+private:
+  void OnLinkConnected(int error) override { m_nConnectError = error; }
+  bool OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD size) override {
+    units.push_back({head.wMainCmdID, head.wSubCmdID, std::vector<BYTE>(data, data + size)});
+    return true;
+  }
+  void OnLinkClosed(BYTE) override { closed = true; }
+
+  CStreamLink m_Link;
+  int m_nConnectError = -1;
+  std::size_t m_nTaken = 0;
+};
+
+tagSeatRequest Seat(WORD table, WORD chair) {
+  tagSeatRequest request{};
+  request.wTableID = table;
+  request.wChairID = chair;
+  return request;
+}
+
+std::u16string TextAfter(const Received& unit, std::size_t offset) {
+  std::u16string text;
+  for (std::size_t i = offset; i + 1 < unit.data.size(); i += 2) {
+    const char16_t c = char16_t(unit.data[i] | (unit.data[i + 1] << 8));
+    if (c == 0) break;
+    text.push_back(c);
+  }
+  return text;
+}
+
+class GameRoomTest : public ::testing::Test {
+protected:
+  GameRoomTest() {
+    m_dwAlice = m_Accounts.SetAccount(u"alice", u"white-stone", u"爱丽丝").userId;
+    m_dwBob = m_Accounts.SetAccount(u"bob", u"black-stone", u"鲍勃").userId;
+    m_pRoom = std::make_unique<CGameRoom>(m_Accounts, m_Online);
+    m_pServer = std::make_unique<CLoopbackServer>([this](CPeerSession& session) { m_pRoom->Serve(session, NET_WAIT_MS); });
+  }
+  ~GameRoomTest() override { m_pServer->Stop(); }
+
+  std::unique_ptr<RoomClient> Enter(DWORD userId, const std::u16string& password) {
+    auto client = std::make_unique<RoomClient>(m_pServer->GetPort());
+    client->LogOn(userId, password);
+    EXPECT_NE(client->Next(MDM_GR_LOGON, 102), nullptr);
+    return client;
+  }
+
+  // Both seated at table 0 (Alice on chair 0, Black) and ready.
+  void StartGame(RoomClient& alice, RoomClient& bob) {
+    ASSERT_TRUE(alice.Send(MDM_GR_USER, 4, Seat(0, 0)));
+    ASSERT_TRUE(bob.Send(MDM_GR_USER, 4, Seat(0, 1)));
+    tagUserStatus status{};
+    ASSERT_TRUE(bob.NextStatus(m_dwBob, status));
+    tagUserReady ready{};
+    ready.Rule = CGameRoom::RoomDefaultRule();
+    ASSERT_TRUE(alice.Send(MDM_GF_FRAME, 2, ready));
+    ASSERT_TRUE(bob.Send(MDM_GF_FRAME, 2, ready));
+    for (RoomClient* client : {&alice, &bob}) {
+      tagGameStart start{};
+      ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 100, start));
+      EXPECT_EQ(+start.wTableID, 0);
+      EXPECT_EQ(+start.Rule.wBlackChair, 0);
+    }
+  }
+
+  CAccountBook m_Accounts;
+  std::atomic<DWORD> m_Online{0};
+  DWORD m_dwAlice = 0;
+  DWORD m_dwBob = 0;
+  std::unique_ptr<CGameRoom> m_pRoom;
+  std::unique_ptr<CLoopbackServer> m_pServer;
+};
+
+tagPlaceStoneRequest Stone(BYTE x, BYTE y, BYTE kind, BYTE number) { return tagPlaceStoneRequest{x, y, kind, number}; }
+
+}  // namespace
+
+TEST_F(GameRoomTest, LogonSendsRightsConfigurationRuleTablesAndUsersInOrder) {
+  RoomClient client(m_pServer->GetPort());
+  client.LogOn(m_dwAlice, u"white-stone");
+  ASSERT_NE(client.Next(MDM_GR_LOGON, 102), nullptr);
+  struct Expected {
+    WORD main, sub;
+    std::size_t size;
+  };
+  const Expected order[] = {{1, 100, 8}, {2, 101, 10}, {4, 150, 114}, {4, 101, 16u * CGameRoom::TABLE_COUNT}, {3, 100, 46 + 4 + 6}, {1, 102, 4}};
+  ASSERT_EQ(client.units.size(), std::size(order));
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    EXPECT_EQ(+client.units[i].main, order[i].main) << i;
+    EXPECT_EQ(+client.units[i].sub, order[i].sub) << i;
+    EXPECT_EQ(+client.units[i].data.size(), order[i].size) << i;
+  }
+  tagRoomConfig config{};
+  std::memcpy(&config, client.units[1].data.data(), sizeof config);
+  EXPECT_EQ(+config.wTableCount, CGameRoom::TABLE_COUNT);
+  EXPECT_EQ(+config.wChairCount, 2);
+  tagUserEnterHead self{};
+  std::memcpy(&self, client.units[4].data.data(), sizeof self);
+  EXPECT_EQ(+self.dwUserID, m_dwAlice);
+  EXPECT_EQ(+self.cbUserStatus, US_FREE);
+  EXPECT_EQ(+self.wTableID, INVALID_ID);
+  EXPECT_EQ(TextAfter(client.units[4], 50), u"爱丽丝");
+  EXPECT_EQ(m_Online.load(), 1u);
+  // Keep-alive answered.
+  ASSERT_TRUE(client.Send(MDM_GR_LOGON, 210));
+  EXPECT_NE(client.Next(MDM_GR_LOGON, 210), nullptr);
+}
+
+TEST_F(GameRoomTest, BadLogonsAreRefusedAndClosed) {
+  struct Case {
+    const char* name;
+    DWORD userId;
+    const char16_t* password;
+  };
+  for (const Case& c : {Case{"wrong password", m_dwAlice, u"black-stone"}, Case{"unknown user", 99999, u"white-stone"}}) {
+    RoomClient client(m_pServer->GetPort());
+    client.LogOn(c.userId, c.password);
+    const Received* failure = client.Next(MDM_GR_LOGON, 101);
+    ASSERT_NE(failure, nullptr) << c.name;
+    EXPECT_FALSE(TextAfter(*failure, 4).empty()) << c.name;
+    EXPECT_TRUE(PumpUntil([&client]() { return client.closed; })) << c.name;
+    EXPECT_EQ(client.Count(MDM_GR_LOGON, 100), 0u) << c.name;
+  }
+  // A logon record of the wrong size is not answered at all.
+  RoomClient client(m_pServer->GetPort());
+  const BYTE shortLogon[148] = {};
+  ASSERT_TRUE(client.Send(MDM_GR_LOGON, 1, shortLogon));
+  EXPECT_TRUE(PumpUntil([&client]() { return client.closed; }));
+  EXPECT_TRUE(client.units.empty());
+}
+
+TEST_F(GameRoomTest, UsersSeeEachOtherSitDownStandUpAndLeave) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  // Alice hears of Bob.
+  tagUserEnterHead head{};
+  const Received* enter = alice->Next(MDM_GR_USER, 100);
+  ASSERT_NE(enter, nullptr);
+  std::memcpy(&head, enter->data.data(), sizeof head);
+  EXPECT_EQ(+head.dwUserID, m_dwBob);
+
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 4, Seat(3, 1)));
+  tagUserStatus status{};
+  ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
+  EXPECT_EQ(+status.cbUserStatus, US_SIT);
+  EXPECT_EQ(+status.wTableID, 3);
+  EXPECT_EQ(+status.wChairID, 1);
+  const Received* scene = alice->Next(MDM_GF_FRAME, 101);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->data.size(), sizeof(tagFreeSceneRecord));
+  tagTableState table{};
+  ASSERT_TRUE(bob->NextRecord(MDM_GR_TABLE, 100, table));
+  EXPECT_EQ(+table.wTableID, 3);
+  EXPECT_EQ(+table.wPeopleCount, 1);
+  EXPECT_EQ(+table.cbGameState, TABLE_WAITING);
+
+  // Refusals come as request failures with a text.
+  struct Refused {
+    const char* name;
+    WORD table, chair;
+  };
+  for (const Refused& r : {Refused{"taken chair", 3, 1}, Refused{"no such table", CGameRoom::TABLE_COUNT, 0}, Refused{"no such chair", 0, 2}}) {
+    ASSERT_TRUE(bob->Send(MDM_GR_USER, 4, Seat(r.table, r.chair))) << r.name;
+    const Received* failure = bob->Next(MDM_GR_USER, 115);
+    ASSERT_NE(failure, nullptr) << r.name;
+    EXPECT_FALSE(TextAfter(*failure, 4).empty()) << r.name;
+  }
+  // No particular seat: the first free chair.
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 4, Seat(INVALID_ID, INVALID_ID)));
+  ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
+  EXPECT_EQ(+status.wTableID, 0);
+  EXPECT_EQ(+status.wChairID, 0);
+
+  const tagStandUpRequest standUp{3, 1, 0};
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 5, standUp));
+  ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
+  EXPECT_EQ(+status.cbUserStatus, US_FREE);
+  EXPECT_EQ(+status.wTableID, INVALID_ID);
+
+  // Looking on names the table in the first watched slot.
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 2, Seat(0, 0)));
+  ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
+  EXPECT_EQ(+status.cbLookonEvent, LOOKON_BEGIN);
+  EXPECT_EQ(+status.wLookonTable[0], 0);
+
+  alice.reset();
+  ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
+  EXPECT_EQ(+status.cbUserStatus, US_GONE);
+  EXPECT_TRUE(PumpUntil([this]() { return m_Online.load() == 1; }));
+}
+
+TEST_F(GameRoomTest, GameStonesAreCheckedAndFiveEndsIt) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  StartGame(*alice, *bob);
+
+  // Refused moves change nothing; the mover gets the move list back.
+  struct Refused {
+    const char* name;
+    bool byAlice;
+    tagPlaceStoneRequest stone;
+    std::size_t listStones;
+  };
+  const Refused refused[] = {
+      {"white out of turn", false, Stone(7, 7, 2, 1), 0},
+      {"wrong colour", true, Stone(7, 7, 2, 1), 0},
+      {"out of step", true, Stone(7, 7, 1, 3), 0},
+      {"off the board", true, Stone(15, 7, 1, 1), 0},
+  };
+  for (const Refused& r : refused) {
+    RoomClient& mover = r.byAlice ? *alice : *bob;
+    ASSERT_TRUE(mover.Send(MDM_GF_GAME, 1, r.stone)) << r.name;
+    const Received* list = mover.Next(MDM_GF_GAME, 119);
+    ASSERT_NE(list, nullptr) << r.name;
+    EXPECT_EQ(list->data.size(), 2 + 3 * r.listStones) << r.name;
+  }
+
+  // Black on row 7, White on row 8; every placement reaches both players.
+  BYTE number = 1;
+  auto play = [&](RoomClient& mover, WORD chair, BYTE x, BYTE y) {
+    ASSERT_TRUE(mover.Send(MDM_GF_GAME, 1, Stone(x, y, BYTE(chair + 1), number)));
+    for (RoomClient* client : {alice.get(), bob.get()}) {
+      tagPlaceStone placed{};
+      ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 101, placed)) << int(number);
+      EXPECT_EQ(+placed.cbX, x);
+      EXPECT_EQ(+placed.cbY, y);
+      EXPECT_EQ(+placed.wPlaceUser, chair);
+      EXPECT_EQ(+placed.wNextUser, 1 - chair);
+      EXPECT_EQ(+placed.cbMoveNumber, number);
+    }
+    ++number;
+  };
+  for (BYTE x = 3; x < 7; ++x) {
+    play(*alice, 0, x, 7);
+    if (x == 3) {
+      // The point taken is refused.
+      ASSERT_TRUE(bob->Send(MDM_GF_GAME, 1, Stone(3, 7, 2, number)));
+      const Received* list = bob->Next(MDM_GF_GAME, 119);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->data.size(), 2u + 3u);
+    }
+    play(*bob, 1, x, 8);
+  }
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, 1, Stone(7, 7, 1, number)));
+  for (RoomClient* client : {alice.get(), bob.get()}) {
+    tagGameEnd end{};
+    ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 118, end));
+    EXPECT_EQ(+end.wWinUser, 0);
+    EXPECT_EQ(+end.cbEndReason, END_FIVE);
+    EXPECT_EQ(+end.wGameScore[0], 1);
+    EXPECT_EQ(+end.wGameScore[1], 0);
+  }
+  tagUserStatus status{};
+  ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
+  EXPECT_EQ(+status.cbUserStatus, US_SIT);
+  // After the end no stone is taken: the keep-alive answers behind it
+  // arrive, and the placements stay those of the nine stones.
+  ASSERT_TRUE(bob->Send(MDM_GF_GAME, 1, Stone(9, 9, 2, number + 1)));
+  ASSERT_TRUE(bob->Send(MDM_GR_LOGON, 210));
+  ASSERT_NE(bob->Next(MDM_GR_LOGON, 210), nullptr);
+  ASSERT_TRUE(alice->Send(MDM_GR_LOGON, 210));
+  ASSERT_NE(alice->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, 101), 9u);
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, 101), 9u);
+}
+
+TEST_F(GameRoomTest, ResignAndLeavingEndTheGameForTheOther) {
+  struct Case {
+    const char* name;
+    bool leave;
+    BYTE reason;
+  };
+  for (const Case& c : {Case{"resign", false, END_RESIGN}, Case{"leave", true, END_USER_LEFT}}) {
+    auto alice = Enter(m_dwAlice, u"white-stone");
+    auto bob = Enter(m_dwBob, u"black-stone");
+    StartGame(*alice, *bob);
+    if (c.leave) bob.reset();
+    else ASSERT_TRUE(bob->Send(MDM_GF_GAME, 17)) << c.name;
+    tagGameEnd end{};
+    ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, 118, end)) << c.name;
+    EXPECT_EQ(+end.wWinUser, 0) << c.name;
+    EXPECT_EQ(+end.cbEndReason, c.reason) << c.name;
+    alice.reset();
+    bob.reset();
+    ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
+  }
+}

@@ -1,0 +1,446 @@
+#include "tests/peers/CGameRoom.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/netharbor/CRecordReader.h"
+#include "rules/CGameLogic.h"
+
+using namespace peer;
+
+static_assert(std::endian::native == std::endian::little, "records are copied as they lie in memory");
+
+namespace {
+
+constexpr WORD SUB_LOGON_USER_ID = 1;
+constexpr WORD SUB_LOGON_SUCCESS = 100;
+constexpr WORD SUB_LOGON_FAILURE = 101;
+constexpr WORD SUB_LOGON_FINISH = 102;
+constexpr WORD SUB_KEEP_ALIVE = 210;
+constexpr WORD SUB_CONFIG_ROOM = 101;
+constexpr WORD SUB_USER_LOOKON = 2;
+constexpr WORD SUB_USER_SIT_DOWN = 4;
+constexpr WORD SUB_USER_STAND_UP = 5;
+constexpr WORD SUB_USER_ENTER = 100;
+constexpr WORD SUB_USER_STATUS = 104;
+constexpr WORD SUB_REQUEST_FAILURE = 115;
+constexpr WORD SUB_TABLE_STATES = 101;
+constexpr WORD SUB_TABLE_STATE = 100;
+constexpr WORD SUB_ROOM_DEFAULT_RULE = 150;
+constexpr WORD SUB_FRAME_READY = 2;
+constexpr WORD SUB_FRAME_SCENE = 101;
+constexpr WORD SUB_C_PLACE_STONE = 1;
+constexpr WORD SUB_C_RESIGN = 17;
+constexpr WORD SUB_C_REQUEST_MANUAL = 30;
+constexpr WORD SUB_S_GAME_START = 100;
+constexpr WORD SUB_S_PLACE_STONE = 101;
+constexpr WORD SUB_S_GAME_END = 118;
+constexpr WORD SUB_S_CHESS_MANUAL = 119;
+constexpr WORD ITEM_NICKNAME = 10;
+constexpr std::size_t NICKNAME_CHARS = 10;
+
+// Reads a record whose size must be exactly that of T.
+template <typename T>
+bool ReadExact(const std::vector<BYTE>& data, T& out) {
+  if (data.size() != sizeof(T)) return false;
+  std::memcpy(&out, data.data(), sizeof(T));
+  return true;
+}
+
+}  // namespace
+
+struct CGameRoom::tagMember {
+  DWORD userId = 0;
+  std::u16string nickname;
+  CPeerSession* session = nullptr;
+  WORD table = INVALID_ID;
+  WORD chair = INVALID_ID;
+  WORD lookonTable = INVALID_ID;
+  WORD lookonChair = INVALID_ID;
+  BYTE status = US_FREE;
+};
+
+struct CGameRoom::tagTable {
+  DWORD users[CHAIR_COUNT] = {0, 0};
+  bool ready[CHAIR_COUNT] = {false, false};
+  BYTE gameState = TABLE_FREE;
+  WORD current = INVALID_ID;
+  WORD score[2] = {0, 0};
+  tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
+  CGameLogic logic;
+};
+
+CGameRoom::CGameRoom(const CAccountBook& accounts, std::atomic<DWORD>& onlineCount)
+    : m_Accounts(accounts), m_dwOnline(onlineCount) {
+  for (WORD i = 0; i < TABLE_COUNT; ++i) m_Tables.push_back(std::make_unique<tagTable>());
+}
+
+CGameRoom::~CGameRoom() = default;
+
+tagGameRuleInfo CGameRoom::RoomDefaultRule() {
+  tagGameRuleInfo rule{};
+  const std::u16string description = u"本机房间";
+  description.copy(rule.szDescription, description.size());
+  rule.cbGameMode = GAME_MODE_PRACTICE;
+  rule.cbRuleType = 6;
+  rule.cbTimeMode = TIME_MODE_ABSOLUTE;
+  rule.cbFirstMode = FIRST_MODE_AUTO;
+  rule.wBaseMinutes = 20;
+  rule.wBlackChair = 0;
+  rule.wWhiteChair = 1;
+  rule.cbFeeKind = FEE_KIND_NONE;
+  rule.wPayChair = PAY_CHAIR_NONE;
+  return rule;
+}
+
+void CGameRoom::Serve(CPeerSession& session, int idleMs) {
+  tagPeerUnit unit;
+  DWORD userId = 0;
+  if (!session.ReadUnit(unit, idleMs) || unit.head.wMainCmdID != MDM_GR_LOGON ||
+      unit.head.wSubCmdID != SUB_LOGON_USER_ID || !OnLogon(session, unit.data, userId)) {
+    session.Close();
+    return;
+  }
+  while (session.ReadUnit(unit, idleMs)) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!Dispatch(*m_Members.at(userId), unit)) break;
+  }
+  std::lock_guard<std::mutex> lock(m_Lock);
+  OnLeave(*m_Members.at(userId));
+  m_Members.erase(userId);
+  m_dwOnline = DWORD(m_Members.size());
+  session.Close();
+}
+
+bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DWORD& userId) {
+  if (data.size() != sizeof(tagRoomLogon)) return false;
+  CRecordReader reader(data.data(), data.size());
+  reader.Skip(offsetof(tagRoomLogon, dwUserID));
+  const DWORD claimedId = reader.ReadDword();
+  const std::u16string digest = reader.ReadFixedText(33);
+  std::lock_guard<std::mutex> lock(m_Lock);
+  const tagPeerAccount* entry = m_Accounts.FindByUserId(claimedId);
+  std::u16string failure;
+  if (entry == nullptr || m_Accounts.Check(entry->account, digest) == nullptr) failure = u"用户名或密码错误，无法进入房间。";
+  else if (m_Members.count(claimedId) != 0) failure = u"您已经在本房间中了。";
+  if (!failure.empty()) {
+    std::vector<BYTE> record(4, 0);
+    for (char16_t c : failure) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+    record.insert(record.end(), {0, 0});
+    session.SendUnit(MDM_GR_LOGON, SUB_LOGON_FAILURE, record.data(), record.size());
+    return false;
+  }
+  userId = claimedId;
+  auto member = std::make_unique<tagMember>();
+  member->userId = userId;
+  member->nickname = entry->nickname.substr(0, NICKNAME_CHARS);
+  member->session = &session;
+
+  const DWORD rights[2] = {0, 0};
+  session.SendUnit(MDM_GR_LOGON, SUB_LOGON_SUCCESS, rights, sizeof rights);
+  const tagRoomConfig config{TABLE_COUNT, CHAIR_COUNT, SERVER_TYPE, SERVER_RULE};
+  session.SendUnit(MDM_GR_CONFIG, SUB_CONFIG_ROOM, &config, sizeof config);
+  const tagRoomDefaultRule defaultRule{RoomDefaultRule(), 0};
+  session.SendUnit(MDM_GR_TABLE, SUB_ROOM_DEFAULT_RULE, &defaultRule, sizeof defaultRule);
+  std::vector<tagTableState> states;
+  for (WORD i = 0; i < TABLE_COUNT; ++i) states.push_back(TableState(i));
+  session.SendUnit(MDM_GR_TABLE, SUB_TABLE_STATES, states.data(), states.size() * sizeof(tagTableState));
+  // The newcomer learns everybody, itself last; the others learn it.
+  for (const auto& [id, other] : m_Members) {
+    SendUserEnter(session, *other);
+    SendUserEnter(*other->session, *member);
+  }
+  SendUserEnter(session, *member);
+  m_Members[userId] = std::move(member);
+  m_dwOnline = DWORD(m_Members.size());
+  const WORD finish[2] = {0, 0};
+  session.SendUnit(MDM_GR_LOGON, SUB_LOGON_FINISH, finish, sizeof finish);
+  return true;
+}
+
+bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
+  const WORD main = unit.head.wMainCmdID, sub = unit.head.wSubCmdID;
+  if (main == MDM_GR_LOGON && sub == SUB_KEEP_ALIVE) return member.session->SendUnit(MDM_GR_LOGON, SUB_KEEP_ALIVE);
+  if (main == MDM_GR_USER && sub == SUB_USER_SIT_DOWN) return OnSitDown(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_USER_LOOKON) return OnLookon(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_USER_STAND_UP) return OnStandUp(member, unit.data);
+  if (main == MDM_GF_FRAME && sub == SUB_FRAME_READY) return OnReady(member, unit.data);
+  if (main == MDM_GF_GAME && sub == SUB_C_PLACE_STONE) return OnPlaceStone(member, unit.data);
+  if (main == MDM_GF_GAME && sub == SUB_C_RESIGN) {
+    if (!unit.data.empty()) return false;
+    if (member.table != INVALID_ID && m_Tables[member.table]->gameState == TABLE_PLAYING)
+      EndGame(member.table, WORD((member.chair + 1) % CHAIR_COUNT), END_RESIGN);
+    return true;
+  }
+  if (main == MDM_GF_GAME && sub == SUB_C_REQUEST_MANUAL) {
+    if (!unit.data.empty()) return false;
+    const WORD table = member.table != INVALID_ID ? member.table : member.lookonTable;
+    if (table != INVALID_ID) SendMoveList(member, table);
+    return true;
+  }
+  // Other commands are not served here and are ignored.
+  return true;
+}
+
+bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
+  tagSeatRequest request{};
+  if (!ReadExact(data, request)) return false;
+  if (member.status >= US_PLAYING) {
+    Refuse(member, u"您正在游戏中，不能换位置。");
+    return true;
+  }
+  WORD table = request.wTableID, chair = request.wChairID;
+  if (table == INVALID_ID && chair == INVALID_ID) {
+    // No particular seat: the first free chair.
+    for (WORD t = 0; t < TABLE_COUNT && table == INVALID_ID; ++t)
+      for (WORD c = 0; c < CHAIR_COUNT && table == INVALID_ID; ++c)
+        if (m_Tables[t]->users[c] == 0 && m_Tables[t]->gameState == TABLE_FREE) table = t, chair = c;
+  }
+  if (table >= TABLE_COUNT || chair >= CHAIR_COUNT) {
+    Refuse(member, u"没有这个座位。");
+    return true;
+  }
+  tagTable& target = *m_Tables[table];
+  if (target.users[chair] != 0) {
+    Refuse(member, u"这个座位已经有人了，请另选座位。");
+    return true;
+  }
+  if (target.gameState == TABLE_PLAYING) {
+    Refuse(member, u"此桌正在游戏，请另选座位。");
+    return true;
+  }
+  if (member.table != INVALID_ID) {
+    tagTable& old = *m_Tables[member.table];
+    old.users[member.chair] = 0;
+    old.ready[member.chair] = false;
+    SendTableState(member.table);
+  }
+  member.table = table;
+  member.chair = chair;
+  target.users[chair] = member.userId;
+  target.ready[chair] = false;
+  SetStatus(member, US_SIT);
+  SendTableState(table);
+  const tagFreeSceneRecord scene{0, table, target.rule};
+  member.session->SendUnit(MDM_GF_FRAME, SUB_FRAME_SCENE, &scene, sizeof scene);
+  return true;
+}
+
+bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
+  tagSeatRequest request{};
+  if (!ReadExact(data, request)) return false;
+  if (request.wTableID >= TABLE_COUNT || request.wTableID == member.table) {
+    Refuse(member, u"不能旁观这张桌子。");
+    return true;
+  }
+  member.lookonTable = request.wTableID;
+  member.lookonChair = request.wChairID < CHAIR_COUNT ? request.wChairID : 0;
+  SendStatus(member, LOOKON_BEGIN);
+  SendMoveList(member, member.lookonTable);
+  return true;
+}
+
+bool CGameRoom::OnStandUp(tagMember& member, const std::vector<BYTE>& data) {
+  tagStandUpRequest request{};
+  if (!ReadExact(data, request)) return false;
+  if (request.wTableID == member.lookonTable && request.wTableID != member.table) {
+    member.lookonTable = member.lookonChair = INVALID_ID;
+    SendStatus(member, LOOKON_END);
+    return true;
+  }
+  if (member.table == INVALID_ID || request.wTableID != member.table || request.wChairID != member.chair) return true;
+  const WORD table = member.table;
+  if (m_Tables[table]->gameState == TABLE_PLAYING) {
+    // A forced stand-up (the game window closed) gives up the game.
+    if (request.cbForce == 0) {
+      Refuse(member, u"您正在游戏中，暂时不能离开。");
+      return true;
+    }
+    EndGame(table, WORD((member.chair + 1) % CHAIR_COUNT), END_USER_LEFT);
+  }
+  m_Tables[table]->users[member.chair] = 0;
+  m_Tables[table]->ready[member.chair] = false;
+  member.table = member.chair = INVALID_ID;
+  SetStatus(member, US_FREE);
+  SendTableState(table);
+  return true;
+}
+
+bool CGameRoom::OnReady(tagMember& member, const std::vector<BYTE>& data) {
+  tagUserReady ready{};
+  if (!ReadExact(data, ready)) return false;
+  if (member.table == INVALID_ID) return true;
+  tagTable& table = *m_Tables[member.table];
+  if (table.gameState == TABLE_PLAYING || table.ready[member.chair]) return true;
+  table.ready[member.chair] = true;
+  // The first player's rule is the one agreed on; no code means the room's.
+  if (!table.ready[(member.chair + 1) % CHAIR_COUNT])
+    table.rule = ready.Rule.cbRuleType == RULE_TYPE_NOT_SET ? RoomDefaultRule() : ready.Rule;
+  SetStatus(member, US_READY);
+  if (table.ready[0] && table.ready[1] && table.users[0] != 0 && table.users[1] != 0) StartGame(member.table);
+  return true;
+}
+
+void CGameRoom::StartGame(WORD tableId) {
+  tagTable& table = *m_Tables[tableId];
+  if (table.rule.wBlackChair >= CHAIR_COUNT || table.rule.wWhiteChair == table.rule.wBlackChair) {
+    table.rule.wBlackChair = 0;
+    table.rule.wWhiteChair = 1;
+  }
+  table.logic.InitGameLogic();
+  table.gameState = TABLE_PLAYING;
+  table.current = table.rule.wBlackChair;
+  for (WORD c = 0; c < CHAIR_COUNT; ++c) {
+    table.ready[c] = false;
+    SetStatus(*m_Members.at(table.users[c]), US_PLAYING);
+  }
+  SendTableState(tableId);
+  tagGameStart start{tableId, {table.score[0], table.score[1]}, table.rule};
+  SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_START, &start, sizeof start);
+}
+
+bool CGameRoom::OnPlaceStone(tagMember& member, const std::vector<BYTE>& data) {
+  tagPlaceStoneRequest request{};
+  if (!ReadExact(data, request)) return false;
+  if (member.table == INVALID_ID) return true;
+  const WORD tableId = member.table;
+  tagTable& table = *m_Tables[tableId];
+  if (table.gameState != TABLE_PLAYING) return true;
+  const bool black = member.chair == table.rule.wBlackChair;
+  const BYTE colour = black ? STONE_BLACK : STONE_WHITE;
+  const BYTE pass = black ? PASS_BLACK : PASS_WHITE;
+  const bool inTurn = member.chair == table.current;
+  const bool inStep = request.cbMoveNumber == table.logic.GetTotalStepCount() + 1;
+  BYTE number = 0;
+  if (inTurn && inStep && request.cbKind == colour) number = table.logic.PlaceStone(request.cbX, request.cbY, colour);
+  else if (inTurn && inStep && request.cbKind == pass) number = table.logic.Pass(black);
+  if (number == 0) {
+    // Out of turn, out of step or not a legal point: the mover gets the list.
+    SendMoveList(member, tableId);
+    return true;
+  }
+  const DWORD clock = DWORD(table.rule.wBaseMinutes) * 60000;
+  const WORD next = WORD((member.chair + 1) % CHAIR_COUNT);
+  table.current = next;
+  const tagPlaceStone placed{tableId, member.chair, next, {clock, clock}, {0, 0}, request.cbX, request.cbY, request.cbKind, number};
+  SendToTable(tableId, MDM_GF_GAME, SUB_S_PLACE_STONE, &placed, sizeof placed);
+  if (request.cbKind != colour) return true;
+  tagStoneInfo first{}, last{};
+  if (table.logic.IsFive(first, last)) {
+    EndGame(tableId, member.chair, END_FIVE);
+  } else if (black && GameRule::HasForbiddenPoints(table.rule.cbRuleType) &&
+             table.logic.m_nLastResult == CForbiddenPointFinder::RESULT_FORBIDDEN) {
+    EndGame(tableId, next, END_FORBIDDEN);
+  }
+  return true;
+}
+
+void CGameRoom::EndGame(WORD tableId, WORD winner, BYTE reason) {
+  tagTable& table = *m_Tables[tableId];
+  table.gameState = TABLE_FREE;
+  table.current = INVALID_ID;
+  if (winner < CHAIR_COUNT) ++table.score[winner];
+  tagGameEnd end{};
+  end.wTableID = tableId;
+  end.wWinUser = winner;
+  end.dwUserClock[0] = end.dwUserClock[1] = DWORD(table.rule.wBaseMinutes) * 60000;
+  end.cbEndReason = reason;
+  end.wGameScore[0] = table.score[0];
+  end.wGameScore[1] = table.score[1];
+  SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_END, &end, sizeof end);
+  for (DWORD userId : table.users) {
+    const auto found = m_Members.find(userId);
+    if (found != m_Members.end() && found->second->status >= US_PLAYING) SetStatus(*found->second, US_SIT);
+  }
+  SendTableState(tableId);
+}
+
+void CGameRoom::OnLeave(tagMember& member) {
+  if (member.table != INVALID_ID) {
+    tagTable& table = *m_Tables[member.table];
+    if (table.gameState == TABLE_PLAYING) EndGame(member.table, WORD((member.chair + 1) % CHAIR_COUNT), END_USER_LEFT);
+    table.users[member.chair] = 0;
+    table.ready[member.chair] = false;
+    SendTableState(member.table);
+  }
+  member.table = member.chair = INVALID_ID;
+  member.status = US_GONE;
+  member.session = nullptr;
+  SendStatus(member);
+}
+
+void CGameRoom::Refuse(const tagMember& member, const std::u16string& text) {
+  std::vector<BYTE> record(4, 0);
+  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  record.insert(record.end(), {0, 0});
+  member.session->SendUnit(MDM_GR_USER, SUB_REQUEST_FAILURE, record.data(), record.size());
+}
+
+void CGameRoom::SendMoveList(const tagMember& member, WORD tableId) {
+  const CGameLogic& logic = m_Tables[tableId]->logic;
+  std::vector<BYTE> record{BYTE(tableId), BYTE(tableId >> 8)};
+  for (int i = 0; i < logic.m_ChessManualArray.m_nElementCount; ++i) {
+    const tagStoneInfo& stone = logic.m_ChessManualArray.GetAt(i);
+    record.insert(record.end(), {stone.x, stone.y, stone.kind});
+  }
+  member.session->SendUnit(MDM_GF_GAME, SUB_S_CHESS_MANUAL, record.data(), record.size());
+}
+
+void CGameRoom::SendToAll(WORD main, WORD sub, const void* data, std::size_t size) {
+  for (const auto& [id, member] : m_Members)
+    if (member->session != nullptr) member->session->SendUnit(main, sub, data, size);
+}
+
+void CGameRoom::SendToTable(WORD tableId, WORD main, WORD sub, const void* data, std::size_t size) {
+  for (const auto& [id, member] : m_Members)
+    if (member->session != nullptr && (member->table == tableId || member->lookonTable == tableId))
+      member->session->SendUnit(main, sub, data, size);
+}
+
+void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
+  tagUserEnterHead head{};
+  head.dwUserID = member.userId;
+  head.wTableID = member.table;
+  head.wChairID = member.chair;
+  head.cbUserStatus = member.status;
+  std::vector<BYTE> record(sizeof head);
+  std::memcpy(record.data(), &head, sizeof head);
+  const WORD textBytes = WORD(member.nickname.size() * 2);
+  record.insert(record.end(), {BYTE(textBytes), BYTE(textBytes >> 8), BYTE(ITEM_NICKNAME), 0});
+  for (char16_t c : member.nickname) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  to.SendUnit(MDM_GR_USER, SUB_USER_ENTER, record.data(), record.size());
+}
+
+void CGameRoom::SendStatus(const tagMember& member, BYTE lookonEvent) {
+  tagUserStatusRecord record{};
+  record.dwUserID = member.userId;
+  record.Status.wTableID = member.table;
+  record.Status.wChairID = member.chair;
+  for (int i = 0; i < 5; ++i) record.Status.wLookonTable[i] = record.Status.wLookonChair[i] = INVALID_ID;
+  record.Status.wLookonTable[0] = member.lookonTable;
+  record.Status.wLookonChair[0] = member.lookonChair;
+  record.Status.cbUserStatus = member.status;
+  record.Status.cbLookonEvent = lookonEvent;
+  SendToAll(MDM_GR_USER, SUB_USER_STATUS, &record, sizeof record);
+}
+
+void CGameRoom::SetStatus(tagMember& member, BYTE status) {
+  member.status = status;
+  SendStatus(member);
+}
+
+tagTableState CGameRoom::TableState(WORD tableId) const {
+  const tagTable& table = *m_Tables[tableId];
+  tagTableState state{};
+  state.wTableID = tableId;
+  state.cbTableMode = table.rule.cbGameMode;
+  state.wPeopleCount = WORD((table.users[0] != 0) + (table.users[1] != 0));
+  state.cbGameState = table.gameState == TABLE_PLAYING ? TABLE_PLAYING : state.wPeopleCount != 0 ? TABLE_WAITING : TABLE_FREE;
+  return state;
+}
+
+void CGameRoom::SendTableState(WORD tableId) {
+  const tagTableState state = TableState(tableId);
+  SendToAll(MDM_GR_TABLE, SUB_TABLE_STATE, &state, sizeof state);
+}
