@@ -67,6 +67,7 @@ const ResourceModule::Registrar kRegistrar(\"${R_MODULE}\", ${program}, kItems, 
 } // namespace
 ")
   target_sources(${target} PRIVATE "${output}")
-  set_source_files_properties("${output}" PROPERTIES OBJECT_DEPENDS "${depends}")
+  # The target may be defined in another folder (Stonewick is made in rules/).
+  set_source_files_properties("${output}" TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${depends}")
   target_link_libraries(${target} PRIVATE platform_win32)
 endfunction()

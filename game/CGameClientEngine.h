@@ -33,6 +33,44 @@ constexpr BYTE GS_FREE = 4;
 
 constexpr WORD NO_CHAIR = 0xFFFF;
 
+// Engine messages from the view's buttons, the board and the dialogs.
+constexpr UINT IDM_START = 0x464;
+constexpr UINT IDM_CANCEL = 0x465;
+constexpr UINT IDM_SWAP = 0x466;
+constexpr UINT IDM_SUBMIT = 0x467;
+constexpr UINT IDM_PASS = 0x468;
+constexpr UINT IDM_DRAW = 0x469;
+constexpr UINT IDM_RESIGN = 0x46A;
+constexpr UINT IDM_UNDO = 0x46B;
+constexpr UINT IDM_ADD_TIME = 0x46C;
+constexpr UINT IDM_SETTING = 0x46D;
+constexpr UINT IDM_ANALYSE = 0x46E;
+constexpr UINT IDM_SAVE_MANUAL = 0x46F;
+constexpr UINT IDM_BLACK_MODE = 0x478;
+constexpr UINT IDM_WHITE_MODE = 0x479;
+constexpr UINT IDM_BLACK_WHITE_MODE = 0x47A;
+constexpr UINT IDM_FLAG_MODE = 0x47B;
+constexpr UINT IDM_CLEAR_ALL = 0x47C;
+constexpr UINT IDM_OPEN_MANUAL = 0x47D;
+constexpr UINT IDM_VIEW_FIRST = 0x482;
+constexpr UINT IDM_VIEW_LAST = 0x483;
+constexpr UINT IDM_VIEW_PREVIOUS_FAST = 0x484;
+constexpr UINT IDM_VIEW_PREVIOUS = 0x485;
+constexpr UINT IDM_VIEW_NEXT = 0x486;
+constexpr UINT IDM_VIEW_NEXT_FAST = 0x487;
+constexpr UINT IDM_VIEW_GOTO = 0x488;
+constexpr UINT IDM_MANAGER_EDIT = 0x48C;
+constexpr UINT IDM_MANAGER_OPERATION = 0x48D;
+constexpr UINT IDM_UNDO_ANSWER = 0x497;
+constexpr UINT IDM_DRAW_ANSWER = 0x498;
+constexpr UINT IDM_CANCEL_ANSWER = 0x499;
+constexpr UINT WM_LHIT_CHESSBOARD = 0x4C8;
+constexpr UINT WM_RHIT_CHESSBOARD = 0x4C9;
+constexpr UINT WM_RDOUBLEHIT_CHESSBOARD = 0x4CA;
+constexpr UINT WM_GAME_RULE_AGREE = 0x52C;
+constexpr UINT WM_GAME_RULE_REFUSE = 0x52D;
+constexpr UINT WM_APPLY_RATED_GAME = 0x295;
+
 class CGameClientEngine : public CGameFrameEngine {
 public:
   explicit CGameClientEngine(CGameFrame* frame);
@@ -57,9 +95,27 @@ public:
   void AutoFlagUpdate();
 
   // Opening rules.
+  static BYTE FarFromBoardCenter(BYTE v) { return static_cast<BYTE>(v > 7 ? v - 7 : 7 - v); }
+  bool CanPlaceStone(BYTE n, BYTE x, BYTE y) const;
   bool CanSwap(BYTE stones) const;
   void UpdateContinuousStatus(BYTE stones);
   void ContinuousStatusSystemString();
+  // The line relation of two stones (0, 3 row or column, 4 an x + y line,
+  // 8 an x - y line); mid gets their coordinate sums.
+  static BYTE PosRelation(const tagStoneInfo& a, const tagStoneInfo& b, tagStoneInfo& mid);
+  // -2 not four stones on the board, -1 already placed, 0 a mirror image of
+  // a placed alternative, 1 allowed.
+  int CanPlaceAlterativeMove(const CDArray<tagAlterationInfo>& placed, BYTE x, BYTE y) const;
+  BYTE CanContinuousPlaceStones(BYTE n) const;
+  bool SetAlternativeCount(BYTE count);
+  BYTE StonesOnBoard() const { return MoveCount(); }
+  static int SquareDistance(float x1, float y1, float x2, float y2);
+  // The last alternatives count a player declared, for every table.
+  static int ms_nAlterationRecord;
+
+  // The fair-play window scan: 0 stops the enumeration at a forbidden
+  // analysis program's window.
+  static BOOL FindRenLib(HWND window, LPARAM param);
 
   // State read by the view, the panel and tests.
   const tagGameRuleInfo& GetGameRuleInfo() const { return m_GameRuleInfo; }
@@ -74,6 +130,14 @@ public:
   BYTE GetMovePhase() const { return m_cbMovePhase; }
   BYTE GetAlternativeCount() const { return m_cbAlternativeCount; }
   BYTE GetViewStep() const { return m_cbViewStep; }
+  BYTE GetPlacedCount() const { return m_cbPlacedCount; }
+  BYTE GetCurrentFlag() const { return m_cbCurrentFlag; }
+  BYTE GetAutoFlagMode() const { return m_cbAutoFlagMode; }
+  bool IsAnalyseMode() const { return m_bAnalyseMode != 0; }
+  bool IsManagerEdit() const { return m_bManagerEdit != 0; }
+  bool IsAnalyserWarned() const { return m_bAnalyserWarned != 0; }
+  const CDArray<tagAlterationInfo>& GetAlterationArray() const { return m_AlterationArray; }
+  tagAlterationInfo GetChosenAlternative() const { return m_ChosenAlternative; }
   BYTE GetOpeningMoves() const { return m_cbOpeningMoves; }
   bool IsForbiddenRule() const { return m_bForbiddenRule != 0; }
   bool IsOffline(WORD chair) const { return m_bOffline[chair % 2] != 0; }
@@ -93,6 +157,46 @@ public:
 
 protected:
   void OnTimer(UINT_PTR id) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Engine messages; each returns 0.
+  LRESULT OnStart(WPARAM, LPARAM);
+  LRESULT OnCancel(WPARAM, LPARAM);
+  LRESULT OnSwap(WPARAM, LPARAM);
+  LRESULT OnSubmit(WPARAM, LPARAM);
+  LRESULT OnPass(WPARAM, LPARAM);
+  LRESULT OnDraw(WPARAM, LPARAM);
+  LRESULT OnResign(WPARAM, LPARAM);
+  LRESULT OnUndo(WPARAM, LPARAM);
+  LRESULT OnAddTime(WPARAM, LPARAM);
+  LRESULT OnSetting(WPARAM, LPARAM);
+  LRESULT OnAnalyse(WPARAM, LPARAM);
+  LRESULT OnSaveManualFile(WPARAM, LPARAM);
+  LRESULT OnOpenManualFile(WPARAM, LPARAM);
+  LRESULT OnBlackMode(WPARAM, LPARAM);
+  LRESULT OnWhiteMode(WPARAM, LPARAM);
+  LRESULT OnBlackWhiteMode(WPARAM, LPARAM);
+  LRESULT OnFlagMode(WPARAM, LPARAM);
+  LRESULT OnClearAll(WPARAM, LPARAM);
+  LRESULT OnViewFirst(WPARAM, LPARAM);
+  LRESULT OnViewLast(WPARAM, LPARAM);
+  LRESULT OnViewPreviousFast(WPARAM, LPARAM);
+  LRESULT OnViewPrevious(WPARAM, LPARAM);
+  LRESULT OnViewNext(WPARAM, LPARAM);
+  LRESULT OnViewNextFast(WPARAM, LPARAM);
+  LRESULT OnViewGoTo(WPARAM moveByte, LPARAM show);
+  LRESULT OnViewManagerEditMode(WPARAM, LPARAM);
+  LRESULT OnViewManagerOperation(WPARAM, LPARAM);
+  LRESULT OnUndoAnswer(WPARAM agree, LPARAM moveByte);
+  LRESULT OnDrawAnswer(WPARAM agree, LPARAM);
+  LRESULT OnCancelAnswer(WPARAM agree, LPARAM);
+  LRESULT OnLHitChessBoard(WPARAM x, LPARAM y);
+  LRESULT OnRHitChessBoard(WPARAM, LPARAM);
+  LRESULT OnRDoubleHitChessBoard(WPARAM, LPARAM);
+  LRESULT OnGameRuleAgree(WPARAM, LPARAM);
+  LRESULT OnGameRuleRefuse(WPARAM, LPARAM);
+  LRESULT OnApplyRatedGame(WPARAM, LPARAM);
+  LRESULT OnRecord(WPARAM, LPARAM);
 
   bool OnSubUserTablePassword(const void* data, WORD size);
   bool OnSubUserGameDescription(const void* data, WORD size);
@@ -129,6 +233,12 @@ private:
     Handler handler;
   };
   static const tagHandlerEntry ms_Handlers[];
+  using MessageHandler = LRESULT (CGameClientEngine::*)(WPARAM, LPARAM);
+  struct tagMessageEntry {
+    UINT message;
+    MessageHandler handler;
+  };
+  static const tagMessageEntry ms_Messages[];
 
   void ResetState();
   bool IsMyTurn() const;
@@ -145,6 +255,33 @@ private:
   void Follow(BYTE step, bool repaint);
   void ClearBoardMarks();
   void ShowRuleDialog();
+  void OpenRuleDialog(const tagGameRuleInfo& rule);
+  void SendStone(BYTE x, BYTE y, BYTE kind, BYTE number);
+  void FreeColour();
+  void ClearHoverPoint();
+  void ShowViewStep(BYTE step);
+  bool HasAlterations() const;
+  bool IsMaster() const;
+  bool IsMyColourOnBoard() const;
+  // Number entry; a negative result is a cancel.
+  int AskNumber(LPCTSTR prompt, UINT minimum, UINT maximum, UINT preset, bool mustAnswer);
+  int AskAlternativeCount(LPCTSTR prompt, UINT maximum, UINT preset);
+  bool Confirm(LPCTSTR text);
+  void SendUndoTo(BYTE moveNumber);
+  void OnClickOrdinary(BYTE x, BYTE y);
+  void OnClickThreeStones(BYTE x, BYTE y);
+  void OnClickTwoStones(BYTE x, BYTE y);
+  void OnClickAlternative(BYTE x, BYTE y);
+  void OnClickChooseAlternative(BYTE x, BYTE y);
+  void OnClickWhiteFourth(BYTE x, BYTE y);
+  BYTE PlaceOpeningStone(BYTE x, BYTE y, bool sound);
+  void UndoOpeningStep();
+  void OnTimerFairPlayCheck();
+  void OnTimerFairPlayGrace();
+  bool FairPlayCheckApplies() const;
+  bool EnumerateForbiddenWindows() const;
+  void Forfeit();
+  void SendManualUpload(const CDArray<tagStoneInfo>& moves);
   void ShowMasterButtons(bool recordButtonsShown);
   void ReadGameOptions();
   void ApplyDisplayOptions();

@@ -1,15 +1,21 @@
 #pragma once
-// The client area of a table's game window: board, buttons, rule, clocks,
-// flags, request windows and betting figures, as the engine sets them.
-// Drawing and the buttons' own windows arrive with the view's window.
-
-#include <map>
+// The client area of a table's game window: the board, a column of command
+// buttons with tooltips, the rule name with its timing, the table
+// description and, for spectators, the bet scale. Button and board clicks
+// become engine messages; the engine and the message handlers update what
+// it shows through its setters. The players panel draws the clocks and
+// flags from the view's data with the view's digit and flag pictures.
 
 #include "game/CChessBoard.h"
 #include "game/CDlgGameBet.h"
 #include "game/CDlgRuleOption.h"
 #include "game/CGameResultWnd.h"
 #include "game/GameRuleInfo.h"
+#include "image/CBitImageEx.h"
+#include "image/CDFontEx.h"
+#include "image/CPngImage.h"
+#include "platform/frameloom/CSkinButton.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 
 class CGameClientEngine;
@@ -30,25 +36,60 @@ constexpr UINT IDC_SETTING = 110;
 constexpr UINT IDC_ANALYSE = 111;
 constexpr UINT IDC_SAVE_MANUAL = 112;
 constexpr UINT IDC_VIEW_FIRST = 120;
+constexpr UINT IDC_VIEW_LAST = 121;
+constexpr UINT IDC_VIEW_PREVIOUS_FAST = 122;
+constexpr UINT IDC_VIEW_PREVIOUS = 123;
+constexpr UINT IDC_VIEW_NEXT = 124;
 constexpr UINT IDC_VIEW_NEXT_FAST = 125;
+constexpr UINT IDC_VIEW_GOTO = 126;
 constexpr UINT IDC_BLACK_MODE = 130;
+constexpr UINT IDC_WHITE_MODE = 131;
 constexpr UINT IDC_BLACK_WHITE_MODE = 132;
+constexpr UINT IDC_FLAG_MODE = 133;
+constexpr UINT IDC_CLEAR_ALL = 134;
 constexpr UINT IDC_OPEN_MANUAL = 135;
 constexpr UINT IDC_MANAGER_EDIT = 140;
 constexpr UINT IDC_MANAGER_OPERATION = 141;
 constexpr UINT IDC_GAME_BET = 150;
+constexpr UINT IDC_CHESS_BOARD = 11;
+
+// Pictures of the view.
+constexpr UINT IDB_VIEW_BACK = 148;
+constexpr UINT IDB_BET_PANEL = 157;
+constexpr UINT IDB_CLOCK_DIGITS = 167;
+
+// Glyphs of the digit strip after the digits 0 to 9.
+constexpr int CLOCK_GLYPH_COLON = 10;
+constexpr int CLOCK_GLYPH_MINUS = 11;
+constexpr int CLOCK_GLYPH_PLUS = 12;
+constexpr int CLOCK_GLYPH_SECONDS = 13;
+constexpr int CLOCK_GLYPH_SLASH = 14;
+constexpr int CLOCK_GLYPH_WIDTH = 9;
+constexpr int CLOCK_GLYPH_HEIGHT = 16;
+// Glyph pitch: the glyph's width and three pixels.
+constexpr int CLOCK_GLYPH_PITCH = CLOCK_GLYPH_WIDTH + 3;
 
 class CGameClientView : public CGameFrameViewGDI {
 public:
   enum class Request { Draw, Undo, Cancel };
 
   explicit CGameClientView(CGameFrame* frame);
+  ~CGameClientView() override;
 
   void SetGameEngine(CGameClientEngine* engine) { m_pGameClientEngine = engine; }
   void SetUserView(CGameUserView* userView) { m_pGameUserView = userView; }
 
-  bool SetGameRuleInfo(const tagGameRuleInfo& rule);
+  // Framework operations.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void ResetGameView() override;
+  void RectifyControl(int cx, int cy) override;
+  bool RealizeWIN7() override { return true; }
+  void DrawGameView(CDC* dc, int cx, int cy);
+  void UpdateSkin();
+
+  // Setters used by the engine and the message handlers.
   void SetObserveMode(bool observe);
+  bool SetGameRuleInfo(const tagGameRuleInfo& rule);
   void SetBlackUser(WORD chair);
   void SetUserClock(WORD chair, WORD seconds, BYTE state);
   void SetUserSteps(WORD chair, WORD moves);
@@ -64,18 +105,32 @@ public:
   // The open request windows close without an answer.
   void DestroyRequestWindows();
   void SetButtonDefault();
-  void RefreshGameView() { ++m_nRefreshCount; }
-  void RefreshGameViewBet() { ++m_nBetRefreshCount; }
-  void ResetGameView() override;
-  bool RealizeWIN7() override { return true; }
+  void UpdateUserInfoArea();
+  void UpdateClockArea();
+  void RefreshGameView();
+  void RefreshGameView(const CRect& area);
+  void RefreshGameViewBet();
+
+  // Drawing helpers, also used by the players panel; true when every glyph
+  // was drawn.
+  bool DrawRuleTiming(CDC* dc, int x, int y);
+  bool DrawUserClock(CDC* dc, int x, int y, WORD seconds, WORD moves, BYTE state, bool leftAligned);
+  bool DrawOfflineTiming(CDC* dc, int x, int y, WORD seconds);
+  // The flag face of a chair's row (0 black, 1 white) and column.
+  bool DrawFlag(CDC* dc, int x, int y, int row, int column);
+  CSize GetFlagSize();
 
   // The buttons by command id.
   void EnableButton(UINT id, bool enable);
   void ShowButton(UINT id, bool show);
-  void FocusButton(UINT id) { m_nFocusButton = id; }
+  void FocusButton(UINT id);
   bool IsButtonEnabled(UINT id) const;
   bool IsButtonVisible(UINT id) const;
+  bool IsButtonPressed(UINT id) const;
   UINT GetFocusButton() const { return m_nFocusButton; }
+  CSkinButton* GetButton(UINT id);
+  const CSkinButton* GetButton(UINT id) const;
+  CString GetButtonTip(UINT id) const;
 
   const tagGameRuleInfo& GetGameRuleInfo() const { return m_GameRuleInfo; }
   bool IsObserveMode() const { return m_bObserveMode; }
@@ -87,10 +142,16 @@ public:
   WORD GetOfflineSeconds(WORD chair) const { return m_wOfflineSeconds[chair % 2]; }
   BYTE GetFlagStatus(WORD chair) const { return m_cbFlagStatus[chair % 2]; }
   bool IsTwinkle(WORD chair) const { return m_bTwinkle[chair % 2]; }
+  // Clears both blink flags (modes without clocks never blink).
+  void ClearTwinkle() { m_bTwinkle[0] = m_bTwinkle[1] = false; }
   bool IsRequestOpen(Request request) const { return m_bRequestOpen[static_cast<int>(request)]; }
   BYTE GetUndoRequestStep() const { return m_cbUndoRequestStep; }
   INT64 GetSumBet(int side) const { return m_lSumBets[side]; }
   BYTE GetBetStatus() const { return m_cbBetStatus; }
+  CGameClientEngine* GetGameEngine() const { return m_pGameClientEngine; }
+  CPoint GetFlagPosition(WORD chair) const { return m_ptFlag[chair % 2]; }
+  CPoint GetRulePosition() const { return m_ptRule; }
+  const CRect& GetDescriptionRect() const { return m_rcDescription; }
   unsigned GetRefreshCount() const { return m_nRefreshCount; }
 
   CChessBoard m_ChessBoard;
@@ -100,11 +161,28 @@ public:
   // The betting stage before the last game start.
   BYTE m_cbLastBetStatus = 0;
 
+protected:
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
-  struct tagButtonState {
-    bool enabled;
-    bool visible;
-  };
+  struct tagButtonInfo;
+  static const tagButtonInfo ms_Buttons[];
+  static constexpr int kButtonCount = 28;
+
+  int ButtonIndex(UINT id) const;
+  void CreateButtons(HINSTANCE module);
+  void OnEditMode(UINT id);
+  void OnGoTo();
+  void OnGameBet();
+  void RepaintFlag(WORD chair);
+  void DrawBetScale(CDC* dc, int cx, int cy);
+  // One glyph of the digit strip at slot k from x; false when not drawn.
+  bool DrawGlyph(CDC* dc, int x, int y, int slot, int glyph);
 
   CGameClientEngine* m_pGameClientEngine = nullptr;
   CGameUserView* m_pGameUserView = nullptr;
@@ -120,10 +198,21 @@ private:
   bool m_bObserveMode = true;
   bool m_bOfflineShown[2] = {false, false};
   WORD m_wOfflineSeconds[2] = {0, 0};
+  CPoint m_ptFlag[2];
+  CPoint m_ptRule;
+  CRect m_rcDescription;
+  CBitImageEx m_ImageBack;
+  CPngImage m_ImageFlag;
+  CBitImageEx m_ImageDigits;
+  CBitImageEx m_ImageBetPanel;
+  CPngImage m_ImageBetScale;
+  CDFontEx m_FontTitle;
+  CDFontEx m_FontPercent;
+  CDFontEx m_FontStage;
+  CToolTipCtrl m_ToolTip;
+  CSkinButton m_Buttons[kButtonCount];
   bool m_bRequestOpen[3] = {false, false, false};
   BYTE m_cbUndoRequestStep = 0;
-  std::map<UINT, tagButtonState> m_Buttons;
   UINT m_nFocusButton = 0;
   unsigned m_nRefreshCount = 0;
-  unsigned m_nBetRefreshCount = 0;
 };

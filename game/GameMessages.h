@@ -65,6 +65,17 @@ constexpr WORD SUB_C_OPEN_MANUAL = 35;
 constexpr WORD SUB_C_USER_BET = 40;
 constexpr WORD SUB_C_LECTURE_IDLE = 45;
 
+// Requests of the game window to the room (main 4) and, for an operator,
+// to the game server (main 6).
+constexpr WORD MDM_GR_ROOM = 4;
+constexpr WORD SUB_GR_APPLY_RATED_GAME = 109;
+constexpr WORD MDM_GR_MANAGER = 6;
+constexpr WORD SUB_GR_STOP_BETTING = 22;
+constexpr WORD SUB_GR_GAME_RESULT = 23;
+constexpr WORD SUB_GR_GAME_DESCRIPTION = 24;
+constexpr WORD SUB_GR_DISMISS_ALL_GAMES = 31;
+constexpr WORD SUB_GR_LOAD_BET_RECORD = 36;
+
 #pragma pack(push, 1)
 
 // Free table: the table's rule. Also the rule proposal (sub 123).
@@ -254,6 +265,63 @@ struct CMD_C_PlaceStone {
   BYTE cbMoveNumber;
 };
 
+struct CMD_C_TwoStones {
+  BYTE cbX[2];
+  BYTE cbY[2];
+  BYTE cbKind[2];
+};
+
+struct CMD_C_ThreeStones {
+  BYTE cbX[3];
+  BYTE cbY[3];
+  BYTE cbAlternativeCount;
+};
+
+struct CMD_C_ChooseAlternation {
+  BYTE cbX5;
+  BYTE cbY5;
+  BYTE cbX6;
+  BYTE cbY6;
+};
+
+struct CMD_C_StoneAndCount {
+  BYTE cbX;
+  BYTE cbY;
+  BYTE cbAlternativeCount;
+};
+
+struct CMD_C_SetFlag {
+  BYTE cbX;
+  BYTE cbY;
+  BYTE cbLetter;  // 'A'..'Z', 0 clears the mark
+};
+
+struct CMD_C_UndoAnswer {
+  BYTE cbMoveNumber;
+  BYTE cbAgree;
+};
+
+// The ready message with the agreed rule.
+struct CMD_C_UserReady {
+  WORD wReserved;  // 0
+  tagGameRuleInfo GameRuleInfo;
+};
+
+struct CMD_GR_GameDescription {
+  WORD wTableID;
+  WCHAR szDescription[40];
+};
+
+struct CMD_GR_GameResult {
+  WORD wTableID;
+  BYTE cbGameResult;
+};
+
+struct CMD_GR_LoadBetRecord {
+  WORD wTableID;
+  WORD wRecordTable;
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(tagGameFreeScene) == 115);
@@ -280,3 +348,13 @@ static_assert(sizeof(CMD_S_GameDescription) == 82);
 static_assert(sizeof(CMD_S_TablePassword) == 69);
 static_assert(sizeof(CMD_S_UserBet) == 40);
 static_assert(sizeof(CMD_C_PlaceStone) == 4);
+static_assert(sizeof(CMD_C_TwoStones) == 6);
+static_assert(sizeof(CMD_C_ThreeStones) == 7);
+static_assert(sizeof(CMD_C_ChooseAlternation) == 4);
+static_assert(sizeof(CMD_C_StoneAndCount) == 3);
+static_assert(sizeof(CMD_C_SetFlag) == 3);
+static_assert(sizeof(CMD_C_UndoAnswer) == 2);
+static_assert(sizeof(CMD_C_UserReady) == 115);
+static_assert(sizeof(CMD_GR_GameDescription) == 82);
+static_assert(sizeof(CMD_GR_GameResult) == 3);
+static_assert(sizeof(CMD_GR_LoadBetRecord) == 4);

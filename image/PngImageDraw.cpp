@@ -1,7 +1,5 @@
 #include "image/PngImageDraw.h"
 
-#include <exception>
-
 #include "platform/mfc/CDC.h"
 #include "platform/win32/WinResource.h"
 
@@ -30,13 +28,7 @@ bool DrawWith(Gdiplus::Image* image, CDC* dc, int x, int y, int cx, int cy, int 
 Gdiplus::Image* LoadFile(LPCWSTR path) {
   if (!path)
     return nullptr;
-  // NOTE: reading a path that is a folder throws inside the picture loader;
-  // that is a failed load like any other.
-  try {
-    return KeepIfOk(Gdiplus::Image::FromFile(path));
-  } catch (const std::exception&) {
-    return nullptr;
-  }
+  return KeepIfOk(Gdiplus::Image::FromFile(path));
 }
 
 Gdiplus::Image* LoadResource(HINSTANCE module, LPCWSTR name) {

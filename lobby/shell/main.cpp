@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "lobby/shell/CGamePlazaApp.h"
 
 int main() {
-  std::puts("Hallmoor: the Kestrimo Renju lobby client.");
-  return 0;
+  CGamePlazaApp app;
+  return AfxWinMain();
 }

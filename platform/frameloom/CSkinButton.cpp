@@ -47,8 +47,10 @@ CSize CSkinButton::GetCellSize() const {
 }
 
 CSkinButton::ButtonCell CSkinButton::GetCurrentCell() const {
-  if (!IsWindowEnabled()) return kDisabled;
+  // A button held down (BM_SETSTATE) shows so even while disabled, so a
+  // marked choice in a locked group stays visible.
   if (GetState() & BST_PUSHED) return kPressed;
+  if (!IsWindowEnabled()) return kDisabled;
   return m_bHovering ? kHover : kNormal;
 }
 

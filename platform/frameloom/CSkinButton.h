@@ -23,7 +23,8 @@ public:
                       bool renderImage = false);
   bool HasButtonImage() const { return !m_image.IsNull(); }
   CSize GetCellSize() const;
-  // The cell the button shows now.
+  // The cell the button shows now. SetState(TRUE) holds the button down
+  // (the pressed cell) until SetState(FALSE) or the next click.
   ButtonCell GetCurrentCell() const;
 
   void DrawItem(LPDRAWITEMSTRUCT item) override;

@@ -19,16 +19,6 @@ BOOL CSkinListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
   return TRUE;
 }
 
-BOOL CSkinListCtrl::SubclassWindow(HWND hwnd) {
-  if (!CListCtrl::SubclassWindow(hwnd)) return FALSE;
-  PreSubclassWindow();
-  return TRUE;
-}
-
-BOOL CSkinListCtrl::SubclassDlgItem(UINT id, CWnd* parent) {
-  return parent ? SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id))) : FALSE;
-}
-
 void CSkinListCtrl::PreSubclassWindow() {
   ModifyStyle(0, LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS);
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);

@@ -28,10 +28,9 @@ public:
   CSkinListCtrl();
   ~CSkinListCtrl() override;
 
-  // Creation and subclassing both end in PreSubclassWindow.
+  // Creation and subclassing (SubclassWindow, DDX_Control) both end in
+  // PreSubclassWindow.
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  BOOL SubclassWindow(HWND hwnd);
-  BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
   CSkinHeaderCtrl* GetHeaderCtrl() { return &m_SkinHeaderCtrl; }
   // 0 left, 1 centred, 2 right, for the column's cell text.
@@ -44,7 +43,7 @@ public:
 
   static int SortFunction(LPARAM lParam1, LPARAM lParam2, LPARAM lParamList);
 
-  virtual void PreSubclassWindow();
+  void PreSubclassWindow() override;
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
   // Rows are the skin's height unless SetRowHeight chose another.
   void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;

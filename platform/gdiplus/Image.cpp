@@ -1,10 +1,12 @@
 #include "platform/gdiplus/Image.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/com/IStream.h"
 #include "platform/gdiplus/Picture.h"
 #include "platform/gdiplus/PictureDecoder.h"
 #include "platform/win32/Utf.h"
@@ -22,6 +24,25 @@ Image* Image::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement) {
 Image* Image::FromMemory(const void* data, std::size_t size) {
   auto* image = new Image();
   image->Load(data, size);
+  return image;
+}
+
+Image* Image::FromStream(IStream* stream, BOOL) {
+  auto* image = new Image();
+  std::vector<BYTE> bytes;
+  STATSTG stat{};
+  ULONGLONG position = 0;
+  if (!stream || FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || FAILED(stream->Seek(0, STREAM_SEEK_CUR, &position))) {
+    image->Remember(InvalidParameter);
+    return image;
+  }
+  bytes.resize(std::size_t(stat.cbSize > position ? stat.cbSize - position : 0));
+  ULONG read = 0;
+  if (FAILED(stream->Read(bytes.data(), ULONG(bytes.size()), &read))) {
+    image->Remember(InvalidParameter);
+    return image;
+  }
+  image->Load(bytes.data(), read);
   return image;
 }
 
@@ -50,8 +71,12 @@ void Image::LoadFile(const WCHAR* filename) {
     Remember(InvalidParameter);
     return;
   }
-  std::ifstream file(Utf8FromUtf16(filename), std::ios::binary);
-  if (!file) {
+  // NOTE: a folder opens as a stream but throws on the first read.
+  const std::string path = Utf8FromUtf16(filename);
+  std::error_code error;
+  std::ifstream file;
+  if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
+  if (!file.is_open()) {
     Remember(FileNotFound);
     return;
   }

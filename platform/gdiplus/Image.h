@@ -10,6 +10,7 @@
 
 struct Picture;
 class Surface;
+class IStream;
 
 namespace Gdiplus {
 
@@ -24,6 +25,9 @@ public:
   // From the bytes of a picture file held in memory (as a stream over
   // global memory holds them). Never null; check GetLastStatus.
   static Image* FromMemory(const void* data, std::size_t size);
+  // From a stream's bytes, read from its position to its end. Never null;
+  // check GetLastStatus.
+  static Image* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
 
   Status GetLastStatus();
   UINT GetWidth();

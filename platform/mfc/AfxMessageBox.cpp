@@ -1,7 +1,6 @@
-// AfxResource.h first: WinUser.h defines MAKEINTRESOURCE as a macro.
-#include "platform/mfc/AfxResource.h"
 #include "platform/mfc/AfxMessageBox.h"
 
+#include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT) {

@@ -1,7 +1,6 @@
-// AfxResource.h first: WinUser.h defines MAKEINTRESOURCE as a macro.
-#include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDialog.h"
 
+#include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/WindowHooks.h"
 

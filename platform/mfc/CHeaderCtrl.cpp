@@ -1,7 +1,7 @@
 #include "platform/mfc/CHeaderCtrl.h"
 
 BOOL CHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CreateControl(WC_HEADER, u"", style | WS_CHILD, rect, parent, id);
+  return InitViewControls() && CWnd::CreateEx(0, WC_HEADER, u"", style | WS_CHILD, rect, parent, id);
 }
 
 void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT draw) {
@@ -9,7 +9,7 @@ void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT draw) {
 }
 
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message != WM_DRAWITEM) return CControlWnd::OnChildNotify(message, wParam, lParam, result);
+  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
   DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
   *result = TRUE;
   return TRUE;

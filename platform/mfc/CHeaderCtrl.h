@@ -2,10 +2,10 @@
 // The header control in the MFC manner. Owner-drawn items (HDF_OWNERDRAW)
 // come to DrawItem; the base passes them on to the parent.
 
-#include "platform/mfc/CControlWnd.h"
+#include "platform/mfc/CWnd.h"
 #include "platform/win32/CommCtrl.h"
 
-class CHeaderCtrl : public CControlWnd {
+class CHeaderCtrl : public CWnd {
 public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CreateControl(WC_LISTVIEW, u"", style | WS_CHILD, rect, parent, id);
+  return InitViewControls() && CWnd::CreateEx(0, WC_LISTVIEW, u"", style | WS_CHILD, rect, parent, id);
 }
 
 int CListCtrl::InsertColumn(int column, const LVCOLUMN* info) {
@@ -159,5 +159,5 @@ BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     *result = TRUE;
     return TRUE;
   }
-  return CControlWnd::OnChildNotify(message, wParam, lParam, result);
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
 }

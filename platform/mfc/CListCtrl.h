@@ -3,14 +3,14 @@
 // (LVS_OWNERDRAWFIXED) come to DrawItem and their height is asked of
 // MeasureItem; the bases pass both on to the parent.
 
-#include "platform/mfc/CControlWnd.h"
+#include "platform/mfc/CWnd.h"
 #include "platform/mfc/CHeaderCtrl.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CSize.h"
 #include "platform/mfc/Position.h"
 #include "platform/win32/CommCtrl.h"
 
-class CListCtrl : public CControlWnd {
+class CListCtrl : public CWnd {
 public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 

@@ -1,7 +1,7 @@
 #include "platform/mfc/CRichEditCtrl.h"
 
 BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CreateControl(RICHEDIT_CLASS, u"", style | WS_CHILD, rect, parent, id);
+  return InitViewControls() && CWnd::CreateEx(0, RICHEDIT_CLASS, u"", style | WS_CHILD, rect, parent, id);
 }
 
 void CRichEditCtrl::GetSel(long& start, long& end) const {

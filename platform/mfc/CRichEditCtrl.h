@@ -1,11 +1,11 @@
 #pragma once
 // The rich edit control in the MFC manner.
 
-#include "platform/mfc/CControlWnd.h"
+#include "platform/mfc/CWnd.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/RichEdit.h"
 
-class CRichEditCtrl : public CControlWnd {
+class CRichEditCtrl : public CWnd {
 public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 

@@ -1,7 +1,8 @@
 #include "platform/mfc/CToolTipCtrl.h"
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
-  return CreateControl(TOOLTIPS_CLASS, u"", WS_POPUP | style, CRect(0, 0, 0, 0), parent, 0, WS_EX_TOPMOST);
+  return InitViewControls() &&
+         CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, u"", WS_POPUP | style, CRect(0, 0, 0, 0), parent, 0);
 }
 
 TOOLINFO CToolTipCtrl::Info(CWnd* window, UINT_PTR id) const {

@@ -2,10 +2,10 @@
 // The tooltip control in the MFC manner: a popup owned by the window given
 // to Create; tools are windows or rectangles of windows.
 
-#include "platform/mfc/CControlWnd.h"
+#include "platform/mfc/CWnd.h"
 #include "platform/win32/CommCtrl.h"
 
-class CToolTipCtrl : public CControlWnd {
+class CToolTipCtrl : public CWnd {
 public:
   BOOL Create(CWnd* parent, DWORD style = 0);
 

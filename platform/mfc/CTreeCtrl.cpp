@@ -1,7 +1,7 @@
 #include "platform/mfc/CTreeCtrl.h"
 
 BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CreateControl(WC_TREEVIEW, u"", style | WS_CHILD, rect, parent, id);
+  return InitViewControls() && CWnd::CreateEx(0, WC_TREEVIEW, u"", style | WS_CHILD, rect, parent, id);
 }
 
 HTREEITEM CTreeCtrl::InsertItem(UINT mask, LPCTSTR text, int image, int selectedImage, UINT state, UINT stateMask,

@@ -1,11 +1,11 @@
 #pragma once
 // The tree view control in the MFC manner.
 
-#include "platform/mfc/CControlWnd.h"
+#include "platform/mfc/CWnd.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/win32/CommCtrl.h"
 
-class CTreeCtrl : public CControlWnd {
+class CTreeCtrl : public CWnd {
 public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 

@@ -19,6 +19,13 @@ std::unordered_map<HWND, CWnd*>& Map() {
   return map;
 }
 
+// The procedure a subclassed window had, kept by handle: the object may be
+// attached to a newer window before the old one's WM_NCDESTROY comes.
+std::unordered_map<HWND, WNDPROC>& SuperProcs() {
+  static std::unordered_map<HWND, WNDPROC> procs;
+  return procs;
+}
+
 // The message being handled, for CWnd::Default.
 thread_local MSG t_current{};
 
@@ -46,6 +53,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (message == WM_NCDESTROY) {
     Map().erase(it);
+    if (auto super = SuperProcs().extract(hwnd); !super.empty() && super.mapped() != &AfxWndProc) {
+      result = ::CallWindowProc(super.mapped(), hwnd, message, wParam, lParam);
+    }
     // A window object already attached to a newer window keeps it.
     if (wnd->m_hWnd == hwnd || wnd->m_hWnd == nullptr) {
       wnd->m_hWnd = nullptr;
@@ -70,7 +80,11 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 CWnd::~CWnd() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-  std::erase_if(Map(), [this](const auto& entry) { return entry.second == this; });
+  std::erase_if(Map(), [this](const auto& entry) {
+    if (entry.second != this) return false;
+    SuperProcs().erase(entry.first);
+    return true;
+  });
 }
 
 CWnd* CWnd::GetDlgItem(int id) const {
@@ -117,6 +131,7 @@ HWND CWnd::Detach() {
 BOOL CWnd::SubclassWindow(HWND hwnd) {
   if (m_hWnd || !::IsWindow(hwnd) || FromHandle(hwnd)) return FALSE;
   AttachOnCreate(hwnd, this);
+  PreSubclassWindow();
   return TRUE;
 }
 
@@ -128,12 +143,55 @@ HWND CWnd::UnsubclassWindow() {
   if (!m_hWnd) return nullptr;
   if (m_superProc) ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
   m_superProc = nullptr;
+  SuperProcs().erase(m_hWnd);
   return Detach();
 }
 
 void CWnd::AttachNextCreated() { SetCreateHook(&CWnd::AttachOnCreate, this); }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+LRESULT CWnd::ForwardToParent(UINT message, WPARAM wParam, LPARAM lParam) const {
+  HWND parent = ::GetParent(m_hWnd);
+  if (!parent) return 0;
+  const bool outer = std::exchange(m_forwarding, true);
+  const LRESULT result = ::SendMessage(parent, message, wParam, lParam);
+  m_forwarding = outer;
+  return result;
+}
+
+bool CWnd::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  HWND from = nullptr;
+  switch (message) {
+    case WM_NOTIFY:
+      from = lParam ? reinterpret_cast<const NMHDR*>(lParam)->hwndFrom : nullptr;
+      break;
+    case WM_DRAWITEM:
+      from = lParam ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+      break;
+    case WM_MEASUREITEM:
+      from = ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
+      break;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      from = reinterpret_cast<HWND>(lParam);
+      break;
+    default:
+      return false;
+  }
+  // Only a direct child: a notification passed up from further down (a list
+  // view's header) is not its own.
+  CWnd* child = FromHandle(from);
+  if (!child || child == this || child->m_forwarding || ::GetParent(from) != m_hWnd) return false;
+  return child->OnChildNotify(message, wParam, lParam, &result) != FALSE;
+}
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   return ::MessageBox(m_hWnd, text, caption ? caption : u"", type);
@@ -145,6 +203,7 @@ void CWnd::AttachOnCreate(HWND hwnd, void* self) {
   Map()[hwnd] = wnd;
   wnd->m_superProc = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+  SuperProcs()[hwnd] = wnd->m_superProc;
 }
 
 BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
@@ -200,6 +259,7 @@ BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (ReflectToChild(message, wParam, lParam, result)) return true;
   const UINT flags = static_cast<UINT>(wParam);
   switch (message) {
     case WM_COMMAND:
@@ -264,10 +324,6 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     }
     case WM_DRAWITEM:
     case WM_MEASUREITEM: {
-      HWND from = message == WM_DRAWITEM ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem
-                                         : ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
-      CWnd* control = FromHandle(from);
-      if (control && control != this && control->OnChildNotify(message, wParam, lParam, &result)) return true;
       result = TRUE;
       if (message == WM_DRAWITEM) OnDrawItem(static_cast<int>(wParam), reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
       else OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));

@@ -41,9 +41,13 @@ public:
   BOOL Attach(HWND hwnd);
   HWND Detach();
   // Attaches to an existing window and routes its messages through this
-  // object (its own procedure becomes the default one).
+  // object (its own procedure becomes the default one, and still gets
+  // WM_NCDESTROY).
   BOOL SubclassWindow(HWND hwnd);
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  // Called by SubclassWindow once the window is attached, so a derived
+  // control can set itself up however it was bound.
+  virtual void PreSubclassWindow() {}
   HWND UnsubclassWindow();
 
   // A null class name takes the default class (double clicks, arrow cursor).
@@ -118,9 +122,14 @@ protected:
   // The next window created on this thread is attached to this object
   // before its first message (for windows not made through CreateEx).
   void AttachNextCreated();
-  // A notification the parent reflects to the control it came from
-  // (WM_DRAWITEM, WM_MEASUREITEM); true when the control handled it.
+  // A notification on its way to the parent, offered first to the object of
+  // the child it came from (WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM,
+  // WM_CTLCOLOR*, WM_HSCROLL, WM_VSCROLL). TRUE keeps it from the parent's
+  // handlers, with *result as the answer.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // Sends a notification on to the parent's own handlers: while it runs, the
+  // parent does not offer it back to this object.
+  LRESULT ForwardToParent(UINT message, WPARAM wParam, LPARAM lParam) const;
 
   // Called for WM_NCDESTROY, after the handle is detached; self-deleting
   // windows delete themselves here.
@@ -165,8 +174,11 @@ private:
   static void AttachOnCreate(HWND hwnd, void* self);
   // Cracks the message into the handler; false when there is none.
   bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Offers a child's notification to the child's object; true if it took it.
+  bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   WNDPROC m_superProc = nullptr;
+  mutable bool m_forwarding = false;  // inside ForwardToParent
 };
 
 // The window procedure of every CWnd.

@@ -21,18 +21,9 @@ inline const LPCTSTR WC_TREEVIEW = u"SysTreeView32";
 inline const LPCTSTR TOOLTIPS_CLASS = u"tooltips_class32";
 inline const LPCTSTR WC_SPLITTER = u"KestrimoSplitter";
 
-// A control offers what it sends its parent (WM_NOTIFY, WM_DRAWITEM,
-// WM_MEASUREITEM) first to itself as WM_REFLECT with a REFLECTMSG in lParam,
-// so that a class-library wrapper handles its own notifications. A TRUE
-// answer means handled, with the parent's answer in result.
-constexpr UINT WM_REFLECT = 0x2000;
-struct REFLECTMSG {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  LRESULT result;
-};
-// Reflects, then sends to the parent when the control did not handle it.
+// Sends a notification (WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM) to the
+// control's parent; a class-library parent offers it to the control's
+// object first.
 LRESULT SendToParent(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 // Fills hwndFrom, idFrom and code, then SendToParent(WM_NOTIFY).
 LRESULT SendNotify(HWND control, NMHDR* header, UINT code);

@@ -2,9 +2,9 @@
 // The window procedure of a control whose state is a C++ object: the object
 // is made at WM_NCCREATE and deleted once the window is destroyed and no
 // call of its procedure is running any more (at WM_DESTROY when nothing of
-// it is on the stack, else when the outermost call returns). It does not
-// wait for WM_NCDESTROY, which a subclassing class library may keep to
-// itself. Control has a constructor taking the HWND and
+// it is on the stack, else when the outermost call returns), so a handler
+// running under WM_DESTROY keeps its object. Control has a constructor
+// taking the HWND and
 // LRESULT Handle(UINT, WPARAM, LPARAM).
 
 #include <memory>

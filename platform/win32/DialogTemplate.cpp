@@ -1,9 +1,9 @@
 #include "platform/win32/DialogTemplate.h"
 
-#include "platform/win32/WinResource.h"
-// WinResource.h first: WinUser.h defines MAKEINTRESOURCE as a macro.
+#include "platform/win32/CommCtrl.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
+#include "platform/win32/WinResource.h"
 
 #include <charconv>
 #include <map>
@@ -48,6 +48,10 @@ const std::map<std::string_view, DWORD>& StyleNames() {
       {"UDS_ALIGNLEFT", UDS_ALIGNLEFT}, {"UDS_AUTOBUDDY", UDS_AUTOBUDDY}, {"UDS_ARROWKEYS", UDS_ARROWKEYS},
       {"UDS_HORZ", UDS_HORZ}, {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS},
       {"SBS_HORZ", SBS_HORZ}, {"SBS_VERT", SBS_VERT},
+      {"LVS_ICON", LVS_ICON}, {"LVS_REPORT", LVS_REPORT}, {"LVS_SMALLICON", LVS_SMALLICON}, {"LVS_LIST", LVS_LIST},
+      {"LVS_SINGLESEL", LVS_SINGLESEL}, {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
+      {"LVS_OWNERDRAWFIXED", LVS_OWNERDRAWFIXED}, {"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER},
+      {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
   };
   return names;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Input as the display delivers it, for tests and for the display itself.
-// Points are in screen coordinates unless a window is given; the resulting
-// messages are posted, so pump the loop to have them handled.
+// Points are in screen coordinates unless a window is given. The input is
+// queued like real input: its target (capture, focus, hit test) and the key
+// state that GetKeyState reports are decided when the loop takes it, so pump
+// the loop to have it handled.
 
 #include <string_view>
 

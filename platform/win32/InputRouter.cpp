@@ -40,83 +40,123 @@ HWND InputRouter::Target(POINT screen, HWND& hit) const {
   return wm.Get(wm.Capture()) ? wm.Capture() : hit;
 }
 
-void InputRouter::PostMouse(HWND target, UINT message, WPARAM wParam, POINT screen) {
+HWND InputRouter::KeyTarget() {
+  WindowManager& wm = WindowManager::Instance();
+  const HWND target = wm.Get(wm.Focus()) ? wm.Focus() : wm.Active();
+  return wm.Get(target) ? target : nullptr;
+}
+
+void InputRouter::PostMouse(HWND target, UINT message, WPARAM wParam, const Raw& raw) {
   Window* w = WindowManager::Instance().Get(target);
   if (!w) return;
   const POINT origin = WindowManager::Instance().ScreenOrigin(w);
-  const POINT client{screen.x - origin.x, screen.y - origin.y};
-  MessageQueue::Instance().Post(MSG{target, message, wParam, PointParam(client), timeGetTime(), screen});
+  const POINT client{raw.screen.x - origin.x, raw.screen.y - origin.y};
+  // NOTE: ahead of what is queued, so that it is the next message taken.
+  MessageQueue::Instance().PostNext(MSG{target, message, wParam, PointParam(client), raw.time, raw.screen});
 }
 
-void InputRouter::CheckLeave(HWND hit) {
+void InputRouter::CheckLeave(HWND hit, const Raw& raw) {
   if (m_tracked && m_tracked != hit) {
-    MessageQueue::Instance().Post(MSG{m_tracked, WM_MOUSELEAVE, 0, 0, timeGetTime(), m_cursor});
+    MessageQueue::Instance().PostNext(MSG{m_tracked, WM_MOUSELEAVE, 0, 0, raw.time, raw.screen});
     m_tracked = nullptr;
+  }
+}
+
+void InputRouter::Queue(const Raw& raw) {
+  MessageQueue::Instance().PostTask([raw] { Instance().Take(raw); });
+}
+
+void InputRouter::Take(const Raw& raw) {
+  switch (raw.kind) {
+    case Kind::Move: return TakeMove(raw);
+    case Kind::Button: return TakeButton(raw);
+    case Kind::Wheel: return TakeWheel(raw);
+    case Kind::Key: return TakeKey(raw);
+    case Kind::Text: return TakeText(raw);
+  }
+}
+
+void InputRouter::TakeMove(const Raw& raw) {
+  HWND hit = nullptr;
+  const HWND target = Target(raw.screen, hit);
+  WindowManager& wm = WindowManager::Instance();
+  if (Window* w = wm.Get(hit); w && !wm.Get(wm.Capture())) {
+    wm.Call(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(hit), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
+  // The move is queued ahead first, so that the leave comes before it.
+  PostMouse(target, WM_MOUSEMOVE, KeyFlags(), raw);
+  CheckLeave(hit, raw);
+}
+
+void InputRouter::TakeButton(const Raw& raw) {
+  HWND hit = nullptr;
+  const HWND target = Target(raw.screen, hit);
+  WindowManager& wm = WindowManager::Instance();
+  if (raw.code < m_keys.size()) m_keys[raw.code] = raw.down;
+  bool doubleClick = false;
+  if (raw.down) {
+    Window* w = wm.Get(target);
+    if (w && !wm.Get(wm.Capture())) wm.Activate(w);
+    const Click& last = m_lastClick;
+    doubleClick = w && (w->classStyle & CS_DBLCLKS) && last.hwnd == target && last.button == raw.code &&
+                  raw.time - last.time <= GetDoubleClickTime() &&
+                  std::abs(raw.screen.x - last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                  std::abs(raw.screen.y - last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    // A double click ends the sequence: a third press is a plain press.
+    m_lastClick = doubleClick ? Click{} : Click{target, raw.code, raw.time, raw.screen};
+  }
+  PostMouse(target, ButtonMessage(raw.code, raw.down, doubleClick), KeyFlags(), raw);
+}
+
+void InputRouter::TakeWheel(const Raw& raw) {
+  HWND hit = nullptr;
+  const HWND target = Target(raw.screen, hit);
+  if (!WindowManager::Instance().Get(target)) return;
+  const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(raw.delta));
+  MessageQueue::Instance().PostNext(MSG{target, WM_MOUSEWHEEL, wParam, PointParam(raw.screen), raw.time, raw.screen});
+}
+
+void InputRouter::TakeKey(const Raw& raw) {
+  const bool wasDown = m_keys[raw.code];
+  m_keys[raw.code] = raw.down;
+  const HWND target = KeyTarget();
+  if (!target) return;
+  LPARAM flags = 1;
+  if (wasDown) flags |= LPARAM(1) << 30;
+  if (!raw.down) flags |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+  MessageQueue::Instance().PostNext(
+      MSG{target, raw.down ? WM_KEYDOWN : WM_KEYUP, raw.code, flags, raw.time, raw.screen});
+}
+
+void InputRouter::TakeText(const Raw& raw) {
+  if (const HWND target = KeyTarget()) {
+    MessageQueue::Instance().PostNext(MSG{target, WM_CHAR, raw.code, 1, raw.time, raw.screen});
   }
 }
 
 void InputRouter::MouseMove(POINT screen) {
   m_cursor = screen;
-  HWND hit = nullptr;
-  const HWND target = Target(screen, hit);
-  CheckLeave(hit);
-  WindowManager& wm = WindowManager::Instance();
-  if (Window* w = wm.Get(hit); w && !wm.Get(wm.Capture())) {
-    wm.Call(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(hit), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  }
-  PostMouse(target, WM_MOUSEMOVE, KeyFlags(), screen);
+  Queue(Raw{Kind::Move, 0, false, 0, screen, timeGetTime()});
 }
 
 void InputRouter::MouseButton(UINT button, bool down, POINT screen) {
   if (screen.x != m_cursor.x || screen.y != m_cursor.y) MouseMove(screen);
-  HWND hit = nullptr;
-  const HWND target = Target(screen, hit);
-  WindowManager& wm = WindowManager::Instance();
-  if (button < m_keys.size()) m_keys[button] = down;
-  bool doubleClick = false;
-  if (down) {
-    Window* w = wm.Get(target);
-    if (w && !wm.Get(wm.Capture())) wm.Activate(w);
-    const DWORD now = timeGetTime();
-    const Click& last = m_lastClick;
-    doubleClick = w && (w->classStyle & CS_DBLCLKS) && last.hwnd == target && last.button == button &&
-                  now - last.time <= GetDoubleClickTime() &&
-                  std::abs(screen.x - last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                  std::abs(screen.y - last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    // A double click ends the sequence: a third press is a plain press.
-    m_lastClick = doubleClick ? Click{} : Click{target, button, now, screen};
-  }
-  PostMouse(target, ButtonMessage(button, down, doubleClick), KeyFlags(), screen);
+  if (button < m_asyncKeys.size()) m_asyncKeys[button] = down;
+  Queue(Raw{Kind::Button, button, down, 0, screen, timeGetTime()});
 }
 
 void InputRouter::MouseWheel(short delta, POINT screen) {
   m_cursor = screen;
-  HWND hit = nullptr;
-  const HWND target = Target(screen, hit);
-  if (!WindowManager::Instance().Get(target)) return;
-  const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(KeyFlags()), static_cast<WORD>(delta));
-  MessageQueue::Instance().Post(MSG{target, WM_MOUSEWHEEL, wParam, PointParam(screen), timeGetTime(), screen});
+  Queue(Raw{Kind::Wheel, 0, false, delta, screen, timeGetTime()});
 }
 
 void InputRouter::Key(UINT virtualKey, bool down) {
   if (virtualKey >= m_keys.size()) return;
-  const bool wasDown = m_keys[virtualKey];
-  m_keys[virtualKey] = down;
-  WindowManager& wm = WindowManager::Instance();
-  const HWND target = wm.Get(wm.Focus()) ? wm.Focus() : wm.Active();
-  if (!wm.Get(target)) return;
-  LPARAM flags = 1;
-  if (wasDown) flags |= LPARAM(1) << 30;
-  if (!down) flags |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
-  MessageQueue::Instance().Post(MSG{target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, flags, timeGetTime(), m_cursor});
+  m_asyncKeys[virtualKey] = down;
+  Queue(Raw{Kind::Key, virtualKey, down, 0, m_cursor, timeGetTime()});
 }
 
-void InputRouter::Text(char16_t unit) {
-  WindowManager& wm = WindowManager::Instance();
-  const HWND target = wm.Get(wm.Focus()) ? wm.Focus() : wm.Active();
-  if (!wm.Get(target)) return;
-  MessageQueue::Instance().Post(MSG{target, WM_CHAR, unit, 1, timeGetTime(), m_cursor});
-}
+void InputRouter::Text(char16_t unit) { Queue(Raw{Kind::Text, unit, false, 0, m_cursor, timeGetTime()}); }
 
 bool InputRouter::TrackLeave(HWND hwnd) {
   WindowManager& wm = WindowManager::Instance();

@@ -32,10 +32,6 @@ BOOL InitViewControls() {
 }
 
 LRESULT SendToParent(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  REFLECTMSG reflected{message, wParam, lParam, 0};
-  if (::SendMessage(control, WM_REFLECT, 0, reinterpret_cast<LPARAM>(&reflected))) return reflected.result;
-  // The reflected handler may have destroyed the control.
-  if (!::IsWindow(control)) return 0;
   HWND parent = ::GetParent(control);
   return parent ? ::SendMessage(parent, message, wParam, lParam) : 0;
 }

@@ -5,23 +5,22 @@
 // program's module first, then every other.
 
 #include "platform/win32/WinGdi.h"
+#include "platform/win32/WinResourceId.h"
 
 struct HRSRC__;
 using HRSRC = HRSRC__*;
 using HGLOBAL = HANDLE;
 
-constexpr bool IS_INTRESOURCE(const void* value) { return (reinterpret_cast<ULONG_PTR>(value) >> 16) == 0; }
-inline LPCWSTR MAKEINTRESOURCEW(UINT id) { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(WORD(id))); }
-inline LPCWSTR MAKEINTRESOURCE(UINT id) { return MAKEINTRESOURCEW(id); }
-
-inline LPCWSTR RT_CURSOR = MAKEINTRESOURCEW(1);
-inline LPCWSTR RT_BITMAP = MAKEINTRESOURCEW(2);
-inline LPCWSTR RT_ICON = MAKEINTRESOURCEW(3);
-inline LPCWSTR RT_DIALOG = MAKEINTRESOURCEW(5);
-inline LPCWSTR RT_STRING = MAKEINTRESOURCEW(6);
-inline LPCWSTR RT_RCDATA = MAKEINTRESOURCEW(10);
-inline LPCWSTR RT_GROUP_CURSOR = MAKEINTRESOURCEW(12);
-inline LPCWSTR RT_GROUP_ICON = MAKEINTRESOURCEW(14);
+// Constants with internal linkage: inline variables would be unique symbols,
+// and a library holding one can never be unloaded.
+const LPCWSTR RT_CURSOR = MAKEINTRESOURCEW(1);
+const LPCWSTR RT_BITMAP = MAKEINTRESOURCEW(2);
+const LPCWSTR RT_ICON = MAKEINTRESOURCEW(3);
+const LPCWSTR RT_DIALOG = MAKEINTRESOURCEW(5);
+const LPCWSTR RT_STRING = MAKEINTRESOURCEW(6);
+const LPCWSTR RT_RCDATA = MAKEINTRESOURCEW(10);
+const LPCWSTR RT_GROUP_CURSOR = MAKEINTRESOURCEW(12);
+const LPCWSTR RT_GROUP_ICON = MAKEINTRESOURCEW(14);
 
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT IMAGE_ICON = 1;

@@ -25,8 +25,6 @@ thread_local void* t_createContext = nullptr;
 WindowManager& Wm() { return WindowManager::Instance(); }
 Window* Get(HWND hwnd) { return Wm().Get(hwnd); }
 
-bool IsIntResource(LPCTSTR name) { return reinterpret_cast<std::uintptr_t>(name) <= 0xFFFF; }
-
 int CopyText(const std::u16string& text, LPTSTR buffer, int maxCount) {
   if (buffer == nullptr || maxCount <= 0) return 0;
   const int count = std::min<int>(static_cast<int>(text.size()), maxCount - 1);
@@ -78,11 +76,11 @@ void SetVisible(Window* w, bool visible) {
 BOOL RegisterClass(const WNDCLASS* wndClass) { return wndClass && Wm().RegisterClass(*wndClass); }
 
 BOOL UnregisterClass(LPCTSTR className, HINSTANCE) {
-  return className && !IsIntResource(className) && Wm().UnregisterClass(className);
+  return className && !IS_INTRESOURCE(className) && Wm().UnregisterClass(className);
 }
 
 BOOL GetClassInfo(HINSTANCE, LPCTSTR className, WNDCLASS* wndClass) {
-  if (!className || IsIntResource(className) || !wndClass) return FALSE;
+  if (!className || IS_INTRESOURCE(className) || !wndClass) return FALSE;
   const auto* found = Wm().FindClass(className);
   if (!found) return FALSE;
   *wndClass = WNDCLASS{found->style, found->proc, 0, 0, nullptr, nullptr, found->cursor, found->background, nullptr,
@@ -97,7 +95,7 @@ int GetClassName(HWND hwnd, LPTSTR buffer, int maxCount) {
 
 HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
-  if (!className || IsIntResource(className)) return nullptr;
+  if (!className || IS_INTRESOURCE(className)) return nullptr;
   const auto* wndClass = Wm().FindClass(className);
   if (!wndClass) return nullptr;
   if ((style & WS_CHILD) && !Get(parent)) return nullptr;
@@ -529,7 +527,7 @@ int GetDlgCtrlID(HWND hwnd) {
 
 HWND FindWindow(LPCTSTR className, LPCTSTR windowName) {
   const WindowManager::WindowClass* wanted = nullptr;
-  if (className && !IsIntResource(className)) {
+  if (className && !IS_INTRESOURCE(className)) {
     wanted = Wm().FindClass(className);
     if (!wanted) return nullptr;
   }
@@ -631,7 +629,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name) {
   // Only the standard cursors; the handle is the cursor's id.
-  if (instance != nullptr || !IsIntResource(name)) return nullptr;
+  if (instance != nullptr || !IS_INTRESOURCE(name)) return nullptr;
   return reinterpret_cast<HCURSOR>(const_cast<TCHAR*>(name));
 }
 
@@ -648,7 +646,9 @@ SHORT GetKeyState(int virtualKey) {
   return InputRouter::Instance().IsDown(static_cast<UINT>(virtualKey)) ? static_cast<SHORT>(0x8000) : 0;
 }
 
-SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+SHORT GetAsyncKeyState(int virtualKey) {
+  return InputRouter::Instance().IsDownNow(static_cast<UINT>(virtualKey)) ? static_cast<SHORT>(0x8000) : 0;
+}
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return Wm().Send(Get(hwnd), message, wParam, lParam);

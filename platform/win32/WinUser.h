@@ -6,6 +6,7 @@
 // rectangle in screen coordinates.
 
 #include "platform/win32/WinHandles.h"
+#include "platform/win32/WinResourceId.h"
 
 // Messages.
 constexpr UINT WM_NULL = 0x0000;
@@ -209,19 +210,17 @@ constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
 
 // Standard cursors for LoadCursor(nullptr, id).
-inline LPCTSTR MakeIntResource(WORD id) { return reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(id)); }
-#define MAKEINTRESOURCE(id) MakeIntResource(static_cast<WORD>(id))
-inline const LPCTSTR IDC_ARROW = MakeIntResource(32512);
-inline const LPCTSTR IDC_IBEAM = MakeIntResource(32513);
-inline const LPCTSTR IDC_WAIT = MakeIntResource(32514);
-inline const LPCTSTR IDC_CROSS = MakeIntResource(32515);
-inline const LPCTSTR IDC_SIZEALL = MakeIntResource(32646);
-inline const LPCTSTR IDC_SIZENWSE = MakeIntResource(32642);
-inline const LPCTSTR IDC_SIZENESW = MakeIntResource(32643);
-inline const LPCTSTR IDC_SIZEWE = MakeIntResource(32644);
-inline const LPCTSTR IDC_SIZENS = MakeIntResource(32645);
-inline const LPCTSTR IDC_NO = MakeIntResource(32648);
-inline const LPCTSTR IDC_HAND = MakeIntResource(32649);
+inline const LPCTSTR IDC_ARROW = MAKEINTRESOURCE(32512);
+inline const LPCTSTR IDC_IBEAM = MAKEINTRESOURCE(32513);
+inline const LPCTSTR IDC_WAIT = MAKEINTRESOURCE(32514);
+inline const LPCTSTR IDC_CROSS = MAKEINTRESOURCE(32515);
+inline const LPCTSTR IDC_SIZEALL = MAKEINTRESOURCE(32646);
+inline const LPCTSTR IDC_SIZENWSE = MAKEINTRESOURCE(32642);
+inline const LPCTSTR IDC_SIZENESW = MAKEINTRESOURCE(32643);
+inline const LPCTSTR IDC_SIZEWE = MAKEINTRESOURCE(32644);
+inline const LPCTSTR IDC_SIZENS = MAKEINTRESOURCE(32645);
+inline const LPCTSTR IDC_NO = MAKEINTRESOURCE(32648);
+inline const LPCTSTR IDC_HAND = MAKEINTRESOURCE(32649);
 
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return static_cast<LPARAM>(MAKELONG(low, high)); }
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return static_cast<WPARAM>(MAKELONG(low, high)); }

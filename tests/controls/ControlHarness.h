@@ -81,32 +81,23 @@ protected:
     EXPECT_NE(hwnd, nullptr);
     return hwnd;
   }
-  // NOTE: GetKeyState follows injection at once, not the handled message,
-  // so a modifier is pumped while it is held.
   static void Key(UINT vk) {
     InjectKey(vk, true);
     InjectKey(vk, false);
     Pump();
   }
-  static void Hold(UINT vk, bool down) {
-    InjectKey(vk, down);
-    Pump();
-  }
-  // NOTE: injected input is routed (capture, focus) when injected, so the
-  // loop is pumped after each step that may move capture or focus.
+  // Queued only: the keys that follow see the modifier until it is let go.
+  static void Hold(UINT vk, bool down) { InjectKey(vk, down); }
   static void Click(HWND hwnd, POINT client) {
-    POINT screen = client;
-    ClientToScreen(hwnd, &screen);
-    InjectMouseMove(screen);
-    InjectMouseButton(VK_LBUTTON, true, screen);
-    Pump();
-    InjectMouseButton(VK_LBUTTON, false, screen);
+    InjectClick(hwnd, client);
     Pump();
   }
   static void Chord(UINT modifier, UINT vk) {
-    Hold(modifier, true);
-    Key(vk);
-    Hold(modifier, false);
+    InjectKey(modifier, true);
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+    InjectKey(modifier, false);
+    Pump();
   }
   static std::u16string Text(HWND hwnd) {
     TCHAR buffer[256] = {};

@@ -26,10 +26,6 @@ BOOL ControlTestWindow::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
 }
 
 LRESULT ControlTestWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DRAWITEM) {
-    draws.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    return TRUE;
-  }
   if (message == WM_ERASEBKGND) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
@@ -38,11 +34,15 @@ LRESULT ControlTestWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     ::DeleteObject(face);
     return TRUE;
   }
-  if (message == WM_MEASUREITEM) {
-    if (measuredHeight) reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = measuredHeight;
-    return TRUE;
-  }
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// Owner-draw requests reach the handlers after the control's own object
+// had its chance at them.
+void ControlTestWindow::OnDrawItem(int, DRAWITEMSTRUCT* item) { draws.push_back(*item); }
+
+void ControlTestWindow::OnMeasureItem(int, MEASUREITEMSTRUCT* item) {
+  if (measuredHeight) item->itemHeight = measuredHeight;
 }
 
 void ControlTest::SetUp() {

@@ -54,6 +54,8 @@ protected:
     return TRUE;
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDrawItem(int id, DRAWITEMSTRUCT* item) override;
+  void OnMeasureItem(int id, MEASUREITEMSTRUCT* item) override;
 };
 
 class ControlTest : public ::testing::Test {

@@ -52,9 +52,11 @@ TEST_F(GameOption, EngineStartReadsTheOptionsAndHandsThemToTheBoard) {
 }
 
 TEST_F(GameOption, EngineStartReadsTheStyles) {
+  // With nothing stored, the board writes its defaults back before the
+  // engine reads them.
   GameTable plain;
-  EXPECT_EQ(plain.Engine().GetBoardStyle(), 0);
-  EXPECT_EQ(plain.Engine().GetStoneStyle(), 0);
+  EXPECT_EQ(plain.Engine().GetBoardStyle(), 1);
+  EXPECT_EQ(plain.Engine().GetStoneStyle(), 5);
   Set(GAME_OPTION_BOARD_STYLE, u"3");
   Set(GAME_OPTION_STONE_STYLE, u"2");
   GameTable styled;
@@ -121,11 +123,13 @@ TEST_F(GameOption, CancelChangesAndWritesNothing) {
     return static_cast<INT_PTR>(IDCANCEL);
   });
   const unsigned repaints = table.Board().GetRepaintCount();
+  const int boardStyle = table.Engine().GetBoardStyle();
+  const int storedBoardStyle = Get(GAME_OPTION_BOARD_STYLE);
   EXPECT_TRUE(table.Engine().OnGameOptionSet());
   EXPECT_FALSE(table.Engine().IsShowCoordinate());
-  EXPECT_EQ(table.Engine().GetBoardStyle(), 0);
+  EXPECT_EQ(table.Engine().GetBoardStyle(), boardStyle);
   EXPECT_EQ(Get(GAME_OPTION_SHOW_COORDINATE), -1);
-  EXPECT_EQ(Get(GAME_OPTION_BOARD_STYLE), -1);
+  EXPECT_EQ(Get(GAME_OPTION_BOARD_STYLE), storedBoardStyle);
   EXPECT_EQ(table.Board().GetRepaintCount(), repaints);
   // Without a dialog behind it the box answers Cancel.
   CGameOption::SetResponder(nullptr);

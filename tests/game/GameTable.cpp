@@ -100,6 +100,20 @@ void GameTable::Advance(DWORD ms) {
   }
 }
 
+std::vector<BYTE> GameTable::SentPayload(WORD sub) const {
+  for (auto it = channel.sent.rbegin(); it != channel.sent.rend(); ++it) {
+    if (it->main == IPC_MAIN_SOCKET && it->sub == IPC_SUB_SOCKET_SEND && it->InnerMain() == MDM_GF_GAME &&
+        it->InnerSub() == sub) {
+      return it->Payload();
+    }
+  }
+  return {};
+}
+
+LRESULT GameTable::Command(UINT message, WPARAM wParam, LPARAM lParam) {
+  return View().SendEngineMessage(message, wParam, lParam);
+}
+
 std::vector<CString> GameTable::ChatTexts() const {
   std::vector<CString> texts;
   for (const auto& line : m_frame->GetChatLines()) texts.push_back(line.text);

@@ -117,6 +117,12 @@ public:
   void Advance(DWORD ms);
 
   std::vector<WORD> SentGameSubs() const { return channel.GameSubs(); }
+  // The payload of the last game sub-command sent with that number; empty
+  // when none was sent.
+  std::vector<BYTE> SentPayload(WORD sub) const;
+  // An engine message, as the view's buttons and the board send it.
+  LRESULT Command(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT Click(BYTE x, BYTE y) { return Command(WM_LHIT_CHESSBOARD, x, y); }
   std::vector<CString> ChatTexts() const;
 
   RecordingChannel channel;

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-// NOTE: WinResource.h before WinUser.h (through CWnd.h): the latter defines
-// MAKEINTRESOURCE as a macro that breaks the former's declaration.
-#include "platform/win32/WinResource.h"
-
 #include "image/CBitImageEx.h"
 #include "image/CDFontEx.h"
 #include "image/CDrawlith.h"
@@ -18,6 +14,7 @@
 #include "platform/mfc/CRgn.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/WinModule.h"
+#include "platform/win32/WinResource.h"
 #include "tests/image/ImageTestSupport.h"
 #include "tests/image/RecordingEngine.h"
 

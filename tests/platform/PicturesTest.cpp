@@ -415,6 +415,14 @@ TEST_F(GdiplusTest, FilesLoadByPath) {
   std::filesystem::remove(path);
   std::unique_ptr<Gdiplus::Image> missing(Gdiplus::Image::FromFile(wide.c_str()));
   EXPECT_EQ(missing->GetLastStatus(), Gdiplus::FileNotFound);
+  // A folder is no picture file: a status, not an exception.
+  const std::u16string folder = Wide(path.parent_path());
+  std::unique_ptr<Gdiplus::Image> fromFolder;
+  EXPECT_NO_THROW(fromFolder.reset(Gdiplus::Image::FromFile(folder.c_str())));
+  ASSERT_NE(fromFolder, nullptr);
+  EXPECT_EQ(fromFolder->GetLastStatus(), Gdiplus::FileNotFound);
+  EXPECT_EQ(fromFolder->GetWidth(), 0u);
+  EXPECT_NO_THROW(Gdiplus::Image(folder.c_str()));
 }
 
 TEST(CImage, BottomUpByDefaultWithNegativePitch) {

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+// NOTE: WinUser.h ahead of WinResource.h on purpose: both offer
+// MAKEINTRESOURCE, and either order must compile.
+#include "platform/win32/WinUser.h"
+
 #include "platform/atl/CImage.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBitmap.h"
@@ -74,6 +78,16 @@ TEST(Resources, FoundByIdNameAndType) {
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
   HRSRC dialog = FindResourceW(Program(), MAKEINTRESOURCEW(169), RT_DIALOG);
   EXPECT_EQ(Bytes(Program(), dialog), "DIALOG 169 \"Options\"\n");
+}
+
+TEST(Resources, NumericNamesAreSixteenBitIdsFromEitherHeader) {
+  EXPECT_EQ(MAKEINTRESOURCE(141), MAKEINTRESOURCEW(141));
+  EXPECT_EQ(MAKEINTRESOURCE(0x10000 + 141), MAKEINTRESOURCEW(141)) << "ids are 16 bits";
+  EXPECT_TRUE(IS_INTRESOURCE(MAKEINTRESOURCE(0xFFFF)));
+  EXPECT_TRUE(IS_INTRESOURCE(IDC_ARROW));
+  EXPECT_FALSE(IS_INTRESOURCE(u"PNG_DOT"));
+  EXPECT_NE(FindResourceW(Program(), MAKEINTRESOURCE(141), RT_BITMAP), nullptr);
+  EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), LoadCursor(nullptr, MAKEINTRESOURCE(32512)));
 }
 
 TEST(Resources, EachModuleHasItsOwn) {

@@ -510,6 +510,7 @@ TEST_F(WindowSystemTest, MouseLeaveIsSentOnceWhenTheMouseGoesElsewhere) {
   HWND hot = Child(top, 1, 10, 10, 50, 50);
   PumpPendingMessages();
   InjectMouseMoveTo(hot, POINT{5, 5});
+  PumpPendingMessages();
   TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hot, 0};
   EXPECT_TRUE(TrackMouseEvent(&track));
   g_log.clear();
@@ -525,6 +526,79 @@ TEST_F(WindowSystemTest, MouseLeaveIsSentOnceWhenTheMouseGoesElsewhere) {
   EXPECT_EQ(Count(top, WM_SETCURSOR), 3);
   EXPECT_EQ(Count(hot, WM_SETCURSOR), 1);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+}
+
+// Injected input is routed and changes the key state when the loop takes
+// it, so one step may depend on the handling of the step before.
+TEST_F(WindowSystemTest, InjectedInputIsRoutedWhenTakenFromTheQueue) {
+  HWND top = Top(0, 0, 300, 200);
+  HWND left = Child(top, 1, 0, 0, 100, 100);
+  HWND right = Child(top, 2, 150, 0, 100, 100);
+  HWND field = Child(top, 3, 0, 150, 100, 40);
+  PumpPendingMessages();
+
+  // The key state follows the message being handled, not the injection.
+  std::vector<std::pair<UINT, bool>> shiftSeen;
+  g_handlers[field] = [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_KEYDOWN) shiftSeen.emplace_back(static_cast<UINT>(w), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    return DefWindowProc(h, m, w, l);
+  };
+  SetFocus(field);
+  InjectKey(VK_SHIFT, true);
+  InjectKey('A', true);
+  InjectKey('A', false);
+  InjectKey(VK_SHIFT, false);
+  InjectKey('B', true);
+  InjectKey('B', false);
+  EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState('B') & 0x8000, 0);
+  InjectKey(VK_SHIFT, true);
+  EXPECT_NE(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
+  EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+  PumpPendingMessages();
+  const std::vector<std::pair<UINT, bool>> expectedShift{{VK_SHIFT, true}, {'A', true}, {'B', false}, {VK_SHIFT, true}};
+  EXPECT_EQ(shiftSeen, expectedShift);
+  EXPECT_NE(GetKeyState(VK_SHIFT) & 0x8000, 0);
+  InjectKey(VK_SHIFT, false);
+  PumpPendingMessages();
+
+  // A press that takes capture gets the rest of the drag, even though the
+  // move and the release were injected before the press was handled.
+  g_handlers[left] = [](HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_LBUTTONDOWN) SetCapture(h);
+    if (m == WM_LBUTTONUP) ReleaseCapture();
+    return DefWindowProc(h, m, w, l);
+  };
+  g_log.clear();
+  InjectMouseButton(VK_LBUTTON, true, POINT{50, 50});
+  InjectMouseMove(POINT{200, 50});
+  InjectMouseButton(VK_LBUTTON, false, POINT{200, 50});
+  PumpPendingMessages();
+  EXPECT_EQ(Count(left, WM_LBUTTONDOWN), 1);
+  ASSERT_EQ(Of(WM_LBUTTONUP).size(), 1u);
+  EXPECT_EQ(Of(WM_LBUTTONUP)[0].hwnd, left);
+  EXPECT_EQ(Of(WM_LBUTTONUP)[0].lParam, MAKELPARAM(200, 50));
+  EXPECT_EQ(Count(right, WM_MOUSEMOVE), 0);
+  EXPECT_EQ(Count(right, WM_LBUTTONUP), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // A click that moves the focus decides where the keys typed after it go.
+  g_handlers[right] = [field](HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_LBUTTONDOWN) SetFocus(field);
+    return DefWindowProc(h, m, w, l);
+  };
+  SetFocus(left);
+  g_log.clear();
+  AdvanceVirtualClock(1000);
+  InjectClick(right, POINT{10, 10});
+  InjectKey('C', true);
+  InjectText(u"c");
+  InjectKey('C', false);
+  PumpPendingMessages();
+  EXPECT_EQ(Count(field, WM_KEYDOWN), 1);
+  EXPECT_EQ(Count(field, WM_CHAR), 1);
+  EXPECT_EQ(Count(field, WM_KEYUP), 1);
+  EXPECT_EQ(Count(left, WM_KEYDOWN) + Count(left, WM_CHAR) + Count(left, WM_KEYUP), 0);
 }
 
 TEST_F(WindowSystemTest, NestedLoopRunsUntilItsFlagAndQuitEndsTheLoop) {

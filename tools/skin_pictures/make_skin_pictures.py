@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the button strips the skinned-control tests use: four cells side by
-side (normal, hover, pressed, disabled), as a 24-bit BMP with a magenta
-see-through corner and as a PNG with alpha. Run from the source tree root."""
+"""Draws the pictures the skinned-control tests use: the button strips, four
+cells side by side (normal, hover, pressed, disabled), as a 24-bit BMP with
+a magenta see-through corner and as a PNG with alpha; and the eight pieces
+of a test frame, each a solid colour of its own size. Run from the source
+tree root."""
 
 import struct
 import sys
@@ -25,7 +27,21 @@ def pixel(x, y):
     return FACES[cell] + (255,)
 
 
-def write_bmp(path, width, height):
+# Frame pieces: bitmap id, width, height, colour. Borders: left 6, right 5,
+# top 7, bottom 4.
+FRAME_PIECES = [
+    (310, 6, 4, (200, 40, 40)),    # bottom-left
+    (311, 1, 4, (40, 200, 40)),    # bottom
+    (312, 5, 4, (40, 40, 200)),    # bottom-right
+    (313, 6, 1, (200, 200, 40)),   # left
+    (314, 5, 1, (40, 200, 200)),   # right
+    (315, 6, 7, (200, 40, 200)),   # top-left
+    (316, 1, 7, (120, 80, 40)),    # top
+    (317, 5, 7, (40, 80, 120)),    # top-right
+]
+
+
+def write_bmp(path, width, height, pixel=pixel):
     stride = (width * 3 + 3) & ~3
     rows = []
     for y in range(height - 1, -1, -1):
@@ -61,6 +77,8 @@ def main():
     out = root / "tests/frameloom/resources/FrameloomTest"
     write_bmp(out / "bitmap/300.bmp", 4 * CELL_W, CELL_H)
     write_png(out / "png/BT_SKIN_TEST.png", 4 * CELL_W, CELL_H)
+    for number, width, height, colour in FRAME_PIECES:
+        write_bmp(out / f"bitmap/{number}.bmp", width, height, lambda x, y, c=colour: c + (255,))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,77 @@
+#pragma once
+// A windowless control that plays an animated picture (GIF, or any
+// picture GDI+ reads) frame by frame: every frame is rendered once into a
+// memory bitmap at load, and the frame of the current 40 ms tick is drawn.
+
+#include <memory>
+
+#include "image/vazadazu/IOleImage.h"
+#include "platform/atl/CComCoClass.h"
+#include "platform/atl/CComControl.h"
+#include "platform/atl/CComObjectRootEx.h"
+#include "platform/atl/IDispatchImpl.h"
+#include "platform/atl/IOleObjectImpl.h"
+#include "platform/atl/IViewObjectExImpl.h"
+#include "platform/com/OleAuto.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/mfc/CBitmap.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CRect.h"
+
+class CRichEditCtrlEx;
+
+class COleImage : public ATL::CComObjectRootEx<ATL::CComSingleThreadModel>,
+                  public ATL::CComCoClass<COleImage, &CLSID_OleImage>,
+                  public ATL::CComControl<COleImage>,
+                  public ATL::IDispatchImpl<IOleImage>,
+                  public ATL::IOleObjectImpl<COleImage>,
+                  public ATL::IViewObjectExImpl<COleImage> {
+public:
+  // Wider pictures are rendered at this width, their height scaled with it.
+  static constexpr int kMaxWidth = 400;
+  static constexpr int kTickMs = 40;
+
+  BEGIN_COM_MAP(COleImage)
+  COM_INTERFACE_ENTRY(IOleImage)
+  COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY(IOleObject)
+  COM_INTERFACE_ENTRY(IViewObject)
+  END_COM_MAP()
+
+  HRESULT FinalConstruct();
+  // Leaves the picture queue and frees the frames.
+  void FinalRelease();
+
+  // S_OK; E_FAIL for a picture that does not load; S_FALSE when the frames
+  // could not be made (nothing is kept then).
+  HRESULT LoadAnimation(BSTR path, CRichEditCtrlEx* owner);
+  // Frees the frames for good; the object then draws nothing.
+  void UnloadFrames();
+  // One tick: the owner repaints the object when its frame changes.
+  void OnAnimationTick();
+  HRESULT OnDraw(ATL::ATL_DRAWINFO& info);
+
+  int GetFrameCount() const { return m_nFrameCount; }
+  int GetTotalTicks() const { return m_nTotalTicks; }
+  int GetCurrentTick() const { return m_nCurrentTick; }
+  bool IsReleased() const { return m_bReleased; }
+
+private:
+  // Frees whatever frame storage exists and zeroes the fields.
+  void FreeFrames();
+  // The tick table from the frames' delays (hundredths of a second).
+  void MakeTicks(const LONG* delays, int count);
+  bool RenderFrames(Gdiplus::Image& picture, int width, int height);
+
+  std::unique_ptr<CDC[]> m_pFrameDCs;
+  std::unique_ptr<CBitmap[]> m_pFrameBitmaps;
+  std::unique_ptr<CBitmap*[]> m_ppOldBitmaps;
+  std::unique_ptr<int[]> m_pTickFrames;
+  int m_nFrameCount = 0;
+  int m_nTotalTicks = 0;
+  int m_nLastFrame = 0;
+  int m_nCurrentTick = 0;
+  CRichEditCtrlEx* m_pOwner = nullptr;
+  bool m_bReleased = false;
+  CRect m_rcPos;  // where it was drawn last, in the owner's client area
+};

@@ -1,0 +1,313 @@
+// NOTE: first, before the window headers, whose MAKEINTRESOURCE macro
+// would clash with its function.
+#include "platform/win32/WinResource.h"
+
+#include "lobby/shell/CDlgLogon.h"
+
+#include <cwchar>
+
+#include "lobby/shell/CMissionLogon.h"
+#include "lobby/shell/DeploymentSettings.h"
+#include "lobby/shell/FixedText.h"
+#include "platform/cordwain/CInformation.h"
+#include "platform/mfc/AfxResource.h"
+#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/quilstone/CEncrypt.h"
+#include "platform/quilstone/CRegeditKey.h"
+#include "platform/win32/WinShell.h"
+
+namespace {
+
+constexpr COLORREF LOGON_BACK_COLOR = RGB(151, 118, 89);
+constexpr UINT IDB_BT_QUIT = 389;
+constexpr UINT IDB_BT_ENTER = 387;
+constexpr UINT IDB_BT_ITEM = 391;
+constexpr UINT IDB_BT_LINK = 384;
+constexpr int DRAG_BAND_HEIGHT = 35;
+constexpr int ACCOUNT_NAME_CHARS = 16;
+
+DWORD UserIdOf(LPCTSTR name) {
+  DWORD id = 0;
+  for (; *name >= u'0' && *name <= u'9'; ++name) id = id * 10 + DWORD(*name - u'0');
+  return id;
+}
+
+CString UserKeyName(DWORD userId) {
+  CString name;
+  name.Format(TEXT("%ld"), userId);
+  return name;
+}
+
+}  // namespace
+
+CDlgLogon::CDlgLogon() : CDialog(IDD_LOGON) {
+  m_brBrush.CreateSolidBrush(LOGON_BACK_COLOR);
+  m_ImageBack.LoadImageW(AfxGetResourceHandle(), TEXT("DLG_LOGON_BACK"));
+}
+
+CDlgLogon::~CDlgLogon() {
+  if (m_hWnd != nullptr) DestroyWindow();
+  FreeAccountsInfo();
+}
+
+void CDlgLogon::FreeAccountsInfo() {
+  for (int i = 0; i < m_AccountsInfoArray.m_nElementCount; ++i) delete m_AccountsInfoArray.m_pData[i];
+  m_AccountsInfoArray.RemoveAll();
+}
+
+void CDlgLogon::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDOK, m_btEnter);
+  DDX_Control(pDX, IDCANCEL, m_btQuit);
+  DDX_Control(pDX, IDC_REGISTER, m_btRegister);
+  DDX_Control(pDX, IDC_FIND_PASSWORD, m_btFindPassword);
+  DDX_Control(pDX, IDC_DELETE_RECORD, m_btDeleteRecord);
+  DDX_Control(pDX, IDC_SITE_LINK_1, m_btSiteLink1);
+  DDX_Control(pDX, IDC_SITE_LINK_2, m_btSiteLink2);
+  DDX_Control(pDX, IDC_PASSWORD, m_PasswordControl);
+  DDX_Control(pDX, IDC_TAB_LOGON, m_TabControl);
+}
+
+BOOL CDlgLogon::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(TEXT("Kestrimo -- 用户登录"));
+  if (!m_ImageBack.IsNull())
+    SetWindowPos(nullptr, 0, 0, m_ImageBack.GetWidth(), m_ImageBack.GetHeight(), SWP_NOZORDER | SWP_NOMOVE);
+  m_AccountsControl.AttachControl(IDC_ACCOUNTS, this);
+  m_ServerControl.AttachControl(IDC_SERVER, this);
+  m_PasswordControl.LimitText(LEN_MD5 - 1);
+
+  const HINSTANCE module = AfxGetResourceHandle();
+  m_btQuit.SetButtonImage(IDB_BT_QUIT, module);
+  m_btEnter.SetButtonImage(IDB_BT_ENTER, TEXT("BT_LOGON_ENTER"), module);
+  m_btRegister.SetButtonImage(IDB_BT_ITEM, TEXT("BT_LOGON_ITEM"), module);
+  m_btFindPassword.SetButtonImage(IDB_BT_ITEM, TEXT("BT_LOGON_ITEM"), module);
+  m_btDeleteRecord.SetButtonImage(IDB_BT_ITEM, TEXT("BT_LOGON_ITEM"), module);
+  m_btSiteLink1.SetButtonImage(IDB_BT_LINK, TEXT("BT_LOGON_LINK_1"), module);
+  m_btSiteLink2.SetButtonImage(IDB_BT_LINK, TEXT("BT_LOGON_LINK_2"), module);
+
+  m_btEnter.EnableWindow(FALSE);
+  m_btRegister.EnableWindow(FALSE);
+  CheckDlgButton(IDC_AGREE, BST_CHECKED);
+  CRect window;
+  GetWindowRect(&window);
+  m_btQuit.SetWindowPos(nullptr, window.Width() - 28, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+
+  m_TabControl.InsertItem(0, TEXT(" 帐号登录 "));
+
+  LoadAccountsInfo();
+  if (m_AccountsControl.GetCurSel() != CB_ERR) {
+    OnSelchangeAccounts();
+    m_PasswordControl.SetFocus();
+  } else {
+    m_AccountsControl.SetFocus();
+  }
+
+  SetTimer(IDI_CHECK_VERSION, CHECK_VERSION_DELAY_MS);
+  GetDlgItem(IDC_SERVER_LABEL)->ShowWindow(SW_HIDE);
+  m_ServerControl.ShowWindow(SW_HIDE);
+  m_ServerControl.SetWindowText(GetDefaultLogonServer());
+  m_ServerControl.EnableWindow(FALSE);
+  return FALSE;
+}
+
+void CDlgLogon::LoadAccountsInfo() {
+  CRegeditKey userInfo;
+  if (!userInfo.OpenRegKey(TEXT("UserInfo"), false)) return;
+  const DWORD lastUserId = userInfo.GetValue(TEXT("LastUserID"), 0);
+  TCHAR name[ACCOUNT_NAME_CHARS + 1] = {};
+  for (DWORD index = 0; userInfo.EnumItemString(index, name, ACCOUNT_NAME_CHARS + 1); ++index) {
+    CString path;
+    path.Format(TEXT("UserInfo\\%s"), name);
+    CRegeditKey userKey;
+    if (!userKey.OpenRegKey(path, false)) continue;
+    auto* info = new tagAccountsInfo{};
+    info->dwUserID = UserIdOf(name);
+    userKey.GetString(TEXT("UserAccount"), info->szAccounts, LEN_ACCOUNTS);
+    TCHAR scrambled[512] = {};
+    if (userKey.GetString(TEXT("UserPassword"), scrambled, 512) && scrambled[0] != 0)
+      CEncrypt::XorCrevasse(scrambled, info->szPassword, LEN_MD5);
+    m_AccountsInfoArray.Add(info);
+  }
+  for (int i = 0; i < m_AccountsInfoArray.m_nElementCount; ++i) {
+    tagAccountsInfo* info = m_AccountsInfoArray.m_pData[i];
+    if (info->szAccounts[0] == 0) continue;
+    const int item = m_AccountsControl.AddString(info->szAccounts);
+    m_AccountsControl.SetItemData(item, DWORD_PTR(info));
+    if (lastUserId != 0 && info->dwUserID == lastUserId) m_AccountsControl.SetCurSel(item);
+  }
+  if (m_AccountsControl.GetCount() > 0 && m_AccountsControl.GetCurSel() == CB_ERR) m_AccountsControl.SetCurSel(0);
+}
+
+void CDlgLogon::SetPasswordText(LPCTSTR text) {
+  m_bSettingPassword = true;
+  m_PasswordControl.SetWindowText(text);
+  m_bSettingPassword = false;
+  m_bPasswordByProgram = text[0] != 0;
+}
+
+void CDlgLogon::OnSelchangeAccounts() {
+  const int item = m_AccountsControl.GetCurSel();
+  if (item == CB_ERR) {
+    SetPasswordText(TEXT(""));
+    CheckDlgButton(IDC_REM_PASSWORD, BST_UNCHECKED);
+    return;
+  }
+  const auto* info = reinterpret_cast<const tagAccountsInfo*>(m_AccountsControl.GetItemData(item));
+  SetPasswordText(info->szPassword);
+  CheckDlgButton(IDC_REM_PASSWORD, info->szPassword[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CDlgLogon::OnEditchangeAccounts() {
+  CheckDlgButton(IDC_REM_PASSWORD, BST_UNCHECKED);
+  if (m_bPasswordByProgram) SetPasswordText(TEXT(""));
+}
+
+void CDlgLogon::OnBnClickedDeleteRecord() {
+  const int item = m_AccountsControl.GetCurSel();
+  if (item != CB_ERR) {
+    auto* info = reinterpret_cast<tagAccountsInfo*>(m_AccountsControl.GetItemData(item));
+    CRegeditKey userInfo;
+    if (userInfo.OpenRegKey(TEXT("UserInfo"), false)) userInfo.RecurseDeleteKey(UserKeyName(info->dwUserID));
+    m_AccountsControl.DeleteString(UINT(item));
+    m_AccountsControl.SetWindowText(TEXT(""));
+    if (m_AccountsControl.GetCurSel() == CB_ERR && m_AccountsControl.GetCount() > 0) m_AccountsControl.SetCurSel(0);
+  }
+  m_AccountsControl.SetFocus();
+  OnSelchangeAccounts();
+}
+
+void CDlgLogon::EnableLogonButtons() {
+  const BOOL enable = m_btEnter.m_hWnd != nullptr;
+  if (m_btEnter.m_hWnd != nullptr) m_btEnter.EnableWindow(enable);
+  if (m_btRegister.m_hWnd != nullptr) m_btRegister.EnableWindow(enable);
+}
+
+void CDlgLogon::ReadServerAddress() {
+  if (m_hWnd == nullptr) return;
+  GetDlgItemText(IDC_SERVER, m_szServerAddr, LEN_SERVER_ADDRESS);
+}
+
+void CDlgLogon::ComplainAbout(LPCTSTR text, int focusId) {
+  CInformation information(this);
+  information.ShowMessageBox(text, MB_ICONERROR, 0);
+  if (m_hWnd == nullptr) return;
+  ShowWindow(SW_SHOW);
+  if (CWnd* control = GetDlgItem(focusId)) control->SetFocus();
+}
+
+void CDlgLogon::OnOK() {
+  GetDlgItemText(IDC_ACCOUNTS, m_szAccounts, LEN_ACCOUNTS);
+  GetDlgItemText(IDC_PASSWORD, m_szPassword, LEN_MD5);
+  ReadServerAddress();
+  if (m_szServerAddr[0] == 0) return ComplainAbout(TEXT("请选择“登录服务器”后再登录！"), IDC_SERVER);
+  if (m_szAccounts[0] == 0) return ComplainAbout(TEXT("请您输入帐号后再登录！"), IDC_ACCOUNTS);
+  if (m_szPassword[0] == 0) return ComplainAbout(TEXT("请您输入密码后再登录！"), IDC_PASSWORD);
+  m_bRemPassword = IsDlgButtonChecked(IDC_REM_PASSWORD) == BST_CHECKED ? 1 : 0;
+  m_bAgreeTerms = IsDlgButtonChecked(IDC_AGREE) == BST_CHECKED ? 1 : 0;
+  if (m_bAgreeTerms == 0) {
+    CInformation information(this);
+    information.ShowMessageBox(TEXT("您没有同意本平台用户使用条款，将无法使用本平台产品！"), MB_ICONERROR, 0);
+    return;
+  }
+  ShowWindow(SW_HIDE);
+  if (CMissionLogon* mission = CMissionLogon::GetInstance()) mission->StartLogon(m_bRemPassword);
+}
+
+void CDlgLogon::OnCancel() {
+  DestroyWindow();
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
+}
+
+void CDlgLogon::OpenSiteLink(LPCTSTR path) {
+  ShellExecuteW(nullptr, TEXT("open"), GetSiteLink(path), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+BOOL CDlgLogon::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  switch (id) {
+    case IDCANCEL:
+      // The Escape key (no control) does nothing; the close button cancels.
+      if (lParam != 0) OnCancel();
+      return TRUE;
+    case IDC_ACCOUNTS:
+      if (code == CBN_SELCHANGE) OnSelchangeAccounts();
+      else if (code == CBN_EDITCHANGE) OnEditchangeAccounts();
+      return TRUE;
+    case IDC_PASSWORD:
+      if (code == EN_CHANGE && !m_bSettingPassword) m_bPasswordByProgram = false;
+      return TRUE;
+    case IDC_DELETE_RECORD:
+      if (code == BN_CLICKED) OnBnClickedDeleteRecord();
+      return TRUE;
+    case IDC_TERMS_LINK:
+      if (code == STN_CLICKED) OpenSiteLink(TEXT("/forum/viewtopic.php?f=11&t=60"));
+      return TRUE;
+    case IDC_SITE_LINK_1:
+    case IDC_SITE_LINK_2:
+      if (code == BN_CLICKED) OpenSiteLink(TEXT(""));
+      return TRUE;
+    default:
+      return CDialog::OnCommand(wParam, lParam);
+  }
+}
+
+void CDlgLogon::OnTimer(UINT_PTR id) {
+  if (id != IDI_CHECK_VERSION) {
+    CDialog::OnTimer(id);
+    return;
+  }
+  KillTimer(IDI_CHECK_VERSION);
+  if (CMissionLogon* mission = CMissionLogon::GetInstance()) {
+    ReadServerAddress();
+    mission->StartVersionCheck();
+  }
+}
+
+BOOL CDlgLogon::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDlgLogon::OnPaint() {
+  CPaintDC paint(this);
+  CRect client;
+  GetClientRect(&client);
+  CDC buffer;
+  buffer.CreateCompatibleDC(&paint);
+  CBitmap surface;
+  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
+  CBitmap* old = buffer.SelectObject(&surface);
+  buffer.FillSolidRect(&client, LOGON_BACK_COLOR);
+  if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(&buffer, 0, 0);
+  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
+  buffer.SelectObject(old);
+}
+
+HBRUSH CDlgLogon::OnCtlColor(CDC* dc, CWnd*, UINT ctlColor) {
+  if (ctlColor == CTLCOLOR_EDIT || ctlColor == CTLCOLOR_LISTBOX) return nullptr;
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(255, 255, 255));
+  return m_brBrush;
+}
+
+void CDlgLogon::OnLButtonDown(UINT flags, CPoint point) {
+  if (point.y >= DRAG_BAND_HEIGHT) return CDialog::OnLButtonDown(flags, point);
+  m_bDragging = true;
+  m_ptDragStart = point;
+  ClientToScreen(&m_ptDragStart);
+  GetWindowRect(&m_rcDragWindow);
+  SetCapture();
+}
+
+void CDlgLogon::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_bDragging) return CDialog::OnMouseMove(flags, point);
+  ClientToScreen(&point);
+  SetWindowPos(nullptr, m_rcDragWindow.left + point.x - m_ptDragStart.x, m_rcDragWindow.top + point.y - m_ptDragStart.y,
+               0, 0, SWP_NOZORDER | SWP_NOSIZE);
+}
+
+void CDlgLogon::OnLButtonUp(UINT flags, CPoint point) {
+  if (!m_bDragging) return CDialog::OnLButtonUp(flags, point);
+  m_bDragging = false;
+  ReleaseCapture();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The connecting window shown while a logon-server request runs: a moving
+// point on a progress bar, the status text and a cancel button.
+
+#include "image/CPngImage.h"
+#include "lobby/shell/IStatusViewSink.h"
+#include "platform/frameloom/CSkinButton.h"
+#include "platform/mfc/CDialog.h"
+
+class CDlgStatus : public CDialog {
+public:
+  static constexpr UINT IDD_STATUS = 168;
+  static constexpr int IDC_STATUS_CANCEL = 1011;
+  static constexpr UINT_PTR IDI_STATUS = 10;
+
+  CDlgStatus();
+  ~CDlgStatus() override;
+
+  void SetStatusViewSink(IStatusViewSink* pSink) { m_pIStatusViewSink = pSink; }
+  // Creates the window when needed, sets the text, shows and redraws it.
+  void ShowStatusWindow(LPCTSTR pszDescribe);
+  void SetStatusText(LPCTSTR pszDescribe);
+  const CString& GetStatusText() const { return m_strDescribe; }
+  DWORD GetProgress() const { return m_uImageIndex; }
+
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override {}
+  void OnCancel() override {}
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* dc) override;
+
+private:
+  void OnBnClickedGiveUp();
+
+  DWORD m_uImageIndex = 0;
+  CString m_strDescribe;
+  IStatusViewSink* m_pIStatusViewSink = nullptr;
+  CSkinButton m_btGiveUp;
+  CPngImage m_ImageStatus;
+  CPngImage m_ImageLine;
+  CPngImage m_ImagePoint;
+};

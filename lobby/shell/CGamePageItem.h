@@ -1,0 +1,13 @@
+#pragma once
+// A page of the list.
+
+#include "lobby/shell/CGameListItem.h"
+#include "lobby/shell/GameListRecords.h"
+
+class CGamePageItem : public CGameListItem {
+public:
+  CGamePageItem() : CGameListItem(ItemGenre_Page) {}
+  WORD GetSortID() const override { return m_GamePage.wSortID; }
+
+  tagGamePage m_GamePage{};
+};

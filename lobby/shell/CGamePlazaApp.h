@@ -1,0 +1,41 @@
+#pragma once
+// The lobby application: start-up refusals, the single-instance rule, the
+// lock file held for the run, the main window; shut-down.
+
+#include "lobby/shell/CGlobalUnits.h"
+#include "lobby/shell/CPlatformEvent.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/WinHandles.h"
+
+class CPlatformFrame;
+
+class CGamePlazaApp : public CWinApp {
+public:
+  CGamePlazaApp();
+  ~CGamePlazaApp() override;
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+
+  // $KESTRIMO_WORK_DIR when set, else "Work" in the settings folder.
+  static CString ReadWorkDirectory();
+  // Removes files of older versions; only plain files and an empty folder
+  // inside the work directory, never through a symbolic link.
+  static void DeleteObsoleteFiles(const CString& workDirectory);
+
+  CPlatformFrame* GetPlatformFrame() const { return m_pPlatformFrame; }
+  bool IsHoldingLockFile() const { return m_hLockFile != nullptr; }
+
+protected:
+  // The system message box; tests replace it.
+  virtual void ShowSystemMessage(LPCTSTR text);
+
+private:
+  bool SecureLockFile(const CString& workDirectory);
+
+  CGlobalUnits m_GlobalUnits;
+  CPlatformEvent m_PlatformEvent;
+  CPlatformFrame* m_pPlatformFrame = nullptr;
+  HANDLE m_hLockFile = nullptr;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The lobby's logon mission: at once the connecting window, the mission of
+// logon-server main command 1 (version check and logon by account) and the
+// receiver of the connecting window's cancel. It owns the logon window,
+// fills the own user's data from the logon reply, remembers the account
+// under "UserInfo", and ends a logon with platform event 1.
+
+#include <memory>
+
+#include "lobby/shell/CDlgLogon.h"
+#include "lobby/shell/CDlgStatus.h"
+#include "lobby/shell/IStatusViewSink.h"
+#include "platform/cordwain/CLogonMissionItem.h"
+
+class CMissionLogon : public CDlgStatus, public CLogonMissionItem, public IStatusViewSink {
+public:
+  CMissionLogon();
+  ~CMissionLogon() override;
+
+  static CMissionLogon* GetInstance() { return m_pMissionLogon; }
+
+  void ShowLogon();
+  bool StartLogon(BYTE bRemPassword);
+  bool StartVersionCheck();
+  void UpdateUserInfo();
+
+  bool OnMissionConnected(INT nErrorCode) override;
+  bool OnMissionClosed(BYTE cbShutReason) override;
+  bool OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize) override;
+  void OnStatusCancel() override;
+
+  bool OnLogonSuccess(const BYTE* pData, WORD wDataSize);
+  bool OnLogonFailure(const BYTE* pData, WORD wDataSize);
+  bool OnLogonFinish(const BYTE* pData, WORD wDataSize);
+  bool OnUpdateNotify(const BYTE* pData);
+
+  CDlgLogon* GetDlgLogon() const { return m_pDlgLogon.get(); }
+  bool IsVersionCheckPending() const { return m_bCheckVersion != 0; }
+
+private:
+  void TakeServerAddress();
+  void ReadLogonItems(const BYTE* items, WORD size);
+  // Removes the connecting window when it is shown.
+  void HideStatusWindow();
+
+  BYTE m_bRemPassword = 0;
+  BYTE m_bCheckVersion = 0;
+  std::unique_ptr<CDlgLogon> m_pDlgLogon;
+
+  static CMissionLogon* m_pMissionLogon;
+};

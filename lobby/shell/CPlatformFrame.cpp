@@ -1,0 +1,526 @@
+#include "lobby/shell/CPlatformFrame.h"
+
+#include <algorithm>
+
+#include "game/CRenjuGameFrame.h"
+#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/room/CServerViewItem.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "platform/win32/WinDialog.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/win32/WinProfile.h"
+#include "sound/Tonevale.h"
+
+CPlatformFrame* CPlatformFrame::m_pPlatformFrame = nullptr;
+
+namespace {
+
+constexpr UINT IDC_PLAZA_VIEW = 149;
+constexpr UINT IDC_VIEW_ITEM_CTRL = 310;
+constexpr int kMinWidth = 1024;
+constexpr int kMinHeight = 754;
+constexpr int kTabBarLeft = 10;
+
+bool IsAutoPairingRoom(WORD serverType) { return serverType == 2 || serverType == 4; }
+
+class CGameFrameLocker {
+public:
+  explicit CGameFrameLocker(CCriticalSection& lock) : m_Lock(lock) { m_Lock.Lock(); }
+  ~CGameFrameLocker() { m_Lock.Unlock(); }
+  CGameFrameLocker(const CGameFrameLocker&) = delete;
+  CGameFrameLocker& operator=(const CGameFrameLocker&) = delete;
+
+private:
+  CCriticalSection& m_Lock;
+};
+
+} // namespace
+
+CPlatformFrame::CPlatformFrame() {
+  if (m_pPlatformFrame == nullptr)
+    m_pPlatformFrame = this;
+}
+
+CPlatformFrame::~CPlatformFrame() {
+  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
+    delete m_GameFrameArray.GetAt(i);
+  m_GameFrameArray.RemoveAll();
+  if (m_pPlatformFrame == this)
+    m_pPlatformFrame = nullptr;
+}
+
+int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1)
+    return -1;
+  ModifyStyle(WS_CAPTION, 0);
+
+  m_PlazaViewItem.Create(this, IDC_PLAZA_VIEW);
+  m_WndViewItemCtrl.Create(this, IDC_VIEW_ITEM_CTRL);
+  m_WndViewItemCtrl.SetViewItemEvent(this);
+  m_WndViewItemCtrl.InsertViewItem(&m_PlazaViewItem, u"首页", VIEW_ITEM_PLAZA, nullptr);
+  if (CPlatformEvent* events = CPlatformEvent::GetInstance())
+    events->RegisterEventWnd(m_hWnd);
+
+  // Size: the saved interface size within the work area, at least the
+  // minimum, centred.
+  const RECT workArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const int areaWidth = workArea.right - workArea.left, areaHeight = workArea.bottom - workArea.top;
+  int width = kMinWidth, height = kMinHeight;
+  if (CWinApp* app = AfxGetApp()) {
+    width = int(app->GetProfileInt(u"Option\\Interface", u"ScreenWidth", kMinWidth));
+    height = int(app->GetProfileInt(u"Option\\Interface", u"ScreenHeight", kMinHeight));
+  }
+  width = std::min(std::max(width, kMinWidth), areaWidth);
+  height = std::min(std::max(height, kMinHeight), areaHeight);
+  m_rcNormalSize.SetRect(workArea.left + (areaWidth - width) / 2, workArea.top + (areaHeight - height) / 2, 0, 0);
+  m_rcNormalSize.right = m_rcNormalSize.left + width;
+  m_rcNormalSize.bottom = m_rcNormalSize.top + height;
+  SetWindowPos(nullptr, m_rcNormalSize.left, m_rcNormalSize.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+
+  CString webSite = AfxGetApp() ? AfxGetApp()->GetProfileString(u"Server", u"WebSite", u"") : CString();
+  if (!webSite.IsEmpty()) {
+    CString plaza;
+    plaza.Format(u"%s/plaza", webSite.GetString());
+    m_PlazaViewItem.Navigate(plaza);
+  }
+
+  // Maximized over the work area, 2 pixels past each side.
+  m_bMaximize = 1;
+  SetWindowPos(nullptr, workArea.left - 2, workArea.top - 2, areaWidth + 4, areaHeight + 4,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+
+  PostMessage(WM_COMMAND, CMD_SHOW_LOGON, 0);
+  // NOTE: the desktop offers no global hot keys and no tray here: hot keys
+  // 256 and 512 and the tray icon are not registered.
+  SetTimer(IDI_UPDATE_ONLINE, TIME_UPDATE_ONLINE);
+  SetTimer(IDI_UPDATE_SOUND, TIME_UPDATE_SOUND);
+  return 0;
+}
+
+void CPlatformFrame::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  RectifyControl(cx, cy);
+}
+
+void CPlatformFrame::RectifyControl(int cx, int cy) {
+  if (cx == 0 || cy == 0)
+    return;
+  const int lower = std::min(cx * 28 / 100, 285), upper = cx / 2;
+  if (m_bHideGameList)
+    m_nSplitterX = 0;
+  else if (!m_bRectify) {
+    m_bRectify = 1;
+    m_nSplitterX = lower;
+  } else
+    m_nSplitterX = std::clamp(m_nSplitterX, lower, std::max(lower, upper));
+  const int tabHeight = m_WndViewItemCtrl.GetItemHeight();
+  const int viewLeft = m_nSplitterX + 8, viewTop = 40 + tabHeight;
+  if (m_WndViewItemCtrl.GetSafeHwnd())
+    m_WndViewItemCtrl.SetWindowPos(nullptr, viewLeft + kTabBarLeft, 40,
+                                   m_WndViewItemCtrl.GetItemWidth() * m_WndViewItemCtrl.GetViewItemCount(),
+                                   tabHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_WndViewItemCtrl.SetViewItemRect(viewLeft, viewTop, std::max(0, cx - viewLeft - 60), std::max(0, cy - viewTop - 8));
+  Invalidate(TRUE);
+}
+
+BOOL CPlatformFrame::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, RGB(62, 98, 142));
+  dc->FillSolidRect(0, 0, client.Width(), 30, RGB(40, 70, 110));
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(255, 255, 255));
+  dc->TextOut(12, 7, CString(u"Kestrimo"));
+  if (!m_bHideGameList) {
+    dc->FillSolidRect(8, 40, m_nSplitterX - 8, client.Height() - 48, RGB(236, 240, 246));
+    CString title;
+    title.Format(u"在线人数：%ld", static_cast<long>(m_dwAllOnLineCount));
+    dc->SetTextColor(RGB(0, 0, 0));
+    dc->TextOut(8 + 10, 40 + 7, title);
+  }
+  return TRUE;
+}
+
+void CPlatformFrame::OnTimer(UINT_PTR id) {
+  switch (id) {
+  case IDI_UPDATE_ONLINE: {
+    const DWORD total = m_ServerListData.GetOnLineCount();
+    if (total != m_dwAllOnLineCount) {
+      m_dwAllOnLineCount = total;
+      Invalidate(TRUE);
+    }
+    return;
+  }
+  case IDI_UPDATE_SOUND:
+    Tonevale::GetInstance()->Update(SVector3{0, 0, 0});
+    return;
+  default:
+    CWnd::OnTimer(id);
+  }
+}
+
+LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_PLATFORM_EVENT:
+    return OnPlatformEvent(static_cast<WORD>(wParam), static_cast<DWORD>(lParam));
+  case WM_CLOSE_GAME_FRAME:
+    return OnCloseGameFrame(reinterpret_cast<CGameFrame*>(wParam));
+  case WM_ACTIVE_GAME_FRAME: {
+    auto* frame = reinterpret_cast<CGameFrame*>(wParam);
+    if (frame == nullptr)
+      return 0;
+    m_pGameFrame = frame;
+    for (int i = 0; i < m_WndViewItemCtrl.GetViewItemCount(); ++i)
+      if (m_WndViewItemCtrl.GetViewItem(WORD(i))->pItemData == frame)
+        m_WndViewItemCtrl.ActiveViewItem(m_WndViewItemCtrl.GetViewItem(WORD(i))->pItemKey);
+    return 1;
+  }
+  case WM_HOTKEY:
+    // No global hot keys are registered on this desktop.
+    return 0;
+  default:
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+  case CMD_SHOW_LOGON:
+    ShowLogonWindow();
+    return TRUE;
+  case CMD_CLOSE_GAME_FRAME:
+    OnCloseGameFrameCommand(reinterpret_cast<CGameFrame*>(lParam));
+    return TRUE;
+  case CMD_SWITCH_ACCOUNT:
+    if (m_ServerViewItemArray.m_nElementCount > 0 || m_pServerViewItem != nullptr)
+      if (AskQuestion(u"所有的游戏房间即将关闭，确实要“切换帐号”吗？ ", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return TRUE;
+    if (CPlatformEvent* events = CPlatformEvent::GetInstance())
+      events->SendPlatformEvent(PLATFORM_EVENT_LOGOFF);
+    return TRUE;
+  default:
+    return CWnd::OnCommand(wParam, lParam);
+  }
+}
+
+void CPlatformFrame::ShowLogonWindow() {}
+
+int CPlatformFrame::AskQuestion(LPCTSTR text, UINT type) { return AfxMessageBox(text, type); }
+
+void CPlatformFrame::ShowNotice(LPCTSTR text, LPCTSTR, UINT type, UINT) { AfxMessageBox(text, type); }
+
+LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
+  switch (event) {
+  case PLATFORM_EVENT_LOGON:
+    m_bLogonFinished = 1;
+    ShowWindow(SW_SHOW);
+    SetForegroundWindow();
+    if (m_bHideGameList)
+      ShowGameList(true);
+    try {
+      Tonevale::GetInstance()->Initialize("Sound\\", "Sound.ini");
+    } catch (...) {
+      // Without a sound output the lobby stays silent.
+    }
+    break;
+  case PLATFORM_EVENT_LOGOFF:
+    m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
+    if (m_pServerViewItem != nullptr)
+      DeleteServerViewItem(m_pServerViewItem);
+    while (m_ServerViewItemArray.m_nElementCount > 0)
+      DeleteServerViewItem(m_ServerViewItemArray.GetAt(0));
+    m_bLogonFinished = 0;
+    ShowWindow(SW_HIDE);
+    ShowLogonWindow();
+    break;
+  case PLATFORM_EVENT_KIND_UPDATED: {
+    const WORD kind = LOWORD(data), server = HIWORD(data);
+    m_ServerListData.UpdateKindVersion(kind);
+    if (kind != 0 && server != 0)
+      if (CGameServerItem* item = m_ServerListData.SearchGameServer(server))
+        EnterServerItem(item);
+    break;
+  }
+  default:
+    break;
+  }
+  return 0;
+}
+
+void CPlatformFrame::OnClose() {
+  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
+    IClientUserItem* me = m_ServerViewItemArray.GetAt(i)->GetMeUserItem();
+    if (me != nullptr && me->GetUserStatus() == US_PLAYING &&
+        AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return;
+  }
+  DeleteAllServerViewItem();
+  DestroyWindow();
+}
+
+void CPlatformFrame::ShowGameList(bool show) {
+  if ((m_bHideGameList == 0) == show)
+    return;
+  m_bHideGameList = show ? 0 : 1;
+  CRect client;
+  GetClientRect(&client);
+  RectifyControl(client.Width(), client.Height());
+}
+
+void CPlatformFrame::OnViewItemActive(WORD, void* data, BYTE type) {
+  switch (type) {
+  case VIEW_ITEM_ROOM:
+    m_pServerViewItem = static_cast<CServerViewItem*>(data);
+    m_pGameFrame = nullptr;
+    break;
+  case VIEW_ITEM_GAME_FRAME:
+    m_pGameFrame = static_cast<CGameFrame*>(data);
+    m_pServerViewItem = RoomOfFrame(m_pGameFrame);
+    break;
+  default:
+    m_pGameFrame = nullptr;
+    break;
+  }
+  if (type == VIEW_ITEM_PLAZA)
+    ShowGameList(true);
+  else if (!m_bLockGameList)
+    ShowGameList(false);
+}
+
+bool CPlatformFrame::WebBrowse(LPCTSTR url, bool) {
+  m_PlazaViewItem.Navigate(url);
+  m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
+  return true;
+}
+
+// Rooms.
+
+bool CPlatformFrame::ActiveServerViewItem(CServerViewItem* room) {
+  m_pServerViewItem = room;
+  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i)
+    if (m_ServerViewItemArray.GetAt(i) == room) {
+      m_WndViewItemCtrl.ActiveViewItem(room);
+      return true;
+    }
+  m_ServerViewItemArray.Add(room);
+  m_WndViewItemCtrl.InsertViewItem(room, room->GetServerName(), VIEW_ITEM_ROOM, room);
+  return true;
+}
+
+bool CPlatformFrame::DeleteServerViewItem(CServerViewItem* room) {
+  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
+    if (m_ServerViewItemArray.GetAt(i) != room)
+      continue;
+    m_WndViewItemCtrl.DeleteViewItem(room);
+    m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
+    m_ServerViewItemArray.RemoveAt(i);
+    room->DestroyWindow();
+    m_pServerViewItem = m_ServerViewItemArray.m_nElementCount > 0 ? m_ServerViewItemArray.GetAt(0) : nullptr;
+    return true;
+  }
+  return false;
+}
+
+bool CPlatformFrame::DeleteAllServerViewItem() {
+  while (m_ServerViewItemArray.m_nElementCount > 0)
+    DeleteServerViewItem(m_ServerViewItemArray.GetAt(0));
+  m_pServerViewItem = nullptr;
+  return true;
+}
+
+CServerViewItem* CPlatformFrame::SearchServerViewItem(WORD serverId) const {
+  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i)
+    if (m_ServerViewItemArray.GetAt(i)->GetServerID() == serverId)
+      return m_ServerViewItemArray.GetAt(i);
+  return nullptr;
+}
+
+CServerViewItem* CPlatformFrame::EnterServerItem(CGameServerItem* item) {
+  if (item == nullptr || !m_bLogonFinished)
+    return nullptr;
+  if (CServerViewItem* open = SearchServerViewItem(item->m_GameServer.wServerID)) {
+    ActiveServerViewItem(open);
+    return open;
+  }
+  // One room at a time.
+  if (m_ServerViewItemArray.m_nElementCount > 0) {
+    if (m_pServerViewItem != nullptr) {
+      IClientUserItem* me = m_pServerViewItem->GetMeUserItem();
+      if (me != nullptr && me->GetUserStatus() == US_PLAYING) {
+        ShowNotice(u"您正在当前大厅进行游戏，不能切换到其他大厅！", item->m_GameServer.szServerName, 32, 60);
+        return nullptr;
+      }
+    }
+    if (AskQuestion(u"您确定要退出当前游戏房间吗？", 68) != IDYES)
+      return nullptr;
+    if (m_pServerViewItem != nullptr) {
+      m_pServerViewItem->PostMessage(WM_COMMAND, CMD_CLOSE_ROOM, reinterpret_cast<LPARAM>(m_pServerViewItem));
+      return nullptr;
+    }
+  }
+  auto* room = new CServerViewItem();
+  m_pServerViewItem = room;
+  try {
+    if (!room->Create(IDD_SERVER_VIEW_ITEM, this))
+      throw u"无法创建网络连接组件，游戏房间进入失败！";
+    room->EnterRoom(item, m_wEntryValue, m_dwEntryData);
+  } catch (const char16_t* text) {
+    if (room->GetSafeHwnd())
+      room->DestroyWindow();
+    else
+      delete room;
+    m_pServerViewItem = nullptr;
+    ShowNotice(text, item->m_GameServer.szServerName, MB_ICONERROR, 0);
+    return nullptr;
+  }
+  return room;
+}
+
+// Game frames.
+
+CServerViewItem* CPlatformFrame::RoomOfFrame(const CGameFrame* frame) const {
+  if (frame == nullptr)
+    return nullptr;
+  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
+    CServerViewItem* room = m_ServerViewItemArray.GetAt(i);
+    if (static_cast<IServerViewItem*>(room) == frame->GetServerViewItem())
+      return room;
+  }
+  return nullptr;
+}
+
+bool CPlatformFrame::IsPlayingAt(const CServerViewItem* room, WORD table) const {
+  IClientUserItem* me = room != nullptr ? room->GetMeUserItem() : nullptr;
+  return me != nullptr && me->GetUserStatus() == US_PLAYING && me->GetTableID() == table;
+}
+
+CGameFrame* CPlatformFrame::SearchGameFrame(IServerViewItem* room, WORD table) {
+  CGameFrameLocker lock(m_GameFrameLock);
+  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i) {
+    CGameFrame* frame = m_GameFrameArray.GetAt(i);
+    if (frame->GetServerViewItem() == room && frame->GetTableID() == table)
+      return frame;
+  }
+  return nullptr;
+}
+
+int CPlatformFrame::GetLookonFrameCount() const {
+  int count = 0;
+  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
+    if (m_GameFrameArray.GetAt(i)->IsLookonMode())
+      ++count;
+  return count;
+}
+
+CGameFrame* CPlatformFrame::CreateGameFrame(CServerViewItem* room, WORD table) {
+  if (!m_bLogonFinished || room == nullptr)
+    return nullptr;
+  if (CGameFrame* open = SearchGameFrame(room, table)) {
+    SendMessage(WM_ACTIVE_GAME_FRAME, reinterpret_cast<WPARAM>(open), 0);
+    return open;
+  }
+  if (m_pServerViewItem == nullptr)
+    return nullptr;
+  CServerViewItem* current = m_pServerViewItem;
+  auto* frame = new CRenjuGameFrame(current);
+  WCHAR name[32] = {};
+  CString title;
+  if (IsAutoPairingRoom(current->GetServerType()))
+    title = u"对弈";
+  else
+    title.Format(u"棋室 %d", table + 1);
+  for (int i = 0; i < 31 && i < title.GetLength(); ++i)
+    name[i] = title[i];
+  frame->SetTableID(table);
+  frame->SetServerType(current->GetServerType());
+  frame->SetRoomDefaultGameRule(current->GetMatchRoomFlag(), current->GetDefaultGameRule());
+  if (current->GetSeatingMode() == 7)
+    frame->SetRoomGameMode(7);
+  frame->SetMainWindow(m_hWnd);
+  frame->SetProcessChannel(current);
+  if (!frame->InitInstance()) {
+    delete frame;
+    return nullptr;
+  }
+  CWnd* frameWnd = CWnd::FromHandle(frame->GetGameFrameWnd());
+  CGameFrameLocker lock(m_GameFrameLock);
+  m_GameFrameArray.Add(frame);
+  m_pGameFrame = frame;
+  if (frameWnd != nullptr)
+    m_WndViewItemCtrl.InsertViewItem(frameWnd, name, VIEW_ITEM_GAME_FRAME, frame);
+  return frame;
+}
+
+void CPlatformFrame::RemoveGameFrameAt(int index) {
+  CGameFrame* frame = m_GameFrameArray.GetAt(index);
+  if (CWnd* frameWnd = CWnd::FromHandle(frame->GetGameFrameWnd()))
+    m_WndViewItemCtrl.DeleteViewItem(frameWnd);
+  frame->ExitInstance();
+  m_GameFrameArray.RemoveAt(index);
+  if (m_pGameFrame == frame)
+    m_pGameFrame = nullptr;
+  try {
+    delete frame;
+  } catch (...) {
+  }
+}
+
+bool CPlatformFrame::DeleteGameFrame(CGameFrame* frame) {
+  CGameFrameLocker lock(m_GameFrameLock);
+  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i) {
+    if (m_GameFrameArray.GetAt(i) != frame)
+      continue;
+    CServerViewItem* room = RoomOfFrame(frame);
+    RemoveGameFrameAt(i);
+    if (room != nullptr)
+      m_WndViewItemCtrl.ActiveViewItem(room);
+    return true;
+  }
+  return false;
+}
+
+bool CPlatformFrame::DeleteServerGameFrames(CServerViewItem* room) {
+  if (room == nullptr)
+    return false;
+  CGameFrameLocker lock(m_GameFrameLock);
+  for (int i = 0; i < m_GameFrameArray.m_nElementCount;) {
+    CGameFrame* frame = m_GameFrameArray.GetAt(i);
+    if (frame->GetServerViewItem() != static_cast<IServerViewItem*>(room)) {
+      ++i;
+      continue;
+    }
+    IClientUserItem* me = room->GetMeUserItem();
+    const bool idleInPairing =
+        IsAutoPairingRoom(room->GetServerType()) && (me == nullptr || me->GetUserStatus() != US_PLAYING);
+    if (!idleInPairing)
+      room->OnGameFrameClosed(frame->GetTableID());
+    RemoveGameFrameAt(i);
+    m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
+  }
+  return true;
+}
+
+void CPlatformFrame::OnCloseGameFrameCommand(CGameFrame* frame) {
+  if (frame == nullptr)
+    return;
+  if (IsPlayingAt(RoomOfFrame(frame), frame->GetTableID()) &&
+      AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  if (CWnd* main = AfxGetMainWnd())
+    main->PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
+  else
+    PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
+}
+
+LRESULT CPlatformFrame::OnCloseGameFrame(CGameFrame* frame) {
+  if (frame == nullptr)
+    return 1;
+  CServerViewItem* room = RoomOfFrame(frame);
+  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng)
+    DeleteGameFrame(frame);
+  else
+    room->OnGameFrameClosed(frame->GetTableID());
+  return 1;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The server-address box of the logon window: hidden and disabled, it
+// holds the default logon-server address (at most 31 characters).
+
+#include "platform/mfc/CComboBox.h"
+
+class CServerControl : public CComboBox {
+public:
+  static constexpr int LIMIT_CHARS = 31;
+  static constexpr int ITEM_HEIGHT = 22;
+
+  BOOL AttachControl(UINT id, CWnd* parent);
+};

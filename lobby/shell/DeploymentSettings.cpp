@@ -1,0 +1,22 @@
+#include "lobby/shell/DeploymentSettings.h"
+
+#include <cstdlib>
+
+namespace {
+
+CString Setting(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return CString(value != nullptr && value[0] != 0 ? value : fallback);
+}
+
+}  // namespace
+
+CString GetSiteRoot() { return Setting("KESTRIMO_SITE_ROOT", "http://127.0.0.1:8080"); }
+
+CString GetSiteLink(LPCTSTR path) {
+  CString link;
+  link.Format(TEXT("%s%s"), GetSiteRoot().GetString(), path);
+  return link;
+}
+
+CString GetDefaultLogonServer() { return Setting("KESTRIMO_LOGON_SERVER", "127.0.0.1:8300"); }

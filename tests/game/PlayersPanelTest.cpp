@@ -1,0 +1,222 @@
+// The players panel: names, the versus picture, clocks, the chair mark,
+// flags and the score, checked by sampling its pixels; and a picture of a
+// whole game window in mid-game, written for inspection.
+
+#include "platform/win32/WinResource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "GameTable.h"
+#include "game/CGameUserView.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/SurfacePng.h"
+
+namespace {
+
+constexpr int kPanelWidth = 860;
+constexpr int kPanelHeight = 180;
+constexpr COLORREF kGlyphInk = RGB(255, 226, 110);
+
+class PlayersPanel : public ::testing::Test {
+protected:
+  void SetUp() override { Open(); }
+  void Open() {
+    table = std::make_unique<GameTable>();
+    ::SetWindowPos(table->Frame().GetGameFrameWnd(), nullptr, 0, 0, kPanelWidth, kPanelHeight + 600,
+                   SWP_NOZORDER | SWP_SHOWWINDOW);
+    Panel().MoveWindow(0, 0, kPanelWidth, kPanelHeight);
+    table->View().MoveWindow(0, kPanelHeight, kPanelWidth, 600);
+    PumpPendingMessages();
+  }
+  CGameUserView& Panel() { return *table->Engine().GetGameUserView(); }
+  void Repaint() {
+    Panel().Invalidate(TRUE);
+    PumpPendingMessages();
+  }
+  COLORREF Pixel(int x, int y) {
+    HDC dc = ::GetDC(Panel().GetSafeHwnd());
+    const COLORREF color = ::GetPixel(dc, x, y);
+    ::ReleaseDC(Panel().GetSafeHwnd(), dc);
+    return color;
+  }
+  template <class Test>
+  int Count(const CRect& area, Test test) {
+    HDC dc = ::GetDC(Panel().GetSafeHwnd());
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) n += test(::GetPixel(dc, x, y)) ? 1 : 0;
+    ::ReleaseDC(Panel().GetSafeHwnd(), dc);
+    return n;
+  }
+  // Light text pixels, anti-aliased edges included.
+  static bool White(COLORREF c) {
+    return c != CLR_INVALID && GetRValue(c) > 150 && GetGValue(c) > 150 && GetBValue(c) > 150;
+  }
+  static bool Yellow(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 80; }
+  static bool Glyph(COLORREF c) { return c == kGlyphInk; }
+  void StartGame(BYTE mode) {
+    ASSERT_TRUE(table->Game(SUB_S_GAME_START, MakeStart(MakeRule(mode, 0, 1, 10))));
+    Repaint();
+  }
+
+  std::unique_ptr<GameTable> table;
+};
+
+TEST_F(PlayersPanel, LayoutPositions) {
+  const int cx = kPanelWidth;
+  EXPECT_EQ(Panel().GetFlagPosition(0), CPoint(27, 120));
+  EXPECT_EQ(Panel().GetFlagPosition(1), CPoint(cx - 60, 120));
+  EXPECT_EQ(Panel().GetClockPosition(1), CPoint(cx - 70, 130));
+  EXPECT_EQ(Panel().GetNamePosition(3), CPoint(cx - 70, 65));
+  EXPECT_EQ(Panel().GetLevelPosition(2), CPoint(70, 90));
+  EXPECT_EQ(Panel().GetChairMarkPosition(1), CPoint(cx - 13, 10));
+  EXPECT_EQ(Panel().GetFacePosition(3), CPoint(cx - 63, 60));
+  EXPECT_EQ(Panel().GetScoreRect(), CRect(cx / 2 - 50, 6, cx / 2 + 50, 20));
+}
+
+TEST_F(PlayersPanel, ShowsBothPlayersWithTheVersusPicture) {
+  Repaint();
+  EXPECT_GT(Count(CRect(70, 15, 250, 28), White), 3);
+  EXPECT_GT(Count(CRect(kPanelWidth - 250, 15, kPanelWidth - 70, 28), White), 3);
+  // The versus disc in the middle is orange.
+  const COLORREF versus = Pixel(kPanelWidth / 2, 90);
+  EXPECT_GT(GetRValue(versus), 190);
+  EXPECT_LT(GetBValue(versus), 120);
+  // Chair 1 leaves: no versus picture, no name on the right.
+  table->Frame().SetTableUserItem(1, nullptr);
+  Repaint();
+  EXPECT_EQ(Count(CRect(kPanelWidth - 250, 15, kPanelWidth - 70, 28), White), 0);
+  EXPECT_LT(GetRValue(Pixel(kPanelWidth / 2, 90)), 190);
+}
+
+TEST_F(PlayersPanel, ClocksChairMarkAndScoreWhilePlaying) {
+  const CRect leftClock(70, 130, 70 + 6 * CLOCK_GLYPH_PITCH, 146);
+  const CRect rightClock(kPanelWidth - 70 - 6 * CLOCK_GLYPH_PITCH, 130, kPanelWidth - 70, 146);
+  Repaint();
+  EXPECT_EQ(Count(leftClock, Glyph), 0);
+  StartGame(GAME_MODE_PRACTICE);
+  ASSERT_EQ(table->Engine().GetGameStatus(), GS_PLAYING);
+  EXPECT_GT(Count(leftClock, Glyph), 20);
+  EXPECT_GT(Count(rightClock, Glyph), 20);
+  EXPECT_GT(Count(Panel().GetScoreRect(), Yellow), 10);
+  const WORD mover = table->Engine().GetCurrentUser();
+  ASSERT_LT(mover, 2);
+  const CPoint mark = Panel().GetChairMarkPosition(mover);
+  const COLORREF markPixel = Pixel(mark.x + 2, mark.y + 20);
+  EXPECT_GT(GetRValue(markPixel), 200);
+  EXPECT_GT(GetGValue(markPixel), 100);
+  EXPECT_LT(GetBValue(markPixel), 100);
+
+  // An offline countdown below the clock.
+  table->View().SetUserOfflineClock(0, true, 95);
+  Repaint();
+  EXPECT_GT(Count(CRect(82, 160, 82 + 4 * CLOCK_GLYPH_PITCH, 176), Glyph), 20);
+}
+
+TEST_F(PlayersPanel, LectureShowsNoClocksNorScore) {
+  StartGame(GAME_MODE_LECTURE);
+  table->View().UpdateTwinkle(0, true);
+  Repaint();
+  EXPECT_EQ(Count(CRect(0, 130, kPanelWidth, 146), Glyph), 0);
+  EXPECT_EQ(Count(Panel().GetScoreRect(), Yellow), 0);
+  // Lectures never blink.
+  EXPECT_FALSE(table->View().IsTwinkle(0));
+}
+
+TEST_F(PlayersPanel, TableWithoutUsersShowsTheGivenNamesAndFlags) {
+  for (WORD chair = 0; chair < 4; ++chair) table->Frame().SetTableUserItem(chair, nullptr);
+  WCHAR names[4][11] = {u"黑方棋手", u"白方棋手", u"", u""};
+  const BYTE levels[4] = {3, 4, 0, 0};
+  Panel().SetUserInfo(names, levels, 1, 0);
+  Repaint();
+  EXPECT_GT(Count(CRect(70, 15, 240, 28), White), 5);
+  EXPECT_GT(Count(CRect(kPanelWidth - 240, 15, kPanelWidth - 70, 28), White), 5);
+  // The panel's Black chair is 1: chair 0 takes the white row.
+  const auto cloth = [&](WORD chair) {
+    const CPoint at = Panel().GetFlagPosition(chair);
+    return Pixel(at.x + 18, at.y + 11);
+  };
+  EXPECT_GT(GetRValue(cloth(0)), 200);
+  EXPECT_LT(GetRValue(cloth(1)), 60);
+
+  // A flag status of 4 shows face 0; 2 another face.
+  const auto plate = [&](WORD chair) {
+    const CPoint at = Panel().GetFlagPosition(chair);
+    return Pixel(at.x + 6, at.y + 24);
+  };
+  const COLORREF idle = plate(0);
+  table->View().SetFlagStatus(0, 4);
+  Repaint();
+  EXPECT_EQ(plate(0), idle);
+  table->View().SetFlagStatus(0, 2);
+  Repaint();
+  EXPECT_NE(plate(0), idle);
+}
+
+TEST_F(PlayersPanel, BlinkingFlagIsLeftOutWhenFlagsFollowBlack) {
+  StartGame(GAME_MODE_PRACTICE);
+  table->View().SetBlackUser(0);
+  Panel().SetUserInfo(0, 4);
+  const CPoint at = Panel().GetFlagPosition(1);
+  table->View().UpdateTwinkle(1, false);
+  Repaint();
+  const COLORREF shown = Pixel(at.x + 18, at.y + 11);
+  EXPECT_GT(GetRValue(shown), 200);  // chair 1 plays White
+  table->View().UpdateTwinkle(1, true);
+  Repaint();
+  EXPECT_NE(Pixel(at.x + 18, at.y + 11), shown);
+}
+
+TEST(GameWindowPicture, MidGameHeadless) {
+  GameTable table;
+  const HWND frame = table.Frame().GetGameFrameWnd();
+  ::SetWindowPos(frame, nullptr, 0, 0, kPanelWidth, 860, SWP_NOZORDER | SWP_SHOWWINDOW);
+  CGameUserView& panel = *table.Engine().GetGameUserView();
+  CGameClientView& view = table.View();
+  panel.MoveWindow(0, 0, kPanelWidth, kPanelHeight);
+  view.MoveWindow(0, kPanelHeight, kPanelWidth, 860 - kPanelHeight);
+
+  tagGameRuleInfo rule = MakeRule(GAME_MODE_PRACTICE, 0, 1, 30);
+  rule.wPeriodMinutes = 5;
+  rule.wPeriodMoves = 10;
+  const char16_t description[] = u"周末练习赛 欢迎观战";
+  std::copy(std::begin(description), std::end(description), rule.szDescription);
+  ASSERT_TRUE(table.Game(SUB_S_GAME_START, MakeStart(rule)));
+  const BYTE moves[][2] = {{7, 7}, {8, 6}, {8, 8}, {6, 6}, {9, 9}, {6, 8}, {7, 9}, {10, 10}, {6, 10}, {5, 11}};
+  BYTE number = 1;
+  for (const auto& move : moves) {
+    const WORD placer = (number % 2 == 1) ? 0 : 1;
+    table.Game(SUB_S_PLACE_STONE,
+               MakeStone(placer, static_cast<WORD>(1 - placer), move[0], move[1], number % 2 ? STONE_BLACK : STONE_WHITE,
+                         number, 1500000 - number * 7000, 1380000 - number * 5000));
+    ++number;
+  }
+  CChessBoard& board = view.m_ChessBoard;
+  board.ShowChessID(true);
+  board.ShowCoordinate(true);
+  board.ShowForbidden(true, 7, 8);
+  view.SetUserClock(1, 25, 2);
+  view.SetUserSteps(1, 3);
+  table.Advance(1000);
+  view.RefreshGameView();
+  PumpPendingMessages();
+
+  // Black's forbidden cross stands on its point.
+  const int c = board.CellSize();
+  HDC dc = ::GetDC(board.GetSafeHwnd());
+  const float scale = board.GetScale();
+  const COLORREF cross = ::GetPixel(dc, static_cast<int>(board.CellLeft(7) + 30 * scale + 1),
+                                    static_cast<int>(board.CellTop(8) + 30 * scale + 1));
+  const COLORREF stone = ::GetPixel(dc, board.CellLeft(7) + c / 2 + c / 5, board.CellTop(7) + c / 2 + c / 5);
+  ::ReleaseDC(board.GetSafeHwnd(), dc);
+  EXPECT_EQ(cross, RGB(255, 0, 0));
+  EXPECT_LT(GetRValue(stone) + GetGValue(stone) + GetBValue(stone), 200);
+  EXPECT_EQ(board.GetChess(5, 11).cbNumber, 10);
+
+  ASSERT_TRUE(WriteWindowPng(frame, "stonewick_game_window.png"));
+  std::printf("screenshot: stonewick_game_window.png\n");
+}
+
+}  // namespace

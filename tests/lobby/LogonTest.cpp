@@ -1,0 +1,518 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "lobby/shell/CMissionList.h"
+#include "lobby/shell/CMissionLogon.h"
+#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/shell/CServerListData.h"
+#include "lobby/shell/LogonRecords.h"
+#include "platform/cordwain/CLogonMissionManager.h"
+#include "platform/quilstone/CDataProtection.h"
+#include "platform/quilstone/CEncrypt.h"
+#include "platform/quilstone/CMD5.h"
+#include "platform/quilstone/CRegeditKey.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/ModalScript.h"
+#include "platform/win32/WinRegistry.h"
+#include "tests/lobby/LobbyFolders.h"
+#include "tests/lobby/TreeHost.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/peers/CLogonService.h"
+#include "tests/peers/CLoopbackServer.h"
+
+namespace {
+
+constexpr char16_t kPassword[] = u"s3cret";
+
+// Writes down the platform events it is sent.
+class EventProbe : public CWnd {
+public:
+  bool Build() { return CreateEx(0, nullptr, u"probe", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0) != FALSE; }
+  ~EventProbe() override {
+    if (m_hWnd != nullptr) DestroyWindow();
+  }
+  std::vector<WPARAM> events;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PLATFORM_EVENT) events.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Writes down the logon replies that reach the shared link.
+class ReplyProbe final : public CLogonMissionItem {
+public:
+  bool OnMissionConnected(INT) override { return true; }
+  bool OnMissionClosed(BYTE) override { return true; }
+  bool OnMissionData(DWORD command, const void* data, WORD size) override {
+    if (LOWORD(command) == MDM_GP_LOGON && HIWORD(command) == SUB_GP_LOGON_FAILURE && size > 4) {
+      failureText.assign(static_cast<const char16_t*>(static_cast<const void*>(static_cast<const BYTE*>(data) + 4)),
+                         (size - 4) / 2);
+      failureText = failureText.substr(0, failureText.find(u'\0'));
+    }
+    return LOWORD(command) == MDM_GP_LOGON;
+  }
+  std::u16string failureText;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string Utf16Bytes(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t c : text) bytes += {char(c & 0xFF), char(c >> 8)};
+  return bytes;
+}
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+std::u16string UserKeyPath(DWORD userId) {
+  const std::string id = std::to_string(userId);
+  return u"UserInfo\\" + std::u16string(id.begin(), id.end());
+}
+
+class LogonRoad : public ::testing::Test {
+protected:
+  LogonRoad()
+      : service(book, tagPeerRoom{7, 8301, u"127.0.0.1", u"一号房间"}, online),
+        server([this](CPeerSession& session) { service.Serve(session, NET_WAIT_MS); }) {}
+
+  void SetUp() override {
+    user = &book.SetAccount(u"alice", kPassword, u"爱丽丝");
+    CRegeditKey::SetMainKeyName(u"Brightwold", u"Hallmoor");
+    setenv("KESTRIMO_LOGON_SERVER", ("127.0.0.1:" + std::to_string(server.GetPort())).c_str(), 1);
+    ClearModalAnswers();
+    ASSERT_TRUE(host.Build());
+    ASSERT_TRUE(probe.Build());
+    events.RegisterEventWnd(probe.m_hWnd);
+    store.SetServerListDataSink(&host.tree);
+    manager.InsertMissionItem(&list);
+    manager.InsertMissionItem(&logon);
+    manager.InsertMissionItem(&replies);
+  }
+  void TearDown() override {
+    EXPECT_EQ(PendingModalAnswers(), 0u);
+    ClearModalAnswers();
+    manager.RemoveMissionItem(&replies);
+    manager.RemoveMissionItem(&logon);
+    manager.RemoveMissionItem(&list);
+    store.SetServerListDataSink(nullptr);
+    unsetenv("KESTRIMO_LOGON_SERVER");
+    PumpPendingMessages();
+  }
+
+  // Opens the logon window and lets its version check run.
+  CDlgLogon* OpenAndCheckVersion() {
+    logon.ShowLogon();
+    CDlgLogon* dialog = logon.GetDlgLogon();
+    if (dialog == nullptr || dialog->m_hWnd == nullptr) return nullptr;
+    EXPECT_FALSE(dialog->GetDlgItem(IDOK)->IsWindowEnabled());
+    clock.Advance(CDlgLogon::CHECK_VERSION_DELAY_MS - 1);
+    EXPECT_EQ(server.GetAcceptedCount(), 0);
+    clock.Advance(1);
+    EXPECT_TRUE(PumpUntil([&] { return dialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return !logon.IsMissionActive() && !manager.IsLinkConnected(); }));
+    return dialog;
+  }
+  void Confirm(CDlgLogon* dialog, const std::u16string& account, const std::u16string& password, bool remember) {
+    dialog->SetDlgItemText(CDlgLogon::IDC_ACCOUNTS, account.c_str());
+    dialog->SetDlgItemText(CDlgLogon::IDC_PASSWORD, password.c_str());
+    dialog->CheckDlgButton(CDlgLogon::IDC_REM_PASSWORD, remember ? BST_CHECKED : BST_UNCHECKED);
+    dialog->SendMessage(WM_COMMAND, MAKELONG(IDOK, BN_CLICKED), LPARAM(dialog->GetDlgItem(IDOK)->m_hWnd));
+  }
+  const tagGlobalUserData& UserData() { return *userInfo.GetGlobalUserData(); }
+
+  LobbyFolders folders;
+  VirtualClockScope clock;
+  CGlobalUserInfo userInfo;
+  CParameterGlobal parameters;
+  CPlatformEvent events;
+  CServerListData store;
+  TreeHost host;
+  EventProbe probe;
+  CLogonMissionManager manager;
+  CMissionList list;
+  CMissionLogon logon;
+  ReplyProbe replies;
+  CAccountBook book;
+  const tagPeerAccount* user = nullptr;
+  std::atomic<DWORD> online{3};
+  CLogonService service;
+  CLoopbackServer server;
+};
+
+}  // namespace
+
+TEST_F(LogonRoad, RightPasswordLogsOnFillsTheListAndRemembersTheAccount) {
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  Confirm(dialog, u"alice", kPassword, true);
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  ASSERT_TRUE(PumpUntil([&] { return !probe.events.empty(); }));
+  EXPECT_EQ(probe.events, std::vector<WPARAM>{PLATFORM_EVENT_LOGON});
+
+  // The own user's data and the forms.
+  EXPECT_EQ(UserData().dwUserID, user->userId);
+  EXPECT_EQ(std::u16string(UserData().szAccounts), u"alice");
+  EXPECT_EQ(std::u16string(UserData().szNickName), u"爱丽丝");
+  EXPECT_EQ(std::u16string(UserData().szPassword), CMD5::PasswordDigest(kPassword));
+  EXPECT_EQ(logon.GetDlgLogon(), nullptr);
+  EXPECT_EQ(logon.m_hWnd, nullptr);
+  EXPECT_EQ(parameters.m_bRememberPassword, 1);
+
+  // The list that followed on the same link, in the store and the tree.
+  ASSERT_NE(store.SearchGameKind(CLogonService::KIND_ID), nullptr);
+  ASSERT_NE(store.SearchGameServer(7), nullptr);
+  const HTREEITEM typeRow = store.SearchGameType(CLogonService::TYPE_ID)->m_hTreeItem;
+  const HTREEITEM kindRow = store.SearchGameKind(CLogonService::KIND_ID)->m_hTreeItem;
+  const HTREEITEM serverRow = store.SearchGameServer(7)->m_hTreeItem;
+  ASSERT_NE(serverRow, nullptr);
+  EXPECT_EQ(host.tree.GetParentItem(typeRow), host.tree.GetGameListRoot());
+  EXPECT_EQ(host.tree.GetParentItem(kindRow), typeRow);
+  EXPECT_EQ(host.tree.GetParentItem(serverRow), kindRow);
+  EXPECT_EQ(host.tree.GetItemText(typeRow), CString(u"棋类游戏"));
+  EXPECT_EQ(host.tree.GetItemText(serverRow), CString(u"一号房间 [ 3 ]"));
+  EXPECT_NE(host.tree.GetItemState(kindRow, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+  // The counts the list's end asked for, then the list mission ends.
+  online = 5;
+  ASSERT_TRUE(PumpUntil([&] { return !list.IsMissionActive() && !manager.IsLinkConnected(); }));
+
+  // The remembered account.
+  CRegeditKey userInfo;
+  ASSERT_TRUE(userInfo.OpenRegKey(u"UserInfo", false));
+  EXPECT_EQ(userInfo.GetValue(u"LastUserID", 0), user->userId);
+  CRegeditKey userKey;
+  ASSERT_TRUE(userKey.OpenRegKey(UserKeyPath(user->userId).c_str(), false));
+  TCHAR text[512] = {};
+  ASSERT_TRUE(userKey.GetString(u"UserAccount", text, 512));
+  EXPECT_EQ(std::u16string(text), u"alice");
+  ASSERT_TRUE(userKey.GetString(u"UserPassword", text, 512));
+  ASSERT_NE(text[0], 0);
+  TCHAR back[33] = {};
+  ASSERT_TRUE(CEncrypt::XorCrevasse(text, back, 33));
+  EXPECT_EQ(std::u16string(back), kPassword);
+  ASSERT_TRUE(userKey.GetString(u"UserPassToken", text, 512));
+  EXPECT_EQ(CDataProtection::UnprotectText(text), CMD5::PasswordDigest(kPassword));
+  EXPECT_NE(userKey.GetValue(u"AcitveTimeToken", 0), 0u);
+
+  // Neither the password nor its digest is anywhere in the clear.
+  const std::string digest = Narrow(CMD5::PasswordDigest(kPassword));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.Root())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = ReadFile(entry.path().string());
+    for (const std::string& secret : {Narrow(kPassword), Utf16Bytes(kPassword), digest, Utf16Bytes(CMD5::PasswordDigest(kPassword))})
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path();
+  }
+  EXPECT_FALSE(ReadFile(GetRegistryFilePath()).empty());
+
+  // A later logon window lists the account with its password filled in.
+  logon.ShowLogon();
+  CDlgLogon* again = logon.GetDlgLogon();
+  ASSERT_NE(again, nullptr);
+  CString account, password;
+  again->GetDlgItemText(CDlgLogon::IDC_ACCOUNTS, account);
+  again->GetDlgItemText(CDlgLogon::IDC_PASSWORD, password);
+  EXPECT_EQ(account, CString(u"alice"));
+  EXPECT_EQ(password, CString(kPassword));
+  EXPECT_EQ(again->IsDlgButtonChecked(CDlgLogon::IDC_REM_PASSWORD), UINT(BST_CHECKED));
+  EXPECT_TRUE(again->IsPasswordSetByProgram());
+}
+
+TEST_F(LogonRoad, WrongPasswordShowsTheServersTextAndReturnsToTheForm) {
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  // The failure box closes itself after its 60 seconds.
+  PushModalAnswer(ModalAnswer{0, 60000, 0, {}, true});
+  Confirm(dialog, u"alice", u"S3cret", true);
+  ASSERT_TRUE(PumpUntil([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
+  EXPECT_EQ(replies.failureText, u"帐号或密码不对，请重新输入。");
+  EXPECT_EQ(UserData().dwUserID, 0u);
+  EXPECT_FALSE(logon.IsMissionActive());
+  EXPECT_EQ(logon.m_hWnd, nullptr);
+  EXPECT_TRUE(probe.events.empty());
+  CRegeditKey userInfo;
+  EXPECT_FALSE(userInfo.OpenRegKey(u"UserInfo", false));
+}
+
+TEST_F(LogonRoad, FormChecksComeBeforeTheTermsAndStartNothing) {
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  const int links = server.GetAcceptedCount();
+  struct Case {
+    const char* name;
+    std::u16string account, password;
+    bool agreed;
+    int focus;
+  };
+  const Case cases[] = {
+      {"no account", u"", kPassword, false, CDlgLogon::IDC_ACCOUNTS},
+      {"no password", u"alice", u"", false, CDlgLogon::IDC_PASSWORD},
+      {"terms not agreed", u"alice", kPassword, false, 0},
+  };
+  for (const Case& c : cases) {
+    PushModalAnswer(IDOK);
+    dialog->CheckDlgButton(CDlgLogon::IDC_AGREE, c.agreed ? BST_CHECKED : BST_UNCHECKED);
+    Confirm(dialog, c.account, c.password, false);
+    EXPECT_EQ(PendingModalAnswers(), 0u) << c.name;
+    EXPECT_TRUE(dialog->IsWindowVisible()) << c.name;
+    EXPECT_FALSE(logon.IsMissionActive()) << c.name;
+    if (c.focus != 0) {
+      EXPECT_EQ(::GetFocus(), dialog->GetDlgItem(c.focus)->m_hWnd) << c.name;
+    }
+  }
+  PumpPendingMessages();
+  EXPECT_EQ(server.GetAcceptedCount(), links);
+}
+
+TEST_F(LogonRoad, VersionCheckRunsOnceAndNotDuringALogon) {
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  const int links = server.GetAcceptedCount();
+  EXPECT_EQ(links, 1);
+  clock.Advance(5000);
+  PumpPendingMessages();
+  EXPECT_EQ(server.GetAcceptedCount(), links);
+
+  ASSERT_TRUE(logon.StartLogon(0));
+  EXPECT_FALSE(logon.StartVersionCheck());
+  EXPECT_FALSE(logon.IsVersionCheckPending());
+  logon.OnStatusCancel();
+  EXPECT_FALSE(logon.IsMissionActive());
+  EXPECT_TRUE(dialog->IsWindowVisible());
+}
+
+namespace {
+
+std::vector<BYTE> SuccessRecord(DWORD userId, const std::u16string& nickname) {
+  tagLogonSuccess record{};
+  record.dwUserID = userId;
+  record.wFaceID = 7;
+  for (std::size_t i = 0; i < nickname.size() && i < LEN_NICKNAME; ++i) record.szNickName[i] = nickname[i];
+  record.qwSilver = 0x123456789ULL;
+  record.cbShowLoadLabel = 9;
+  std::vector<BYTE> bytes(sizeof record);
+  std::memcpy(bytes.data(), &record, sizeof record);
+  return bytes;
+}
+
+void AddItem(std::vector<BYTE>& bytes, WORD type, std::vector<BYTE> data, int declared = -1) {
+  const WORD size = declared < 0 ? WORD(data.size()) : WORD(declared);
+  for (BYTE b : {BYTE(size), BYTE(size >> 8), BYTE(type), BYTE(type >> 8)}) bytes.push_back(b);
+  bytes.insert(bytes.end(), data.begin(), data.end());
+}
+
+std::vector<BYTE> Signature(std::size_t chars, char16_t letter) {
+  std::vector<BYTE> bytes;
+  for (std::size_t i = 0; i < chars; ++i) bytes.insert(bytes.end(), {BYTE(letter), BYTE(letter >> 8)});
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(LogonRoad, LogonRepliesFollowTheirSizeRules) {
+  const auto data = [](DWORD main, DWORD sub) { return DWORD(main | (sub << 16)); };
+  struct Case {
+    const char* name;
+    DWORD command;
+    std::vector<BYTE> bytes;
+    bool result;
+  };
+  std::vector<BYTE> shortRecord = SuccessRecord(55, u"短");
+  shortRecord.pop_back();
+  const Case cases[] = {
+      {"success of 174 bytes", data(1, 100), shortRecord, false},
+      {"failure of 3 bytes", data(1, 101), {0, 0, 0}, false},
+      {"finish of 3 bytes", data(1, 102), {0, 0, 0}, false},
+      {"finish of 5 bytes", data(1, 102), {0, 0, 0, 0, 0}, false},
+      {"update of 5 bytes", data(1, 200), {0, 1, 0, 0, 0}, false},
+      {"update of 7 bytes", data(1, 200), {0, 1, 0, 0, 0, 0, 0}, false},
+      {"an unknown sub-command", data(1, 150), {}, false},
+      {"below the range", data(1, 99), {}, false},
+      {"another main command", data(2, 100), SuccessRecord(55, u"短"), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(logon.OnMissionData(c.command, c.bytes.data(), WORD(c.bytes.size())), c.result) << c.name;
+    EXPECT_EQ(UserData().dwUserID, 0u) << c.name;
+  }
+  EXPECT_TRUE(probe.events.empty());
+}
+
+TEST_F(LogonRoad, SuccessRecordAndItemsFillTheOwnUser) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<BYTE>&)> items;
+    BYTE memberOrder;
+    WORD memberDays;
+    std::u16string signature;
+  };
+  const Case cases[] = {
+      {"no items", [](std::vector<BYTE>&) {}, 0, 0, u""},
+      {"member item", [](std::vector<BYTE>& b) { AddItem(b, DTP_MEMBER_INFO, {2, 30, 0}); }, 2, 30, u""},
+      {"member items of 2 and 4 bytes",
+       [](std::vector<BYTE>& b) {
+         AddItem(b, DTP_MEMBER_INFO, {1, 5});
+         AddItem(b, DTP_MEMBER_INFO, {1, 5, 0, 0});
+       },
+       0, 0, u""},
+      {"signature of 64 bytes", [](std::vector<BYTE>& b) { AddItem(b, DTP_UNDER_WRITE, Signature(32, u'签')); }, 0, 0,
+       std::u16string(32, u'签')},
+      {"signature of 66 bytes", [](std::vector<BYTE>& b) { AddItem(b, DTP_UNDER_WRITE, Signature(33, u'签')); }, 0, 0,
+       u""},
+      {"a shorter signature replaces a longer one",
+       [](std::vector<BYTE>& b) {
+         AddItem(b, DTP_UNDER_WRITE, Signature(20, u'长'));
+         AddItem(b, DTP_UNDER_WRITE, Signature(3, u'短'));
+       },
+       0, 0, u"短短短"},
+      {"an item past the end stops the walk",
+       [](std::vector<BYTE>& b) {
+         AddItem(b, DTP_MEMBER_INFO, {1, 9, 0});
+         AddItem(b, DTP_UNDER_WRITE, Signature(2, u'a'), 40);
+       },
+       1, 9, u""},
+      {"the end item stops the walk",
+       [](std::vector<BYTE>& b) {
+         AddItem(b, DTP_NULL, {});
+         AddItem(b, DTP_MEMBER_INFO, {1, 9, 0});
+       },
+       0, 0, u""},
+      {"a head cut short is not read", [](std::vector<BYTE>& b) { b.insert(b.end(), {3, 0, 2}); }, 0, 0, u""},
+      {"unknown items are skipped",
+       [](std::vector<BYTE>& b) {
+         AddItem(b, 77, {1, 2, 3, 4, 5});
+         AddItem(b, DTP_MEMBER_INFO, {2, 1, 1});
+       },
+       2, 257, u""},
+  };
+  for (const Case& c : cases) {
+    userInfo.ResetUserInfoData();
+    std::vector<BYTE> bytes = SuccessRecord(55, u"一二三四五六七八九十十一");
+    c.items(bytes);
+    ASSERT_TRUE(logon.OnMissionData(MAKELONG(1, 100), bytes.data(), WORD(bytes.size()))) << c.name;
+    EXPECT_EQ(UserData().dwUserID, 55u) << c.name;
+    EXPECT_EQ(UserData().wFaceID, 7) << c.name;
+    EXPECT_EQ(std::u16string(UserData().szNickName), u"一二三四五六七八九十") << c.name;
+    EXPECT_EQ(UserData().lSilver, SCORE(0x123456789LL)) << c.name;
+    EXPECT_EQ(UserData().cbMemberOrder, c.memberOrder) << c.name;
+    EXPECT_EQ(UserData().wMemberDays, c.memberDays) << c.name;
+    EXPECT_EQ(std::u16string(UserData().szUnderWrite), c.signature) << c.name;
+    EXPECT_EQ(parameters.m_bShowLoadLabel, 1) << c.name;
+    EXPECT_EQ(logon.GetStatusText(), CString(u"正在获取游戏列表...")) << c.name;
+  }
+}
+
+TEST_F(LogonRoad, CancellingTheStatusWindowReturnsToTheForm) {
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(logon.StartLogon(0));
+  ASSERT_NE(logon.m_hWnd, nullptr);
+  const std::vector<BYTE> record = SuccessRecord(55, u"短");
+  ASSERT_TRUE(logon.OnMissionData(MAKELONG(1, 100), record.data(), WORD(record.size())));
+  logon.SendMessage(WM_COMMAND, MAKELONG(CDlgStatus::IDC_STATUS_CANCEL, BN_CLICKED),
+                    LPARAM(logon.GetDlgItem(CDlgStatus::IDC_STATUS_CANCEL)->m_hWnd));
+  EXPECT_EQ(logon.m_hWnd, nullptr);
+  EXPECT_FALSE(logon.IsMissionActive());
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  EXPECT_EQ(UserData().dwUserID, 55u);
+}
+
+TEST_F(LogonRoad, EmptyFailureTextShowsNoBox) {
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  dialog->ShowWindow(SW_HIDE);
+  // Were a box shown, this answer would close it.
+  PushModalAnswer(ModalAnswer{0, 60000, 0, {}, true});
+  const BYTE failure[6] = {0, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 101), failure, sizeof failure));
+  EXPECT_EQ(PendingModalAnswers(), 1u);
+  ClearModalAnswers();
+  EXPECT_TRUE(dialog->IsWindowVisible());
+}
+
+TEST_F(LogonRoad, AnUpdateThatMayWaitGoesOnWhenDeclined) {
+  PushModalAnswer(IDNO);
+  const BYTE notify[6] = {0, 1, 0, 0, 0, 0};
+  EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 200), notify, sizeof notify));
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+}
+
+TEST_F(LogonRoad, RememberedAccountsInTheWindow) {
+  const auto remember = [](DWORD id, const std::u16string& account, const std::u16string& password) {
+    CRegeditKey key;
+    ASSERT_TRUE(key.OpenRegKey(UserKeyPath(id).c_str(), true));
+    key.WriteValue(u"UserAccount", account.c_str());
+    TCHAR scrambled[512] = {};
+    if (!password.empty()) {
+      ASSERT_TRUE(CEncrypt::XorEncrypt(password.c_str(), scrambled, 512));
+    }
+    key.WriteValue(u"UserPassword", scrambled);
+  };
+  remember(1001, u"bob", u"pw-bob");
+  remember(1002, u"carol", u"");
+  remember(1003, u"dave", u"pw-dave");
+
+  struct Case {
+    const char* name;
+    DWORD lastUserId;
+    const char16_t* account;
+    const char16_t* password;
+    bool remembered;
+  };
+  const Case cases[] = {
+      {"no last user: the first", 0, u"bob", u"pw-bob", true},
+      {"the last user", 1003, u"dave", u"pw-dave", true},
+      {"no password remembered", 1002, u"carol", u"", false},
+  };
+  for (const Case& c : cases) {
+    CRegeditKey userInfo;
+    ASSERT_TRUE(userInfo.OpenRegKey(u"UserInfo", true));
+    userInfo.WriteValue(u"LastUserID", c.lastUserId);
+    CDlgLogon dialog;
+    ASSERT_TRUE(dialog.Create(CDlgLogon::IDD_LOGON, nullptr)) << c.name;
+    CString account, password;
+    dialog.GetDlgItemText(CDlgLogon::IDC_ACCOUNTS, account);
+    dialog.GetDlgItemText(CDlgLogon::IDC_PASSWORD, password);
+    EXPECT_EQ(account, CString(c.account)) << c.name;
+    EXPECT_EQ(password, CString(c.password)) << c.name;
+    EXPECT_EQ(dialog.IsDlgButtonChecked(CDlgLogon::IDC_REM_PASSWORD) == BST_CHECKED, c.remembered) << c.name;
+    EXPECT_EQ(dialog.GetAccountsInfo().m_nElementCount, 3) << c.name;
+  }
+
+  // Typing into the account box empties a remembered password.
+  CDlgLogon dialog;
+  ASSERT_TRUE(dialog.Create(CDlgLogon::IDD_LOGON, nullptr));
+  ASSERT_TRUE(dialog.IsPasswordSetByProgram());
+  dialog.SendMessage(WM_COMMAND, MAKELONG(CDlgLogon::IDC_ACCOUNTS, CBN_EDITCHANGE),
+                     LPARAM(dialog.GetDlgItem(CDlgLogon::IDC_ACCOUNTS)->m_hWnd));
+  CString password;
+  dialog.GetDlgItemText(CDlgLogon::IDC_PASSWORD, password);
+  EXPECT_EQ(password, CString(u""));
+  EXPECT_EQ(dialog.IsDlgButtonChecked(CDlgLogon::IDC_REM_PASSWORD), UINT(BST_UNCHECKED));
+
+  // "清除记录" deletes the selected account's key and selects the next.
+  CDlgLogon deleting;
+  ASSERT_TRUE(deleting.Create(CDlgLogon::IDD_LOGON, nullptr));
+  CString before;
+  deleting.GetDlgItemText(CDlgLogon::IDC_ACCOUNTS, before);
+  deleting.SendMessage(WM_COMMAND, MAKELONG(CDlgLogon::IDC_DELETE_RECORD, BN_CLICKED),
+                       LPARAM(deleting.GetDlgItem(CDlgLogon::IDC_DELETE_RECORD)->m_hWnd));
+  CRegeditKey gone;
+  EXPECT_FALSE(gone.OpenRegKey(u"UserInfo\\1001", false));
+  EXPECT_TRUE(gone.OpenRegKey(u"UserInfo\\1003", false));
+  CString after;
+  deleting.GetDlgItemText(CDlgLogon::IDC_ACCOUNTS, after);
+  EXPECT_EQ(before, CString(u"bob"));
+  EXPECT_EQ(after, CString(u"carol"));
+}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LobbyFolders.h"
+#include "lobby/room/CServerViewItem.h"
+#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "platform/tablecraft/CGameFrame.h"
+#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/WinDialog.h"
+
+namespace {
+
+class CTestUser : public IClientUserItem {
+public:
+  BYTE status = US_FREE;
+  WORD table = INVALID_TABLE;
+  DWORD GetUserID() const override { return 9; }
+  LPCTSTR GetNickName() const override { return u"me"; }
+  WORD GetFaceID() const override { return 0; }
+  BYTE GetMasterOrder() const override { return 0; }
+  BYTE GetMemberOrder() const override { return 0; }
+  LPCTSTR GetGroupName() const override { return u""; }
+  BYTE GetUserStatus() const override { return status; }
+  WORD GetTableID() const override { return table; }
+  WORD GetChairID() const override { return 0; }
+};
+
+// A room that is in service without a server, with the test's own user.
+class CTestRoom : public CServerViewItem {
+public:
+  CTestRoom(WORD serverId, CTestUser* me, WORD serverType = 0) {
+    m_GameServer.wServerID = serverId;
+    m_GameServer.szServerName[0] = u'R';
+    m_wServerType = serverType;
+    m_dwServiceStatus = ServiceStatus_ServiceIng;
+    m_pIMySelfUserItem = me;
+  }
+  void SetStatus(DWORD status) { m_dwServiceStatus = status; }
+  std::vector<WORD> closedTables;
+  void OnGameFrameClosed(WORD table) override { closedTables.push_back(table); }
+};
+
+class CTestFrame : public CPlatformFrame {
+public:
+  std::vector<std::u16string> asked, notices;
+  int answer = IDNO;
+
+protected:
+  int AskQuestion(LPCTSTR text, UINT) override {
+    asked.push_back(text);
+    return answer;
+  }
+  void ShowNotice(LPCTSTR text, LPCTSTR, UINT, UINT) override { notices.push_back(text); }
+};
+
+class PlatformFrameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetVirtualClock(true);
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
+    events.RegisterEventWnd(frame);
+  }
+  void TearDown() override {
+    frame.DeleteAllServerViewItem();
+    frame.DestroyWindow();
+    PumpPendingMessages();
+    SetVirtualClock(false);
+  }
+  CTestRoom* OpenRoom(WORD serverId, WORD serverType = 0) {
+    auto* room = new CTestRoom(serverId, &me, serverType);
+    room->Create(IDD_SERVER_VIEW_ITEM, &frame);
+    frame.ActiveServerViewItem(room);
+    return room;
+  }
+
+  LobbyFolders folders;
+  CPlatformEvent events;
+  CTestFrame frame;
+  CTestUser me;
+};
+
+TEST_F(PlatformFrameTest, CreationInsertsThePlazaTabAndPostsTheLogonCommand) {
+  EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 1);
+  EXPECT_EQ(frame.GetViewItemCtrl().GetActiveItem(), 0);
+  EXPECT_EQ(std::u16string(frame.GetViewItemCtrl().GetViewItem(0)->szItemTitle), u"首页");
+  EXPECT_FALSE(frame.IsWindowVisible());
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  EXPECT_TRUE(frame.IsLogonFinished());
+  EXPECT_TRUE(frame.IsWindowVisible());
+}
+
+TEST_F(PlatformFrameTest, OnlineTotalFollowsTheGameListEveryTenSeconds) {
+  tagGameType type{0, 1, 1, {}};
+  tagGameKind kind{1, 0, 1, 5, 0, 0, 0, {}, {}};
+  ASSERT_TRUE(frame.GetServerListData().InsertGameType(&type));
+  ASSERT_TRUE(frame.GetServerListData().InsertGameKind(&kind));
+  frame.GetServerListData().SetKindOnLineCount(5, 42);
+  AdvanceVirtualClock(9999);
+  PumpPendingMessages();
+  EXPECT_EQ(frame.GetOnlineTotal(), 0u);
+  AdvanceVirtualClock(1);
+  PumpPendingMessages();
+  EXPECT_EQ(frame.GetOnlineTotal(), 42u);
+  frame.GetServerListData().SetKindOnLineCount(5, 7);
+  AdvanceVirtualClock(10000);
+  PumpPendingMessages();
+  EXPECT_EQ(frame.GetOnlineTotal(), 7u);
+}
+
+TEST_F(PlatformFrameTest, GameFramesNeedALogonAndAreFoundAgain) {
+  CTestRoom* room = OpenRoom(1);
+  EXPECT_EQ(frame.CreateGameFrame(room, 3), nullptr);
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  CGameFrame* game = frame.CreateGameFrame(room, 3);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->GetTableID(), 3);
+  EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 3);
+  EXPECT_EQ(frame.GetCurrentGameFrame(), game);
+  EXPECT_EQ(frame.CreateGameFrame(room, 3), game);
+  EXPECT_EQ(frame.GetGameFrameCount(), 1);
+  EXPECT_EQ(frame.SearchGameFrame(room, 3), game);
+  EXPECT_EQ(frame.SearchGameFrame(room, 4), nullptr);
+
+  EXPECT_TRUE(frame.DeleteGameFrame(game));
+  EXPECT_FALSE(frame.DeleteGameFrame(game));
+  EXPECT_EQ(frame.GetGameFrameCount(), 0);
+  EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 2);
+  EXPECT_EQ(frame.GetCurrentServerViewItem(), room);
+}
+
+TEST_F(PlatformFrameTest, ClosingARoomsFramesTellsTheRoom) {
+  CTestRoom* room = OpenRoom(1);
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  ASSERT_NE(frame.CreateGameFrame(room, 3), nullptr);
+  ASSERT_NE(frame.CreateGameFrame(room, 5), nullptr);
+  EXPECT_TRUE(frame.DeleteServerGameFrames(room));
+  EXPECT_EQ(frame.GetGameFrameCount(), 0);
+  EXPECT_EQ(room->closedTables, (std::vector<WORD>{3, 5}));
+  EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 2);
+  EXPECT_FALSE(frame.DeleteServerGameFrames(nullptr));
+}
+
+TEST_F(PlatformFrameTest, ClosingAGameWindowAsksWhilePlayingAndFollowsTheRoomState) {
+  CTestRoom* room = OpenRoom(1);
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  CGameFrame* game = frame.CreateGameFrame(room, 2);
+  ASSERT_NE(game, nullptr);
+  me.status = US_PLAYING;
+  me.table = 2;
+  frame.SendMessage(WM_COMMAND, CMD_CLOSE_GAME_FRAME, reinterpret_cast<LPARAM>(game));
+  PumpPendingMessages();
+  EXPECT_EQ(frame.asked, std::vector<std::u16string>{u"您正在游戏中，确实要强行退出吗？"});
+  EXPECT_EQ(frame.GetGameFrameCount(), 1);
+  EXPECT_TRUE(room->closedTables.empty());
+
+  // In service the room is asked; it deletes the frame once the server agrees.
+  frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(game), 0);
+  EXPECT_EQ(room->closedTables, std::vector<WORD>{2});
+  EXPECT_EQ(frame.GetGameFrameCount(), 1);
+  // Out of service the frame goes at once.
+  room->SetStatus(ServiceStatus_Closed);
+  frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(game), 0);
+  EXPECT_EQ(frame.GetGameFrameCount(), 0);
+}
+
+TEST_F(PlatformFrameTest, OneRoomAtATime) {
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  CTestRoom* room = OpenRoom(1);
+  CGameServerItem same, other;
+  same.m_GameServer.wServerID = 1;
+  other.m_GameServer.wServerID = 2;
+  EXPECT_EQ(frame.EnterServerItem(&same), room);
+
+  me.status = US_PLAYING;
+  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  EXPECT_EQ(frame.notices, std::vector<std::u16string>{u"您正在当前大厅进行游戏，不能切换到其他大厅！"});
+  EXPECT_TRUE(frame.asked.empty());
+
+  me.status = US_FREE;
+  frame.answer = IDNO;
+  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  frame.answer = IDYES;
+  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  EXPECT_EQ(frame.asked, std::vector<std::u16string>(2, u"您确定要退出当前游戏房间吗？"));
+  EXPECT_EQ(frame.GetServerViewItemCount(), 1);
+  EXPECT_EQ(frame.SearchServerViewItem(2), nullptr);
+}
+
+TEST_F(PlatformFrameTest, ClosingAllRoomsEmptiesTheList) {
+  OpenRoom(1);
+  OpenRoom(2);
+  OpenRoom(3);
+  EXPECT_EQ(frame.GetServerViewItemCount(), 3);
+  EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 4);
+  EXPECT_TRUE(frame.DeleteAllServerViewItem());
+  PumpPendingMessages();
+  EXPECT_EQ(frame.GetServerViewItemCount(), 0);
+  EXPECT_EQ(frame.GetCurrentServerViewItem(), nullptr);
+  EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 1);
+}
+
+} // namespace
