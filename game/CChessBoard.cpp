@@ -1,7 +1,3 @@
-// NOTE: the resource header goes before the window headers, whose
-// MAKEINTRESOURCE macro would hide its function.
-#include "platform/mfc/AfxResource.h"
-#include "platform/win32/WinResource.h"
 #include "game/CChessBoard.h"
 
 #include <algorithm>
@@ -9,8 +5,10 @@
 #include "game/CGameClientEngine.h"
 #include "game/CGameOption.h"
 #include "platform/frameloom/CSkinResourceManager.h"
+#include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/WinProfile.h"
+#include "platform/win32/WinResource.h"
 
 namespace {
 

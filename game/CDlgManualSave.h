@@ -1,28 +1,36 @@
 #pragma once
-// The record-title dialog's data: the title and information text of a
-// ".cm" record. The dialog's window (template 1140) arrives with its own
-// issue; until then DoModal answers through a responder that the program or
-// a test sets.
+// The title and information text of a ".cm" record. DoModal returns 0
+// after "保存" (the texts read) or the default OK command (nothing read),
+// -1 after the close button.
 
-#include <functional>
+#include "platform/frameloom/CSkinButton.h"
+#include "platform/frameloom/CSkinDialog.h"
+#include "platform/frameloom/CSkinEdit.h"
 
-#include "platform/mfc/CString.h"
+constexpr UINT IDD_MANUAL_SAVE = 1140;
 
-class CDlgManualSave {
+class CDlgManualSave : public CSkinDialog {
 public:
-  // Fills the texts as the dialog's save button would and returns the
-  // dialog's result: 0 saved, -1 closed.
-  using Responder = std::function<INT_PTR(CDlgManualSave& dialog)>;
+  enum : UINT { IDC_INFO = 552, IDC_TITLE = 1067, IDC_CLOSE = 1141, IDC_SAVE = 1142 };
 
-  // -1 without a responder.
-  INT_PTR DoModal();
-  // An empty responder removes it.
-  static void SetResponder(Responder responder);
+  CDlgManualSave();
+
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // Empty unless the save button was used.
   const CString& GetManualTitle() const { return m_strTitle; }
   const CString& GetManualInfo() const { return m_strInfo; }
 
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnOK() override { EndDialog(0); }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+  CSkinEdit m_edTitle;
+  CSkinButton m_btSave;
+  CSkinButton m_btClose;
   CString m_strTitle;
   CString m_strInfo;
 };

@@ -1,38 +1,102 @@
 #pragma once
-// The rule dialog of a table: its working copy of the rule, the family of
-// rules it offers and whether it is open. Its controls arrive with the
-// dialog's own window.
+// The rule dialog of a table: a modeless popup of the game view in which the
+// player edits a working copy of the table's rule and agrees to it or
+// refuses it. The object outlives its window, so the engine reads the
+// agreed rule after the window is gone.
 
 #include "game/GameRuleInfo.h"
+#include "image/CBitImage.h"
+#include "platform/frameloom/CSkinButton.h"
+#include "platform/frameloom/CSkinComboBoxList.h"
+#include "platform/frameloom/CSkinEdit.h"
+#include "platform/mfc/CBrush.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CSpinButtonCtrl.h"
 
 class CGameClientView;
+class IClientUserItem;
 
-class CDlgRuleOption {
+constexpr UINT IDD_RULE_OPTION = 153;
+
+class CDlgRuleOption : public CDialog {
 public:
-  CDlgRuleOption();
+  // Seconds the window waits before it refuses by itself.
+  static constexpr LONGLONG kCountdownSeconds = 600;
 
-  // Creates the dialog's window over the game view (template 153).
+  CDlgRuleOption();
+  ~CDlgRuleOption() override;
+
+  // Creates the window over the game view (template 153).
   void Create(CGameClientView* view);
-  bool IsCreated() const { return m_bCreated; }
+  bool IsCreated() const { return GetSafeHwnd() != nullptr; }
+  bool IsVisible() const { return IsCreated() && IsWindowVisible(); }
   void SetRuleInfo(const tagGameRuleInfo& rule, BYTE matchRoom);
-  void UpdateRuleControls() { ++m_nControlUpdates; }
+  void UpdateRuleControls();
+  // Clamps the working copy into its ranges and filters the description;
+  // true when nothing had to change.
+  bool CheckRuleInfo();
   // Shown and brought to the front.
-  void ShowDialog() { m_bVisible = true; }
+  void ShowDialog();
   void DestroyDialog();
 
   const tagGameRuleInfo& GetRuleInfo() const { return m_GameRuleInfo; }
   BYTE GetMatchRoom() const { return m_cbMatchRoom; }
-  bool IsVisible() const { return m_bVisible; }
-  unsigned GetControlUpdates() const { return m_nControlUpdates; }
+  LONGLONG GetCountdown() const { return m_lCountdown; }
+
+  BOOL OnInitDialog() override;
 
   // Set when the room default's rule code is 0: the forbidden-point family.
   bool m_bForbiddenFamily = false;
   CGameClientView* m_pGameClientView = nullptr;
 
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnOK() override;
+  void OnCancel() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+  void OnTimer(UINT_PTR id) override;
+  void OnDestroy() override;
+
 private:
-  tagGameRuleInfo m_GameRuleInfo;
+  // The game frame's message box; the plain one without a view.
+  int Box(LPCTSTR text, UINT type, UINT seconds) const;
+  IClientUserItem* ChairUser(WORD chair) const;
+  WORD OwnChair() const;
+  void FillModeBox();
+  void EnableFeeControls(bool enable);
+  void EnableStakeControls(bool enable);
+  void EnableRoomControls(bool enable);
+  void OnFeeKindClicked(UINT id);
+  void OnTextChanged(UINT id);
+  bool ReadBack();
+  bool ConfirmFee();
+
+  LONGLONG m_lCountdown = kCountdownSeconds;
   BYTE m_cbMatchRoom = 0;
-  bool m_bCreated = false;
-  bool m_bVisible = false;
-  unsigned m_nControlUpdates = 0;
+  // NOTE: aligned so that the description, at offset 0, is read in place.
+  alignas(8) tagGameRuleInfo m_GameRuleInfo;
+  CBrush m_BackBrush;
+  CBitImage m_ImageBack;
+  // Agree, refuse, swap, introduction, play guide.
+  CSkinButton m_btOk;
+  CSkinButton m_btCancel;
+  CSkinButton m_btSwap;
+  CSkinButton m_btRuleIntro;
+  CSkinButton m_btPlayGuide;
+  CSkinComboBoxList m_cbGameMode;
+  CSkinComboBoxList m_cbRuleType;
+  CSkinEdit m_edDescription;
+  CSkinEdit m_edBlackName;
+  CSkinEdit m_edWhiteName;
+  CSkinEdit m_edTimes[4];
+  CSkinEdit m_edFee;
+  CSkinEdit m_edStake;
+  CSpinButtonCtrl m_spTimes[4];
+  CSpinButtonCtrl m_spFee;
+  CSpinButtonCtrl m_spStake;
+  bool m_bRefreshing = false;
 };

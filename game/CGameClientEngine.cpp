@@ -59,13 +59,13 @@ const CGameClientEngine::tagHandlerEntry CGameClientEngine::ms_Handlers[] = {
     {SUB_S_GAME_TIME_CHECK, &CGameClientEngine::OnSubGameTimeCheck},
     {SUB_S_BYOYOMI_CHECK, &CGameClientEngine::OnSubByoYomiCheck},
     {SUB_S_REFRESH_CHESS_MANUAL, &CGameClientEngine::OnSubRefreshChessManual},
-    {SUB_S_BET_START_1, &CGameClientEngine::OnSubBetMessage},
-    {SUB_S_BET_START_2, &CGameClientEngine::OnSubBetMessage},
-    {SUB_S_BET_PAUSE, &CGameClientEngine::OnSubBetMessage},
-    {SUB_S_BET_DISMISS, &CGameClientEngine::OnSubBetMessage},
-    {SUB_S_BET_END, &CGameClientEngine::OnSubBetMessage},
-    {SUB_S_BET_USER_LIST, &CGameClientEngine::OnSubBetMessage},
-    {SUB_S_USER_BET, &CGameClientEngine::OnSubBetMessage},
+    {SUB_S_BET_START_1, &CGameClientEngine::OnSubBetStart1},
+    {SUB_S_BET_START_2, &CGameClientEngine::OnSubBetStart2},
+    {SUB_S_BET_PAUSE, &CGameClientEngine::OnSubBetPause},
+    {SUB_S_BET_DISMISS, &CGameClientEngine::OnSubBetDismiss},
+    {SUB_S_BET_END, &CGameClientEngine::OnSubBetEnd},
+    {SUB_S_BET_USER_LIST, &CGameClientEngine::OnSubBetUserList},
+    {SUB_S_USER_BET, &CGameClientEngine::OnSubUserBet},
 };
 
 CGameClientEngine::CGameClientEngine(CGameFrame* frame)

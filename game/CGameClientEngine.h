@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/IGameBetEvent.h"
 #include "game/GameMessages.h"
 #include "game/GameRuleInfo.h"
 #include "platform/mfc/CCriticalSection.h"
@@ -71,7 +72,7 @@ constexpr UINT WM_GAME_RULE_AGREE = 0x52C;
 constexpr UINT WM_GAME_RULE_REFUSE = 0x52D;
 constexpr UINT WM_APPLY_RATED_GAME = 0x295;
 
-class CGameClientEngine : public CGameFrameEngine {
+class CGameClientEngine : public CGameFrameEngine, public IGameBetEvent {
 public:
   explicit CGameClientEngine(CGameFrame* frame);
   ~CGameClientEngine() override;
@@ -224,7 +225,19 @@ protected:
   bool OnSubGameTimeCheck(const void* data, WORD size);
   bool OnSubByoYomiCheck(const void* data, WORD size);
   bool OnSubRefreshChessManual(const void* data, WORD size);
-  bool OnSubBetMessage(const void* data, WORD size);
+  bool OnSubBetStart1(const void* data, WORD size);
+  bool OnSubBetStart2(const void* data, WORD size);
+  bool OnSubBetPause(const void* data, WORD size);
+  bool OnSubBetDismiss(const void* data, WORD size);
+  bool OnSubBetEnd(const void* data, WORD size);
+  bool OnSubBetUserList(const void* data, WORD size);
+  bool OnSubUserBet(const void* data, WORD size);
+
+public:
+  // IGameBetEvent
+  bool OnEventUserBetSubmit(DWORD userId, BYTE stage, BYTE side, INT64 amount) override;
+  IClientUserItem* GetMySelfUserItem() override;
+  INT64 GetBetSum(BYTE stage, BYTE side) const { return m_lBetSums[stage % 2][side % 3]; }
 
 private:
   using Handler = bool (CGameClientEngine::*)(const void*, WORD);
@@ -291,6 +304,13 @@ private:
   void ShowReviewNotice();
   void OnTimerClockTick();
   void SystemText(const CString& text);
+  // The bet window takes the own user, the silver and the table users; the
+  // view repaints its bet strip.
+  void RefreshBetWindow();
+  // A betting notice for spectators, outside lectures and puzzles.
+  void BetNotice(LPCTSTR text);
+  // The view's status and sums as the pools of the current stage give them.
+  void ShowBetPools();
   void NoticeText(const CString& text);
   void ColorText(const CString& text);
 

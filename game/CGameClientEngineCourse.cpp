@@ -500,9 +500,3 @@ bool CGameClientEngine::OnSubUserTablePassword(const void* data, WORD) {
   SystemText(password.szPassword[0] == 0 ? u"进入本棋室的密码取消了" : u"本棋室已设置了进入密码");
   return true;
 }
-
-bool CGameClientEngine::OnSubBetMessage(const void*, WORD) {
-  // The betting stages and bets belong to the bet window, which is not
-  // built yet; the records are checked and accepted.
-  return true;
-}

@@ -411,9 +411,18 @@ void CGameClientView::OnGoTo() {
 
 void CGameClientView::OnGameBet() {
   UseStonewickResources();
+  if (!m_DlgGameBet.GetSafeHwnd()) {
+    m_DlgGameBet.Create(this);
+    m_DlgGameBet.SetGameBetEvent(m_pGameClientEngine);
+  }
+  if (IClientUserItem* me = m_pGameClientEngine ? m_pGameClientEngine->GetMySelfUserItem() : nullptr) {
+    m_DlgGameBet.SetMyClientUserItem(me);
+  }
   IClientUserItem* users[4];
   for (WORD chair = 0; chair < 4; ++chair) users[chair] = GetClientUserItem(chair);
   m_DlgGameBet.SetGameUserItem(users);
+  m_DlgGameBet.ShowWindow(SW_SHOW);
+  m_DlgGameBet.SetForegroundWindow();
 }
 
 LRESULT CGameClientView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

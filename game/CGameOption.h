@@ -1,11 +1,10 @@
 #pragma once
-// The game options dialog's data: what the engine hands it and copies back
-// on OK. The dialog's window (template 168) arrives with its own issue; until
-// then DoModal answers through a responder that the program or a test sets.
+// The game options dialog: the caller fills the public fields, runs it
+// modally and on IDOK reads them back. Board and stone styles are chosen
+// with picture buttons made at run time.
 
-#include <functional>
-
-#include "platform/win32/WinTypes.h"
+#include "platform/frameloom/CSkinButton.h"
+#include "platform/frameloom/CSkinDialog.h"
 
 // The profile section of the options and its keys (integers, default 0).
 inline constexpr TCHAR GAME_OPTION_SECTION[] = u"GameOption";
@@ -17,15 +16,25 @@ inline constexpr TCHAR GAME_OPTION_DISABLE_BYOYOMI[] = u"DisableByoyomi";
 inline constexpr TCHAR GAME_OPTION_BOARD_STYLE[] = u"BoardStyle";
 inline constexpr TCHAR GAME_OPTION_STONE_STYLE[] = u"StoneStyle";
 
-class CGameOption {
-public:
-  // Edits the options in place and returns the dialog's result.
-  using Responder = std::function<INT_PTR(CGameOption& option)>;
+constexpr UINT IDD_GAME_OPTION = 168;
 
-  // IDOK or IDCANCEL; IDCANCEL without a responder.
-  INT_PTR DoModal();
-  // An empty responder removes it.
-  static void SetResponder(Responder responder);
+class CGameOption : public CSkinDialog {
+public:
+  enum : UINT {
+    IDC_ALLOW_SOUND = 205, IDC_DOUBLE_MOUSE = 211, IDC_DISABLE_BYOYOMI = 212, IDC_SHOW_CHESS_ID = 214,
+    IDC_SHOW_COORDINATE = 215, IDC_SHOW_FOCUS = 216, IDC_BOARD_STYLE1 = 221, IDC_STONE_STYLE1 = 231,
+  };
+  static constexpr int kBoardStyles = 4;
+  static constexpr int kStoneStyles = 5;
+
+  CGameOption();
+  ~CGameOption() override;
+
+  BOOL OnInitDialog() override;
+
+  // The style buttons, 1-based.
+  CSkinButton& BoardStyleButton(int style) { return m_btStyles[style - 1]; }
+  CSkinButton& StoneStyleButton(int style) { return m_btStyles[kBoardStyles + style - 1]; }
 
   bool m_bAllowSound = true;
   bool m_bDoubleMouse = false;
@@ -35,4 +44,18 @@ public:
   bool m_bDisableByoyomi = false;
   int m_nBoardStyle = 1;
   int m_nStoneStyle = 1;
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnOK() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+  void RectifyControl(int cx, int cy);
+  // Shows `style` pressed among its buttons and the others released.
+  void PressStyle(bool board, int style);
+
+  CSkinButton m_btOk;
+  CSkinButton m_btCancel;
+  CSkinButton m_btStyles[kBoardStyles + kStoneStyles];
 };

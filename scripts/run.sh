@@ -25,14 +25,17 @@ peer="$build/bin/kestrimo-peer"
 logon_port="${KESTRIMO_DEMO_LOGON_PORT:-8300}"
 room_port="${KESTRIMO_DEMO_ROOM_PORT:-8301}"
 
+# The demo passwords are settings (environment) with these defaults.
+password1="${KESTRIMO_DEMO_PASSWORD1:-demo1234}"
+password2="${KESTRIMO_DEMO_PASSWORD2:-demo5678}"
 if [[ ! -s "$accounts" ]]; then
   # Local demo accounts only: the peer keeps digests, the passwords are
   # shown here once so that they can be used.
-  printf '%s\n' 'demo1234' | "$peer" add-account "$accounts" demo1 "Demo One"
-  printf '%s\n' 'demo5678' | "$peer" add-account "$accounts" demo2 "Demo Two"
+  printf '%s\n' "$password1" | "$peer" add-account "$accounts" demo1 "Demo One"
+  printf '%s\n' "$password2" | "$peer" add-account "$accounts" demo2 "Demo Two"
   echo "Local demo accounts created (shown once, only because they are local demo accounts):"
-  echo "  account demo1, password demo1234"
-  echo "  account demo2, password demo5678"
+  echo "  account demo1, password $password1"
+  echo "  account demo2, password $password2"
 else
   echo "Local demo accounts: demo1 and demo2 (created earlier in $accounts)."
 fi

@@ -1,70 +1,548 @@
 #include "lobby/room/CServerViewItem.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "lobby/room/CDlgTablePassword.h"
 #include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CGameServerItem.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/CWndViewItemCtrl.h"
+#include "platform/cordwain/CInformation.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/CUserInformation.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/tablecraft/CGameFrame.h"
+#include "platform/win32/WinDialog.h"
 
 namespace {
 
-constexpr WORD MDM_GR_USER = 3;
-constexpr WORD SUB_GR_USER_LOOKON_STANDUP = 3;
-constexpr WORD SUB_GR_USER_STANDUP = 5;
+DWORD OwnUserID() {
+  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
+  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
+}
+
+// The hall chat's send button.
+constexpr UINT IDC_SEND_CHAT = 1056;
+
+template <class T>
+T ReadRecord(const BYTE* data) {
+  T record;
+  std::memcpy(&record, data, sizeof record);
+  return record;
+}
 
 } // namespace
 
-CServerViewItem::CServerViewItem() = default;
+CServerViewItem::CServerViewItem() { m_DlgStatus.SetStatusViewSink(this); }
 
 CServerViewItem::~CServerViewItem() {
-  if (ITCPSocket* socket = m_TCPSocketModule.GetInterface())
+  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface())
     socket->CloseSocket();
+  if (m_DlgStatus.GetSafeHwnd() != nullptr)
+    m_DlgStatus.DestroyWindow();
 }
 
 BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
-  return CWnd::Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent,
-                      templateId);
+  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent,
+                    templateId))
+    return FALSE;
+  if (!m_GameLevelParserHelper.CreateComponent())
+    throw u"等级解释组件创建失败！";
+  if (!m_PlazaRosterlyHelper.CreateComponent())
+    throw u"用户管理组件创建失败！";
+  m_TableViewFrame.CreateTableFrame(this, IDC_TABLE_VIEW_FRAME,
+                                    static_cast<IUnknownEx*>(static_cast<ITableViewFrameSink*>(this)));
+  m_UserListControl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT, CRect(0, 0, 0, 0), this,
+                           IDC_USER_LIST);
+  InitUserListColor();
+  m_UserListControl.SetMySelfUserID(OwnUserID());
+  m_pProcessManager = CreateProcessManager();
+  m_pProcessManager->SetProcessManagerSink(
+      this, static_cast<IProcessManagerSink*>(QueryInterface(IID_IProcessManagerSink, VER_IUnknownEx)));
+  if (!m_PlazaRosterlyHelper->SetRosterlySink(static_cast<IRosterlySink*>(this)) ||
+      !m_PlazaRosterlyHelper->SetUserInformation(&CUserInformation::GetInstance()))
+    throw u"用户管理组件配置失败！";
+  SetTimer(IDI_KEEP_ALIVE, TIME_KEEP_ALIVE, nullptr);
+  SetTimer(IDI_ONLINE_MINUTE, TIME_ONLINE_MINUTE, nullptr);
+  return TRUE;
+}
+
+std::unique_ptr<CProcessManager> CServerViewItem::CreateProcessManager() {
+  return std::make_unique<CProcessManager>();
 }
 
 void CServerViewItem::EnterRoom(CGameServerItem* serverItem, WORD entryValue, DWORD entryData) {
-  if (serverItem == nullptr || serverItem->m_GameServer.wServerID == 0)
-    throw u"很抱歉，此游戏房间已经关闭了，不允许继续进入！";
-  m_GameServer = serverItem->m_GameServer;
-  if (serverItem->m_pGameKindItem != nullptr)
-    std::memcpy(m_szKindName, serverItem->m_pGameKindItem->m_GameKind.szKindName, sizeof(m_szKindName));
-  m_szKindName[LEN_KIND - 1] = 0;
+  m_dwServiceStatus = ServiceStatus_Connecting;
+  if (serverItem != nullptr) {
+    if (serverItem->m_pGameKindItem != nullptr)
+      m_GameKind = serverItem->m_pGameKindItem->m_GameKind;
+    m_GameServer = serverItem->m_GameServer;
+  }
+  // Texts end within their arrays.
+  m_GameKind.szKindName[LEN_KIND - 1] = 0;
+  m_GameKind.szProcessName[LEN_PROCESS - 1] = 0;
   m_GameServer.szServerName[LEN_SERVER - 1] = 0;
   m_GameServer.szServerAddr[LEN_SERVER_ADDR - 1] = 0;
-  m_wEntryValue = entryValue;
-  m_dwEntryData = entryData;
-
-  if (!m_TCPSocketModule.CreateComponent())
+  m_wEnterParam = entryValue;
+  m_dwEnterParam = entryData;
+  if (serverItem == nullptr || m_GameServer.wServerID == 0)
+    throw u"很抱歉，此游戏房间已经关闭了，不允许继续进入！";
+  if (!m_TCPSocketHelper.CreateComponent())
     throw u"无法创建网络连接组件，游戏房间进入失败！";
-  m_dwServiceStatus = ServiceStatus_Connecting;
-  if (m_TCPSocketModule->Connect(m_GameServer.szServerAddr, m_GameServer.wServerPort) != 0)
+  m_TCPSocketHelper->SetSocketSink(static_cast<ITCPSocketSink*>(this));
+  m_TCPSocketHelper->SetProxyInfo(PROXY_NONE, tagProxyServer{});
+  if (m_TCPSocketHelper->Connect(m_GameServer.szServerAddr, m_GameServer.wServerPort) != 0)
     throw u"游戏房间连接失败，请检查系统网络配置参数是否正确！";
+  m_DlgStatus.ShowStatusWindow(u"正在进入游戏房间，请稍后...");
+}
+
+void CServerViewItem::Release() { delete this; }
+
+void* CServerViewItem::QueryInterface(REFGUID guid, DWORD version) {
+  if (!InterfaceVersionCheck(version))
+    return nullptr;
+  if (guid == IID_IServerViewItem || guid == IID_IUnknownEx)
+    return static_cast<IServerViewItem*>(this);
+  if (guid == IID_ITCPSocketSink)
+    return static_cast<ITCPSocketSink*>(this);
+  if (guid == IID_IRosterlySink)
+    return static_cast<IRosterlySink*>(this);
+  if (guid == IID_IProcessManagerSink)
+    return static_cast<IProcessManagerSink*>(this);
+  if (guid == IID_ITableViewFrameSink)
+    return static_cast<ITableViewFrameSink*>(this);
+  return nullptr;
+}
+
+void CServerViewItem::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  const int list = cx > 2 * ROOM_USER_LIST_WIDTH ? ROOM_USER_LIST_WIDTH : cx / 3;
+  if (m_TableViewFrame.GetSafeHwnd() != nullptr)
+    m_TableViewFrame.MoveWindow(0, 0, cx - list, cy);
+  if (m_UserListControl.GetSafeHwnd() != nullptr)
+    m_UserListControl.MoveWindow(cx - list, 0, list, cy);
+}
+
+// Seats.
+
+WORD CServerViewItem::GetSeatLookonFrameCount() const {
+  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  return main != nullptr ? WORD(main->GetLookonFrameCount()) : 0;
+}
+
+tagSeatUserFacts CServerViewItem::GetSeatUserFacts(IClientUserItem* user) const {
+  tagSeatUserFacts facts;
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  CClientUserItem* item = rosterly != nullptr && user != nullptr ? rosterly->SearchUserByUserID(user->GetUserID())
+                                                                 : nullptr;
+  if (item == nullptr)
+    return facts;
+  facts.cbCompanion = item->GetCompanion();
+  for (std::size_t slot = 0; slot < LOOKON_TABLE_SLOTS && slot < MAX_LOOKON_TABLE; ++slot)
+    facts.wLookonTable[slot] = item->GetLookonTable(slot);
+  return facts;
+}
+
+void CServerViewItem::ActiveSeatGameFrame(WORD table) {
+  m_pProcessManager->SendProcessCommand(table, IPC_MAIN_CONTROL, IPC_SUB_ACTIVE);
+}
+
+bool CServerViewItem::SendSeatData(WORD main, WORD sub, const void* data, WORD size) {
+  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
+  return socket != nullptr && socket->SendData(main, sub, data, size);
+}
+
+bool CServerViewItem::AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_PASSWORD_LENGTH]) {
+  CDlgTablePassword dialog(this);
+  dialog.SetPrompt(prompt);
+  dialog.SetPassword(password);
+  if (dialog.DoModal() != IDOK)
+    return false;
+  const LPCWSTR typed = dialog.GetPassword();
+  std::fill(std::begin(password), std::end(password), WCHAR(0));
+  for (WORD i = 0; typed != nullptr && i + 1 < TABLE_PASSWORD_LENGTH && typed[i] != 0; ++i)
+    password[i] = typed[i];
+  return true;
+}
+
+// NOTE: no play-guide window exists yet; a click on a free table sits down.
+int CServerViewItem::AskPlayGuide() { return 2; }
+
+WORD CServerViewItem::OnRButtonHitTable(WORD table, WORD chair) {
+  if (table == INVALID_TABLE || chair == INVALID_CHAIR || chair == TABLE_ENTER_CHAIR)
+    return 0xFFFF;
+  // The user menu is not built here; a seated user's click is answered like an empty chair.
+  return 0;
+}
+
+// The user list.
+
+bool CServerViewItem::IsListedUser(const IClientUserItem* user) {
+  return user != nullptr && user->GetUserID() < 0x0FFFFFFF && user->GetMasterOrder() < 5;
+}
+
+void CServerViewItem::InitUserListColor() {
+  static constexpr COLORREF kColors[USER_LIST_COLOR_COUNT] = {
+      0x273C50, 0xB1E1F6, 0,        0xCBDEDF, 0xD6,     0xCBDEDF, 0xD6,     0xCBDEDF,
+      0x75ED5,  0xCBDEDF, 0,        0,        0xD6,     0xCBDEDF, 0x75ED5,  0xCBDEDF,
+      0xC51D90, 0xCBDEDF, 0xAF7D06, 0xCBDEDF, 0xA704,   0xCBDEDF, 0x666666, 0xCBDEDF};
+  tagColorUserList colors{};
+  std::copy(std::begin(kColors), std::end(kColors), colors.crColor);
+  m_UserListControl.SetColorUserList(colors);
+}
+
+void CServerViewItem::ClearGridChair(WORD table, WORD chair, IClientUserItem* user) {
+  if (table != INVALID_TABLE && chair != INVALID_CHAIR && m_TableViewFrame.GetClientUserItem(table, chair) == user)
+    m_TableViewFrame.SetClientUserItem(table, chair, nullptr);
+}
+
+IClientUserItem* CServerViewItem::SearchUserItem(DWORD userID) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  return rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
+}
+
+void CServerViewItem::GetKindModuleName(WCHAR (&name)[32]) const {
+  std::fill(std::begin(name), std::end(name), WCHAR(0));
+  for (std::size_t i = 0; i < 31 && i < std::size_t(LEN_PROCESS); ++i) {
+    const WCHAR c = m_GameKind.szProcessName[i];
+    if (c == 0 || c == u'.')
+      break;
+    name[i] = c;
+  }
+}
+
+CClientUserItem* CServerViewItem::GetMySelfRosterItem() const {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  if (rosterly == nullptr || m_pIMySelfUserItem == nullptr)
+    return nullptr;
+  return rosterly->SearchUserByUserID(m_pIMySelfUserItem->GetUserID());
+}
+
+int CServerViewItem::GetFrameTables(WORD (&tables)[1 + MAX_LOOKON_TABLE]) const {
+  int count = 0;
+  if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE)
+    tables[count++] = m_pIMySelfUserItem->GetTableID();
+  if (CClientUserItem* me = GetMySelfRosterItem())
+    for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot)
+      if (me->GetLookonTable(slot) != INVALID_TABLE)
+        tables[count++] = me->GetLookonTable(slot);
+  return count;
+}
+
+// Window messages and commands.
+
+LRESULT CServerViewItem::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ROOM_OPEN_GAME:
+      return OnRoomOpenGame(*reinterpret_cast<const WORD*>(wParam), *reinterpret_cast<const BYTE*>(lParam));
+    case WM_ROOM_CLOSE_GAME:
+      return OnRoomCloseGame(*reinterpret_cast<const WORD*>(wParam));
+    case WM_ROOM_REMOVE:
+      if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+        main->DeleteServerViewItem(this);
+      return 1;
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) != CMD_CLOSE_ROOM)
+    return CWnd::OnCommand(wParam, lParam);
+  if (m_dwServiceStatus != ServiceStatus_Closed && m_pIMySelfUserItem != nullptr &&
+      m_pIMySelfUserItem->GetUserStatus() >= US_PLAYING) {
+    ShowRoomMessage(u"您正在游戏中，暂时不能离开，请先结束当前游戏！", MB_OK, 0);
+    return FALSE;
+  }
+  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  if (main != nullptr)
+    main->DeleteServerGameFrames(this);
+  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface()) {
+    socket->CloseSocket();
+    m_dwServiceStatus = ServiceStatus_Closed;
+  }
+  // NOTE: either call destroys the window, which deletes the room.
+  if (main == nullptr || !main->DeleteServerViewItem(this))
+    DestroyWindow();
+  return TRUE;
+}
+
+BOOL CServerViewItem::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+    return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+    PostMessage(WM_COMMAND, IDC_SEND_CHAT, 0);
+    return TRUE;
+  }
+  return CWnd::PreTranslateMessage(msg);
+}
+
+void CServerViewItem::PostNcDestroy() {
+  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+    main->DeleteServerGameFrames(this);
+  delete this;
+}
+
+void CServerViewItem::PostCloseRoom() {
+  PostMessage(WM_COMMAND, CMD_CLOSE_ROOM, reinterpret_cast<LPARAM>(this));
+}
+
+void CServerViewItem::OnStatusCancel() { PostCloseRoom(); }
+
+int CServerViewItem::ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) {
+  CInformation information(CPlatformFrame::GetInstance());
+  return information.ShowMessageBox(GetServerName(), text, type, seconds);
+}
+
+void CServerViewItem::InsertSystemString(LPCTSTR) {}
+
+// Users.
+
+void CServerViewItem::OnUserEnter(CClientUserItem* user) {
+  if (m_pIMySelfUserItem == nullptr && user->GetUserID() == OwnUserID()) {
+    m_pIMySelfUserItem = user;
+    m_UserListControl.SetMySelfUserID(user->GetUserID());
+  }
+  if (IsListedUser(user))
+    m_UserListControl.InsertUserItem(user);
+  if (user->GetUserStatus() >= US_SIT && user->GetTableID() != INVALID_TABLE)
+    m_TableViewFrame.SetClientUserItem(user->GetTableID(), user->GetChairID(), user);
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    if (user->IsSitAtTable(tables[i]) || user->IsLookonTable(tables[i]))
+      m_pProcessManager->SendUserEnter(tables[i], user);
+}
+
+void CServerViewItem::OnUserLeave(CClientUserItem* user) {
+  // The frames forget the user before the item goes.
+  tagUserStatus gone = user->GetUserStatusBlock();
+  gone.cbUserStatus = US_NULL;
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    m_pProcessManager->SendUserStatus(tables[i], user->GetUserID(), gone);
+  ClearGridChair(user->GetTableID(), user->GetChairID(), user);
+  m_UserListControl.DeleteUserItem(user);
+  if (m_pIMySelfUserItem == user)
+    m_pIMySelfUserItem = nullptr;
+}
+
+void CServerViewItem::OnUserFaceChanged(CClientUserItem* user) {
+  m_UserListControl.UpdateUserItem(user);
+  if (user->GetTableID() != INVALID_TABLE)
+    m_TableViewFrame.UpdateTableView(user->GetTableID());
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    if (user->IsSitAtTable(tables[i]) || user->IsLookonTable(tables[i]))
+      m_pProcessManager->SendCustomFace(tables[i], user->GetUserID(), user->GetCustomFaceID(), user->GetCustomFace());
+}
+
+void CServerViewItem::OnUserAttribChanged(CClientUserItem* user) {
+  m_UserListControl.UpdateUserItem(user);
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    m_pProcessManager->SendUserAttrib(tables[i], user->GetUserID(), user->GetCompanion());
+}
+
+void CServerViewItem::OnUserScoreChanged(CClientUserItem* user, const tagUserScore&) {
+  m_UserListControl.UpdateUserItem(user);
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    if (user->IsSitAtTable(tables[i]) || user->IsLookonTable(tables[i]))
+      m_pProcessManager->SendUserScore(tables[i], user->GetUserID(), user->GetUserScoreBlock());
+}
+
+void CServerViewItem::OnUserStatusChanged(CClientUserItem* user, const tagUserStatus& previous) {
+  const tagUserStatus now = user->GetUserStatusBlock();
+  m_UserListControl.UpdateUserItem(user);
+  // The grid: the old chair empties, the new one shows the user.
+  const bool moved = previous.wTableID != now.wTableID || previous.wChairID != now.wChairID;
+  if (moved)
+    ClearGridChair(previous.wTableID, previous.wChairID, user);
+  // The chair shown early for the own request empties when the server chose another.
+  if (moved && user == m_pIMySelfUserItem)
+    ClearGridChair(m_RoomSeating.GetPendingTable(), m_RoomSeating.GetPendingChair(), user);
+  if (moved && now.wTableID != INVALID_TABLE)
+    m_TableViewFrame.SetClientUserItem(now.wTableID, now.wChairID, user);
+  else if (now.wTableID != INVALID_TABLE)
+    m_TableViewFrame.UpdateTableView(now.wTableID);
+  // The frames of the tables the user was or is at hear of it.
+  const WORD touched[2] = {previous.wTableID, now.wTableID};
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    if (tables[i] == touched[0] || tables[i] == touched[1] || user->IsLookonTable(tables[i]))
+      m_pProcessManager->SendUserStatus(tables[i], user->GetUserID(), now);
+  if (user != m_pIMySelfUserItem)
+    return;
+  // The own seat: a new table opens its frame, a left one closes it.
+  WORD table = now.wTableID;
+  BYTE chair = BYTE(now.wChairID);
+  if (previous.wTableID != INVALID_TABLE && previous.wTableID != now.wTableID) {
+    WORD left = previous.wTableID;
+    SendMessage(WM_ROOM_CLOSE_GAME, reinterpret_cast<WPARAM>(&left), 0);
+  }
+  // The server's answer to the own request: the seat is no longer pending.
+  if (now.wTableID != INVALID_TABLE && moved)
+    m_RoomSeating.ClearPendingSeat();
+  if (now.wTableID != INVALID_TABLE && now.wTableID != previous.wTableID)
+    SendMessage(WM_ROOM_OPEN_GAME, reinterpret_cast<WPARAM>(&table), reinterpret_cast<LPARAM>(&chair));
+  // Watched tables: a begun one opens, an ended one closes.
+  CClientUserItem* me = GetMySelfRosterItem();
+  if (me == nullptr)
+    return;
+  WORD before[MAX_LOOKON_TABLE];
+  std::memcpy(before, reinterpret_cast<const BYTE*>(&previous) + offsetof(tagUserStatus, wLookonTable), sizeof before);
+  for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot) {
+    WORD watched = me->GetLookonTable(slot);
+    if (watched != INVALID_TABLE && std::find(before, before + MAX_LOOKON_TABLE, watched) == before + MAX_LOOKON_TABLE) {
+      m_RoomSeating.ClearPendingSeat();
+      BYTE watchedChair = BYTE(me->GetLookonChair(slot));
+      SendMessage(WM_ROOM_OPEN_GAME, reinterpret_cast<WPARAM>(&watched), reinterpret_cast<LPARAM>(&watchedChair));
+    }
+  }
+  for (WORD old : before)
+    if (old != INVALID_TABLE && !me->IsLookonTable(old) && old != me->GetTableID())
+      SendMessage(WM_ROOM_CLOSE_GAME, reinterpret_cast<WPARAM>(&old), 0);
+}
+
+// Game frames.
+
+LRESULT CServerViewItem::OnRoomOpenGame(WORD table, BYTE chair) {
+  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  if (main == nullptr)
+    return 0;
+  main->CreateGameFrame(this, table);
+  OnGameFrameReady(table, chair);
+  return 1;
+}
+
+LRESULT CServerViewItem::OnRoomCloseGame(WORD table) {
+  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+    if (CGameFrame* frame = main->SearchGameFrame(this, table))
+      main->DeleteGameFrame(frame);
+  return 1;
+}
+
+void CServerViewItem::OnGameFrameReady(WORD table, BYTE) {
+  CClientUserItem* me = GetMySelfRosterItem();
+  if (!m_pProcessManager->SendServerConfig(table, me, m_dwUserRight, m_dwMasterRight, m_dwServerRule, m_wServerType,
+                                           m_GameServer, m_wEnterParam, m_dwEnterParam))
+    return;
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  if (table != INVALID_TABLE && rosterly != nullptr) {
+    for (WORD i = 0; CClientUserItem* user = rosterly->EnumUserItem(i); ++i)
+      if (user->IsSitAtTable(table))
+        m_pProcessManager->SendUserEnter(table, user);
+    for (WORD i = 0; CClientUserItem* user = rosterly->EnumUserItem(i); ++i)
+      if (user->IsLookonTable(table))
+        m_pProcessManager->SendUserEnter(table, user);
+  }
+  m_pProcessManager->SendProcessCommand(table, IPC_MAIN_CONFIG, IPC_SUB_CONFIG_FINISH);
 }
 
 void CServerViewItem::OnGameFrameClosed(WORD table) {
-  ITCPSocket* socket = m_TCPSocketModule.GetInterface();
-  if (socket == nullptr || m_dwServiceStatus != ServiceStatus_ServiceIng)
+  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
+  if (m_pIMySelfUserItem == nullptr || socket == nullptr || m_dwServiceStatus != ServiceStatus_ServiceIng)
     return;
-  const bool ownTable = m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() == table;
-  socket->SendData(MDM_GR_USER, ownTable ? SUB_GR_USER_STANDUP : SUB_GR_USER_LOOKON_STANDUP);
+  if (table != m_pIMySelfUserItem->GetTableID()) {
+    CClientUserItem* me = GetMySelfRosterItem();
+    for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
+      if (me->GetLookonTable(slot) == table) {
+        const tagLookonStandUp request{table, me->GetLookonChair(slot)};
+        socket->SendData(MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, &request, sizeof request);
+        return;
+      }
+    return;
+  }
+  if (table == INVALID_TABLE)
+    return;
+  const tagUserStandUp request{table, m_pIMySelfUserItem->GetChairID(), 1};
+  socket->SendData(MDM_GR_USER, SUB_GR_USER_STANDUP, &request, sizeof request);
 }
 
 bool CServerViewItem::SendData(WORD main, WORD sub, const void* data, WORD size) {
-  if (main != IPC_MAIN_SOCKET || sub != IPC_SUB_SOCKET_SEND || data == nullptr || size < 4)
+  return OnGameFrameData(INVALID_TABLE, main, sub, data, size);
+}
+
+bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* data, WORD size) {
+  const BYTE* bytes = static_cast<const BYTE*>(data);
+  if (size > 0 && bytes == nullptr)
     return false;
-  ITCPSocket* socket = m_TCPSocketModule.GetInterface();
-  if (socket == nullptr)
+  switch (main) {
+    case IPC_MAIN_SOCKET:
+      return sub == IPC_SUB_SOCKET_SEND && RelayToServer(bytes, size);
+    case IPC_MAIN_USER:
+      return OnFrameCompanion(sub, bytes, size);
+    case IPC_MAIN_PROPERTY:
+      // The trumpet editor takes (5,100); other subs are accepted unread.
+      return sub != IPC_SUB_TRUMPET || size == 12;
+    default:
+      return true;
+  }
+}
+
+bool CServerViewItem::RelayToServer(const BYTE* data, WORD size) {
+  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
+  if (size < 4 || socket == nullptr)
     return false;
   WORD relayMain = 0, relaySub = 0;
   std::memcpy(&relayMain, data, 2);
-  std::memcpy(&relaySub, static_cast<const BYTE*>(data) + 2, 2);
+  std::memcpy(&relaySub, data + 2, 2);
   if (size == 4)
     return socket->SendData(relayMain, relaySub);
-  return socket->SendData(relayMain, relaySub, static_cast<const BYTE*>(data) + 4, static_cast<WORD>(size - 4));
+  return socket->SendData(relayMain, relaySub, data + 4, WORD(size - 4));
 }
 
-void CServerViewItem::PostNcDestroy() { delete this; }
+void CServerViewItem::SetUserCompanion(CClientUserItem* user, BYTE companion) {
+  CUserInformation::GetInstance().SetCompanion(user->GetUserID(), companion);
+  m_PlazaRosterlyHelper->UpdateUserItemAttrib(user, &companion);
+}
+
+bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
+  if (sub == IPC_SUB_RATED_GAME)
+    return true;
+  const bool eight = sub == IPC_SUB_USER_ATTRIB || sub == IPC_SUB_USER_REFUSE || sub == IPC_SUB_USER_INFO;
+  const bool four = sub == IPC_SUB_USER_WHISPER || sub == IPC_SUB_USER_FRIEND || sub == IPC_SUB_USER_DETEST;
+  if (!(eight && size == 8) && !(four && size == 4))
+    return false;
+  DWORD userID = 0;
+  std::memcpy(&userID, data, 4);
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
+  if (user == nullptr)
+    return true;
+  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
+  switch (sub) {
+    case IPC_SUB_USER_ATTRIB:
+      SetUserCompanion(user, data[4]);
+      break;
+    case IPC_SUB_USER_FRIEND:
+      SetUserCompanion(user, user->GetCompanion() == COMPANION_FRIEND ? COMPANION_NONE : COMPANION_FRIEND);
+      break;
+    case IPC_SUB_USER_DETEST:
+      SetUserCompanion(user, user->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);
+      break;
+    case IPC_SUB_USER_REFUSE: {
+      const tagFrameUserRequest request = ReadRecord<tagFrameUserRequest>(data);
+      m_RefuseUsers.push_back(userID);
+      const tagUserRefuse refuse{userID, request.wValue};
+      if (socket != nullptr)
+        socket->SendData(MDM_GR_USER, SUB_GR_USER_REFUSE, &refuse, sizeof refuse);
+      break;
+    }
+    case IPC_SUB_USER_INFO:
+      if (socket != nullptr)
+        socket->SendData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
+      break;
+    default:
+      // Whispers open through the whisper windows.
+      break;
+  }
+  return true;
+}

@@ -1,7 +1,3 @@
-// NOTE: first, before the window headers, whose MAKEINTRESOURCE macro
-// would clash with its function.
-#include "platform/win32/WinResource.h"
-
 #include "lobby/shell/CDlgLogon.h"
 
 #include <cwchar>
@@ -15,6 +11,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/quilstone/CRegeditKey.h"
+#include "platform/win32/WinResource.h"
 #include "platform/win32/WinShell.h"
 
 namespace {
@@ -77,6 +74,9 @@ BOOL CDlgLogon::OnInitDialog() {
   m_AccountsControl.AttachControl(IDC_ACCOUNTS, this);
   m_ServerControl.AttachControl(IDC_SERVER, this);
   m_PasswordControl.LimitText(LEN_MD5 - 1);
+  m_AccountsControl.SetDrawBorder(false);
+  m_ServerControl.SetDrawBorder(false);
+  m_PasswordControl.SetDrawBorder(false);
 
   const HINSTANCE module = AfxGetResourceHandle();
   m_btQuit.SetButtonImage(IDB_BT_QUIT, module);
@@ -292,22 +292,13 @@ HBRUSH CDlgLogon::OnCtlColor(CDC* dc, CWnd*, UINT ctlColor) {
 
 void CDlgLogon::OnLButtonDown(UINT flags, CPoint point) {
   if (point.y >= DRAG_BAND_HEIGHT) return CDialog::OnLButtonDown(flags, point);
-  m_bDragging = true;
-  m_ptDragStart = point;
-  ClientToScreen(&m_ptDragStart);
-  GetWindowRect(&m_rcDragWindow);
-  SetCapture();
+  m_WindowDrag.Begin(*this, point);
 }
 
 void CDlgLogon::OnMouseMove(UINT flags, CPoint point) {
-  if (!m_bDragging) return CDialog::OnMouseMove(flags, point);
-  ClientToScreen(&point);
-  SetWindowPos(nullptr, m_rcDragWindow.left + point.x - m_ptDragStart.x, m_rcDragWindow.top + point.y - m_ptDragStart.y,
-               0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  if (!m_WindowDrag.Move(*this, point)) CDialog::OnMouseMove(flags, point);
 }
 
 void CDlgLogon::OnLButtonUp(UINT flags, CPoint point) {
-  if (!m_bDragging) return CDialog::OnLButtonUp(flags, point);
-  m_bDragging = false;
-  ReleaseCapture();
+  if (!m_WindowDrag.End()) CDialog::OnLButtonUp(flags, point);
 }

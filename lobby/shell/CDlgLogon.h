@@ -8,11 +8,12 @@
 #include "image/CPngImage.h"
 #include "lobby/shell/CAccountsCtrl.h"
 #include "lobby/shell/CServerControl.h"
+#include "lobby/shell/CWindowDrag.h"
 #include "lobby/shell/LogonRecords.h"
 #include "platform/frameloom/CSkinButton.h"
+#include "platform/frameloom/CSkinEdit.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CDialog.h"
-#include "platform/mfc/CEdit.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "rules/CDArray.h"
 
@@ -88,7 +89,7 @@ private:
 
   CAccountsCtrl m_AccountsControl;
   CServerControl m_ServerControl;
-  CEdit m_PasswordControl;
+  CSkinEdit m_PasswordControl;
   CTabCtrl m_TabControl;
   CSkinButton m_btEnter;
   CSkinButton m_btQuit;
@@ -102,7 +103,5 @@ private:
   CDArray<tagAccountsInfo*> m_AccountsInfoArray;  // owned
   bool m_bPasswordByProgram = false;
   bool m_bSettingPassword = false;
-  bool m_bDragging = false;
-  CPoint m_ptDragStart;
-  CRect m_rcDragWindow;
+  CWindowDrag m_WindowDrag;
 };

@@ -1,7 +1,3 @@
-// NOTE: first, before the window headers, whose MAKEINTRESOURCE macro
-// would clash with its function.
-#include "platform/win32/WinResource.h"
-
 #include "lobby/shell/CDlgStatus.h"
 
 #include "platform/frameloom/CSkinResourceManager.h"
@@ -9,6 +5,7 @@
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/WinResource.h"
 
 namespace {
 
@@ -119,4 +116,14 @@ void CDlgStatus::OnPaint() {
   buffer.DrawText(m_strDescribe, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
   paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
   buffer.SelectObject(old);
+}
+
+void CDlgStatus::OnLButtonDown(UINT, CPoint point) { m_WindowDrag.Begin(*this, point); }
+
+void CDlgStatus::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_WindowDrag.Move(*this, point)) CDialog::OnMouseMove(flags, point);
+}
+
+void CDlgStatus::OnLButtonUp(UINT flags, CPoint point) {
+  if (!m_WindowDrag.End()) CDialog::OnLButtonUp(flags, point);
 }

@@ -3,6 +3,7 @@
 // point on a progress bar, the status text and a cancel button.
 
 #include "image/CPngImage.h"
+#include "lobby/shell/CWindowDrag.h"
 #include "lobby/shell/IStatusViewSink.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/mfc/CDialog.h"
@@ -34,6 +35,9 @@ protected:
   void OnTimer(UINT_PTR id) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
 
 private:
   void OnBnClickedGiveUp();
@@ -45,4 +49,5 @@ private:
   CPngImage m_ImageStatus;
   CPngImage m_ImageLine;
   CPngImage m_ImagePoint;
+  CWindowDrag m_WindowDrag;
 };

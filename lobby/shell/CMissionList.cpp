@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CServerListData.h"
 #include "lobby/shell/GameListRecords.h"
 #include "platform/cordwain/CLogonMissionManager.h"
@@ -166,9 +167,10 @@ bool CMissionList::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataS
     case SUB_GP_LIST_SERVER:
       return InsertRecords<tagGameServer>(data, wDataSize, &CServerListData::InsertGameServer);
     case SUB_GP_SERVER_ENTRY:
+      // The main window hands the two values to every room made afterwards.
       if (wDataSize != sizeof(WORD) + sizeof(DWORD)) return false;
-      m_wServerEntry = WordAt(data, 0);
-      m_dwServerEntry = DWORD(WordAt(data, 2)) | (DWORD(WordAt(data, 4)) << 16);
+      if (CPlatformFrame* frame = CPlatformFrame::GetInstance())
+        frame->SetRoomEntryValues(WordAt(data, 0), DWORD(WordAt(data, 2)) | (DWORD(WordAt(data, 4)) << 16));
       return true;
     case SUB_GP_LIST_FINISH: {
       CServerListData* store = CServerListData::GetInstance();

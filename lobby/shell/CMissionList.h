@@ -27,9 +27,6 @@ public:
   bool OnMissionClosed(BYTE cbShutReason) override;
   bool OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize) override;
 
-  // The two values of reply 105, handed to every room made afterwards.
-  WORD GetServerEntryWord() const { return m_wServerEntry; }
-  DWORD GetServerEntryDword() const { return m_dwServerEntry; }
   // True while a retry waits.
   bool IsRetryWaiting() const { return m_hWnd != nullptr; }
   bool IsOnLineCountDue() const { return m_bUpdateOnline != 0; }
@@ -51,8 +48,6 @@ private:
   BYTE m_bUpdateServerList = 0;
   std::map<WORD, WORD> m_KindIDPending;
   std::map<WORD, WORD> m_KindIDMission;
-  WORD m_wServerEntry = 0;
-  DWORD m_dwServerEntry = 0;
 
   static CMissionList* m_pMissionList;
 };

@@ -124,13 +124,17 @@ bool CMissionLogon::OnMissionConnected(INT nErrorCode) {
   tagLogonAccounts logon{};
   logon.dwPlazaVersion = VERSION_PLAZA;
   logon.cbDeviceKind = DEVICE_KIND;
-  CCommonService::GetMachineIDEx(logon.szMachineID);
+  WCHAR machineId[LEN_MACHINE_ID] = {};
+  WCHAR digest[LEN_MD5] = {};
+  CCommonService::GetMachineIDEx(machineId);
+  std::memcpy(logon.szMachineID, machineId, sizeof machineId);
   if (m_pDlgLogon) {
-    CEncrypt::MD5Encrypt(m_pDlgLogon->m_szPassword, logon.szPassword);
-    CopyText(logon.szAccounts, m_pDlgLogon->m_szAccounts, LEN_ACCOUNTS);
+    CEncrypt::MD5Encrypt(m_pDlgLogon->m_szPassword, digest);
+    CopyFixedText(logon.szAccounts, LEN_ACCOUNTS, FixedText(m_pDlgLogon->m_szAccounts, LEN_ACCOUNTS));
   }
+  std::memcpy(logon.szPassword, digest, sizeof digest);
   if (CGlobalUserInfo* user = CGlobalUserInfo::GetInstance())
-    CopyText(user->GetGlobalUserData()->szPassword, logon.szPassword, LEN_MD5);
+    CopyText(user->GetGlobalUserData()->szPassword, digest, LEN_MD5);
   ShowStatusWindow(TEXT("正在登录 (若无回应请重试)"));
   GetMissionManager()->SendData(MDM_GP_LOGON, SUB_GP_LOGON_ACCOUNTS, &logon, sizeof logon);
   return true;

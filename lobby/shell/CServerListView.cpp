@@ -1,7 +1,3 @@
-// NOTE: first, before the window headers, whose MAKEINTRESOURCE macro
-// would clash with its function.
-#include "platform/win32/WinResource.h"
-
 #include "lobby/shell/CServerListView.h"
 
 #include <ctime>
@@ -270,11 +266,11 @@ void CServerListView::OnGameItemFinish() {
   if (CMissionList* mission = CMissionList::GetInstance()) mission->RequestOnLineCount();
   CPlatformFrame* frame = CPlatformFrame::GetInstance();
   if (store != nullptr && frame != nullptr && frame->GetOnlineTotal() != store->GetOnLineCount()) frame->Invalidate();
-  SetTimer(IDI_UPDATE_ONLINE, UPDATE_ONLINE_ELAPSE_MS);
+  SetTimer(IDI_ONLINE_REFRESH, UPDATE_ONLINE_ELAPSE_MS);
 }
 
 void CServerListView::OnTimer(UINT_PTR id) {
-  if (id != IDI_UPDATE_ONLINE) {
+  if (id != IDI_ONLINE_REFRESH) {
     CTreeCtrl::OnTimer(id);
     return;
   }

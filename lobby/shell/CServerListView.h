@@ -20,7 +20,7 @@ class CGameServerItem;
 
 class CServerListView : public CTreeCtrl, public IServerListDataSink {
 public:
-  static constexpr UINT_PTR IDI_UPDATE_ONLINE = 100;
+  static constexpr UINT_PTR IDI_ONLINE_REFRESH = 100;
   static constexpr UINT UPDATE_ONLINE_ELAPSE_MS = 600000;
   static constexpr int ROW_HEIGHT = 26;
   // Image list indexes.
@@ -42,8 +42,8 @@ public:
   void OnGameItemUpdate(CGameListItem* pGameListItem) override;
   void OnGameItemDelete(CGameListItem* pGameListItem) override;
 
-  // The tree's notifications (click, right click, selection changed, item
-  // expanding); the parent hands on the WM_NOTIFY that comes from the tree.
+  // The tree's own notifications (click, right click, selection changed,
+  // item expanding), reflected to it by its parent.
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   // Texts of the rows, as shown.

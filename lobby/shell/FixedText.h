@@ -1,18 +1,27 @@
 #pragma once
-// The text of a fixed UTF-16 array from a record: it ends at its NUL or at
-// the array's end.
+// Texts of fixed UTF-16 arrays in packed records: a text ends at its NUL or
+// at the array's end. The arrays may lie at odd addresses, so every
+// character is copied bytewise.
+
+#include <cstring>
 
 #include "platform/mfc/CString.h"
 
 inline CString FixedText(const WCHAR* text, int chars) {
-  int length = 0;
-  while (length < chars && text[length] != 0) ++length;
-  return CString(text, length);
+  std::u16string result;
+  for (int i = 0; i < chars; ++i) {
+    WCHAR c;
+    std::memcpy(&c, reinterpret_cast<const BYTE*>(text) + i * sizeof(WCHAR), sizeof c);
+    if (c == 0) break;
+    result.push_back(c);
+  }
+  return CString(std::move(result));
 }
 
 // Copies text into a fixed array, cut to leave room for the NUL.
 inline void CopyFixedText(WCHAR* target, int chars, const CString& text) {
-  int i = 0;
-  for (; i + 1 < chars && i < text.GetLength(); ++i) target[i] = text.GetString()[i];
-  for (; i < chars; ++i) target[i] = 0;
+  for (int i = 0; i < chars; ++i) {
+    const WCHAR c = i + 1 < chars && i < text.GetLength() ? text.GetString()[i] : WCHAR(0);
+    std::memcpy(reinterpret_cast<BYTE*>(target) + i * sizeof(WCHAR), &c, sizeof c);
+  }
 }

@@ -2,13 +2,8 @@
 
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CPaintDC.h"
-#include "platform/win32/CommCtrl.h"
 
-CSkinDialog::CSkinDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {
-  // Templates of skinned dialogs hold list and tree controls as well.
-  InitCommonControls();
-  InitViewControls();
-}
+CSkinDialog::CSkinDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
 BOOL CSkinDialog::OnInitDialog() {
   // The skin draws the frame; the window system shows none of its own.
@@ -25,6 +20,16 @@ CRect CSkinDialog::GetCloseButtonRect() const {
   GetClientRect(&client);
   const int top = (kCaptionHeight - kCloseButtonSize) / 2;
   return CRect(client.right - 6 - kCloseButtonSize, top, client.right - 6, top + kCloseButtonSize);
+}
+
+void CSkinDialog::ShowCloseButton(bool shown) {
+  if (shown == m_bCloseShown) return;
+  m_bCloseShown = shown;
+  m_bCloseHot = m_bClosePressed = false;
+  if (m_hWnd) {
+    const CRect close = GetCloseButtonRect();
+    InvalidateRect(&close, FALSE);
+  }
 }
 
 void CSkinDialog::OnDrawClientArea(CDC*, int, int) {}
@@ -47,9 +52,10 @@ void CSkinDialog::DrawCaption(CDC* dc, const CRect& client) {
   HGDIOBJ oldFont = ::SelectObject(dc->m_hDC, skin->GetBoldFont());
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(skin->GetCaptionTextColor());
-  CRect text(client.left + 10, 0, GetCloseButtonRect().left - 6, kCaptionHeight);
+  CRect text(client.left + 10, 0, m_bCloseShown ? GetCloseButtonRect().left - 6 : client.right - 10, kCaptionHeight);
   dc->DrawText(title, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   ::SelectObject(dc->m_hDC, oldFont);
+  if (!m_bCloseShown) return;
 
   const CRect close = GetCloseButtonRect();
   if (m_bCloseHot || m_bClosePressed)
@@ -98,7 +104,7 @@ void CSkinDialog::SetCloseHot(bool hot) {
 }
 
 void CSkinDialog::OnLButtonDown(UINT flags, CPoint point) {
-  if (GetCloseButtonRect().PtInRect(point)) {
+  if (m_bCloseShown && GetCloseButtonRect().PtInRect(point)) {
     m_bClosePressed = true;
     SetCapture();
     const CRect close = GetCloseButtonRect();
@@ -129,7 +135,7 @@ void CSkinDialog::OnMouseMove(UINT flags, CPoint point) {
     SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
-  SetCloseHot(GetCloseButtonRect().PtInRect(point) != FALSE);
+  SetCloseHot(m_bCloseShown && GetCloseButtonRect().PtInRect(point) != FALSE);
   CDialog::OnMouseMove(flags, point);
 }
 

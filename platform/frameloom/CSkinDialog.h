@@ -20,6 +20,9 @@ public:
 
   // The close button in client coordinates.
   CRect GetCloseButtonRect() const;
+  // Dialogs with a close button of their own turn the skin's one off.
+  void ShowCloseButton(bool shown);
+  bool IsCloseButtonShown() const { return m_bCloseShown; }
   // Colours of the skin's dialogs.
   static COLORREF GetBackColor();
   static COLORREF GetTextColor();
@@ -44,6 +47,7 @@ private:
   bool m_bDragging = false;
   CPoint m_ptDragStart;    // screen point of the press
   CRect m_rcDragWindow;    // window rectangle at the press
+  bool m_bCloseShown = true;
   bool m_bCloseHot = false;
   bool m_bClosePressed = false;
   bool m_bTracking = false;

@@ -56,5 +56,6 @@ public:
   // An inline object at the selection; returns its id, 0 on failure.
   int InsertObject(const REOBJECTSPAN& object) { return int(SendMessage(EM_INSERTOBJECTSPAN, 0, LPARAM(&object))); }
   void Copy() { SendMessage(WM_COPY); }
+  void Cut() { SendMessage(WM_CUT); }
   void Clear() { SendMessage(WM_CLEAR); }
 };

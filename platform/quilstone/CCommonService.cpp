@@ -1,17 +1,15 @@
 #include "platform/quilstone/CCommonService.h"
 
-#include <pwd.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <array>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/Utf.h"
+#include "platform/win32/WinModule.h"
 #include "platform/win32/WinProfile.h"
 
 namespace {
@@ -30,22 +28,6 @@ constexpr KnownModule KNOWN_MODULES[] = {{u"Stonewick", 0x01002500}};
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
-}
-
-std::string HomeFolder() {
-  std::string home = Environment("HOME");
-  if (home.empty()) {
-    if (const passwd* entry = ::getpwuid(::getuid())) home = entry->pw_dir ? entry->pw_dir : "";
-  }
-  return home;
-}
-
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0) return ".";
-  const std::string full(path, static_cast<std::size_t>(length));
-  return full.substr(0, full.rfind('/'));
 }
 
 std::string Trimmed(const std::string& text) {
@@ -80,7 +62,7 @@ std::string WorkDirectory() {
   std::string folder = Utf8FromUtf16(setting);
   if (folder.empty()) {
     const std::string xdg = Environment("XDG_DATA_HOME");
-    folder = (!xdg.empty() && xdg[0] == '/') ? xdg + "/kestrimo" : HomeFolder() + "/.local/share/kestrimo";
+    folder = (!xdg.empty() && xdg[0] == '/') ? xdg + "/kestrimo" : GetHomeFolder() + "/.local/share/kestrimo";
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
@@ -161,7 +143,7 @@ bool CCommonService::GetWorkDirectory(TCHAR* directory, WORD count) {
 std::string CCommonService::GetInstalledDataDirectory() {
   const std::string own = Environment("KESTRIMO_DATA_DIR");
   if (!own.empty()) return own;
-  const std::string installed = ProgramFolder() + "/../share/kestrimo";
+  const std::string installed = GetProgramFolder() + "/../share/kestrimo";
   std::error_code error;
   if (fs::is_directory(installed, error)) return fs::weakly_canonical(installed, error).string();
   return KESTRIMO_BUILT_DATA_DIR;
@@ -184,7 +166,7 @@ DWORD CCommonService::GetModuleVersion(LPCTSTR moduleName) {
     const std::string file = Utf8FromUtf16(module.name);
     std::error_code error;
     for (const std::string& candidate : {file + ".so", "lib" + file + ".so"}) {
-      if (fs::is_regular_file(ProgramFolder() + "/" + candidate, error)) return module.version;
+      if (fs::is_regular_file(GetProgramFolder() + "/" + candidate, error)) return module.version;
     }
   }
   return 0;

@@ -130,6 +130,8 @@ public:
   // Views register themselves when they are constructed.
   void SetGameFrameView(CGameFrameViewGDI* view) { m_pGameFrameView = view; }
   void SetGameFrameUserView(CGameFrameUserView* view) { m_pGameFrameUserView = view; }
+  CGameFrameViewGDI* GetGameFrameView() const { return m_pGameFrameView; }
+  CGameFrameUserView* GetGameFrameUserView() const { return m_pGameFrameUserView; }
 
   // IGameFrameService
   bool SetGameAttributes(WORD kindID, WORD playerCount, DWORD clientVersion, HICON icon,

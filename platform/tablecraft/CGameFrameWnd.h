@@ -1,6 +1,6 @@
 #pragma once
 // The top-level window of one game frame. Its timer drives the frame's
-// game clock.
+// game clock; it lays out the players' panel above the game view.
 
 #include "platform/mfc/CWnd.h"
 
@@ -10,8 +10,12 @@ class CGameFrameWnd : public CWnd {
 public:
   explicit CGameFrameWnd(CGameFrame* frame) : m_pGameFrame(frame) {}
 
+  // Height of the players' panel across the top of the window.
+  static constexpr int USER_VIEW_HEIGHT = 180;
+
 protected:
   void OnTimer(UINT_PTR id) override;
+  void OnSize(UINT type, int cx, int cy) override;
 
 private:
   CGameFrame* m_pGameFrame;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/win32/ControlTheme.h"
+#include "platform/win32/WinClipboard.h"
 #include "platform/win32/WinDialog.h"
 
 HWND ControlSupport::NotifyTarget(HWND control) {
@@ -120,4 +121,20 @@ bool ControlSupport::ForwardDialogKey(HWND control, UINT virtualKey) {
     return IsDialogMessage(dialog, &msg) != FALSE;
   }
   return false;
+}
+
+void ControlSupport::CopyToClipboard(HWND owner, std::u16string_view text) {
+  HANDLE memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  if (!memory) return;
+  auto* out = static_cast<char16_t*>(GlobalLock(memory));
+  std::copy(text.begin(), text.end(), out);
+  out[text.size()] = 0;
+  GlobalUnlock(memory);
+  if (OpenClipboard(owner)) {
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  } else {
+    GlobalFree(memory);
+  }
 }

@@ -3,6 +3,7 @@
 // colours, its font, the order of its siblings, and handing dialog keys on.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/WinControls.h"
@@ -37,6 +38,9 @@ public:
   // it up to the next WS_GROUP control.
   static std::vector<HWND> Group(HWND control);
   static bool IsButtonType(HWND hwnd, DWORD type);
+
+  // Puts text on the clipboard as CF_UNICODETEXT (copy and cut of the edits).
+  static void CopyToClipboard(HWND owner, std::u16string_view text);
 
   // A key (VK_TAB, VK_RETURN, VK_ESCAPE, arrows) that the control does not
   // use goes to the dialog it sits on; true when the dialog used it.

@@ -157,6 +157,34 @@ const std::vector<int>& DashPattern(int style) {
   }
 }
 
+// Visits each point of the line from "from" to "to" (Bresenham), the end
+// point last with atEnd set.
+template <typename Visit>
+void WalkLine(POINT from, POINT to, Visit visit) {
+  int dx = std::abs(to.x - from.x);
+  int dy = -std::abs(to.y - from.y);
+  int sx = from.x < to.x ? 1 : -1;
+  int sy = from.y < to.y ? 1 : -1;
+  int err = dx + dy;
+  int x = from.x;
+  int y = from.y;
+  while (true) {
+    bool atEnd = x == to.x && y == to.y;
+    visit(x, y, atEnd);
+    if (atEnd)
+      break;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
 } // namespace
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, const RECT& clip) {
@@ -372,19 +400,11 @@ void DeviceContext::DrawThinLine(const Region& clip, POINT from, POINT to, bool 
   PixelView view = Target();
   DWORD pixel = StoredPixel(view, m_state.pen->Color());
   const std::vector<int>& dashes = DashPattern(m_state.pen->Style());
-  int dx = std::abs(to.x - from.x);
-  int dy = -std::abs(to.y - from.y);
-  int sx = from.x < to.x ? 1 : -1;
-  int sy = from.y < to.y ? 1 : -1;
-  int err = dx + dy;
-  int x = from.x;
-  int y = from.y;
   std::size_t dash = 0;
   int left = dashes.empty() ? 0 : dashes[0];
-  while (true) {
-    bool atEnd = x == to.x && y == to.y;
+  WalkLine(from, to, [&](int x, int y, bool atEnd) {
     if (atEnd && !includeEnd)
-      break;
+      return;
     bool on = dashes.empty() || dash % 2 == 0;
     if (on && clip.Contains(x, y))
       view.At(x, y) = pixel;
@@ -392,18 +412,7 @@ void DeviceContext::DrawThinLine(const Region& clip, POINT from, POINT to, bool 
       dash = (dash + 1) % dashes.size();
       left = dashes[dash];
     }
-    if (atEnd)
-      break;
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  });
 }
 
 void DeviceContext::DrawWideLine(const Region& clip, POINT from, POINT to) {
@@ -429,31 +438,13 @@ void DeviceContext::DrawWideLine(const Region& clip, POINT from, POINT to) {
     }
     rows.emplace_back(first, last + 1);
   }
-  int dx = std::abs(to.x - from.x);
-  int dy = -std::abs(to.y - from.y);
-  int sx = from.x < to.x ? 1 : -1;
-  int sy = from.y < to.y ? 1 : -1;
-  int err = dx + dy;
-  int x = from.x;
-  int y = from.y;
-  while (true) {
+  WalkLine(from, to, [&](int x, int y, bool) {
     for (int i = 0; i < int(rows.size()); ++i) {
       int row = y - low + i;
       ForClippedSpans(clip, row, x + rows[std::size_t(i)].first, x + rows[std::size_t(i)].second,
                       [&](int a, int b) { std::fill(view.Row(row) + a, view.Row(row) + b, pixel); });
     }
-    if (x == to.x && y == to.y)
-      break;
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  });
 }
 
 void DeviceContext::LineTo(int x, int y) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win32/CommCtrl.h"
 #include "platform/win32/ControlStates.h"
 #include "platform/win32/ControlSupport.h"
 #include "platform/win32/ControlTheme.h"
@@ -195,6 +196,7 @@ HWND CreateDialogFromResource(HINSTANCE module, UINT id, HWND parent, LPARAM ini
 
 HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, LPARAM initParam) {
   InitCommonControls();
+  InitViewControls();
   HFONT font = ControlTheme::DefaultFont();
   bool ownsFont = false;
   if (!t.fontFace.empty()) {

@@ -205,19 +205,7 @@ bool Replace(HWND hwnd, EditState& s, std::u16string text, bool notify) {
 
 void Copy(HWND hwnd, const EditState& s) {
   if (s.passwordChar || SelStart(s) == SelEnd(s)) return;
-  const std::u16string part = s.text.substr(SelStart(s), SelEnd(s) - SelStart(s));
-  HANDLE memory = GlobalAlloc(GMEM_MOVEABLE, (part.size() + 1) * sizeof(char16_t));
-  auto* out = static_cast<char16_t*>(GlobalLock(memory));
-  std::copy(part.begin(), part.end(), out);
-  out[part.size()] = 0;
-  GlobalUnlock(memory);
-  if (OpenClipboard(hwnd)) {
-    EmptyClipboard();
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-  } else {
-    GlobalFree(memory);
-  }
+  ControlSupport::CopyToClipboard(hwnd, std::u16string_view(s.text).substr(SelStart(s), SelEnd(s) - SelStart(s)));
 }
 
 void Paste(HWND hwnd, EditState& s) {

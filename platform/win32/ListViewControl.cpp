@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/win32/ControlInstances.h"
+#include "platform/win32/ControlSupport.h"
 #include "platform/win32/TolerantSort.h"
 #include "platform/win32/ViewControlColors.h"
 #include "platform/win32/WinGdi.h"
@@ -37,13 +38,6 @@ int FontHeight(HWND hwnd, HFONT font) {
   return metrics.tmHeight > 0 ? metrics.tmHeight : 12;
 }
 
-COLORREF Resolve(COLORREF color, COLORREF fallback) { return color == CLR_DEFAULT || color == CLR_NONE ? fallback : color; }
-
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
-  HBRUSH brush = ::CreateSolidBrush(color);
-  ::FillRect(dc, &rect, brush);
-  ::DeleteObject(brush);
-}
 
 bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
@@ -74,7 +68,7 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       RECT client{};
       ::GetClientRect(m_hwnd, &client);
-      Fill(reinterpret_cast<HDC>(wParam), client, Resolve(m_bkColor, ControlTheme::kWindow));
+      ControlSupport::Fill(reinterpret_cast<HDC>(wParam), client, view_colors::Resolve(m_bkColor, ControlTheme::kWindow));
       return TRUE;
     }
     case WM_PAINT: Paint(); return 0;
@@ -118,6 +112,10 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollTo(m_scroll.Position() - notches * kWheelRows * RowHeight());
       return 0;
     }
+    case SBM_GETSCROLLINFO:
+      if (wParam != SB_VERT) return FALSE;
+      Layout();
+      return m_scroll.Describe(reinterpret_cast<SCROLLINFO*>(lParam));
     case WM_VSCROLL:
       if (m_scroll.Request(LOWORD(wParam), HIWORD(wParam), RowHeight())) ::InvalidateRect(m_hwnd, nullptr, TRUE);
       return 0;
@@ -218,9 +216,9 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return m_exStyle;
     case LVM_SETBKCOLOR: m_bkColor = COLORREF(lParam); ::InvalidateRect(m_hwnd, nullptr, TRUE); return TRUE;
-    case LVM_GETBKCOLOR: return Resolve(m_bkColor, ControlTheme::kWindow);
+    case LVM_GETBKCOLOR: return view_colors::Resolve(m_bkColor, ControlTheme::kWindow);
     case LVM_SETTEXTCOLOR: m_textColor = COLORREF(lParam); ::InvalidateRect(m_hwnd, nullptr, TRUE); return TRUE;
-    case LVM_GETTEXTCOLOR: return Resolve(m_textColor, ControlTheme::kText);
+    case LVM_GETTEXTCOLOR: return view_colors::Resolve(m_textColor, ControlTheme::kText);
     case LVM_SETTEXTBKCOLOR: m_textBkColor = COLORREF(lParam); ::InvalidateRect(m_hwnd, nullptr, TRUE); return TRUE;
     case LVM_GETTEXTBKCOLOR: return m_textBkColor;
     case LVM_GETHOTITEM: return m_hot;
@@ -842,8 +840,8 @@ void ListViewControl::PaintRow(HDC dc, int index, const RECT& bounds, bool focus
     ::RestoreDC(dc, saved);
     return;
   }
-  const COLORREF back = Resolve(m_textBkColor, Resolve(m_bkColor, ControlTheme::kWindow));
-  const COLORREF text = Resolve(m_textColor, ControlTheme::kText);
+  const COLORREF back = view_colors::Resolve(m_textBkColor, view_colors::Resolve(m_bkColor, ControlTheme::kWindow));
+  const COLORREF text = view_colors::Resolve(m_textColor, ControlTheme::kText);
   const COLORREF highlight = focused ? ControlTheme::kHighlight : ControlTheme::kHighlightInactive;
   const COLORREF highlightText = focused ? ControlTheme::kHighlightText : ControlTheme::kText;
   int imageWidth = 0;
@@ -859,8 +857,8 @@ void ListViewControl::PaintRow(HDC dc, int index, const RECT& bounds, bool focus
     RECT label = cell;
     if (column == 0 && m_images[LVSIL_SMALL]) label.left += imageWidth;
     const bool lit = selected && (fullRow || column == 0);
-    Fill(dc, lit ? label : cell, lit ? highlight : back);
-    if (lit && column == 0 && label.left > cell.left) Fill(dc, RECT{cell.left, cell.top, label.left, cell.bottom}, back);
+    ControlSupport::Fill(dc, lit ? label : cell, lit ? highlight : back);
+    if (lit && column == 0 && label.left > cell.left) ControlSupport::Fill(dc, RECT{cell.left, cell.top, label.left, cell.bottom}, back);
     if (column == 0 && m_images[LVSIL_SMALL] && row.image >= 0) {
       int imageHeight = 0;
       ImageList_GetIconSize(m_images[LVSIL_SMALL], nullptr, &imageHeight);
@@ -878,7 +876,7 @@ void ListViewControl::PaintRow(HDC dc, int index, const RECT& bounds, bool focus
                   align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
   }
-  if (left < bounds.right) Fill(dc, RECT{left, bounds.top, bounds.right, bounds.bottom}, back);
+  if (left < bounds.right) ControlSupport::Fill(dc, RECT{left, bounds.top, bounds.right, bounds.bottom}, back);
   if (m_exStyle & LVS_EX_GRIDLINES) {
     HPEN pen = ::CreatePen(PS_SOLID, 1, view_colors::kGridLine);
     HGDIOBJ oldPen = ::SelectObject(dc, pen);

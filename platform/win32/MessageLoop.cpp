@@ -1,5 +1,7 @@
 #include "platform/win32/MessageLoop.h"
 
+#include <cstdint>
+
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -14,7 +16,13 @@ bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   when.it_value.tv_nsec = timeoutMs == 0 ? 1 : static_cast<long>(timeoutMs % 1000) * 1000000L;
   timerfd_settime(alarm, 0, &when, nullptr);
   bool expired = false;
-  const int watch = WatchFd(alarm, kFdReadable, [&expired](int, short) { expired = true; });
+  // The expiry count is read, or the descriptor stays readable and a loop
+  // nested inside (a message box) would wake for it again and again.
+  const int watch = WatchFd(alarm, kFdReadable, [&expired, alarm](int, short) {
+    std::uint64_t expirations = 0;
+    if (read(alarm, &expirations, sizeof expirations) < 0) expirations = 0;
+    expired = true;
+  });
   const bool running = RunNestedLoop([&]() { return expired || done(); });
   UnwatchFd(watch);
   close(alarm);

@@ -24,16 +24,6 @@ Loaded& TheLoaded() {
   return loaded;
 }
 
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0)
-    return ".";
-  std::string full(path, std::size_t(length));
-  std::size_t slash = full.rfind('/');
-  return slash == std::string::npos ? "." : full.substr(0, slash);
-}
-
 std::string FileOf(const std::string& name) {
   std::string file = name;
   constexpr std::string_view kDll = ".dll";
@@ -47,7 +37,7 @@ std::string FileOf(const std::string& name) {
   if (file.size() < 3 || file.compare(file.size() - 3, 3, ".so") != 0)
     file += ".so";
   if (file.find('/') == std::string::npos)
-    file = ProgramFolder() + "/" + file;
+    file = GetProgramFolder() + "/" + file;
   return file;
 }
 
@@ -63,6 +53,16 @@ HMODULE LoadLibraryW(LPCWSTR name) {
   std::lock_guard lock(loaded.mutex);
   ++loaded.uses[handle];
   return reinterpret_cast<HMODULE>(handle);
+}
+
+std::string GetProgramFolder() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0)
+    return ".";
+  std::string full(path, std::size_t(length));
+  std::size_t slash = full.rfind('/');
+  return slash == std::string::npos ? "." : full.substr(0, slash);
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {

@@ -23,14 +23,6 @@ std::string Environment(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-std::string HomeFolder() {
-  std::string home = Environment("HOME");
-  if (home.empty()) {
-    if (const passwd* entry = ::getpwuid(::getuid())) home = entry->pw_dir ? entry->pw_dir : "";
-  }
-  return home;
-}
-
 std::string PathOf(LPCTSTR fileName) {
   std::string path = Utf8FromUtf16(fileName ? std::u16string_view(fileName) : std::u16string_view());
   for (char& c : path) {
@@ -92,12 +84,20 @@ std::u16string TextOr(const std::optional<std::u16string>& value, LPCTSTR defaul
 
 }  // namespace
 
+std::string GetHomeFolder() {
+  std::string home = Environment("HOME");
+  if (home.empty()) {
+    if (const passwd* entry = ::getpwuid(::getuid())) home = entry->pw_dir ? entry->pw_dir : "";
+  }
+  return home;
+}
+
 std::string GetSettingsFolder() {
   const std::string own = Environment("KESTRIMO_CONFIG_DIR");
   if (!own.empty()) return own;
   const std::string xdg = Environment("XDG_CONFIG_HOME");
   if (!xdg.empty() && xdg[0] == '/') return xdg + "/kestrimo";
-  return HomeFolder() + "/.config/kestrimo";
+  return GetHomeFolder() + "/.config/kestrimo";
 }
 
 std::string GetProgramProfilePath() { return GetSettingsFolder() + "/kestrimo.ini"; }

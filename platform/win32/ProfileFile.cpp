@@ -1,14 +1,10 @@
 #include "platform/win32/ProfileFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
+#include "platform/win32/AtomicFile.h"
 #include "platform/win32/Utf.h"
 
 namespace {
@@ -34,35 +30,6 @@ std::string_view Trim(std::string_view text) {
   if (first == npos) return {};
   const std::size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == npos ? path : path.substr(slash + 1);
-}
-
-bool MakeFolders(const std::string& folder) {
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const std::string parent = FolderOf(folder);
-  if (parent != folder && !MakeFolders(parent)) return false;
-  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // A name or value on one line: line breaks become spaces, so that nothing
@@ -107,11 +74,8 @@ bool ProfileFile::Load(const std::string& path) {
   m_Lines.clear();
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
-  if (!S_ISREG(info.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string data;
+  if (!ReadWholeFile(path, data)) return false;
   if (data.rfind("\xEF\xBB\xBF", 0) == 0) data.erase(0, 3);
   std::size_t start = 0;
   while (start < data.size()) {
@@ -128,26 +92,7 @@ bool ProfileFile::Load(const std::string& path) {
 bool ProfileFile::Save(const std::string& path) const {
   std::string data;
   for (const Line& line : m_Lines) data += line.text + "\n";
-  const std::string folder = FolderOf(path);
-  if (!MakeFolders(folder)) return false;
-  static std::atomic<unsigned> counter{0};
-  const std::string stem = folder + "/." + NameOf(path) + "." + std::to_string(::getpid()) + ".";
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = stem + std::to_string(counter.fetch_add(1)) + ".tmp";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  // The data must be on the disk before the name points at it.
-  bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, data);
 }
 
 std::size_t ProfileFile::FindSection(std::u16string_view section) const {

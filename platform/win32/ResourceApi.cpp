@@ -8,6 +8,7 @@
 #include "platform/win32/BmpFile.h"
 #include "platform/win32/GdiBitmap.h"
 #include "platform/win32/ResourceModule.h"
+#include "platform/win32/SurfacePng.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinResource.h"
 
@@ -27,6 +28,31 @@ HBITMAP BitmapFromBmp(const void* data, std::size_t size, bool dibSection) {
   for (int y = 0; y < picture.Height(); ++y)
     std::copy(picture.Row(y), picture.Row(y) + picture.Width(), view.Row(y));
   return reinterpret_cast<HBITMAP>(GdiObject::Register(bitmap));
+}
+
+// An icon from PNG bytes: the pixels premultiplied by their alpha.
+HICON IconFromPng(const void* data, std::size_t size) {
+  constexpr long long kMaxIconPixels = 1LL << 20;
+  Surface picture;
+  if (!ReadSurfacePng(data, size, kMaxIconPixels, &picture, nullptr))
+    return nullptr;
+  auto bitmap = GdiBitmap::Make(picture.Width(), picture.Height(), false, false);
+  if (!bitmap)
+    return nullptr;
+  PixelView view = bitmap->View();
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const DWORD pixel = picture.At(x, y);
+      const DWORD alpha = pixel >> 24;
+      auto scaled = [&](int shift) { return (((pixel >> shift) & 0xFF) * alpha + 127) / 255 << shift; };
+      view.Row(y)[x] = (alpha << 24) | scaled(16) | scaled(8) | scaled(0);
+    }
+  }
+  return reinterpret_cast<HICON>(GdiObject::Register(bitmap));
+}
+
+std::shared_ptr<GdiBitmap> IconBitmap(HICON icon) {
+  return GdiObject::FindAs<GdiBitmap>(reinterpret_cast<HGDIOBJ>(icon), OBJ_BITMAP);
 }
 
 } // namespace
@@ -73,8 +99,9 @@ HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) {
 }
 
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int, int, UINT flags) {
-  if (type != IMAGE_BITMAP || !name)
+  if ((type != IMAGE_BITMAP && type != IMAGE_ICON) || !name)
     return nullptr;
+  const bool icon = type == IMAGE_ICON;
   bool dib = flags & LR_CREATEDIBSECTION;
   if (flags & LR_LOADFROMFILE) {
     if (IS_INTRESOURCE(name))
@@ -83,10 +110,43 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int, int, UINT flag
     if (!file)
       return nullptr;
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (icon)
+      return IconFromPng(bytes.data(), bytes.size());
     return BitmapFromBmp(bytes.data(), bytes.size(), dib);
   }
-  HRSRC resource = FindResourceW(module, name, RT_BITMAP);
+  HRSRC resource = FindResourceW(module, name, icon ? RT_ICON : RT_BITMAP);
   if (!resource)
     return nullptr;
+  if (icon)
+    return IconFromPng(ItemOf(resource)->data, ItemOf(resource)->size);
   return BitmapFromBmp(ItemOf(resource)->data, ItemOf(resource)->size, dib);
 }
+
+HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
+  return static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+}
+
+BOOL DestroyIcon(HICON icon) {
+  return IconBitmap(icon) && GdiObject::Unregister(reinterpret_cast<HGDIOBJ>(icon)) ? TRUE : FALSE;
+}
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT) {
+  std::shared_ptr<GdiBitmap> bitmap = IconBitmap(icon);
+  if (!bitmap)
+    return FALSE;
+  if (width <= 0 || height <= 0) {
+    width = bitmap->Width();
+    height = bitmap->Height();
+  }
+  HDC memory = CreateCompatibleDC(dc);
+  if (!memory)
+    return FALSE;
+  HGDIOBJ old = SelectObject(memory, reinterpret_cast<HGDIOBJ>(icon));
+  const BOOL drawn = AlphaBlend(dc, x, y, width, height, memory, 0, 0, bitmap->Width(), bitmap->Height(),
+                                BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return drawn;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }

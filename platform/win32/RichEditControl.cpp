@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win32/ControlInstances.h"
+#include "platform/win32/ControlSupport.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/ViewControlColors.h"
 
@@ -119,6 +120,10 @@ LRESULT RichEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollTo(m_scroll.Position() - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * height);
       return 0;
     }
+    case SBM_GETSCROLLINFO:
+      if (wParam != SB_VERT) return FALSE;
+      Layout();
+      return m_scroll.Describe(reinterpret_cast<SCROLLINFO*>(lParam));
     case WM_VSCROLL: {
       Layout();
       int height = 0;
@@ -129,8 +134,13 @@ LRESULT RichEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN: OnKeyDown(UINT(wParam)); return 0;
     case WM_CHAR: OnChar(char16_t(wParam)); return 0;
-    case WM_COPY: return 0;  // no clipboard in this layer yet; EM_GETSELTEXT gives the text
+    case WM_COPY: CopySelection(); return 0;
     case WM_CUT:
+      if (!ReadOnly()) {
+        CopySelection();
+        ReplaceSelection(u"", true);
+      }
+      return 0;
     case WM_CLEAR:
       if (!ReadOnly()) ReplaceSelection(u"", true);
       return 0;
@@ -694,6 +704,16 @@ void RichEditControl::OnKeyDown(UINT key) {
   }
   SetSelection(shift ? m_anchor : caret, caret);
   ScrollCaretIntoView();
+}
+
+void RichEditControl::CopySelection() {
+  const int start = std::min(m_anchor, m_caret);
+  const int end = std::max(m_anchor, m_caret);
+  if (start == end) return;
+  std::u16string text;
+  for (char16_t c : std::u16string_view(m_document.Text()).substr(std::size_t(start), std::size_t(end - start)))
+    if (c != WCH_EMBEDDING) text += c;
+  ControlSupport::CopyToClipboard(m_hwnd, text);
 }
 
 void RichEditControl::OnChar(char16_t c) {

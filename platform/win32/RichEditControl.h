@@ -49,6 +49,8 @@ private:
 
   void SetSelection(int anchor, int caret);
   void ReplaceSelection(std::u16string_view text, bool user);
+  // The selection without inline objects, as CF_UNICODETEXT.
+  void CopySelection();
   void Changed(bool user);
   bool NotifyLink(UINT message, WPARAM wParam, LPARAM lParam, int position);
   int LinkPositionAt(POINT point);

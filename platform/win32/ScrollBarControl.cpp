@@ -132,6 +132,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case SBM_SETSCROLLINFO: return SetInfo(hwnd, s, *reinterpret_cast<const SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));
     case SBM_GETSCROLLINFO: {
+      if (wParam != 0 || !lParam) return FALSE;
       auto* out = reinterpret_cast<SCROLLINFO*>(lParam);
       const UINT mask = out->fMask;
       if (mask & SIF_RANGE) { out->nMin = s.info.nMin; out->nMax = s.info.nMax; }
@@ -253,7 +254,13 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
 
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
   HWND control = BarOf(hwnd, bar, false);
-  if (!control || !info) return FALSE;
+  if (!info) return FALSE;
+  // A window without a vertical bar control may draw its own strip and
+  // answer for it; a scroll bar control answers only with wParam 0.
+  if (!control)
+    return bar == SB_VERT ? static_cast<BOOL>(SendMessage(hwnd, SBM_GETSCROLLINFO, static_cast<WPARAM>(SB_VERT),
+                                                          reinterpret_cast<LPARAM>(info)))
+                          : FALSE;
   return static_cast<BOOL>(SendMessage(control, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
 }
 

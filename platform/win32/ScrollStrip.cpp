@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/ControlSupport.h"
 #include "platform/win32/ViewControlColors.h"
 #include "platform/win32/WinControls.h"
 #include "platform/win32/WinGdi.h"
@@ -10,12 +11,6 @@
 namespace {
 
 constexpr int kMinThumb = 16;
-
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
-  HBRUSH brush = ::CreateSolidBrush(color);
-  ::FillRect(dc, &rect, brush);
-  ::DeleteObject(brush);
-}
 
 }  // namespace
 
@@ -31,6 +26,18 @@ bool ScrollStrip::SetPosition(int position) {
   if (next == m_position) return false;
   m_position = next;
   return true;
+}
+
+BOOL ScrollStrip::Describe(SCROLLINFO* info) const {
+  if (!info) return FALSE;
+  if (info->fMask & SIF_RANGE) {
+    info->nMin = 0;
+    info->nMax = std::max(m_content - 1, 0);
+  }
+  if (info->fMask & SIF_PAGE) info->nPage = UINT(std::max(m_page, 0));
+  if (info->fMask & SIF_POS) info->nPos = m_position;
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = m_position;
+  return TRUE;
 }
 
 bool ScrollStrip::Request(UINT code, int thumb, int line) {
@@ -92,6 +99,6 @@ bool ScrollStrip::MouseUp() { return std::exchange(m_dragging, false); }
 
 void ScrollStrip::Paint(HDC dc, const RECT& client) const {
   if (!Visible()) return;
-  Fill(dc, Track(client), view_colors::kScrollTrack);
-  Fill(dc, Thumb(client), view_colors::kScrollThumb);
+  ControlSupport::Fill(dc, Track(client), view_colors::kScrollTrack);
+  ControlSupport::Fill(dc, Thumb(client), view_colors::kScrollThumb);
 }

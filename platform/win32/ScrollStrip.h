@@ -1,8 +1,10 @@
 #pragma once
 // The vertical scroll bar that the view controls draw inside their client
 // area on the right: a track and a thumb, dragged with the mouse, and the
-// WM_VSCROLL requests. Positions are in pixels of content.
+// WM_VSCROLL requests. Positions are in pixels of content. The owner
+// answers GetScrollInfo(SB_VERT) for it (SBM_GETSCROLLINFO, wParam SB_VERT).
 
+#include "platform/win32/WinControls.h"
 #include "platform/win32/WinUser.h"
 
 class ScrollStrip {
@@ -18,6 +20,10 @@ public:
   bool Visible() const { return m_content > m_page && m_page > 0; }
   // The width the content loses to the bar.
   int Width() const { return Visible() ? kWidth : 0; }
+
+  // The strip as GetScrollInfo reports a bar: range 0 to content - 1, the
+  // page and the position (the track position while dragging too).
+  BOOL Describe(SCROLLINFO* info) const;
 
   // A WM_VSCROLL request (SB_... code); line is one step in pixels.
   bool Request(UINT code, int thumb, int line);

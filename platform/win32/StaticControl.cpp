@@ -1,4 +1,4 @@
-// The "Static" class: text aligned left, centred or right, bitmaps,
+// The "Static" class: text aligned left, centred or right, bitmaps, icons,
 // rectangles, frames and etched lines; clicks reported with SS_NOTIFY.
 
 #include "platform/win32/ControlPaint.h"
@@ -6,6 +6,7 @@
 #include "platform/win32/ControlSupport.h"
 #include "platform/win32/ControlTheme.h"
 #include "platform/win32/StandardControls.h"
+#include "platform/win32/WinResource.h"
 
 namespace {
 
@@ -29,6 +30,13 @@ void DrawBitmap(HDC dc, const RECT& rc, HBITMAP bitmap, bool centre) {
   BitBlt(dc, x, y, info.bmWidth, height, memory, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
+}
+
+void DrawIconCentred(HDC dc, const RECT& rc, HICON icon) {
+  BITMAP info{};
+  if (!GetObject(reinterpret_cast<HGDIOBJ>(icon), sizeof(info), &info)) return;
+  DrawIcon(dc, rc.left + (rc.right - rc.left - info.bmWidth) / 2, rc.top + (rc.bottom - rc.top - info.bmHeight) / 2,
+           icon);
 }
 
 void Paint(HWND hwnd, StaticState& state) {
@@ -62,8 +70,12 @@ void Paint(HWND hwnd, StaticState& state) {
     ControlSupport::Frame(dc, rc, ControlTheme::kShadow);
     return;
   }
-  if (type == SS_BITMAP || type == SS_ICON) {
-    if (state.image) DrawBitmap(dc, rc, static_cast<HBITMAP>(state.image), (style & SS_CENTERIMAGE) || type == SS_ICON);
+  if (type == SS_BITMAP) {
+    if (state.image) DrawBitmap(dc, rc, static_cast<HBITMAP>(state.image), (style & SS_CENTERIMAGE) != 0);
+    return;
+  }
+  if (type == SS_ICON) {
+    if (state.image) DrawIconCentred(dc, rc, static_cast<HICON>(state.image));
     return;
   }
   if (style & SS_SUNKEN) ControlSupport::Frame(dc, rc, ControlTheme::kShadow);

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -57,4 +58,24 @@ bool WriteWindowPng(HWND hwnd, const std::string& path) {
   if (!w) return false;
   Window* top = wm.TopLevelOf(w);
   return WritePart(*top->surface, wm.VisibleRectInTop(w), true, path);
+}
+
+bool ReadSurfacePng(const void* data, std::size_t size, long long maxPixels, Surface* out, bool* hasAlpha) {
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  if (image.width == 0 || image.height == 0 || static_cast<long long>(image.width) * image.height > maxPixels) {
+    png_image_free(&image);
+    return false;
+  }
+  if (hasAlpha) *hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  image.format = PNG_FORMAT_BGRA;
+  Surface pixels(int(image.width), int(image.height));
+  if (!png_image_finish_read(&image, nullptr, pixels.Data(), pixels.Pitch(), nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  *out = std::move(pixels);
+  return true;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win32/ControlInstances.h"
+#include "platform/win32/ControlSupport.h"
 #include "platform/win32/ViewControlColors.h"
 #include "platform/win32/WinGdi.h"
 
@@ -18,13 +19,6 @@ constexpr int kTextPadding = 2;
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 HGDIOBJ FontOr(HFONT font) { return font ? HGDIOBJ(font) : ::GetStockObject(DEFAULT_GUI_FONT); }
-COLORREF Resolve(COLORREF color, COLORREF fallback) { return color == CLR_NONE || color == CLR_DEFAULT ? fallback : color; }
-
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
-  HBRUSH brush = ::CreateSolidBrush(color);
-  ::FillRect(dc, &rect, brush);
-  ::DeleteObject(brush);
-}
 
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
 bool LessNoCase(const std::u16string& a, const std::u16string& b) {
@@ -56,7 +50,7 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       RECT client{};
       ::GetClientRect(m_hwnd, &client);
-      Fill(reinterpret_cast<HDC>(wParam), client, Resolve(m_bkColor, ControlTheme::kWindow));
+      ControlSupport::Fill(reinterpret_cast<HDC>(wParam), client, view_colors::Resolve(m_bkColor, ControlTheme::kWindow));
       return TRUE;
     }
     case WM_PAINT: Paint(); return 0;
@@ -83,6 +77,10 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       ScrollTo(m_scroll.Position() - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelRows * ItemHeight());
       return 0;
+    case SBM_GETSCROLLINFO:
+      if (wParam != SB_VERT) return FALSE;
+      Rows();
+      return m_scroll.Describe(reinterpret_cast<SCROLLINFO*>(lParam));
     case WM_VSCROLL:
       Rows();
       if (m_scroll.Request(LOWORD(wParam), HIWORD(wParam), ItemHeight())) ::InvalidateRect(m_hwnd, nullptr, TRUE);
@@ -627,8 +625,8 @@ void TreeViewControl::Paint() {
     const int textLeft = level + ImageWidth();
     RECT label{textLeft, top, textLeft + TextWidth(node), top + height};
     if (Style() & TVS_FULLROWSELECT) label.right = content.right;
-    if (selected) Fill(dc, label, focused ? ControlTheme::kHighlight : ControlTheme::kHighlightInactive);
-    ::SetTextColor(dc, selected && focused ? ControlTheme::kHighlightText : Resolve(m_textColor, ControlTheme::kText));
+    if (selected) ControlSupport::Fill(dc, label, focused ? ControlTheme::kHighlight : ControlTheme::kHighlightInactive);
+    ::SetTextColor(dc, selected && focused ? ControlTheme::kHighlightText : view_colors::Resolve(m_textColor, ControlTheme::kText));
     HGDIOBJ rowFont = ::SelectObject(dc, (node.state & TVIS_BOLD) ? HGDIOBJ(BoldFont()) : FontOr(m_font));
     RECT text{label.left + kTextPadding, label.top, label.right, label.bottom};
     ::DrawTextW(dc, node.text.c_str(), int(node.text.size()), &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

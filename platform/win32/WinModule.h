@@ -6,7 +6,13 @@
 
 #include "platform/win32/WinHandles.h"
 
+#include <string>
+
 using FARPROC = void (*)();
+
+// The folder of the running program, without a trailing '/'; "." when it
+// cannot be read.
+std::string GetProgramFolder();
 
 // Null when the module is missing or does not load.
 HMODULE LoadLibraryW(LPCWSTR name);

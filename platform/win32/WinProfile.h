@@ -12,6 +12,8 @@
 #include "platform/win32/WinTypes.h"
 
 std::string GetSettingsFolder();
+// The user's home folder: $HOME, else the password database's entry.
+std::string GetHomeFolder();
 std::string GetProgramProfilePath();
 
 // The value's leading decimal integer (0 when it has none), or the default

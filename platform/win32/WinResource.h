@@ -51,9 +51,25 @@ inline int LoadString(HINSTANCE module, UINT id, LPWSTR buffer, int size) {
 // A bitmap resource as a 32-bit top-down bitmap.
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 inline HBITMAP LoadBitmap(HINSTANCE module, LPCWSTR name) { return LoadBitmapW(module, name); }
-// IMAGE_BITMAP only: from a resource, or a .bmp file with LR_LOADFROMFILE;
-// LR_CREATEDIBSECTION gives a bottom-up DIB section. cx, cy are ignored.
+// IMAGE_BITMAP: from a resource, or a .bmp file with LR_LOADFROMFILE;
+// LR_CREATEDIBSECTION gives a bottom-up DIB section. IMAGE_ICON: as
+// LoadIcon, or a .png file with LR_LOADFROMFILE. cx, cy are ignored.
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
 inline HANDLE LoadImage(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
   return LoadImageW(module, name, type, cx, cy, flags);
 }
+
+// Icons: a resource of the "icon" folder is a PNG with alpha. The handle is
+// a 32-bit bitmap of premultiplied pixels; null for a missing or bad icon.
+HICON LoadIconW(HINSTANCE module, LPCWSTR name);
+inline HICON LoadIcon(HINSTANCE module, LPCWSTR name) { return LoadIconW(module, name); }
+BOOL DestroyIcon(HICON icon);
+
+constexpr UINT DI_MASK = 0x0001;
+constexpr UINT DI_IMAGE = 0x0002;
+constexpr UINT DI_NORMAL = 0x0003;
+// Blends the icon over dc at its own size, or at width by height when both
+// are given. step and flickerFreeBrush are not used.
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFreeBrush,
+                UINT flags);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);

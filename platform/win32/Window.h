@@ -19,6 +19,7 @@ struct Window {
   DWORD exStyle = 0;
   LONG_PTR id = 0;
   LONG_PTR userData = 0;
+  HICON icons[2] = {};  // ICON_SMALL, ICON_BIG; not owned
 
   Window* parent = nullptr;  // the parent of a child window
   HWND owner = nullptr;      // the owner of a top-level window

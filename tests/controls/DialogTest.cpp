@@ -311,6 +311,36 @@ TEST(DialogTemplateTest, AGoodTemplateReadsBack) {
   EXPECT_EQ(control.units.bottom, 14);
 }
 
+// Nothing in this test program registers the view controls itself.
+TEST_F(ControlTest, TemplatesMakeViewControlsWithoutRegisteringFirst) {
+  std::u16string error;
+  const auto parsed = DialogTemplate::Parse(
+      "dialog 0 0 200 150\nstyle WS_POPUP\n"
+      "control SysListView32 11 \"\" LVS_REPORT 2 2 90 40\n"
+      "control SysTreeView32 12 \"\" 0 100 2 90 40\n"
+      "control RichEdit20W 13 \"rich\" ES_MULTILINE 2 50 90 40\n"
+      "control SysHeader32 14 \"\" 0 100 50 90 12\n"
+      "control tooltips_class32 15 \"\" 0 0 0 0 0\n",
+      &error);
+  ASSERT_TRUE(parsed) << U8(error);
+  HWND dialog = CreateDialogFromTemplate(*parsed, host.m_hWnd, 0);
+  ASSERT_NE(dialog, nullptr) << U8(DialogLastError());
+  const std::u16string classes[] = {u"SysListView32", u"SysTreeView32", u"RichEdit20W", u"SysHeader32",
+                                    u"tooltips_class32"};
+  for (int i = 0; i < 5; ++i) {
+    HWND control = GetDlgItem(dialog, 11 + i);
+    ASSERT_NE(control, nullptr) << U8(classes[i]);
+    char16_t name[64] = {};
+    GetClassName(control, name, 64);
+    EXPECT_EQ(std::u16string(name), classes[i]);
+  }
+  char16_t text[16] = {};
+  GetWindowText(GetDlgItem(dialog, 13), text, 16);
+  EXPECT_EQ(std::u16string(text), u"rich");
+  DestroyWindow(dialog);
+  Pump();
+}
+
 TEST_F(ControlTest, BadTemplateResourcesFailCreateAndDoModal) {
   struct Case {
     UINT id;

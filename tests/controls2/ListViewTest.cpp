@@ -326,6 +326,27 @@ TEST_F(ListViewTest, EnsureVisibleAndScrollToTheBottom) {
   EXPECT_EQ(list.GetTopIndex(), 3);
 }
 
+TEST_F(ListViewTest, ScrollInfoReportsTheOwnStrip) {
+  Make(0, 100, CRect(10, 10, 410, 210));
+  SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(::GetScrollInfo(list.m_hWnd, SB_VERT, &info));
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_GT(info.nMax + 1, int(info.nPage));
+  EXPECT_EQ(info.nPos, 0);
+  list.SendMessage(WM_VSCROLL, SB_BOTTOM);
+  ASSERT_TRUE(::GetScrollInfo(list.m_hWnd, SB_VERT, &info));
+  EXPECT_EQ(info.nPos, info.nMax + 1 - int(info.nPage));
+  EXPECT_EQ(::GetScrollPos(list.m_hWnd, SB_VERT), info.nPos);
+  list.SendMessage(WM_VSCROLL, SB_TOP);
+  list.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  CRect first;
+  list.GetItemRect(0, &first, LVIR_BOUNDS);
+  CRect second;
+  list.GetItemRect(1, &second, LVIR_BOUNDS);
+  EXPECT_EQ(::GetScrollPos(list.m_hWnd, SB_VERT), second.top - first.top);
+  EXPECT_FALSE(::GetScrollInfo(list.m_hWnd, SB_HORZ, &info));
+}
+
 TEST_F(ListViewTest, FindDeleteAndItemFields) {
   Make(0, 6);
   LVFINDINFO find{};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/mfc/CRichEditCtrl.h"
+#include "platform/win32/WinClipboard.h"
 #include "tests/controls2/ControlTestWindow.h"
 
 namespace {
@@ -50,6 +51,23 @@ protected:
     CString text;
     edit.GetWindowText(text);
     return text;
+  }
+
+  // The clipboard's text, or "<none>" when it holds none.
+  std::u16string ClipboardText() {
+    std::u16string text = u"<none>";
+    if (!::OpenClipboard(parent.m_hWnd)) return text;
+    if (HANDLE memory = ::GetClipboardData(CF_UNICODETEXT)) {
+      text = static_cast<const char16_t*>(::GlobalLock(memory));
+      ::GlobalUnlock(memory);
+    }
+    ::CloseClipboard();
+    return text;
+  }
+  void EmptyTheClipboard() {
+    ASSERT_TRUE(::OpenClipboard(parent.m_hWnd));
+    ::EmptyClipboard();
+    ::CloseClipboard();
   }
 
   CRichEditCtrl edit;
@@ -246,6 +264,44 @@ TEST_F(RichEditTest, InlineObjectTakesItsPlaceAndIsDrawn) {
   boxes.clear();
   edit.RedrawWindow();
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RichEditTest, CopyPutsTheSelectionOnTheClipboardWithoutObjects) {
+  Make(ES_READONLY);
+  Append(u"one ", 0);
+  REOBJECTSPAN object{SIZE{16, 16}, [](HDC, const RECT&) {}};
+  edit.SetSel(-1, -1);
+  ASSERT_GT(edit.InsertObject(object), 0);
+  Append(u" two", 0);
+  EmptyTheClipboard();
+  edit.SetSel(2, 2);
+  edit.Copy();
+  EXPECT_EQ(ClipboardText(), u"<none>");  // nothing selected, nothing copied
+  edit.SetSel(2, 7);
+  edit.Copy();
+  EXPECT_EQ(ClipboardText(), u"e  t");
+  // Read-only: cut copies nothing and keeps the text.
+  EmptyTheClipboard();
+  edit.SetSel(0, 3);
+  edit.Cut();
+  EXPECT_EQ(ClipboardText(), u"<none>");
+  EXPECT_EQ(edit.GetTextLength(), 9);
+}
+
+TEST_F(RichEditTest, CutMovesTheSelectionToTheClipboardAndCtrlCCopies) {
+  Make(0);
+  edit.SetWindowText(u"hello world");
+  edit.SetSel(0, 6);
+  edit.Cut();
+  EXPECT_EQ(ClipboardText(), u"hello ");
+  EXPECT_EQ(std::u16string(Text().GetString()), u"world");
+  edit.SetFocus();
+  edit.SetSel(1, 3);
+  InjectKey(VK_CONTROL, true);
+  Key('C');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(ClipboardText(), u"or");
 }
 
 TEST_F(RichEditTest, StreamsTextInAndOut) {

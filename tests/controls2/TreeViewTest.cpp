@@ -169,6 +169,19 @@ TEST_F(TreeViewTest, DeleteNotifiesForTheWholeBranch) {
   EXPECT_EQ(tree.GetRootItem(), nullptr);
 }
 
+TEST_F(TreeViewTest, ScrollPosReportsTheOwnStrip) {
+  for (int i = 0; i < 40; ++i) tree.InsertItem(u"server", gomoku);
+  tree.Expand(games, TVE_EXPAND);
+  tree.Expand(gomoku, TVE_EXPAND);
+  EXPECT_EQ(::GetScrollPos(tree.m_hWnd, SB_VERT), 0);
+  tree.SendMessage(WM_VSCROLL, SB_BOTTOM);
+  SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(::GetScrollInfo(tree.m_hWnd, SB_VERT, &info));
+  EXPECT_GT(info.nPos, 0);
+  EXPECT_EQ(info.nPos, info.nMax + 1 - int(info.nPage));
+  EXPECT_EQ(::GetScrollPos(tree.m_hWnd, SB_VERT), info.nPos);
+}
+
 TEST_F(TreeViewTest, EnsureVisibleScrollsAndOpens) {
   HTREEITEM last = nullptr;
   for (int i = 0; i < 40; ++i) last = tree.InsertItem(u"server", gomoku);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "GameTable.h"
+#include "game/CGameUserView.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
+#include "platform/tablecraft/CGameFrameWnd.h"
 #include "platform/tablecraft/MessageBoxResponder.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
@@ -192,3 +195,24 @@ TEST(GameFrame, OfflineClocksOfTheFrameReachTheEngine) {
 }
 
 }  // namespace
+
+TEST(GameFrame, SizingTheWindowPutsThePlayersPanelAboveTheView) {
+  GameTable table;
+  const HWND frame = table.Frame().GetGameFrameWnd();
+  struct Case {
+    int cx;
+    int cy;
+  };
+  for (const Case c : {Case{1000, 900}, Case{640, 480}, Case{300, 100}}) {
+    ::SetWindowPos(frame, nullptr, 0, 0, c.cx, c.cy, SWP_NOZORDER | SWP_NOMOVE);
+    RECT panel{};
+    RECT view{};
+    ::GetClientRect(table.Engine().GetGameUserView()->GetSafeHwnd(), &panel);
+    ::GetClientRect(table.View().GetSafeHwnd(), &view);
+    const int panelHeight = std::min(CGameFrameWnd::USER_VIEW_HEIGHT, c.cy);
+    EXPECT_EQ(panel.right, c.cx);
+    EXPECT_EQ(panel.bottom, panelHeight);
+    EXPECT_EQ(view.right, c.cx);
+    EXPECT_EQ(view.bottom, c.cy - panelHeight);
+  }
+}

@@ -5,6 +5,7 @@
 
 #include "GameTable.h"
 #include "game/CGameOption.h"
+#include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinProfile.h"
 
@@ -14,8 +15,12 @@ class GameOption : public ::testing::Test {
 protected:
   void SetUp() override { WriteProfileString(GAME_OPTION_SECTION, nullptr, nullptr); }
   void TearDown() override {
-    CGameOption::SetResponder(nullptr);
+    EXPECT_EQ(PendingModalAnswers(), 0u);
+    ClearModalAnswers();
     WriteProfileString(GAME_OPTION_SECTION, nullptr, nullptr);
+  }
+  static void Press(std::initializer_list<int> ids) {
+    for (int id : ids) PushModalAnswer(id);
   }
   static void Set(LPCTSTR key, const char16_t* value) { ASSERT_TRUE(WriteProfileString(GAME_OPTION_SECTION, key, value)); }
   static int Get(LPCTSTR key) { return static_cast<int>(GetProfileInt(GAME_OPTION_SECTION, key, -1)); }
@@ -70,26 +75,13 @@ TEST_F(GameOption, OkCopiesTheOptionsBackWritesThemAndRepaints) {
   Set(GAME_OPTION_STONE_STYLE, u"4");
   GameTable table;
   table.Frame().SetSoundSwitch(0);
-  CGameOption shown;
-  CGameOption::SetResponder([&shown](CGameOption& option) {
-    shown = option;
-    option.m_bDoubleMouse = true;
-    option.m_bShowCoordinate = true;
-    option.m_bShowChessID = true;
-    option.m_bShowFocus = false;
-    option.m_bDisableByoyomi = true;
-    option.m_nBoardStyle = 4;
-    option.m_nStoneStyle = 1;
-    return static_cast<INT_PTR>(IDOK);
-  });
+  // Each box is toggled: the one shown checked (the selection mark) ends
+  // unchecked, the others checked.
+  using O = CGameOption;
+  Press({O::IDC_DOUBLE_MOUSE, O::IDC_SHOW_COORDINATE, O::IDC_SHOW_CHESS_ID, O::IDC_SHOW_FOCUS,
+         O::IDC_DISABLE_BYOYOMI, O::IDC_BOARD_STYLE1 + 3, O::IDC_STONE_STYLE1, IDOK});
   const unsigned repaints = table.Board().GetRepaintCount();
   EXPECT_TRUE(table.Engine().OnGameOptionSet());
-
-  EXPECT_FALSE(shown.m_bAllowSound);
-  EXPECT_TRUE(shown.m_bShowFocus);
-  EXPECT_FALSE(shown.m_bDoubleMouse);
-  EXPECT_EQ(shown.m_nBoardStyle, 2);
-  EXPECT_EQ(shown.m_nStoneStyle, 4);
 
   struct Row {
     LPCTSTR key;
@@ -117,11 +109,7 @@ TEST_F(GameOption, OkCopiesTheOptionsBackWritesThemAndRepaints) {
 
 TEST_F(GameOption, CancelChangesAndWritesNothing) {
   GameTable table;
-  CGameOption::SetResponder([](CGameOption& option) {
-    option.m_bShowCoordinate = true;
-    option.m_nBoardStyle = 3;
-    return static_cast<INT_PTR>(IDCANCEL);
-  });
+  Press({CGameOption::IDC_SHOW_COORDINATE, CGameOption::IDC_BOARD_STYLE1 + 2, IDCANCEL});
   const unsigned repaints = table.Board().GetRepaintCount();
   const int boardStyle = table.Engine().GetBoardStyle();
   const int storedBoardStyle = Get(GAME_OPTION_BOARD_STYLE);
@@ -131,8 +119,8 @@ TEST_F(GameOption, CancelChangesAndWritesNothing) {
   EXPECT_EQ(Get(GAME_OPTION_SHOW_COORDINATE), -1);
   EXPECT_EQ(Get(GAME_OPTION_BOARD_STYLE), storedBoardStyle);
   EXPECT_EQ(table.Board().GetRepaintCount(), repaints);
-  // Without a dialog behind it the box answers Cancel.
-  CGameOption::SetResponder(nullptr);
+  // The skin's close button and Escape cancel as well.
+  PushModalAnswer(IDCANCEL);
   EXPECT_EQ(CGameOption().DoModal(), IDCANCEL);
 }
 

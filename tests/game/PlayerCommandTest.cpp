@@ -28,7 +28,6 @@ protected:
   void SetUp() override { ClearModalAnswers(); }
   void TearDown() override {
     EXPECT_EQ(PendingModalAnswers(), 0u);
-    CDlgOperateGame::SetResponder(nullptr);
   }
   // A running game of rule code 7 (no opening), n stones on the board; the
   // chair to move is given.
@@ -362,36 +361,44 @@ TEST_F(PlayerCommand, UndoAnswerGivesUpTheTurnWhenAgreeing) {
 }
 
 TEST_F(PlayerCommand, OperatorOperations) {
+  // The operator's presses in the dialog, then the answers to its boxes.
   struct Case {
-    INT_PTR result;
+    std::vector<ModalAnswer> answers;
     BYTE master;
     WORD sub;  // 0: nothing sent
     Payload data;
   };
+  using D = CDlgOperateGame;
+  const ModalAnswer yes{IDYES};
+  const ModalAnswer no{IDNO};
+  const ModalAnswer loadTable10{D::IDC_LOAD_BET_RECORD, 0, D::IDC_RECORD_TABLE, u"10"};
   const Case cases[] = {
-      {CDlgOperateGame::RESULT_CONCLUDE_BET, 1, SUB_GR_STOP_BETTING, {kTable, 0}},
-      {CDlgOperateGame::RESULT_CONCLUDE_GAME, 1, SUB_GR_GAME_RESULT, {kTable, 0, 2}},
-      {CDlgOperateGame::RESULT_DISMISS_ALL, 1, SUB_GR_DISMISS_ALL_GAMES, {}},
-      {CDlgOperateGame::RESULT_LOAD_BET_RECORD, 4, SUB_GR_LOAD_BET_RECORD, {kTable, 0, 9, 0}},
-      {CDlgOperateGame::RESULT_LOAD_BET_RECORD, 3, 0, {}},
-      {IDCANCEL, 1, 0, {}},
-      {CDlgOperateGame::RESULT_CONCLUDE_BET, 0, 0, {}},
+      {{{D::IDC_CONCLUDE_BET}, yes}, 1, SUB_GR_STOP_BETTING, {kTable, 0}},
+      {{{D::IDC_CONCLUDE_BET}, no, {IDCANCEL}}, 1, 0, {}},
+      {{{D::IDC_DRAW}, {D::IDC_CONCLUDE_GAME}}, 1, SUB_GR_GAME_RESULT, {kTable, 0, 2}},
+      {{{D::IDC_WIN}, {D::IDC_DISMISS}, {D::IDC_CONCLUDE_GAME}}, 1, SUB_GR_GAME_RESULT, {kTable, 0, 4}},
+      {{{D::IDC_LOSE}, {D::IDC_CONCLUDE_GAME}}, 1, SUB_GR_GAME_RESULT, {kTable, 0, 1}},
+      {{{D::IDC_DISMISS_ALL}, yes}, 1, SUB_GR_DISMISS_ALL_GAMES, {}},
+      {{loadTable10, yes}, 4, SUB_GR_LOAD_BET_RECORD, {kTable, 0, 9, 0}},
+      {{{D::IDC_LOAD_BET_RECORD, 0, D::IDC_RECORD_TABLE, u"0"}, yes}, 4, SUB_GR_LOAD_BET_RECORD, {kTable, 0, 0, 0}},
+      {{loadTable10, yes}, 3, 0, {}},
+      {{{IDCANCEL}}, 1, 0, {}},
+      {{{IDOK}}, 1, 0, {}},
+      {{}, 0, 0, {}},
   };
   for (const Case& c : cases) {
     GameTable table;
     table.players[0].master = c.master;
     Play(table, 0, 0, GAME_MODE_BROADCAST);
-    CDlgOperateGame::SetResponder([&c](CDlgOperateGame& dialog) {
-      dialog.m_cbGameResult = 2;
-      dialog.m_wRecordTable = 9;
-      return c.result;
-    });
+    for (const ModalAnswer& answer : c.answers) PushModalAnswer(answer);
     table.Command(IDM_MANAGER_OPERATION);
+    EXPECT_EQ(PendingModalAnswers(), 0u) << c.sub;
+    ClearModalAnswers();
     if (c.sub == 0) {
-      EXPECT_TRUE(table.channel.sent.empty()) << c.result;
+      EXPECT_TRUE(table.channel.sent.empty()) << +c.master;
       continue;
     }
-    ASSERT_EQ(table.channel.sent.size(), 1u) << c.result;
+    ASSERT_EQ(table.channel.sent.size(), 1u) << c.sub;
     EXPECT_EQ(table.channel.sent[0].InnerMain(), MDM_GR_MANAGER);
     EXPECT_EQ(table.channel.sent[0].InnerSub(), c.sub);
     EXPECT_EQ(table.channel.sent[0].Payload(), c.data);
@@ -409,10 +416,7 @@ TEST_F(PlayerCommand, OperatorEditPlacesFreelyAndSendsTheDescription) {
   EXPECT_EQ(table.SentPayload(SUB_C_PLACE_STONE), (Payload{6, 6, STONE_WHITE, 2}));
   table.Command(WM_RHIT_CHESSBOARD);
   EXPECT_EQ(table.SentPayload(SUB_C_UNDO_ANSWER), (Payload{0, 1}));
-  CDlgOperateGame::SetResponder([](CDlgOperateGame& dialog) {
-    std::memcpy(dialog.m_szDescription, u"决赛", 3 * sizeof(WCHAR));
-    return CDlgOperateGame::RESULT_DESCRIPTION;
-  });
+  PushModalAnswer(ModalAnswer{CDlgOperateGame::IDC_EDIT_DESCRIPTION, 0, CDlgOperateGame::IDC_DESCRIPTION, u"决赛"});
   table.channel.sent.clear();
   table.Command(IDM_MANAGER_OPERATION);
   ASSERT_EQ(table.channel.sent.size(), 1u);

@@ -259,8 +259,6 @@ TEST_F(StoreFixture, ListRepliesFollowTheirSizeRules) {
     EXPECT_EQ(mission.OnMissionData(MAKELONG(c.main, c.sub), c.data.data(), WORD(c.data.size())), c.result) << c.name;
     EXPECT_EQ(sink.Take(), c.reports) << c.name;
   }
-  EXPECT_EQ(mission.GetServerEntryWord(), 1);
-  EXPECT_EQ(mission.GetServerEntryDword(), 2u);
   EXPECT_EQ(DWORD(store.SearchGameServer(100)->m_GameServer.dwOnLineCount), 6u);
   EXPECT_EQ(DWORD(store.SearchGameKind(10)->m_GameKind.dwOnLineCount), 6u);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/quilstone/CRegeditKey.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinRegistry.h"
 #include "tests/lobby/LobbyFolders.h"
@@ -64,6 +66,12 @@ public:
   }
   std::u16string failureText;
 };
+
+// Waits, with one bound, for what the UI thread itself changes.
+// NOTE: a box that comes up inside PumpUntil's short slices may outlive the
+// slice's alarm, and the expired alarm keeps the box's own pumping busy;
+// one long bound keeps the alarm far away.
+bool PumpUntilUi(const std::function<bool()>& done) { return PumpMessagesUntil(done, NET_WAIT_MS); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -233,10 +241,9 @@ TEST_F(LogonRoad, RightPasswordLogsOnFillsTheListAndRemembersTheAccount) {
 TEST_F(LogonRoad, WrongPasswordShowsTheServersTextAndReturnsToTheForm) {
   CDlgLogon* dialog = OpenAndCheckVersion();
   ASSERT_NE(dialog, nullptr);
-  // The failure box closes itself after its 60 seconds.
-  PushModalAnswer(ModalAnswer{0, 60000, 0, {}, true});
+  PushModalAnswer(IDOK);
   Confirm(dialog, u"alice", u"S3cret", true);
-  ASSERT_TRUE(PumpUntil([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
+  ASSERT_TRUE(PumpUntilUi([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
   EXPECT_EQ(replies.failureText, u"帐号或密码不对，请重新输入。");
   EXPECT_EQ(UserData().dwUserID, 0u);
   EXPECT_FALSE(logon.IsMissionActive());
@@ -250,26 +257,32 @@ TEST_F(LogonRoad, FormChecksComeBeforeTheTermsAndStartNothing) {
   CDlgLogon* dialog = OpenAndCheckVersion();
   ASSERT_NE(dialog, nullptr);
   const int links = server.GetAcceptedCount();
+  CString serverText;
+  dialog->GetDlgItemText(CDlgLogon::IDC_SERVER, serverText);
   struct Case {
     const char* name;
-    std::u16string account, password;
+    std::u16string server, account, password;
     bool agreed;
-    int focus;
+    int focus;  // 0: not looked at
   };
   const Case cases[] = {
-      {"no account", u"", kPassword, false, CDlgLogon::IDC_ACCOUNTS},
-      {"no password", u"alice", u"", false, CDlgLogon::IDC_PASSWORD},
-      {"terms not agreed", u"alice", kPassword, false, 0},
+      {"no server", u"", u"", u"", false, 0},
+      {"no account", serverText.GetString(), u"", kPassword, false, CDlgLogon::IDC_ACCOUNTS},
+      {"no password", serverText.GetString(), u"alice", u"", false, CDlgLogon::IDC_PASSWORD},
+      {"terms not agreed", serverText.GetString(), u"alice", kPassword, false, 0},
   };
   for (const Case& c : cases) {
     PushModalAnswer(IDOK);
+    dialog->SetDlgItemText(CDlgLogon::IDC_SERVER, c.server.c_str());
     dialog->CheckDlgButton(CDlgLogon::IDC_AGREE, c.agreed ? BST_CHECKED : BST_UNCHECKED);
     Confirm(dialog, c.account, c.password, false);
     EXPECT_EQ(PendingModalAnswers(), 0u) << c.name;
     EXPECT_TRUE(dialog->IsWindowVisible()) << c.name;
     EXPECT_FALSE(logon.IsMissionActive()) << c.name;
     if (c.focus != 0) {
-      EXPECT_EQ(::GetFocus(), dialog->GetDlgItem(c.focus)->m_hWnd) << c.name;
+      // A combo box keeps the focus in its edit field.
+      const HWND control = dialog->GetDlgItem(c.focus)->m_hWnd;
+      EXPECT_TRUE(::GetFocus() == control || ::GetParent(::GetFocus()) == control) << c.name;
     }
   }
   PumpPendingMessages();
@@ -432,8 +445,8 @@ TEST_F(LogonRoad, EmptyFailureTextShowsNoBox) {
   CDlgLogon* dialog = OpenAndCheckVersion();
   ASSERT_NE(dialog, nullptr);
   dialog->ShowWindow(SW_HIDE);
-  // Were a box shown, this answer would close it.
-  PushModalAnswer(ModalAnswer{0, 60000, 0, {}, true});
+  // Were a box shown, it would take this answer.
+  PushModalAnswer(IDOK);
   const BYTE failure[6] = {0, 0, 0, 0, 0, 0};
   EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 101), failure, sizeof failure));
   EXPECT_EQ(PendingModalAnswers(), 1u);
@@ -491,6 +504,9 @@ TEST_F(LogonRoad, RememberedAccountsInTheWindow) {
   }
 
   // Typing into the account box empties a remembered password.
+  CRegeditKey userInfo;
+  ASSERT_TRUE(userInfo.OpenRegKey(u"UserInfo", true));
+  userInfo.WriteValue(u"LastUserID", DWORD(1001));
   CDlgLogon dialog;
   ASSERT_TRUE(dialog.Create(CDlgLogon::IDD_LOGON, nullptr));
   ASSERT_TRUE(dialog.IsPasswordSetByProgram());
@@ -515,4 +531,149 @@ TEST_F(LogonRoad, RememberedAccountsInTheWindow) {
   deleting.GetDlgItemText(CDlgLogon::IDC_ACCOUNTS, after);
   EXPECT_EQ(before, CString(u"bob"));
   EXPECT_EQ(after, CString(u"carol"));
+}
+
+TEST_F(LogonRoad, MalformedRepliesOnTheWireAreDroppedAndTheLinkTriedAgain) {
+  std::atomic<int> links{0};
+  CLoopbackServer bad([&links](CPeerSession& session) {
+    const int link = ++links;
+    tagPeerUnit unit;
+    if (!session.ReadUnit(unit, NET_WAIT_MS) || unit.head.wSubCmdID != SUB_GP_LOGON_ACCOUNTS) return;
+    if (link == 1) {
+      // A success record one byte short, then a kind record one byte short.
+      const std::vector<BYTE> success(sizeof(tagLogonSuccess) - 1, 1);
+      session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_SUCCESS, success.data(), success.size());
+      const std::vector<BYTE> kind(145, 2);
+      session.SendUnit(2, 101, kind.data(), kind.size());
+      session.Stall(NET_WAIT_MS);
+      return;
+    }
+    std::vector<BYTE> failure(4, 0);
+    for (char16_t c : std::u16string(u"稍后再试")) failure.insert(failure.end(), {BYTE(c), BYTE(c >> 8)});
+    session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_FAILURE, failure.data(), failure.size());
+    session.Stall(NET_WAIT_MS);
+  });
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  const std::string address = "127.0.0.1:" + std::to_string(bad.GetPort());
+  dialog->SetDlgItemText(CDlgLogon::IDC_SERVER, std::u16string(address.begin(), address.end()).c_str());
+  PushModalAnswer(IDOK);
+  Confirm(dialog, u"alice", kPassword, false);
+  ASSERT_TRUE(PumpUntilUi([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
+  EXPECT_EQ(links.load(), 2);
+  EXPECT_EQ(replies.failureText, u"稍后再试");
+  EXPECT_EQ(UserData().dwUserID, 0u);
+  EXPECT_TRUE(store.GetKindItems().empty());
+  EXPECT_TRUE(probe.events.empty());
+  EXPECT_FALSE(logon.IsMissionActive());
+  bad.Stop();
+}
+
+TEST_F(LogonRoad, WindowsTakeTheSizeOfTheirPictures) {
+  logon.ShowStatusWindow(u"正在连接服务器，请耐心稍候片刻...");
+  ASSERT_NE(logon.m_hWnd, nullptr);
+  CRect status;
+  logon.GetWindowRect(&status);
+  EXPECT_EQ(status.Width(), 420);
+  EXPECT_EQ(status.Height(), 110);
+  // The point moves every 20 ms and starts again after 100.
+  const auto ticks = [&](int n) {
+    for (int i = 0; i < n; ++i) clock.Advance(20);
+  };
+  EXPECT_EQ(logon.GetProgress(), 0u);
+  ticks(30);
+  EXPECT_EQ(logon.GetProgress(), 30u);
+  ticks(70);
+  EXPECT_EQ(logon.GetProgress(), 100u);
+  ticks(1);
+  EXPECT_EQ(logon.GetProgress(), 0u);
+  logon.OnStatusCancel();
+  EXPECT_EQ(logon.m_hWnd, nullptr);
+
+  CDlgLogon* dialog = logon.GetDlgLogon();
+  ASSERT_NE(dialog, nullptr);
+  CRect window;
+  dialog->GetWindowRect(&window);
+  EXPECT_EQ(window.Width(), 720);
+  EXPECT_EQ(window.Height(), 440);
+  CRect close;
+  dialog->GetDlgItem(IDCANCEL)->GetWindowRect(&close);
+  EXPECT_EQ(close.left - window.left, 720 - 28);
+  EXPECT_EQ(close.top - window.top, 5);
+  EXPECT_FALSE(dialog->GetDlgItem(CDlgLogon::IDC_SERVER)->IsWindowVisible());
+  EXPECT_FALSE(dialog->GetDlgItem(CDlgLogon::IDC_SERVER)->IsWindowEnabled());
+  EXPECT_EQ(dialog->IsDlgButtonChecked(CDlgLogon::IDC_AGREE), UINT(BST_CHECKED));
+}
+
+TEST_F(LogonRoad, WindowsAreDraggedByTheirOwnArea) {
+  logon.ShowLogon();
+  logon.ShowStatusWindow(u"正在连接服务器，请耐心稍候片刻...");
+  CDlgLogon* dialog = logon.GetDlgLogon();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(logon.m_hWnd, nullptr);
+  struct Case {
+    const char* name;
+    CWnd* window;
+    POINT press;  // client point
+    bool moves;
+  };
+  const Case cases[] = {
+      {"status window, anywhere", &logon, {200, 90}, true},
+      {"logon window, top band", dialog, {400, 20}, true},
+      {"logon window, below the band", dialog, {400, 60}, false},
+  };
+  for (const Case& c : cases) {
+    c.window->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    c.window->BringWindowToTop();
+    PumpPendingMessages();
+    CRect before;
+    c.window->GetWindowRect(&before);
+    POINT screen = c.press;
+    c.window->ClientToScreen(&screen);
+    InjectMouseMove(screen);
+    InjectMouseButton(VK_LBUTTON, true, screen);
+    PumpPendingMessages();
+    InjectMouseMove(POINT{screen.x + 30, screen.y + 20});
+    PumpPendingMessages();
+    InjectMouseButton(VK_LBUTTON, false, POINT{screen.x + 30, screen.y + 20});
+    PumpPendingMessages();
+    CRect after;
+    c.window->GetWindowRect(&after);
+    EXPECT_EQ(after.left - before.left, c.moves ? 30 : 0) << c.name;
+    EXPECT_EQ(after.top - before.top, c.moves ? 20 : 0) << c.name;
+    EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+  }
+  logon.OnStatusCancel();
+}
+
+TEST_F(LogonRoad, ForcedUpdatesStartNoProgramAndQuit) {
+  // Not a web address: the site is not opened in a browser from a test.
+  setenv("KESTRIMO_SITE_ROOT", "no-site", 1);
+  struct Case {
+    const char* name;
+    BYTE must, advice;
+    std::vector<int> answers;  // the boxes, in order
+  };
+  const Case cases[] = {
+      {"(0, 0)", 0, 0, {IDOK, IDOK}},
+      {"(1, 0)", 1, 0, {IDOK, IDOK}},
+      {"(1, 1)", 1, 1, {IDOK, IDOK}},
+      {"(0, 1) and yes", 0, 1, {IDYES, IDOK, IDOK}},
+      {"(0, 0), the first box closed", 0, 0, {IDCANCEL}},
+  };
+  for (const Case& c : cases) {
+    for (int answer : c.answers) PushModalAnswer(answer);
+    const BYTE notify[6] = {c.must, c.advice, 0, 0, 0, 0};
+    EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 200), notify, sizeof notify)) << c.name;
+    EXPECT_EQ(PendingModalAnswers(), 0u) << c.name;
+    EXPECT_FALSE(logon.IsMissionActive()) << c.name;
+    bool quit = false;
+    MSG msg;
+    while (!quit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) quit = true;
+      else DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(quit) << c.name;
+  }
+  unsetenv("KESTRIMO_SITE_ROOT");
 }

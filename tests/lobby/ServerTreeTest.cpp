@@ -11,6 +11,7 @@
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/InputInjection.h"
 #include "platform/win32/WinProfile.h"
 #include "tests/lobby/GameListRecordsFor.h"
 #include "tests/lobby/LobbyFolders.h"
@@ -256,4 +257,51 @@ TEST_F(ServerTreeTest, CompleteListRefreshesCountsEveryTenMinutes) {
   ASSERT_TRUE(PumpUntil([&] { return countRequests() == 3; }));
   ASSERT_TRUE(PumpUntil([&] { return !mission.IsMissionActive(); }));
   manager.RemoveMissionItem(&mission);
+}
+
+TEST_F(ServerTreeTest, ClicksOnParentRowsExpandAndDoubleClicksCollapse) {
+  VirtualClockScope clock;
+  Build();
+  const tagGameType type = Type(1);
+  const tagGameKind kind = Kind(10, 1);
+  const tagGameServer server = Server(100, 10);
+  store.InsertGameType(&type);
+  store.InsertGameKind(&kind);
+  store.InsertGameServer(&server);
+  Tree().ExpandAllItems(Root());
+  const HTREEITEM kindRow = store.SearchGameKind(10)->m_hTreeItem;
+  Tree().Expand(kindRow, TVE_COLLAPSE);
+  const auto expanded = [&] { return (Tree().GetItemState(kindRow, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
+  const auto textPoint = [&](HTREEITEM row) {
+    CRect text;
+    Tree().GetItemRect(row, &text, TRUE);
+    return CPoint(text.left + 4, (text.top + text.bottom) / 2);
+  };
+  const auto click = [&](HTREEITEM row) {
+    InjectClick(Tree().m_hWnd, textPoint(row));
+    PumpPendingMessages();
+  };
+
+  // A single click on the text of a collapsed parent expands it, silently.
+  click(kindRow);
+  EXPECT_TRUE(expanded());
+  EXPECT_EQ(host.tree.clicks, 0);
+  // The second click of that double click leaves it expanded.
+  click(kindRow);
+  EXPECT_TRUE(expanded());
+
+  // Later, a double click on the expanded row collapses it.
+  clock.Advance(2000);
+  click(kindRow);
+  EXPECT_TRUE(expanded());
+  click(kindRow);
+  EXPECT_FALSE(expanded());
+  EXPECT_EQ(host.tree.clicks, 0);
+
+  // A row without children is an ordinary click.
+  Tree().Expand(kindRow, TVE_EXPAND);
+  clock.Advance(2000);
+  click(store.SearchGameServer(100)->m_hTreeItem);
+  EXPECT_EQ(host.tree.clicks, 1);
+  EXPECT_EQ(Tree().GetSelectedItem(), store.SearchGameServer(100)->m_hTreeItem);
 }

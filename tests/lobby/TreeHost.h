@@ -1,9 +1,19 @@
 #pragma once
-// A top-level window holding the server tree for the tests; it hands the
-// tree's notifications on to the tree, as the main window does.
+// A top-level window holding the server tree for the tests. The window
+// layer reflects the tree's notifications to it; the tree here also counts
+// its click notifications.
 
 #include "lobby/shell/CServerListView.h"
 #include "platform/mfc/CWnd.h"
+
+class CountingServerListView : public CServerListView {
+public:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == NM_CLICK) ++clicks;
+    return CServerListView::OnChildNotify(message, wParam, lParam, result);
+  }
+  int clicks = 0;
+};
 
 class TreeHost : public CWnd {
 public:
@@ -20,10 +30,5 @@ public:
     if (m_hWnd != nullptr) DestroyWindow();
   }
 
-  CServerListView tree;
-
-protected:
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-    return tree.OnChildNotify(WM_NOTIFY, wParam, lParam, result);
-  }
+  CountingServerListView tree;
 };

@@ -35,6 +35,22 @@ TEST(PumpMessagesUntil, ReturnsWhenATaskFromAnotherThreadMakesItDone) {
   poster.join();
 }
 
+TEST(PumpMessagesUntil, ANestedWaitAfterTheOuterTimeOutSleepsToo) {
+  // The outer wait's alarm fires while a task (a modal box, say) runs its
+  // own loop; that inner loop must still sleep, not wake for the old alarm.
+  double innerCpu = -1;
+  PostTaskToUiThread([&innerCpu]() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const double before = ThreadCpuMs();
+    PumpMessagesUntil([]() { return false; }, 300);
+    innerCpu = ThreadCpuMs() - before;
+  });
+  EXPECT_FALSE(PumpMessagesUntil([]() { return false; }, 5));
+  PumpMessagesUntil([&innerCpu]() { return innerCpu >= 0; }, 2000);
+  ASSERT_GE(innerCpu, 0.0);
+  EXPECT_LT(innerCpu, 100.0);
+}
+
 TEST(PumpMessagesUntil, EndsAtTheWallClockTimeOutAsleep) {
   struct Case {
     const char* name;

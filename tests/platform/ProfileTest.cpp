@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/WinModule.h"
 #include "platform/win32/WinProfile.h"
 
 namespace {
@@ -65,6 +66,16 @@ TEST_F(Profile, SettingsFolderComesFromTheEnvironment) {
   EXPECT_EQ(GetSettingsFolder(), "/home/someone/.config/kestrimo");
   unsetenv("XDG_CONFIG_HOME");
   if (home) setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(Profile, HomeAndProgramFoldersAreShared) {
+  const char* home = getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", "/home/else", 1);
+  EXPECT_EQ(GetHomeFolder(), "/home/else");
+  if (home) setenv("HOME", savedHome.c_str(), 1);
+  else unsetenv("HOME");
+  EXPECT_EQ(GetProgramFolder(), fs::read_symlink("/proc/self/exe").parent_path().string());
 }
 
 TEST_F(Profile, ReadsFromFilesAsWindowsDoes) {

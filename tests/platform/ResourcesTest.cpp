@@ -14,6 +14,8 @@
 #include "platform/atl/CImage.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBitmap.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/win32/WinControls.h"
 #include "platform/win32/WinResource.h"
 
 const char* ResourceLibraryName();
@@ -146,4 +148,69 @@ TEST(Resources, ImagesLoadFromBitmapResources) {
   CImage none;
   none.LoadFromResource(Program(), 4242);
   EXPECT_TRUE(none.IsNull());
+}
+
+TEST(Resources, IconsLoadFromPngResourcesAndBlendWhenDrawn) {
+  HICON icon = LoadIcon(Program(), MAKEINTRESOURCEW(130));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIcon(Program(), MAKEINTRESOURCEW(4242)), nullptr);
+  EXPECT_EQ(LoadIcon(Library(), MAKEINTRESOURCEW(130)), nullptr) << "only the program has it";
+  HICON image = static_cast<HICON>(LoadImageW(Program(), MAKEINTRESOURCEW(130), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+  ASSERT_NE(image, nullptr);
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP canvas = CreateBitmap(6, 2, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, canvas);
+  RECT all{0, 0, 6, 2};
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  FillRect(dc, &all, white);
+  EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+  const COLORREF half = GetPixel(dc, 1, 0);
+  EXPECT_NEAR(GetRValue(half), 127, 2);
+  EXPECT_NEAR(GetGValue(half), 127, 2);
+  EXPECT_EQ(GetBValue(half), 255);
+  EXPECT_EQ(GetPixel(dc, 2, 0), RGB(255, 255, 255)) << "transparent";
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(255, 255, 255)) << "drawn at its own size";
+  FillRect(dc, &all, white);
+  EXPECT_TRUE(DrawIconEx(dc, 0, 0, image, 6, 2, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0)) << "stretched";
+  EXPECT_EQ(GetPixel(dc, 5, 1), RGB(255, 255, 255));
+  SelectObject(dc, old);
+  DeleteObject(white);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+
+  EXPECT_TRUE(DestroyIcon(image));
+  EXPECT_FALSE(DestroyIcon(image));
+  EXPECT_FALSE(DrawIcon(nullptr, 0, 0, image));
+  EXPECT_TRUE(DestroyIcon(icon));
+}
+
+TEST(Resources, WindowsKeepTheirIconsAndIconStaticsDrawThem) {
+  InitCommonControls();
+  HICON icon = LoadIcon(Program(), MAKEINTRESOURCEW(130));
+  ASSERT_NE(icon, nullptr);
+  HWND hwnd = CreateWindowEx(0, WC_STATIC, u"", WS_POPUP | WS_VISIBLE | SS_ICON, 0, 0, 5, 3, nullptr, nullptr,
+                             nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  CWnd wnd;
+  ASSERT_TRUE(wnd.Attach(hwnd));
+  EXPECT_EQ(wnd.SetIcon(icon, TRUE), nullptr);
+  EXPECT_EQ(wnd.GetIcon(TRUE), icon);
+  EXPECT_EQ(wnd.GetIcon(FALSE), nullptr);
+  EXPECT_EQ(wnd.SetIcon(nullptr, TRUE), icon);
+  EXPECT_EQ(wnd.GetIcon(TRUE), nullptr);
+  wnd.Detach();
+
+  SendMessage(hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+  UpdateWindow(hwnd);
+  HDC dc = GetDC(hwnd);
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0)) << "centred";
+  const COLORREF half = GetPixel(dc, 2, 1);
+  EXPECT_GT(GetBValue(half), GetRValue(half) + 60) << "half blue over the face";
+  EXPECT_NE(GetPixel(dc, 1, 0), RGB(255, 0, 0));
+  ReleaseDC(hwnd, dc);
+  DestroyWindow(hwnd);
+  DestroyIcon(icon);
 }

@@ -183,8 +183,14 @@ def list_arrow():
 
 
 def combo_drop():
-    drop = Picture(22, 18, (236, 228, 216, 255))
-    drop.triangle([(7, 7), (15, 7), (11, 11)], (90, 70, 50, 255))
+    """Four 22x18 cells: normal, hover, pressed, disabled."""
+    drop = Picture(4 * 22, 18)
+    faces = [(236, 228, 216), (246, 238, 226), (214, 202, 186), (224, 224, 224)]
+    arrows = [(90, 70, 50), (120, 90, 60), (70, 50, 30), (160, 160, 160)]
+    for cell in range(4):
+        left = cell * 22
+        drop.rect(left, 0, left + 22, 18, faces[cell] + (255,))
+        drop.triangle([(left + 7, 7), (left + 15, 7), (left + 11, 11)], arrows[cell] + (255,))
     return drop
 
 

@@ -570,6 +570,204 @@ def praise_strip():
     return button_strip((30, 19), thumb)
 
 
+# The bet window's pictures: the horizontal share bar (win, draw, lose),
+# its versus mark and its button strips.
+BET_SIDE_COLOURS = {"win": (214, 52, 44), "draw": (60, 160, 70), "lose": (44, 92, 200)}
+
+
+def bet_scale_h():
+    c = Canvas(96, 18)
+    for i, side in enumerate(("win", "draw", "lose")):
+        rgb = BET_SIDE_COLOURS[side]
+        for y in range(18):
+            for x in range(i * 32, i * 32 + 32):
+                c.put(x, y, mix(mix(rgb, (255, 255, 255), 0.35), mix(rgb, (0, 0, 0), 0.25), y / 17) + (255,))
+    return c
+
+
+def bet_versus():
+    c = Canvas(48, 48)
+    c.disc(24, 24, 21, lambda dx, dy: mix((250, 190, 60), (200, 90, 20), (dy + 1) / 2))
+    c.ring(24, 24, 21, 1.5, (255, 240, 200))
+    for dx, shade in ((1, (90, 40, 10)), (0, None)):
+        glyph(c, "V", 9 + dx, 14 + dx, 2, (255, 255, 255) if shade is None else shade)
+        glyph(c, "S", 27 + dx, 20 + dx, 2, (255, 255, 255) if shade is None else shade)
+    return c
+
+
+def side_icon(side):
+    def draw(c, x0, y0, w, h, ink, grey):
+        rgb = (160, 160, 160) if grey else BET_SIDE_COLOURS[side]
+        cx, cy = x0 + w / 2, y0 + h / 2
+        c.disc(cx, cy, 13, lambda dx, dy: mix(rgb, (255, 255, 255), 0.3 * (1 - dy) / 2))
+        white = (255, 255, 255)
+        if side == "win":
+            c.polygon([(cx - 7, cy + 5), (cx + 7, cy + 5), (cx, cy - 7)], white)
+        elif side == "lose":
+            c.polygon([(cx - 7, cy - 5), (cx + 7, cy - 5), (cx, cy + 7)], white)
+        else:
+            c.rect(int(cx) - 7, int(cy) - 5, int(cx) + 7, int(cy) - 2, white)
+            c.rect(int(cx) - 7, int(cy) + 2, int(cx) + 7, int(cy) + 5, white)
+    return draw
+
+
+CHIP_COLOURS = [(200, 200, 210), (90, 170, 90), (60, 120, 210), (170, 70, 190), (220, 160, 40)]
+
+
+def chip_icon(index):
+    def draw(c, x0, y0, w, h, ink, grey):
+        rgb = (170, 170, 170) if grey else CHIP_COLOURS[index]
+        cx, cy = x0 + w / 2, y0 + h / 2
+        c.disc(cx, cy, 14, lambda dx, dy: mix(rgb, (0, 0, 0), 0.2))
+        c.disc(cx, cy, 11, lambda dx, dy: mix(rgb, (255, 255, 255), 0.25))
+        c.ring(cx, cy, 8, 1.2, (255, 255, 255))
+        for k in range(index + 1):
+            c.rect(int(cx) - 2 * index - 1 + 4 * k, int(cy) - 1, int(cx) - 2 * index + 1 + 4 * k, int(cy) + 2, ink)
+    return draw
+
+
+def clear_icon(c, x0, y0, w, h, ink, _grey):
+    cx, cy = x0 + w / 2, y0 + h / 2
+    c.line(cx - 7, cy - 7, cx + 7, cy + 7, 2.5, ink)
+    c.line(cx + 7, cy - 7, cx - 7, cy + 7, 2.5, ink)
+
+
+def submit_icon(c, x0, y0, w, h, ink, grey):
+    cx, cy = x0 + w / 2, y0 + h / 2
+    tick = (150, 150, 150) if grey else (40, 150, 60)
+    c.line(cx - 10, cy, cx - 3, cy + 7, 3, tick)
+    c.line(cx - 3, cy + 7, cx + 11, cy - 8, 3, tick)
+
+
+def close_icon(c, x0, y0, w, h, ink, _grey):
+    cx, cy = x0 + w / 2, y0 + h / 2
+    c.line(cx - 4, cy - 4, cx + 4, cy + 4, 1.6, ink)
+    c.line(cx + 4, cy - 4, cx - 4, cy + 4, 1.6, ink)
+
+
+def bet_pictures(out):
+    write_png(bet_scale_h(), out / "png/PNG_BET_SCALE_H.png")
+    write_png(bet_versus(), out / "png/PNG_BET_VS.png")
+    for side in ("win", "lose", "draw"):
+        write_png(button_strip((100, 40), side_icon(side)), out / f"png/BT_BET_BETON_{side.upper()}.png")
+    write_png(button_strip((90, 30), submit_icon), out / "png/BT_BET_SUBMIT.png")
+    for index, value in enumerate((100, 1000, 10000, 100000, 1000000)):
+        write_png(button_strip((48, 40), chip_icon(index)), out / f"png/BT_BET_BETS_{value}.png")
+    write_png(button_strip((48, 40), clear_icon), out / "png/BT_BET_BETS_CLEAR.png")
+    write_bmp(button_strip((20, 20), close_icon), out / "bitmap/181.bmp")
+
+
+# The rule dialog: its background (magenta outside the rounded window) and
+# the agree and refuse buttons.
+RULE_SIZE = (396, 575)
+RULE_SECTIONS = (97, 164, 237, 366, 461, 526)
+
+
+def rule_background():
+    w, h = RULE_SIZE
+    c = Canvas(w, h)
+    radius = 10
+    for y in range(h):
+        for x in range(w):
+            dx = max(radius - x - 0.5, x + 0.5 - (w - radius), 0)
+            dy = max(radius - y - 0.5, y + 0.5 - (h - radius), 0)
+            if math.hypot(dx, dy) > radius:
+                c.put(x, y, MAGENTA + (255,))
+            elif y < 32:
+                c.put(x, y, mix((92, 132, 184), (58, 94, 146), y / 31) + (255,))
+            else:
+                c.put(x, y, (240, 240, 240, 255))
+    for y in range(32, h):
+        for x in (0, w - 1):
+            c.put(x, y, (96, 120, 150, 255))
+    for x in range(radius, w - radius):
+        c.put(x, h - 1, (96, 120, 150, 255))
+    c.rect(0, 32, w, 33, (96, 120, 150))
+    for y in RULE_SECTIONS:
+        c.rect(14, y, w - 14, y + 1, (196, 204, 214))
+        c.rect(14, y + 1, w - 14, y + 2, (255, 255, 255))
+    for i in range(3):
+        c.disc(24 + i * 16, 16, 4, lambda _x, _y: (220, 232, 246))
+    return c
+
+
+def agree_icon(c, x0, y0, w, h, ink, _grey):
+    cx, cy = x0 + w / 2, y0 + h / 2
+    c.line(cx - 7, cy, cx - 2, cy + 5, 2.2, ink)
+    c.line(cx - 2, cy + 5, cx + 8, cy - 6, 2.2, ink)
+
+
+def refuse_icon(c, x0, y0, w, h, ink, _grey):
+    cx, cy = x0 + w / 2, y0 + h / 2
+    c.line(cx - 6, cy - 6, cx + 6, cy + 6, 2.2, ink)
+    c.line(cx + 6, cy - 6, cx - 6, cy + 6, 2.2, ink)
+
+
+def rule_pictures(out):
+    write_bmp(rule_background(), out / "bitmap/1000.bmp")
+    write_bmp(button_strip((63, 27), agree_icon), out / "bitmap/1002.bmp")
+    write_bmp(button_strip((63, 27), refuse_icon), out / "bitmap/1003.bmp")
+
+
+# The options dialog's style buttons: four cells of 80x80 (normal, hover,
+# pressed, disabled), each a swatch of the board or a pair of the stones.
+STYLE_CELL = (80, 80)
+STYLE_FRAMES = [(150, 160, 176), (52, 108, 176), (220, 60, 40), (190, 190, 190)]
+
+
+def style_button(paint):
+    w, h = STYLE_CELL
+    c = Canvas(4 * w, h)
+    for cell in range(4):
+        x0 = cell * w
+        c.rect(x0, 0, x0 + w, h, (244, 246, 250))
+        paint(c, x0 + 6, 6, w - 12, h - 12)
+        frame = STYLE_FRAMES[cell]
+        width = 3 if cell == 2 else 2
+        c.rect(x0 + 2, 2, x0 + w - 2, 2 + width, frame)
+        c.rect(x0 + 2, h - 2 - width, x0 + w - 2, h - 2, frame)
+        c.rect(x0 + 2, 2, x0 + 2 + width, h - 2, frame)
+        c.rect(x0 + w - 2 - width, 2, x0 + w - 2, h - 2, frame)
+        if cell == 3:
+            for y in range(h):
+                for x in range(x0, x0 + w):
+                    r, g, b, a = c.get(x, y)
+                    grey = (r + g + b) // 3
+                    c.put(x, y, mix((r, g, b), (grey, grey, grey), 0.7) + (a,))
+    return c
+
+
+def board_swatch(light, dark):
+    tile = board_tile(light, dark)
+
+    def paint(c, x0, y0, w, h):
+        for y in range(h):
+            for x in range(w):
+                c.put(x0 + x, y0 + y, tile.get(x + 40, y + 40))
+        for i in range(1, 5):
+            c.rect(x0, y0 + i * h // 5, x0 + w, y0 + i * h // 5 + 1, (60, 40, 20))
+            c.rect(x0 + i * w // 5, y0, x0 + i * w // 5 + 1, y0 + h, (60, 40, 20))
+    return paint
+
+
+def stone_pair(style):
+    def paint(c, x0, y0, w, h):
+        c.rect(x0, y0, x0 + w, y0 + h, (222, 178, 108))
+        cy = y0 + h / 2
+        for cx, colours in ((x0 + w * 0.3, style["black"]), (x0 + w * 0.7, style["white"])):
+            c.disc(cx, cy, 16, stone_shade(*colours), x0, y0, x0 + w, y0 + h)
+    return paint
+
+
+def option_pictures(out):
+    for index, ident in enumerate((141, 142, 143, 144), start=1):
+        write_png(style_button(board_swatch(*BOARD_STYLES[ident])), out / f"png/BT_BOARD_STYLE{index}.png")
+    for style, colours in STONE_STYLES.items():
+        write_png(style_button(stone_pair(colours)), out / f"png/BT_STONE_STYLE{style}.png")
+    write_bmp(style_button(lambda c, x0, y0, w, h: c.rect(x0, y0, x0 + w, y0 + h, (226, 230, 238))),
+              out / "bitmap/1124.bmp")
+
+
 def main():
     root = Path(sys.argv[1] if len(sys.argv) > 1 else ".")
     out = root / "resources/Stonewick"
@@ -593,6 +791,9 @@ def main():
     praise = praise_strip()
     write_png(praise, out / "png/BT_PRAISE_USER.png")
     write_bmp(praise, out / "bitmap/1133.bmp")
+    bet_pictures(out)
+    rule_pictures(out)
+    option_pictures(out)
 
 
 if __name__ == "__main__":

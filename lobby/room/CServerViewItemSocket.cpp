@@ -1,0 +1,619 @@
+// The room's connection: socket events, the command dispatch with its size
+// rules, the logon replies, system messages and the keep-alive.
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "lobby/room/CServerViewItem.h"
+#include "lobby/shell/CGlobalUnits.h"
+#include "lobby/shell/CMissionList.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "platform/quilstone/CCommonService.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/WinDialog.h"
+#include "platform/win32/WinShell.h"
+
+namespace {
+
+constexpr WORD SUB_ANY = 0xFFFF;
+
+enum class SizeRule { Exact, AtLeast, Above, Multiple, Any };
+
+struct tagSizeRow {
+  WORD main;
+  WORD sub;
+  SizeRule rule;
+  WORD size;
+};
+
+// Every received record must pass its row before it is read.
+constexpr tagSizeRow kSizeRules[] = {
+    {MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, SizeRule::Exact, 8},
+    {MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, SizeRule::AtLeast, 4},
+    {MDM_GR_LOGON, SUB_GR_LOGON_FINISH, SizeRule::Any, 0},
+    {MDM_GR_LOGON, SUB_GR_UPDATE_NOTIFY, SizeRule::Exact, 15},
+    {MDM_GR_LOGON, SUB_GR_KEEP_ALIVE, SizeRule::Any, 0},
+    {MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER, SizeRule::AtLeast, 10},
+    {MDM_GR_CONFIG, SUB_GR_SERVER_TIME, SizeRule::AtLeast, 16},
+    {MDM_GR_CONFIG, 103, SizeRule::Any, 0},
+    {MDM_GR_CONFIG, 104, SizeRule::Any, 0},
+    {MDM_GR_CONFIG, SUB_GR_USER_RIGHT, SizeRule::AtLeast, 4},
+    {MDM_GR_USER, 6, SizeRule::Exact, 9},
+    {MDM_GR_USER, SUB_GR_USER_COME, SizeRule::AtLeast, 46},
+    {MDM_GR_USER, 101, SizeRule::AtLeast, 112},
+    {MDM_GR_USER, SUB_GR_USER_SCORE, SizeRule::AtLeast, 69},
+    {MDM_GR_USER, SUB_GR_USER_STATUS, SizeRule::AtLeast, 35},
+    {MDM_GR_USER, 105, SizeRule::Exact, 9},
+    {MDM_GR_USER, 110, SizeRule::Exact, 8},
+    {MDM_GR_USER, 115, SizeRule::Above, 4},
+    {MDM_GR_USER, 120, SizeRule::Exact, 52},
+    {MDM_GR_USER, 122, SizeRule::Exact, 13},
+    {MDM_GR_USER, 123, SizeRule::Exact, 68},
+    {MDM_GR_USER, 201, SizeRule::Exact, 52},
+    {MDM_GR_USER, 222, SizeRule::Exact, 10},
+    {MDM_GR_USER, 224, SizeRule::Exact, 10},
+    {MDM_GR_USER, 1302, SizeRule::Above, 0},
+    {MDM_GR_STATUS, SUB_GR_TABLE_INFO, SizeRule::Exact, 16},
+    {MDM_GR_STATUS, SUB_GR_TABLE_STATUS, SizeRule::Multiple, 16},
+    {MDM_GR_STATUS, SUB_GR_TABLE_PLAYER, SizeRule::Exact, 97},
+    {MDM_GR_STATUS, SUB_GR_TABLE_PLAYERS, SizeRule::Multiple, 97},
+    {MDM_GR_STATUS, SUB_GR_TABLE_TEXT, SizeRule::Exact, 82},
+    {MDM_GR_STATUS, 105, SizeRule::Multiple, 82},
+    {MDM_GR_STATUS, SUB_GR_ROOM_RULE, SizeRule::Exact, 114},
+    {MDM_GR_MANAGE, 9, SizeRule::Exact, 90},
+    {MDM_GR_BET, 100, SizeRule::Exact, 14},
+    {MDM_GR_BET, 101, SizeRule::Exact, 12},
+    {MDM_GR_MATCH, 331, SizeRule::Exact, 14},
+};
+
+// True when no row names (main, sub) or the size passes its row.
+bool PassesSizeRule(WORD main, WORD sub, WORD size) {
+  for (const tagSizeRow& row : kSizeRules) {
+    if (row.main != main || (row.sub != sub && row.sub != SUB_ANY))
+      continue;
+    switch (row.rule) {
+      case SizeRule::Exact:
+        return size == row.size;
+      case SizeRule::AtLeast:
+        return size >= row.size;
+      case SizeRule::Above:
+        return size > row.size;
+      case SizeRule::Multiple:
+        return size >= row.size && size % row.size == 0;
+      case SizeRule::Any:
+        return true;
+    }
+  }
+  return true;
+}
+
+template <class T>
+T ReadRecord(const BYTE* data) {
+  T record;
+  std::memcpy(&record, data, sizeof record);
+  return record;
+}
+
+// A text of at most maxChars characters from a record, ending at its NUL.
+std::u16string ReadText(const BYTE* data, std::size_t maxChars) {
+  std::u16string text;
+  for (std::size_t i = 0; i < maxChars; ++i) {
+    char16_t c = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
+    if (c == 0)
+      break;
+    text.push_back(c);
+  }
+  return text;
+}
+
+// Seconds since the epoch of a calendar time, read as UTC.
+LONGLONG SecondsOf(int year, int month, int day, int hour, int minute, int second) {
+  std::tm calendar{};
+  calendar.tm_year = year - 1900;
+  calendar.tm_mon = month - 1;
+  calendar.tm_mday = day;
+  calendar.tm_hour = hour;
+  calendar.tm_min = minute;
+  calendar.tm_sec = second;
+  return LONGLONG(timegm(&calendar));
+}
+
+} // namespace
+
+// Socket events.
+
+bool CServerViewItem::OnSocketConnected(WORD, INT errorCode) {
+  if (m_DlgStatus.GetSafeHwnd() != nullptr)
+    m_DlgStatus.DestroyWindow();
+  if (errorCode != 0) {
+    // NOTE: the box runs first: the close it is followed by deletes the
+    // socket that is calling.
+    ShowRoomMessage(u"很抱歉，游戏房间连接失败，请稍后再试或留意网站公告！", MB_ICONERROR, 0);
+    PostCloseRoom();
+    return true;
+  }
+  SendRoomLogon();
+  m_dwServiceStatus = ServiceStatus_LogonSent;
+  return true;
+}
+
+bool CServerViewItem::OnSocketClosed(WORD, BYTE shutReason) {
+  if (m_DlgStatus.GetSafeHwnd() != nullptr)
+    m_DlgStatus.DestroyWindow();
+  if (shutReason != SHUT_REASON_INSIDE) {
+    if (m_dwServiceStatus != ServiceStatus_ServiceIng) {
+      m_dwServiceStatus = ServiceStatus_Closed;
+      ShowRoomMessage(u"由于人满或其他原因，房间连接失败，请稍后重新尝试！", MB_ICONERROR, 0);
+      PostCloseRoom();
+      // The game list may be stale: ask for the whole list again.
+      if (CMissionList* mission = CMissionList::GetInstance())
+        mission->RequestServerList();
+    } else {
+      m_dwServiceStatus = ServiceStatus_Closed;
+      InsertSystemString(u"与游戏服务器的连接中断了");
+      ShowRoomMessage(u"与游戏服务器的连接已经中断，请检测您的网络连接", MB_ICONERROR, 30);
+      PostCloseRoom();
+    }
+  }
+  m_dwServiceStatus = ServiceStatus_Closed;
+  return true;
+}
+
+bool CServerViewItem::OnSocketData(WORD, tagUnitHead command, const void* data, WORD size) {
+  if (m_hWnd == nullptr)
+    return true;
+  const WORD main = command.wMainCmdID, sub = command.wSubCmdID;
+  const BYTE* bytes = static_cast<const BYTE*>(data);
+  if (main == 0 || main > MDM_GR_SYSTEM || (size > 0 && bytes == nullptr))
+    return true;
+  if (!PassesSizeRule(main, sub, size))
+    return true;
+  // NOTE: a refused record is dropped; the socket stays open for it.
+  switch (main) {
+    case MDM_GR_LOGON:
+      OnSocketMainLogon(sub, bytes, size);
+      break;
+    case MDM_GR_CONFIG:
+      OnSocketMainConfig(sub, bytes, size);
+      break;
+    case MDM_GR_USER:
+      OnSocketMainUser(sub, bytes, size);
+      break;
+    case MDM_GR_STATUS:
+      OnSocketMainStatus(sub, bytes, size);
+      break;
+    case MDM_GR_MANAGE:
+      OnSocketMainManage(sub, size);
+      break;
+    case MDM_GR_BET:
+      OnSocketMainBet(sub, bytes, size);
+      break;
+    case MDM_GR_MATCH:
+      OnSocketMainMatch(sub, size);
+      break;
+    case MDM_GR_LECTURE:
+      OnSocketMainLecture(sub);
+      break;
+    case MDM_GR_GAME:
+    case MDM_GR_FRAME:
+      OnRoomGameData(main, sub, bytes, size);
+      break;
+    case MDM_GR_SYSTEM:
+      OnSocketMainSystem(sub, bytes, size);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void CServerViewItem::SendRoomLogon() {
+  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
+  if (socket == nullptr)
+    return;
+  tagRoomLogonUserID logon{};
+  CGlobalUnits* units = CGlobalUnits::GetInstance();
+  logon.dwPlazaVersion = units != nullptr ? units->GetPlazaVersion() : 0x01002500;
+  logon.dwFrameVersion = units != nullptr ? units->GetFrameVersion() : 0x01002500;
+  logon.dwProcessVersion = CCommonService::GetModuleVersion(m_GameKind.szProcessName);
+  logon.cbLogonKind = 3;
+  WCHAR password[33] = {};
+  if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance()) {
+    const tagGlobalUserData* user = info->GetGlobalUserData();
+    logon.dwUserID = user->dwUserID;
+    std::memcpy(password, user->szPassword, sizeof password);
+    password[32] = 0;
+  }
+  std::memcpy(logon.szPassword, password, sizeof password);
+  WCHAR machine[33] = {};
+  CCommonService::GetMachineIDEx(machine);
+  machine[32] = 0;
+  std::memcpy(logon.szMachineID, machine, sizeof machine);
+  socket->SendData(MDM_GR_LOGON, SUB_GR_LOGON_USERID, &logon, sizeof logon);
+}
+
+void CServerViewItem::CloseConnection() {
+  if (m_DlgStatus.GetSafeHwnd() != nullptr)
+    m_DlgStatus.DestroyWindow();
+  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface())
+    socket->CloseSocket();
+  m_dwServiceStatus = ServiceStatus_Closed;
+}
+
+// Main 1.
+
+bool CServerViewItem::OnSocketMainLogon(WORD sub, const BYTE* data, WORD size) {
+  switch (sub) {
+    case SUB_GR_LOGON_SUCCESS:
+      return OnLogonSuccess(data, size);
+    case SUB_GR_LOGON_FAILURE:
+      return OnLogonFailure(data, size);
+    case SUB_GR_LOGON_FINISH:
+      OnLogonFinish();
+      return true;
+    case SUB_GR_UPDATE_NOTIFY:
+      return OnUpdateNotify(data, size);
+    case SUB_GR_KEEP_ALIVE:
+      m_bKeepAliveAnswered = 1;
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool CServerViewItem::OnLogonSuccess(const BYTE* data, WORD) {
+  const tagLogonSuccess success = ReadRecord<tagLogonSuccess>(data);
+  m_dwUserRight = success.dwUserRight;
+  m_dwMasterRight = success.dwMasterRight;
+  // NOTE: only the logon in flight is accepted; a room in service stays so.
+  if (m_dwServiceStatus != ServiceStatus_LogonSent)
+    return true;
+  m_dwServiceStatus = ServiceStatus_Accepted;
+  m_DlgStatus.SetStatusText(u"正在读取房间信息...");
+  return true;
+}
+
+bool CServerViewItem::OnLogonFailure(const BYTE* data, WORD size) {
+  CloseConnection();
+  const std::u16string text = ReadText(data + 4, std::size_t(size - 4) / 2);
+  if (!text.empty())
+    ShowRoomMessage(text.c_str(), MB_ICONERROR, 60);
+  PostCloseRoom();
+  return true;
+}
+
+void CServerViewItem::OnLogonFinish() {
+  if (m_DlgStatus.GetSafeHwnd() != nullptr)
+    m_DlgStatus.DestroyWindow();
+  m_dwServiceStatus = ServiceStatus_ServiceIng;
+  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+    main->ActiveServerViewItem(this);
+  m_tLastHallChat = DWORD(ClockNowMs() / 1000);
+  if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE) {
+    WORD table = m_pIMySelfUserItem->GetTableID();
+    BYTE chair = 0;
+    SendMessage(WM_ROOM_OPEN_GAME, reinterpret_cast<WPARAM>(&table), reinterpret_cast<LPARAM>(&chair));
+  }
+}
+
+bool CServerViewItem::OnUpdateNotify(const BYTE* data, WORD) {
+  if (data[0] == 0 && data[1] == 0 && data[2] == 1)
+    return true;
+  if (ShowRoomMessage(u"游戏版本已升级，现在开始自动更新！", MB_ICONINFORMATION, 0) != IDOK)
+    return true;
+  // NOTE: no updater is started on a server's word; the user downloads
+  // the new client, and the program ends as it would for the update.
+  ShowRoomMessage(u"启动自动更新程序错误，请重新下载客户端！", MB_ICONINFORMATION, 0);
+  PostQuitMessage(0);
+  return true;
+}
+
+// Main 2.
+
+bool CServerViewItem::OnSocketMainConfig(WORD sub, const BYTE* data, WORD size) {
+  switch (sub) {
+    case SUB_GR_CONFIG_SERVER:
+      return OnServerConfig(data, size);
+    case SUB_GR_SERVER_TIME:
+      return OnServerTime(data, size);
+    case SUB_GR_USER_RIGHT:
+      return OnUserRight(data, size);
+    default:
+      return true;
+  }
+}
+
+bool CServerViewItem::OnServerConfig(const BYTE* data, WORD) {
+  const tagServerConfig config = ReadRecord<tagServerConfig>(data);
+  m_wServerType = config.wServerType;
+  m_dwServerRule = config.dwServerRule;
+  m_wTableCount = config.wTableCount;
+  m_wChairCount = config.wChairCount;
+  // The grid takes the kind's table pictures; without them the room ends.
+  WCHAR folder[TABLE_FOLDER_PATH] = {};
+  if (!CTableResource::GetKindFolder(m_GameKind.szProcessName, folder, TABLE_FOLDER_PATH) ||
+      !m_TableViewFrame.ConfigTableFrame(m_wTableCount, m_wChairCount, m_dwServerRule, m_wServerType,
+                                         m_GameServer.wServerID, folder)) {
+    CloseConnection();
+    ShowRoomMessage(u"游戏房间资源加载失败，请重新安装游戏！", MB_ICONERROR, 0);
+    PostCloseRoom();
+    return false;
+  }
+  return true;
+}
+
+bool CServerViewItem::OnServerTime(const BYTE* data, WORD) {
+  const tagServerTime time = ReadRecord<tagServerTime>(data);
+  const std::time_t now = std::time_t(ClockNowMs() / 1000);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const LONGLONG server = SecondsOf(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond);
+  const LONGLONG mine = SecondsOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                  local.tm_sec);
+  m_lServerTimeSpan = server - mine;
+  return true;
+}
+
+bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
+  m_dwUserRight = ReadRecord<DWORD>(data);
+  CClientUserItem* me = GetMySelfRosterItem();
+  for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
+    if (me->GetLookonTable(slot) != INVALID_TABLE)
+      m_pProcessManager->SendProcessData(me->GetLookonTable(slot), IPC_MAIN_CONFIG, IPC_SUB_USER_RIGHT,
+                                         &m_dwUserRight, sizeof m_dwUserRight);
+  return true;
+}
+
+// Main 3: the records that keep the user manager; the others are read by
+// the windows that show them.
+
+bool CServerViewItem::OnSocketMainUser(WORD sub, const BYTE* data, WORD size) {
+  switch (sub) {
+    case SUB_GR_USER_COME:
+      return OnUserCome(data, size);
+    case SUB_GR_USER_SCORE:
+      return OnUserScore(data, size);
+    case SUB_GR_USER_STATUS:
+      return OnUserStatus(data, size);
+    case SUB_GR_REQUEST_FAILURE:
+      return OnRequestFailure(data, size);
+    default:
+      return true;
+  }
+}
+
+bool CServerViewItem::OnUserCome(const BYTE* data, WORD size) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  if (rosterly == nullptr)
+    return true;
+  const tagUserEnterHead head = ReadRecord<tagUserEnterHead>(data);
+  tagUserInfo info{};
+  info.dwUserID = head.dwUserID;
+  info.wFaceID = head.wFaceID;
+  info.cbFaceByte = head.wFaceID < 6 ? 1 : 0;
+  info.dwCustomFaceID = head.dwCustomFaceID;
+  std::memcpy(info.cbOrders, head.cbOrders, sizeof info.cbOrders);
+  info.dwSocietyID = head.dwSocietyID;
+  info.Score.cbScoreByte = head.cbScoreByte;
+  info.dwCarried = head.dwCarried;
+  info.cbStatusCarried = head.cbStatusCarried;
+  info.cbPlatform = head.cbPlatform;
+  info.wTableID = head.wTableID;
+  info.wChairID = head.wChairID;
+  info.qwCarried = head.qwCarried;
+  info.wCarried = head.wCarried;
+  info.cbUserStatus = head.cbUserStatus;
+  info.dwUserFlags = head.dwUserFlags;
+  BYTE* infoBytes = reinterpret_cast<BYTE*>(&info);
+  std::fill(infoBytes + offsetof(tagUserInfo, wLookonTable),
+            infoBytes + offsetof(tagUserInfo, wLookonTable) + sizeof(WORD) * MAX_LOOKON_TABLE, BYTE(0xFF));
+  // Items: {WORD size, WORD type, data}, while they fit.
+  std::size_t offset = sizeof head;
+  while (offset + 4 <= size) {
+    WORD itemSize = 0, itemType = 0;
+    std::memcpy(&itemSize, data + offset, 2);
+    std::memcpy(&itemType, data + offset + 2, 2);
+    if (itemType == 0 || offset + 4 + itemSize > size)
+      break;
+    const BYTE* item = data + offset + 4;
+    if ((itemType == DTP_USER_NICKNAME || itemType == DTP_USER_SECOND_TEXT) && itemSize <= 22) {
+      const std::u16string text = ReadText(item, std::min<std::size_t>(itemSize / 2, 10));
+      const std::size_t field =
+          itemType == DTP_USER_NICKNAME ? offsetof(tagUserInfo, szNickName) : offsetof(tagUserInfo, szSocietyName);
+      std::memcpy(infoBytes + field, text.data(), text.size() * sizeof(char16_t));
+    }
+    offset += 4 + std::size_t(itemSize);
+  }
+  rosterly->ActiveUserItem(info, nullptr);
+  return true;
+}
+
+bool CServerViewItem::OnUserScore(const BYTE* data, WORD) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  const tagUserScoreRecord record = ReadRecord<tagUserScoreRecord>(data);
+  if (CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr)
+    rosterly->UpdateUserItemScore(user, record.Score);
+  return true;
+}
+
+bool CServerViewItem::OnUserStatus(const BYTE* data, WORD) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  const tagUserStatusRecord record = ReadRecord<tagUserStatusRecord>(data);
+  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  if (user == nullptr)
+    return true;
+  if (record.Status.cbUserStatus == US_NULL) {
+    rosterly->DeleteUserItem(user);
+    return true;
+  }
+  rosterly->UpdateUserItemStatus(user, record.Status);
+  return true;
+}
+
+bool CServerViewItem::OnRequestFailure(const BYTE* data, WORD size) {
+  m_RoomSeating.UndoPendingSeat();
+  const std::u16string text = ReadText(data + 4, std::size_t(size - 4) / 2);
+  if (!text.empty())
+    ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 30);
+  return true;
+}
+
+// Main 4.
+
+bool CServerViewItem::OnSocketMainStatus(WORD sub, const BYTE* data, WORD size) {
+  if (sub == SUB_GR_ROOM_RULE) {
+    const tagRoomDefaultRule rule = ReadRecord<tagRoomDefaultRule>(data);
+    m_RoomDefaultRule = rule.Rule;
+    m_cbMatchRoom = rule.cbMatchRoom;
+    return true;
+  }
+  // The table records are the grid's; subs it does not know are refused.
+  return m_RoomSeating.OnRoomTablePacket(sub, data, size);
+}
+
+// Mains 6 to 9: the administration, bet, match and lecture windows read
+// their records; here only the size rules and the unknown subs.
+
+bool CServerViewItem::OnSocketMainManage(WORD, WORD) { return true; }
+
+bool CServerViewItem::OnSocketMainBet(WORD sub, const BYTE* data, WORD) {
+  if (sub == 100) {
+    // A bet notice: the user is looked up, nothing more.
+    SearchUserItem(ReadRecord<DWORD>(data));
+    return true;
+  }
+  return sub == 101;
+}
+
+bool CServerViewItem::OnSocketMainMatch(WORD sub, WORD) {
+  return sub == 300 || sub == 301 || sub == 302 || sub == 331 || sub == 332;
+}
+
+bool CServerViewItem::OnSocketMainLecture(WORD sub) { return sub >= 500 && sub <= 504; }
+
+// Main 1000.
+
+bool CServerViewItem::OnSocketMainSystem(WORD sub, const BYTE* data, WORD size) {
+  switch (sub) {
+    case SUB_GR_SYSTEM_MESSAGE:
+      return OnSystemMessage(data, size);
+    case SUB_GR_SYSTEM_ACTION:
+      return OnSystemAction(data, size);
+    default:
+      return true;
+  }
+}
+
+bool CServerViewItem::OnSystemMessage(const BYTE* data, WORD size) {
+  if (size <= sizeof(tagSystemMessageHead))
+    return false;
+  const tagSystemMessageHead head = ReadRecord<tagSystemMessageHead>(data);
+  if (size != sizeof head + 2 * (std::size_t(head.wMessageLength) + head.wLinkLength))
+    return false;
+  const std::u16string text = ReadText(data + sizeof head, head.wMessageLength);
+  if ((head.wMessageFlags & (SMT_CLOSE_ROOM | SMT_CLOSE_LINK)) != 0)
+    CloseConnection();
+  if ((head.wMessageFlags & SMT_CHAT) != 0)
+    InsertSystemString(text.c_str());
+  if ((head.wMessageFlags & SMT_BOX) != 0)
+    ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0);
+  if ((head.wMessageFlags & SMT_CLOSE_ROOM) != 0)
+    PostCloseRoom();
+  return true;
+}
+
+bool CServerViewItem::OnSystemAction(const BYTE* data, WORD size) {
+  constexpr std::size_t HEAD = 8;
+  if (size <= HEAD)
+    return false;
+  WORD flags = 0, length = 0;
+  std::memcpy(&flags, data, 2);
+  std::memcpy(&length, data + 2, 2);
+  if (size < HEAD + 2 * std::size_t(length))
+    return false;
+  if ((flags & (SMT_CLOSE_ROOM | SMT_CLOSE_LINK)) != 0)
+    CloseConnection();
+  const std::u16string text = ReadText(data + HEAD, length);
+  const DWORD result = DWORD(ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0));
+  for (std::size_t offset = HEAD + 2 * std::size_t(length); offset < size;) {
+    if (offset + 7 > size)
+      return false;
+    DWORD button = 0;
+    WORD payload = 0;
+    std::memcpy(&button, data + offset, 4);
+    std::memcpy(&payload, data + offset + 4, 2);
+    const BYTE kind = data[offset + 6];
+    if (offset + 7 + payload > size)
+      return false;
+    const BYTE* item = data + offset + 7;
+    if (button == result && kind == 1 && payload > 0) {
+      const BYTE bits = item[0];
+      const std::u16string address = ReadText(item + 1, std::size_t(payload - 1) / 2);
+      // NOTE: only web addresses are opened; files and programs never.
+      if ((bits & 0x01) != 0 && IsWebAddress(address.c_str()))
+        ShellExecuteW(nullptr, u"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      if ((bits & 0x02) != 0 && IsWebAddress(address.c_str()))
+        if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+          main->WebBrowse(address.c_str(), true);
+    }
+    offset += 7 + std::size_t(payload);
+  }
+  if ((flags & SMT_CLOSE_ROOM) != 0)
+    PostCloseRoom();
+  return true;
+}
+
+// Game data for the frames.
+
+bool CServerViewItem::OnRoomGameData(WORD main, WORD sub, const BYTE* data, WORD size) {
+  if (size > MAX_GAME_DATA)
+    return false;
+  BYTE record[4 + MAX_GAME_DATA];
+  std::memcpy(record, &main, 2);
+  std::memcpy(record + 2, &sub, 2);
+  if (size > 0)
+    std::memcpy(record + 4, data, size);
+  if (m_pIMySelfUserItem == nullptr)
+    return false;
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    m_pProcessManager->SendProcessData(tables[i], IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, record, WORD(4 + size));
+  return true;
+}
+
+// Timers.
+
+void CServerViewItem::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case IDI_KEEP_ALIVE: {
+      WORD tables[1 + MAX_LOOKON_TABLE];
+      ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
+      if (m_pIMySelfUserItem == nullptr || GetFrameTables(tables) == 0 || m_bKeepAliveAnswered == 0 ||
+          socket == nullptr)
+        return;
+      m_bKeepAliveAnswered = 0;
+      SetTimer(IDI_KEEP_ALIVE_ANSWER, TIME_KEEP_ALIVE_ANSWER, nullptr);
+      socket->SendData(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE);
+      return;
+    }
+    case IDI_KEEP_ALIVE_ANSWER:
+      KillTimer(IDI_KEEP_ALIVE_ANSWER);
+      if (m_bKeepAliveAnswered != 0)
+        return;
+      m_bKeepAliveAnswered = 1;
+      m_dwServiceStatus = ServiceStatus_Closed;
+      InsertSystemString(u"与游戏服务器的连接中断了");
+      PostCloseRoom();
+      return;
+    case IDI_ONLINE_MINUTE:
+      return;
+    default:
+      CWnd::OnTimer(id);
+  }
+}

@@ -1,0 +1,80 @@
+#include "platform/rosterly/CClientUserItem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+bool CClientUserItem::IsSitAtTable(WORD table) const {
+  return table != INVALID_TABLE && m_UserStatus.wTableID == table;
+}
+
+bool CClientUserItem::IsLookonTable(WORD table) const {
+  if (table == INVALID_TABLE)
+    return false;
+  return std::find(std::begin(m_wLookonTable), std::end(m_wLookonTable), table) != std::end(m_wLookonTable);
+}
+
+void CClientUserItem::SetUserFlags(DWORD flags) {
+  m_UserStatus.dwUserFlags = flags;
+  m_UserInfo.dwUserFlags = flags;
+}
+
+void CClientUserItem::SetUserInfo(const tagUserInfo& info, const BYTE* customFace) {
+  m_UserInfo = info;
+  // Texts end within their arrays.
+  m_UserInfo.szNickName[LEN_USER_NICKNAME - 1] = 0;
+  m_UserInfo.szSignature[LEN_USER_SIGNATURE - 1] = 0;
+  m_UserInfo.szSocietyName[LEN_USER_SOCIETY - 1] = 0;
+  // The status block follows the record until a status record arrives.
+  m_UserStatus.cbCarried = info.cbStatusCarried;
+  m_UserStatus.wTableID = info.wTableID;
+  m_UserStatus.wChairID = info.wChairID;
+  std::memcpy(m_wLookonTable, reinterpret_cast<const BYTE*>(&info) + offsetof(tagUserInfo, wLookonTable),
+              sizeof(m_wLookonTable));
+  std::fill(std::begin(m_wLookonChair), std::end(m_wLookonChair), INVALID_CHAIR);
+  StoreLookon();
+  m_UserStatus.cbUserStatus = info.cbUserStatus;
+  m_UserStatus.cbLookonEvent = 0;
+  m_UserStatus.dwUserFlags = info.dwUserFlags;
+  const tagUserInfoScore& s = info.Score;
+  m_UserScore = tagUserScore{s.lRatingScore, s.lMatchScore, s.cbScoreByte, s.dwExperience, s.dwCharm, s.dwWealth,
+                             s.dwIngot,      s.dwCounterA,  s.lSilver,     s.dwWinCount,   s.dwLostCount,
+                             s.dwDrawCount,  s.dwCounterB,  s.dwCounterC,  s.lCounterD};
+  SetCustomFace(info.dwCustomFaceID, customFace);
+}
+
+void CClientUserItem::StoreLookon() {
+  BYTE* bytes = reinterpret_cast<BYTE*>(&m_UserStatus);
+  std::memcpy(bytes + offsetof(tagUserStatus, wLookonTable), m_wLookonTable, sizeof(m_wLookonTable));
+  std::memcpy(bytes + offsetof(tagUserStatus, wLookonChair), m_wLookonChair, sizeof(m_wLookonChair));
+}
+
+void CClientUserItem::SetUserStatusBlock(const tagUserStatus& status) {
+  m_UserStatus = status;
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(&status);
+  std::memcpy(m_wLookonTable, bytes + offsetof(tagUserStatus, wLookonTable), sizeof(m_wLookonTable));
+  std::memcpy(m_wLookonChair, bytes + offsetof(tagUserStatus, wLookonChair), sizeof(m_wLookonChair));
+  std::memcpy(reinterpret_cast<BYTE*>(&m_UserInfo) + offsetof(tagUserInfo, wLookonTable), m_wLookonTable,
+              sizeof(m_wLookonTable));
+  m_UserInfo.cbStatusCarried = status.cbCarried;
+  m_UserInfo.wTableID = status.wTableID;
+  m_UserInfo.wChairID = status.wChairID;
+  m_UserInfo.cbUserStatus = status.cbUserStatus;
+  m_UserInfo.dwUserFlags = status.dwUserFlags;
+}
+
+void CClientUserItem::SetUserScoreBlock(const tagUserScore& score) {
+  m_UserScore = score;
+  m_UserInfo.Score = tagUserInfoScore{score.lRatingScore, score.lMatchScore, score.cbScoreByte, score.dwExperience,
+                                      score.dwCharm,      score.dwWealth,    score.dwWinCount,  score.dwLostCount,
+                                      score.dwDrawCount,  score.dwCounterB,  score.dwCounterC,  score.lCounterD,
+                                      score.dwIngot,      score.dwCounterA,  score.lSilver};
+}
+
+void CClientUserItem::SetCustomFace(DWORD customFaceID, const BYTE* face) {
+  m_UserInfo.dwCustomFaceID = customFaceID;
+  if (face != nullptr)
+    std::memcpy(m_cbCustomFace, face, CUSTOM_FACE_SIZE);
+  else
+    std::fill(std::begin(m_cbCustomFace), std::end(m_cbCustomFace), BYTE(0));
+}

@@ -1,0 +1,127 @@
+#include "platform/rosterly/CPlazaRosterly.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/CUserInformation.h"
+
+CPlazaRosterly::CPlazaRosterly() = default;
+
+CPlazaRosterly::~CPlazaRosterly() = default;
+
+void CPlazaRosterly::Release() { delete this; }
+
+void* CPlazaRosterly::QueryInterface(REFGUID guid, DWORD version) {
+  if (!InterfaceVersionCheck(version))
+    return nullptr;
+  if (guid == IID_IPlazaRosterly || guid == IID_IUnknownEx)
+    return static_cast<IPlazaRosterly*>(this);
+  return nullptr;
+}
+
+bool CPlazaRosterly::SetUserInformation(CUserInformation* information) {
+  m_pUserInformation = information;
+  return information != nullptr;
+}
+
+bool CPlazaRosterly::SetRosterlySink(IUnknownEx* pSink) {
+  m_pIRosterlySink = pSink != nullptr
+                         ? static_cast<IRosterlySink*>(pSink->QueryInterface(IID_IRosterlySink, VER_IUnknownEx))
+                         : nullptr;
+  return m_pIRosterlySink != nullptr;
+}
+
+bool CPlazaRosterly::IsKnown(const CClientUserItem* user) const {
+  return user != nullptr && std::any_of(m_UserItems.begin(), m_UserItems.end(),
+                                        [user](const auto& item) { return item.get() == user; });
+}
+
+bool CPlazaRosterly::DeleteUserItem(CClientUserItem* user) {
+  auto found = std::find_if(m_UserItems.begin(), m_UserItems.end(),
+                            [user](const auto& item) { return item.get() == user; });
+  if (found == m_UserItems.end())
+    return false;
+  // The item stays valid until the sink returns.
+  std::unique_ptr<CClientUserItem> leaving = std::move(*found);
+  m_UserItems.erase(found);
+  if (m_pIRosterlySink != nullptr)
+    m_pIRosterlySink->OnUserLeave(leaving.get());
+  return true;
+}
+
+CClientUserItem* CPlazaRosterly::ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) {
+  if (CClientUserItem* known = SearchUserByUserID(info.dwUserID)) {
+    known->SetUserInfo(info, customFace);
+    return known;
+  }
+  m_UserItems.push_back(std::make_unique<CClientUserItem>());
+  CClientUserItem* user = m_UserItems.back().get();
+  user->SetUserInfo(info, customFace);
+  if (m_pUserInformation != nullptr)
+    user->SetCompanion(m_pUserInformation->GetCompanion(info.dwUserID));
+  if (m_pIRosterlySink != nullptr)
+    m_pIRosterlySink->OnUserEnter(user);
+  return user;
+}
+
+bool CPlazaRosterly::UpdateUserItemScore(CClientUserItem* user, const tagUserScore& score) {
+  if (!IsKnown(user))
+    return false;
+  const tagUserScore previous = user->GetUserScoreBlock();
+  user->SetUserScoreBlock(score);
+  if (m_pIRosterlySink != nullptr)
+    m_pIRosterlySink->OnUserScoreChanged(user, previous);
+  return true;
+}
+
+bool CPlazaRosterly::UpdateUserItemStatus(CClientUserItem* user, const tagUserStatus& status) {
+  if (!IsKnown(user))
+    return false;
+  const tagUserStatus previous = user->GetUserStatusBlock();
+  user->SetUserStatusBlock(status);
+  if (m_pIRosterlySink != nullptr)
+    m_pIRosterlySink->OnUserStatusChanged(user, previous);
+  return true;
+}
+
+bool CPlazaRosterly::UpdateUserItemAttrib(CClientUserItem* user, const BYTE* companion) {
+  if (!IsKnown(user) || companion == nullptr)
+    return false;
+  user->SetCompanion(*companion);
+  if (m_pIRosterlySink != nullptr)
+    m_pIRosterlySink->OnUserAttribChanged(user);
+  return true;
+}
+
+bool CPlazaRosterly::UpdateUserCustomFace(CClientUserItem* user, DWORD customFaceID, const BYTE* face) {
+  if (!IsKnown(user))
+    return false;
+  user->SetCustomFace(customFaceID, face);
+  if (m_pIRosterlySink != nullptr)
+    m_pIRosterlySink->OnUserFaceChanged(user);
+  return true;
+}
+
+CClientUserItem* CPlazaRosterly::EnumUserItem(WORD index) {
+  return index < m_UserItems.size() ? m_UserItems[index].get() : nullptr;
+}
+
+CClientUserItem* CPlazaRosterly::SearchUserByUserID(DWORD userID) {
+  for (const auto& item : m_UserItems)
+    if (item->GetUserID() == userID)
+      return item.get();
+  return nullptr;
+}
+
+CClientUserItem* CPlazaRosterly::SearchUserByNickName(LPCTSTR nickName) {
+  if (nickName == nullptr)
+    return nullptr;
+  const std::u16string_view wanted(nickName);
+  for (const auto& item : m_UserItems)
+    if (wanted == item->GetNickName())
+      return item.get();
+  return nullptr;
+}
+
+DWORD CPlazaRosterly::GetActiveUserCount() { return DWORD(m_UserItems.size()); }

@@ -1,0 +1,323 @@
+// Spectators' betting: the server's stage and bet records as the engine and
+// the game view follow them, the bet submission, and the bet window's stake
+// rules.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/CDlgGameBet.h"
+#include "game/CGameUserView.h"
+#include "tests/game/GameTable.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/SurfacePng.h"
+
+namespace {
+
+#pragma pack(push, 1)
+struct BetEntry {
+  WCHAR name[11];
+  BYTE stage;
+  BYTE side;
+  INT64 amount;
+};
+struct UserBet {
+  WORD table;
+  DWORD user;
+  BYTE stage;
+  BYTE side;
+  INT64 amount;
+  INT64 pools[3];
+};
+#pragma pack(pop)
+
+std::vector<BYTE> BetList(const std::vector<BetEntry>& entries) {
+  std::vector<BYTE> data(2 + 32 * entries.size());
+  data[0] = kTable;
+  if (!entries.empty()) std::memcpy(data.data() + 2, entries.data(), 32 * entries.size());
+  return data;
+}
+
+BetEntry Entry(const char16_t* name, BYTE stage, BYTE side, INT64 amount) {
+  BetEntry e{};
+  std::memcpy(e.name, name, std::char_traits<char16_t>::length(name) * 2);
+  e.stage = stage;
+  e.side = side;
+  e.amount = amount;
+  return e;
+}
+
+// A spectator of table 5 with silver, its bet window open.
+class Betting : public ::testing::Test {
+protected:
+  void SetUp() override {
+    info.GetGlobalUserData()->lSilver = 1050;
+    table = std::make_unique<GameTable>(TableOptions{0, true});
+    table->Frame().SetMeUserItem(&watcher);
+    table->FreeScene(MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_BYOYOMI, 10));
+    table->View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GAME_BET, BN_CLICKED), 0);
+  }
+  void TearDown() override { table.reset(); }
+  CDlgGameBet& Bet() { return table->View().m_DlgGameBet; }
+  bool Enabled(CDlgGameBet::ButtonIndex b) { return Bet().Button(b).IsWindowEnabled() != FALSE; }
+  bool Stage(WORD sub) {
+    const WORD id = kTable;
+    return table->Game(sub, id);
+  }
+
+  CGlobalUserInfo info;
+  TestUser watcher{2001, u"观众", 0xFFFF};
+  std::unique_ptr<GameTable> table;
+};
+
+TEST_F(Betting, StageRecordsSetStatusTitleNoticeAndViewSums) {
+  struct Case {
+    WORD sub;
+    BYTE status;
+    const char16_t* title;
+    const char16_t* notice;
+  };
+  const Case cases[] = {
+      {SUB_S_BET_START_1, 0, u"游戏竞猜第一阶段进行中", u"本局胜负竞猜第一阶段(0-15手)开始了,欢迎大家参与."},
+      {SUB_S_BET_START_2, 1, u"游戏竞猜第二阶段进行中", u"本局胜负竞猜第二阶段(16-30手)开始了,欢迎大家参与."},
+      {SUB_S_BET_PAUSE, 2, u"游戏竞猜第二阶段结束", u"本局胜负竞猜第二阶段结束了."},
+      {SUB_S_BET_END, 3, u"游戏竞猜结束", nullptr},
+      {SUB_S_BET_DISMISS, 4, u"游戏竞猜", u"本局胜负竞猜取消了.所有竞猜金额已经退还."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sub);
+    const std::size_t before = table->ChatTexts().size();
+    ASSERT_TRUE(Stage(c.sub));
+    EXPECT_EQ(table->Engine().GetBetStatus(), c.status);
+    EXPECT_EQ(table->View().GetBetStatus(), c.status);
+    EXPECT_EQ(Bet().GetBetStatus(), c.status);
+    CString title;
+    Bet().GetWindowText(title);
+    EXPECT_EQ(title, CString(c.title));
+    const auto texts = table->ChatTexts();
+    if (c.notice) {
+      ASSERT_EQ(texts.size(), before + 1);
+      EXPECT_EQ(texts.back(), CString(c.notice));
+    } else {
+      EXPECT_EQ(texts.size(), before);
+    }
+  }
+  // Wrong sizes are refused.
+  const BYTE three[3] = {kTable, 0, 0};
+  EXPECT_FALSE(table->Game(SUB_S_BET_START_1, three, 3));
+}
+
+TEST_F(Betting, TwoStagesShowTheirPoolsInTheViewAndTheLists) {
+  ASSERT_TRUE(Stage(SUB_S_BET_START_1));
+  UserBet bet{kTable, 1001, 0, 0, 300, {300, 100, 0}};
+  ASSERT_TRUE(table->Game(SUB_S_USER_BET, bet));
+  EXPECT_EQ(table->View().GetSumBet(0), 300);
+  EXPECT_EQ(table->View().GetSumBet(1), 100);
+  EXPECT_EQ(Bet().StagePage(0).List(0).GetBet(0).szName, CString(u"甲"));
+  EXPECT_TRUE(Bet().StagePage(0).List(0).AreAmountsHidden());
+  // Pools 300, 100, 0 give the rates 1.31, 3.85 and 4.8.
+  EXPECT_FLOAT_EQ(Bet().GetReturnRate(0, 0), 1.31f);
+  EXPECT_FLOAT_EQ(Bet().GetReturnRate(0, 1), 3.85f);
+  EXPECT_FLOAT_EQ(Bet().GetReturnRate(0, 2), 4.8f);
+
+  // Stage 2 opens: the view's sums start again, stage 1's amounts show.
+  ASSERT_TRUE(Stage(SUB_S_BET_START_2));
+  EXPECT_EQ(table->View().GetSumBet(0), 0);
+  EXPECT_EQ(Bet().GetShownStage(), 1);
+  EXPECT_FALSE(Bet().StagePage(0).List(0).AreAmountsHidden());
+  EXPECT_TRUE(Bet().StagePage(1).List(0).AreAmountsHidden());
+  UserBet late{kTable, 9999, 1, 2, 500, {0, 0, 500}};
+  ASSERT_TRUE(table->Game(SUB_S_USER_BET, late));
+  EXPECT_EQ(Bet().StagePage(1).List(2).GetBet(0).szName, CString(u"-"));
+  EXPECT_EQ(table->View().GetSumBet(2), 500);
+  EXPECT_EQ(table->Engine().GetBetSum(0, 0), 300);
+
+  // The full list replaces everything; the stage of the status is shown.
+  const auto list = BetList({Entry(u"甲", 0, 0, 200), Entry(u"乙", 1, 1, 700), Entry(u"丙", 1, 1, 100)});
+  ASSERT_TRUE(table->Game(SUB_S_BET_USER_LIST, list.data(), list.size()));
+  EXPECT_EQ(table->Engine().GetBetSum(0, 0), 200);
+  EXPECT_EQ(table->Engine().GetBetSum(1, 1), 800);
+  EXPECT_EQ(table->View().GetSumBet(1), 800);
+  EXPECT_EQ(Bet().StagePage(1).List(1).GetBetCount(), 2);
+  EXPECT_EQ(Bet().StagePage(1).List(2).GetBetCount(), 0);
+
+  // A bad side ends the list; the entries before it stay.
+  const auto bad = BetList({Entry(u"甲", 0, 2, 50), Entry(u"乙", 0, 3, 10), Entry(u"丙", 0, 0, 10)});
+  EXPECT_FALSE(table->Game(SUB_S_BET_USER_LIST, bad.data(), bad.size()));
+  EXPECT_EQ(table->Engine().GetBetSum(0, 2), 50);
+  EXPECT_EQ(table->Engine().GetBetSum(0, 0), 0);
+  UserBet wrong{kTable, 1001, 2, 0, 100, {}};
+  EXPECT_FALSE(table->Game(SUB_S_USER_BET, wrong));
+
+  const auto empty = BetList({});
+  ASSERT_TRUE(table->Game(SUB_S_BET_USER_LIST, empty.data(), empty.size()));
+  for (BYTE stage = 0; stage < 2; ++stage) {
+    for (BYTE side = 0; side < 3; ++side) EXPECT_EQ(Bet().StagePage(stage).List(side).GetBetCount(), 0);
+  }
+}
+
+TEST_F(Betting, ChipsFollowTheAvailableSilver) {
+  ASSERT_TRUE(Stage(SUB_S_BET_START_1));
+  EXPECT_EQ(Bet().GetAvailable(), 1050);
+  EXPECT_TRUE(Enabled(CDlgGameBet::kChip1000));
+  EXPECT_FALSE(Enabled(CDlgGameBet::kChip10000));
+  EXPECT_FALSE(Enabled(CDlgGameBet::kSubmit));
+  Bet().SendMessage(WM_COMMAND, MAKEWPARAM(1115, BN_CLICKED), 0);
+  EXPECT_EQ(Bet().GetAvailable(), 950);
+  EXPECT_EQ(Bet().GetChips(0), 100);
+  EXPECT_FALSE(Enabled(CDlgGameBet::kChip1000));  // 100 + 1000 is more than 1050
+  Bet().OnBets(1000);
+  EXPECT_EQ(Bet().GetChips(0), 100);
+  EXPECT_FALSE(Enabled(CDlgGameBet::kSubmit));  // no side yet
+  Bet().SendMessage(WM_COMMAND, MAKEWPARAM(1112, BN_CLICKED), 0);
+  EXPECT_EQ(Bet().GetChosenSide(0), 1);
+  EXPECT_TRUE(Enabled(CDlgGameBet::kSubmit));
+  EXPECT_TRUE((Bet().Button(CDlgGameBet::kLose).GetState() & BST_PUSHED) != 0);
+  Bet().OnBetsClear();
+  EXPECT_EQ(Bet().GetAvailable(), 1050);
+  EXPECT_FALSE(Enabled(CDlgGameBet::kSubmit));
+
+  // A change of the silver drops the chips at the next five-second check.
+  Bet().OnBets(1000);
+  info.GetGlobalUserData()->lSilver = 2000;
+  table->Advance(5000);
+  EXPECT_EQ(Bet().GetChips(0), 0);
+  EXPECT_EQ(Bet().GetAvailable(), 2000);
+
+  // While stage 2 is open, stage 1's tab has its buttons off.
+  ASSERT_TRUE(Stage(SUB_S_BET_START_2));
+  EXPECT_TRUE(Enabled(CDlgGameBet::kWin));
+  Bet().OnSelectStage(0);
+  EXPECT_FALSE(Enabled(CDlgGameBet::kWin));
+  EXPECT_FALSE(Enabled(CDlgGameBet::kChip100));
+  EXPECT_TRUE(Enabled(CDlgGameBet::kClose));
+}
+
+TEST_F(Betting, SubmissionSendsTheBetOnceAndTheOwnBetClosesTheStage) {
+  ASSERT_TRUE(Stage(SUB_S_BET_START_1));
+  Bet().OnBetOnSide(2);
+  Bet().OnBets(1000);
+  Bet().SendMessage(WM_COMMAND, MAKEWPARAM(1110, BN_CLICKED), 0);
+  const std::vector<BYTE> sent = table->SentPayload(SUB_C_USER_BET);
+  ASSERT_EQ(sent.size(), 14u);
+  DWORD user;
+  INT64 amount;
+  std::memcpy(&user, sent.data(), 4);
+  std::memcpy(&amount, sent.data() + 6, 8);
+  EXPECT_EQ(user, 2001u);
+  EXPECT_EQ(sent[4], 0);
+  EXPECT_EQ(sent[5], 2);
+  EXPECT_EQ(amount, 1000);
+  EXPECT_FALSE(Enabled(CDlgGameBet::kSubmit));
+
+  UserBet mine{kTable, 2001, 0, 2, 1000, {0, 0, 1000}};
+  ASSERT_TRUE(table->Game(SUB_S_USER_BET, mine));
+  EXPECT_EQ(Bet().GetOwnBet(0, 2), 1000);
+  EXPECT_EQ(Bet().GetChips(0), 0);
+  Bet().OnBets(100);
+  Bet().OnBetOnSide(0);
+  EXPECT_FALSE(Enabled(CDlgGameBet::kSubmit));
+  const std::size_t count = table->SentGameSubs().size();
+  Bet().OnBetSubmit();
+  EXPECT_EQ(table->SentGameSubs().size(), count);
+}
+
+TEST_F(Betting, EngineRefusesBetsItMustNotSend) {
+  struct Case {
+    BYTE mode;
+    bool player;
+    BYTE status;
+    INT64 amount;
+    const char16_t* text;
+    bool sent;
+  };
+  const Case cases[] = {
+      {GAME_MODE_PRACTICE, false, 0, 100, nullptr, true},
+      {GAME_MODE_PRACTICE, false, 1, 500, nullptr, true},
+      {GAME_MODE_LECTURE, false, 0, 500, nullptr, false},
+      {GAME_MODE_PRACTICE, true, 0, 500, u"您是对局者,还是专心下棋吧 ^_^", false},
+      {GAME_MODE_PRACTICE, false, 2, 500, nullptr, false},
+      {GAME_MODE_PRACTICE, false, 0, 99, u"最少需要押100银两才能参与竞猜", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << c.player << int(c.status) << c.amount);
+    GameTable t(TableOptions{0, !c.player});
+    t.FreeScene(MakeRule(c.mode, 7, TIME_MODE_BYOYOMI, 10));
+    const WORD id = kTable;
+    t.Game(c.status == 0 ? SUB_S_BET_START_1 : SUB_S_BET_START_2, id);
+    if (c.status == 2) t.Game(SUB_S_BET_PAUSE, id);
+    const std::size_t before = t.ChatTexts().size();
+    EXPECT_EQ(t.Engine().OnEventUserBetSubmit(7, 0, 1, c.amount), c.sent);
+    EXPECT_EQ(t.SentPayload(SUB_C_USER_BET).empty(), !c.sent);
+    const auto texts = t.ChatTexts();
+    if (c.text) {
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.back(), CString(c.text));
+    } else {
+      EXPECT_EQ(texts.size(), before);
+    }
+  }
+}
+
+TEST_F(Betting, WindowPictureHeadless) {
+  ASSERT_TRUE(Stage(SUB_S_BET_START_1));
+  UserBet bet{kTable, 1001, 0, 0, 300, {300, 100, 200}};
+  ASSERT_TRUE(table->Game(SUB_S_USER_BET, bet));
+  Bet().OnBetOnSide(0);
+  Bet().OnBets(100);
+  // The frame window does not place its children: the panel goes on top and
+  // the game window below it, as in the game window's own picture.
+  const HWND frame = table->Frame().GetGameFrameWnd();
+  ::SetWindowPos(frame, nullptr, 0, 0, 1000, 900, SWP_NOZORDER | SWP_SHOWWINDOW);
+  table->Engine().GetGameUserView()->MoveWindow(0, 0, 1000, 180);
+  table->View().MoveWindow(0, 180, 1000, 720);
+  Bet().SetWindowPos(nullptr, 20, 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  table->Advance(1000);
+  ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpPendingMessages();
+  ASSERT_TRUE(Bet().IsWindowVisible());
+  // The bet window is a child of the game window and is drawn into the
+  // frame's picture; none of it is clipped away.
+  const HWND window = Bet().GetSafeHwnd();
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ASSERT_EQ(client.right, 593);
+  ASSERT_EQ(client.bottom, 714);
+  HDC dc = ::GetDC(window);
+  std::set<COLORREF> colours;
+  for (LONG y = 0; y < client.bottom; y += 7) {
+    for (LONG x = 0; x < client.right; x += 7) colours.insert(::GetPixel(dc, x, y));
+  }
+  // The skin's caption at the top, the panel colour inside the upper panel,
+  // the border at the bottom right corner.
+  const COLORREF caption = ::GetPixel(dc, 5, 5);
+  const COLORREF panel = ::GetPixel(dc, 20, 330);
+  const COLORREF corner = ::GetPixel(dc, client.right - 1, client.bottom - 1);
+  // Button 1109 closes the window; the skin draws no second cross beside it.
+  EXPECT_FALSE(Bet().IsCloseButtonShown());
+  CRect own;
+  Bet().Button(CDlgGameBet::kClose).GetWindowRect(&own);
+  Bet().ScreenToClient(&own);
+  const CRect skinClose = Bet().GetCloseButtonRect();
+  int crossPixels = 0;
+  for (int y = skinClose.top; y < skinClose.bottom; ++y) {
+    for (int x = skinClose.left; x < skinClose.right; ++x) {
+      if (!own.PtInRect(CPoint(x, y)) && ::GetPixel(dc, x, y) == RGB(255, 255, 255)) ++crossPixels;
+    }
+  }
+  EXPECT_EQ(crossPixels, 0);
+  ::ReleaseDC(window, dc);
+  EXPECT_EQ(colours.count(CLR_INVALID), 0u) << "part of the bet window is clipped away";
+  EXPECT_GT(colours.size(), 8u) << "the bet window painted nearly nothing " << client.right << "x" << client.bottom;
+  EXPECT_NE(caption, CSkinDialog::GetBackColor());
+  EXPECT_EQ(panel, static_cast<COLORREF>(0xB9D8DD));
+  EXPECT_NE(corner, CSkinDialog::GetBackColor());
+  ASSERT_TRUE(WriteWindowPng(window, "stonewick_bet_window.png"));
+  ASSERT_TRUE(WriteWindowPng(frame, "stonewick_bet_frame.png"));
+  std::printf("screenshot: stonewick_bet_window.png, stonewick_bet_frame.png\n");
+}
+
+}  // namespace
