@@ -19,6 +19,8 @@ namespace {
 
 constexpr UINT IDC_PLAZA_VIEW = 149;
 constexpr UINT IDC_VIEW_ITEM_CTRL = 310;
+constexpr UINT IDC_SERVER_LIST_VIEW = 311;
+constexpr int kListLeft = 8, kListTop = 70, kBottomMargin = 8;
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 754;
 constexpr int kTabBarLeft = 10;
@@ -38,19 +40,6 @@ private:
 
 } // namespace
 
-CPlatformFrame::CPlatformFrame() {
-  if (m_pPlatformFrame == nullptr)
-    m_pPlatformFrame = this;
-}
-
-CPlatformFrame::~CPlatformFrame() {
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
-    delete m_GameFrameArray.GetAt(i);
-  m_GameFrameArray.RemoveAll();
-  if (m_pPlatformFrame == this)
-    m_pPlatformFrame = nullptr;
-}
-
 int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1)
     return -1;
@@ -60,6 +49,10 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   m_WndViewItemCtrl.Create(this, IDC_VIEW_ITEM_CTRL);
   m_WndViewItemCtrl.SetViewItemEvent(this);
   m_WndViewItemCtrl.InsertViewItem(&m_PlazaViewItem, u"首页", VIEW_ITEM_PLAZA, nullptr);
+  if (m_ServerListView.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_SERVER_LIST_VIEW)) {
+    m_ServerListView.InitServerTreeView();
+    m_ServerListData.SetServerListDataSink(&m_ServerListView);
+  }
   if (CPlatformEvent* events = CPlatformEvent::GetInstance())
     events->RegisterEventWnd(m_hWnd);
 
@@ -115,6 +108,11 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
     m_nSplitterX = lower;
   } else
     m_nSplitterX = std::clamp(m_nSplitterX, lower, std::max(lower, upper));
+  if (m_ServerListView.GetSafeHwnd()) {
+    const int listWidth = std::max(0, m_nSplitterX - kListLeft), listHeight = std::max(0, cy - kListTop - kBottomMargin);
+    m_ServerListView.SetWindowPos(nullptr, kListLeft, kListTop, listWidth, listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_ServerListView.ShowWindow(m_bHideGameList ? SW_HIDE : SW_SHOW);
+  }
   const int tabHeight = m_WndViewItemCtrl.GetItemHeight();
   const int viewLeft = m_nSplitterX + 8, viewTop = 40 + tabHeight;
   if (m_WndViewItemCtrl.GetSafeHwnd())
@@ -146,11 +144,7 @@ BOOL CPlatformFrame::OnEraseBkgnd(CDC* dc) {
 void CPlatformFrame::OnTimer(UINT_PTR id) {
   switch (id) {
   case IDI_UPDATE_ONLINE: {
-    const DWORD total = m_ServerListData.GetOnLineCount();
-    if (total != m_dwAllOnLineCount) {
-      m_dwAllOnLineCount = total;
-      Invalidate(TRUE);
-    }
+    SetOnlineTotal(m_ServerListData.GetOnLineCount());
     return;
   }
   case IDI_UPDATE_SOUND:
@@ -205,7 +199,13 @@ BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void CPlatformFrame::ShowLogonWindow() {}
+void CPlatformFrame::SetOnlineTotal(DWORD total) {
+  if (total == m_dwAllOnLineCount)
+    return;
+  m_dwAllOnLineCount = total;
+  if (m_hWnd != nullptr)
+    Invalidate(TRUE);
+}
 
 int CPlatformFrame::AskQuestion(LPCTSTR text, UINT type) { return AfxMessageBox(text, type); }
 

@@ -3,14 +3,20 @@
 // its tab bar on the right; the rooms and game frames it holds; the
 // receiver of platform events and of the lobby's frame messages.
 
+#include "lobby/shell/CMissionList.h"
+#include <memory>
+
 #include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CServerListData.h"
+#include "lobby/shell/CServerListView.h"
 #include "lobby/shell/CWndViewItemCtrl.h"
+#include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CWnd.h"
 #include "rules/CDArray.h"
 
 class CGameFrame;
+class CMissionLogon;
 class CGameServerItem;
 class CServerViewItem;
 class IServerViewItem;
@@ -64,6 +70,12 @@ public:
   CPlazaViewItem& GetPlazaViewItem() { return m_PlazaViewItem; }
   CServerListData& GetServerListData() { return m_ServerListData; }
   DWORD GetOnlineTotal() const { return m_dwAllOnLineCount; }
+  // Stores the shown online total; repaints when it changed.
+  void SetOnlineTotal(DWORD total);
+  CServerListView& GetServerListView() { return m_ServerListView; }
+  CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
+  CMissionList& GetMissionList() { return m_MissionList; }
+  CMissionLogon& GetMissionLogon();
   bool IsGameListHidden() const { return m_bHideGameList != 0; }
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
@@ -109,6 +121,13 @@ private:
   CPlazaViewItem m_PlazaViewItem;
   CWndViewItemCtrl m_WndViewItemCtrl;
   CServerListData m_ServerListData;
+  // Destroyed before the store that reports to it.
+  CServerListView m_ServerListView;
+  // The manager outlives the missions inserted into it.
+  CLogonMissionManager m_MissionManager;
+  CMissionList m_MissionList;
+  // Held by pointer: its records clash by name with the room's.
+  std::unique_ptr<CMissionLogon> m_pMissionLogon;
 
   CServerViewItem* m_pServerViewItem = nullptr;
   CGameFrame* m_pGameFrame = nullptr;

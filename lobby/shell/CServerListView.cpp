@@ -265,7 +265,7 @@ void CServerListView::OnGameItemFinish() {
   EnsureVisible(m_hItemGameList);
   if (CMissionList* mission = CMissionList::GetInstance()) mission->RequestOnLineCount();
   CPlatformFrame* frame = CPlatformFrame::GetInstance();
-  if (store != nullptr && frame != nullptr && frame->GetOnlineTotal() != store->GetOnLineCount()) frame->Invalidate();
+  if (store != nullptr && frame != nullptr) frame->SetOnlineTotal(store->GetOnLineCount());
   SetTimer(IDI_ONLINE_REFRESH, UPDATE_ONLINE_ELAPSE_MS);
 }
 

@@ -137,6 +137,13 @@ constexpr char16_t ROOM_KIND_PROCESS[] = u"Stonewick.exe";
 
 // The lobby around a room: settings folders with the kind's table pictures,
 // main window after logon, own user, game-list mission.
+// The main window without its logon window: the room tests have no logon
+// server, and the logon window's version check would end in a modal box.
+class CRoomTestFrame : public CPlatformFrame {
+protected:
+  void ShowLogonWindow() override {}
+};
+
 class RoomFixture {
 public:
   RoomFixture();
@@ -152,7 +159,7 @@ public:
   CGlobalUserInfo userInfo;
   CPlatformEvent events;
   CMissionList missionList;
-  CPlatformFrame frame;
+  CRoomTestFrame frame;
   RoomLog log;
   CTestRoom* room = nullptr;
   CGameKindItem kindItem;
