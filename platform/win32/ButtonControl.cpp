@@ -288,10 +288,5 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterButtonClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &ButtonProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_BUTTON;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(WC_BUTTON, &ButtonProc, CS_DBLCLKS, IDC_ARROW);
 }

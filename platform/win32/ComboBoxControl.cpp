@@ -314,10 +314,5 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterComboBoxClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &ComboProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_COMBOBOX;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(WC_COMBOBOX, &ComboProc, CS_DBLCLKS, IDC_ARROW);
 }

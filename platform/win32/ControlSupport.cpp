@@ -138,3 +138,14 @@ void ControlSupport::CopyToClipboard(HWND owner, std::u16string_view text) {
     GlobalFree(memory);
   }
 }
+
+bool ControlSupport::RegisterControlClass(LPCTSTR name, WNDPROC proc, UINT style, LPCTSTR cursor) {
+  WNDCLASS existing{};
+  if (::GetClassInfo(nullptr, name, &existing)) return true;
+  WNDCLASS wc{};
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.hCursor = ::LoadCursor(nullptr, cursor);
+  wc.lpszClassName = name;
+  return ::RegisterClass(&wc) != FALSE;
+}

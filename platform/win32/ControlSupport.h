@@ -10,6 +10,9 @@
 
 class ControlSupport {
 public:
+  // Registers a window class once; true when it is (or already was) there.
+  static bool RegisterControlClass(LPCTSTR name, WNDPROC proc, UINT style, LPCTSTR cursor);
+
   // The parent of a child, the owner of a popup.
   static HWND NotifyTarget(HWND control);
   // WM_COMMAND with the control's id and `code`.

@@ -172,12 +172,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterDialogClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &DefDlgProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_DIALOG;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(WC_DIALOG, &DefDlgProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 const TCHAR* DialogLastError() { return LastError().c_str(); }

@@ -123,9 +123,5 @@ LRESULT HotKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterHotKeyClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &HotKeyProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.lpszClassName = HOTKEY_CLASS;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(HOTKEY_CLASS, &HotKeyProc, 0, IDC_IBEAM);
 }

@@ -330,10 +330,5 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterListBoxClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &ListBoxProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_LISTBOX;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(WC_LISTBOX, &ListBoxProc, CS_DBLCLKS, IDC_ARROW);
 }

@@ -400,11 +400,7 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterMenuClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &PopupProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = kPopupClass;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(kPopupClass, &PopupProc, 0, IDC_ARROW);
 }
 
 HMENU CreatePopupMenu() { return NewMenu(); }

@@ -236,12 +236,7 @@ void PlaceWindowBars(HWND hwnd) {
 }  // namespace
 
 void RegisterScrollBarClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &ScrollBarProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_SCROLLBAR;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(WC_SCROLLBAR, &ScrollBarProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {

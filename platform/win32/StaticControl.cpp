@@ -133,10 +133,5 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterStaticClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &StaticProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_STATIC;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(WC_STATIC, &StaticProc, CS_DBLCLKS, IDC_ARROW);
 }

@@ -219,9 +219,5 @@ LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterTabClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &TabProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_TABCONTROL;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(WC_TABCONTROL, &TabProc, 0, IDC_ARROW);
 }

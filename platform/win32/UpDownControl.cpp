@@ -272,10 +272,5 @@ LRESULT UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterUpDownClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &UpDownProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = UPDOWN_CLASS;
-  RegisterClass(&wc);
+  ControlSupport::RegisterControlClass(UPDOWN_CLASS, &UpDownProc, CS_DBLCLKS, IDC_ARROW);
 }

@@ -1,4 +1,5 @@
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/ControlSupport.h"
 #include "platform/win32/HeaderControl.h"
 #include "platform/win32/ListViewControl.h"
 #include "platform/win32/RichEditControl.h"
@@ -6,28 +7,13 @@
 #include "platform/win32/ToolTipControl.h"
 #include "platform/win32/TreeViewControl.h"
 
-namespace {
-
-bool RegisterOne(LPCTSTR name, WNDPROC proc, UINT style, LPCTSTR cursor) {
-  WNDCLASS existing{};
-  if (::GetClassInfo(nullptr, name, &existing)) return true;
-  WNDCLASS wc{};
-  wc.style = style;
-  wc.lpfnWndProc = proc;
-  wc.hCursor = ::LoadCursor(nullptr, cursor);
-  wc.lpszClassName = name;
-  return ::RegisterClass(&wc) != FALSE;
-}
-
-}  // namespace
-
 BOOL InitViewControls() {
-  static const bool registered = RegisterOne(WC_HEADER, HeaderControl::Proc, CS_DBLCLKS, IDC_ARROW) &&
-                                 RegisterOne(WC_LISTVIEW, ListViewControl::Proc, CS_DBLCLKS, IDC_ARROW) &&
-                                 RegisterOne(WC_TREEVIEW, TreeViewControl::Proc, CS_DBLCLKS, IDC_ARROW) &&
-                                 RegisterOne(RICHEDIT_CLASS, RichEditControl::Proc, CS_DBLCLKS, IDC_IBEAM) &&
-                                 RegisterOne(TOOLTIPS_CLASS, ToolTipControl::Proc, 0, IDC_ARROW) &&
-                                 RegisterOne(WC_SPLITTER, SplitterControl::Proc, 0, IDC_ARROW);
+  static const bool registered = ControlSupport::RegisterControlClass(WC_HEADER, HeaderControl::Proc, CS_DBLCLKS, IDC_ARROW) &&
+                                 ControlSupport::RegisterControlClass(WC_LISTVIEW, ListViewControl::Proc, CS_DBLCLKS, IDC_ARROW) &&
+                                 ControlSupport::RegisterControlClass(WC_TREEVIEW, TreeViewControl::Proc, CS_DBLCLKS, IDC_ARROW) &&
+                                 ControlSupport::RegisterControlClass(RICHEDIT_CLASS, RichEditControl::Proc, CS_DBLCLKS, IDC_IBEAM) &&
+                                 ControlSupport::RegisterControlClass(TOOLTIPS_CLASS, ToolTipControl::Proc, 0, IDC_ARROW) &&
+                                 ControlSupport::RegisterControlClass(WC_SPLITTER, SplitterControl::Proc, 0, IDC_ARROW);
   return registered ? TRUE : FALSE;
 }
 
