@@ -206,6 +206,12 @@ const tagGameRuleInfo& CGameClientEngine::RoomDefaultRule() const {
 
 bool CGameClientEngine::IsMatchRoom() const { return m_pGameFrame->GetMatchRoomFlag() == 1; }
 
+void CGameClientEngine::TakeClocks(const tagMoveHead& head) {
+  const DWORD clocks[2] = {head.dwUserClock[0], head.dwUserClock[1]};
+  const WORD steps[2] = {head.wUserSteps[0], head.wUserSteps[1]};
+  TakeClocks(clocks, steps);
+}
+
 void CGameClientEngine::TakeClocks(const DWORD clock[2], const WORD steps[2]) {
   for (int chair = 0; chair < 2; ++chair) {
     m_dwUserClock[chair] = clock[chair];

@@ -260,6 +260,8 @@ private:
   const tagGameRuleInfo& RoomDefaultRule() const;
   bool IsMatchRoom() const;
   void TakeClocks(const DWORD clock[2], const WORD steps[2]);
+  // The clocks and steps a move record carries.
+  void TakeClocks(const tagMoveHead& head);
   void ShowClocks(bool withSteps);
   void HandOverTurn();
   void ApplySwapRule();

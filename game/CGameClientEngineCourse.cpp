@@ -259,9 +259,7 @@ bool CGameClientEngine::OnSubContinue2Stones(const void* data, WORD) {
   m_wCurrentUser = record.Head.wNextUser;
   m_wBlackUser = static_cast<WORD>((m_wBlackUser + 1) % 2);
   m_pGameClientView->SetBlackUser(m_wBlackUser);
-  const DWORD clocks[2] = {record.Head.dwUserClock[0], record.Head.dwUserClock[1]};
-  const WORD steps[2] = {record.Head.wUserSteps[0], record.Head.wUserSteps[1]};
-  TakeClocks(clocks, steps);
+  TakeClocks(record.Head);
   if (IsLookonMode() || record.Head.wPlaceUser != GetMeChairID()) {
     PlaceOnBoard(record.cbX[0], record.cbY[0], record.cbKind[0]);
     Follow(PlaceOnBoard(record.cbX[1], record.cbY[1], record.cbKind[1]), true);
@@ -278,9 +276,7 @@ bool CGameClientEngine::OnSubContinue3Stones(const void* data, WORD) {
   m_cbPlacedCount = 0;
   m_cbMovePhase = 3;
   m_wCurrentUser = record.Head.wNextUser;
-  const DWORD clocks[2] = {record.Head.dwUserClock[0], record.Head.dwUserClock[1]};
-  const WORD steps[2] = {record.Head.wUserSteps[0], record.Head.wUserSteps[1]};
-  TakeClocks(clocks, steps);
+  TakeClocks(record.Head);
   const BYTE code = m_GameRuleInfo.cbRuleType;
   if (code == 0) {
     m_cbAlternativeCount = record.cbAlternativeCount;
@@ -337,9 +333,7 @@ bool CGameClientEngine::OnSubChooseAlternation(const void* data, WORD) {
   m_cbPlacedCount = 0;
   m_cbMovePhase = 1;
   m_wCurrentUser = record.Head.wNextUser;
-  const DWORD clocks[2] = {record.Head.dwUserClock[0], record.Head.dwUserClock[1]};
-  const WORD steps[2] = {record.Head.wUserSteps[0], record.Head.wUserSteps[1]};
-  TakeClocks(clocks, steps);
+  TakeClocks(record.Head);
   if (IsLookonMode() || record.Head.wPlaceUser != GetMeChairID()) {
     PlaceOnBoard(record.cbX5, record.cbY5, STONE_BLACK);
     Follow(PlaceOnBoard(record.cbX6, record.cbY6, STONE_WHITE), false);
@@ -358,9 +352,7 @@ bool CGameClientEngine::OnSubPlaceStoneAndAlternationCount(const void* data, WOR
   m_cbPlacedCount = 0;
   m_cbMovePhase = 1;
   m_wCurrentUser = record.Head.wNextUser;
-  const DWORD clocks[2] = {record.Head.dwUserClock[0], record.Head.dwUserClock[1]};
-  const WORD steps[2] = {record.Head.wUserSteps[0], record.Head.wUserSteps[1]};
-  TakeClocks(clocks, steps);
+  TakeClocks(record.Head);
   const BYTE count = record.cbAlternativeCount;
   if (m_GameRuleInfo.cbRuleType == 1 && (count == 0 || count > 8)) return false;
   m_cbAlternativeCount = count;
