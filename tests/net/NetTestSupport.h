@@ -12,6 +12,9 @@
 #include "platform/win32/MessageLoop.h"
 
 constexpr DWORD NET_WAIT_MS = 10000;
+// How long a peer session waits for the next unit; a busy test machine can
+// take seconds before its first logon, and a stopping server ends it sooner.
+constexpr int PEER_IDLE_MS = 60000;
 
 // NOTE: done() may read what a peer thread sets, which does not wake the
 // loop; the wait is therefore cut into short slices, each one a sleep in

@@ -34,7 +34,7 @@ public:
   DWORD userId = 0;
   std::atomic<DWORD> online{0};
   CGameRoom room{accounts, online};
-  CLoopbackServer server{[this](CPeerSession& session) { room.Serve(session, 5000); }};
+  CLoopbackServer server{[this](CPeerSession& session) { room.Serve(session, PEER_IDLE_MS); }};
 };
 
 TEST_F(RoomConnectionTest, LogonAgainstThePeerFillsTheRoomAndPutsItInService) {
