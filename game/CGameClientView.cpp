@@ -135,6 +135,7 @@ int CGameClientView::OnCreate(LPCREATESTRUCT cs) {
   const CRect none(0, 0, 0, 0);
   m_ChessBoard.Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, IDC_CHESS_BOARD);
   CreateButtons(module);
+  InitRequestWindows();
   return 0;
 }
 
@@ -519,24 +520,33 @@ void CGameClientView::ShowUndoButton(bool several) {
   ShowButton(IDC_UNDO, !several);
 }
 
+void CGameClientView::SetGameEngine(CGameClientEngine* engine) {
+  m_pGameClientEngine = engine;
+  InitRequestWindows();
+}
+
+void CGameClientView::InitRequestWindows() {
+  constexpr UINT kSeconds = 30;
+  CWnd* target = m_pGameClientEngine;
+  RequestWindow(Request::Draw).InitRequest(target, IDM_DRAW_ANSWER, kSeconds, u"对手请求 [ 和棋 ] 你是否同意？");
+  RequestWindow(Request::Undo).InitRequest(target, IDM_UNDO_ANSWER, kSeconds, u"对手请求 [ 悔棋 ] 你是否同意？");
+  RequestWindow(Request::Cancel).InitRequest(target, IDM_CANCEL_ANSWER, kSeconds, u"对手请求 [ 取消本局 ] 你是否同意？");
+}
+
 void CGameClientView::ShowUndoRequest(BYTE undoTo) {
-  UseStonewickResources();
-  m_bRequestOpen[static_cast<int>(Request::Undo)] = true;
-  m_cbUndoRequestStep = undoTo;
+  CDlgUserRequest& window = RequestWindow(Request::Undo);
+  window.ShowRequest(this);
+  window.SetUndoTo(undoTo);
 }
 
-void CGameClientView::ShowDrawRequest() {
-  UseStonewickResources();
-  m_bRequestOpen[static_cast<int>(Request::Draw)] = true;
-}
+void CGameClientView::ShowDrawRequest() { RequestWindow(Request::Draw).ShowRequest(this); }
 
-void CGameClientView::ShowCancelRequest() {
-  UseStonewickResources();
-  m_bRequestOpen[static_cast<int>(Request::Cancel)] = true;
-}
+void CGameClientView::ShowCancelRequest() { RequestWindow(Request::Cancel).ShowRequest(this); }
 
 void CGameClientView::DestroyRequestWindows() {
-  for (bool& open : m_bRequestOpen) open = false;
+  for (CDlgUserRequest& window : m_DlgUserRequest) {
+    if (window.GetSafeHwnd()) window.DestroyWindow();
+  }
 }
 
 void CGameClientView::SetButtonDefault() {

@@ -9,6 +9,7 @@
 #include "game/CChessBoard.h"
 #include "game/CDlgGameBet.h"
 #include "game/CDlgRuleOption.h"
+#include "game/CDlgUserRequest.h"
 #include "game/CGameResultWnd.h"
 #include "game/GameRuleInfo.h"
 #include "image/CBitImageEx.h"
@@ -76,7 +77,8 @@ public:
   explicit CGameClientView(CGameFrame* frame);
   ~CGameClientView() override;
 
-  void SetGameEngine(CGameClientEngine* engine) { m_pGameClientEngine = engine; }
+  // The engine receives the answers of the request windows.
+  void SetGameEngine(CGameClientEngine* engine);
   void SetUserView(CGameUserView* userView) { m_pGameUserView = userView; }
 
   // Framework operations.
@@ -144,8 +146,10 @@ public:
   bool IsTwinkle(WORD chair) const { return m_bTwinkle[chair % 2]; }
   // Clears both blink flags (modes without clocks never blink).
   void ClearTwinkle() { m_bTwinkle[0] = m_bTwinkle[1] = false; }
-  bool IsRequestOpen(Request request) const { return m_bRequestOpen[static_cast<int>(request)]; }
-  BYTE GetUndoRequestStep() const { return m_cbUndoRequestStep; }
+  bool IsRequestOpen(Request request) const { return RequestWindow(request).GetSafeHwnd() != nullptr; }
+  BYTE GetUndoRequestStep() const { return RequestWindow(Request::Undo).GetUndoTo(); }
+  CDlgUserRequest& RequestWindow(Request request) { return m_DlgUserRequest[static_cast<int>(request)]; }
+  const CDlgUserRequest& RequestWindow(Request request) const { return m_DlgUserRequest[static_cast<int>(request)]; }
   INT64 GetSumBet(int side) const { return m_lSumBets[side]; }
   BYTE GetBetStatus() const { return m_cbBetStatus; }
   CGameClientEngine* GetGameEngine() const { return m_pGameClientEngine; }
@@ -176,6 +180,8 @@ private:
 
   int ButtonIndex(UINT id) const;
   void CreateButtons(HINSTANCE module);
+  // Time-out, answer message, prompt and target of the request windows.
+  void InitRequestWindows();
   void OnEditMode(UINT id);
   void OnGoTo();
   void OnGameBet();
@@ -211,8 +217,8 @@ private:
   CDFontEx m_FontStage;
   CToolTipCtrl m_ToolTip;
   CSkinButton m_Buttons[kButtonCount];
-  bool m_bRequestOpen[3] = {false, false, false};
-  BYTE m_cbUndoRequestStep = 0;
+  // Draw, undo and cancel, in the order of Request.
+  CDlgUserRequest m_DlgUserRequest[3];
   UINT m_nFocusButton = 0;
   unsigned m_nRefreshCount = 0;
 };

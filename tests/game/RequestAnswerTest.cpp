@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTable.h"
+#include "tests/net/NetTestSupport.h"
 
 namespace {
 
@@ -41,6 +42,44 @@ TEST(RequestAnswer, RequestsOpenTheirWindowForAPlayerOnly) {
       EXPECT_EQ(table.ChatTexts().back(), CString(c.text));
       EXPECT_TRUE(table.SentGameSubs().empty());
     }
+  }
+}
+
+// The request windows post the player's answer to the engine, which sends
+// it; an unanswered window refuses when its countdown runs out.
+TEST(RequestAnswer, TheWindowsAnswerThroughTheEngine) {
+  struct Case {
+    WORD sub;
+    CGameClientView::Request request;
+    UINT button;  // 0: let the countdown run out
+    WORD answerSub;
+    std::vector<BYTE> answer;
+  };
+  const Case cases[] = {
+      {SUB_S_DRAW_REQ, CGameClientView::Request::Draw, CDlgUserRequest::IDC_APPROVE, SUB_C_DRAW_ANSWER, {1}},
+      {SUB_S_CANCEL_REQ, CGameClientView::Request::Cancel, IDCANCEL, SUB_C_CANCEL_ANSWER, {0}},
+      {SUB_S_UNDO_REQ, CGameClientView::Request::Undo, CDlgUserRequest::IDC_APPROVE, SUB_C_UNDO_ANSWER, {7, 1}},
+      {SUB_S_UNDO_REQ, CGameClientView::Request::Undo, 0, SUB_C_UNDO_ANSWER, {7, 0}},
+  };
+  for (const Case& c : cases) {
+    VirtualClockScope clock;
+    GameTable table;
+    Start(table, GAME_MODE_PRACTICE);
+    const CMD_S_UndoReq record{kTable, 1, 7};
+    ASSERT_TRUE(table.Game(c.sub, &record, c.sub == SUB_S_UNDO_REQ ? 5 : 4));
+    CDlgUserRequest& window = table.View().RequestWindow(c.request);
+    ASSERT_NE(window.GetSafeHwnd(), nullptr);
+    if (c.sub == SUB_S_UNDO_REQ) {
+      EXPECT_EQ(window.GetPrompt(), CString(u"对手请求 [ 悔棋到第7手 ] 你是否同意？"));
+    }
+    if (c.button != 0) {
+      window.SendMessage(WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
+      PumpPending();
+    } else {
+      for (int second = 0; second <= 31 && window.GetSafeHwnd(); ++second) clock.Advance(1000);
+    }
+    EXPECT_FALSE(table.View().IsRequestOpen(c.request));
+    EXPECT_EQ(table.SentPayload(c.answerSub), c.answer);
   }
 }
 
