@@ -8,6 +8,7 @@
 #include "platform/win32/ControlSupport.h"
 #include "platform/win32/TolerantSort.h"
 #include "platform/win32/ViewControlColors.h"
+#include "platform/win32/ViewControlMessages.h"
 #include "platform/win32/WinGdi.h"
 
 namespace {
@@ -53,6 +54,9 @@ LRESULT ListViewControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT common = 0;
+  if (HandleCommonViewMessage(m_hwnd, message, wParam, view_colors::Resolve(m_bkColor, ControlTheme::kWindow), common))
+    return common;
   switch (message) {
     case WM_CREATE: OnCreate(); return 0;
     case WM_SIZE: Layout(); return 0;
@@ -64,21 +68,7 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(lParam)) ::InvalidateRect(m_hwnd, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND: {
-      RECT client{};
-      ::GetClientRect(m_hwnd, &client);
-      ControlSupport::Fill(reinterpret_cast<HDC>(wParam), client, view_colors::Resolve(m_bkColor, ControlTheme::kWindow));
-      return TRUE;
-    }
     case WM_PAINT: Paint(); return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      NMHDR header{};
-      SendNotify(m_hwnd, &header, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      ::InvalidateRect(m_hwnd, nullptr, TRUE);
-      return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
