@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinKernel.h"
@@ -112,7 +113,11 @@ BOOL CGamePlazaApp::InitInstance() {
     return FALSE;
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  m_ParameterGlobal.LoadParameter();
+  m_bParameterLoaded = true;
+  m_GlobalUserInfo.InitGlobalUserInfo();
   SetCurrentDirectoryW(workDirectory);
+  CSkinResourceManager::GetInstance()->SetSkinResource(m_ParameterGlobal.m_SkinRenderInfo);
 
   WNDCLASS windowClass{};
   windowClass.style = CS_DBLCLKS;
@@ -154,6 +159,8 @@ int CGamePlazaApp::ExitInstance() {
   delete m_pPlatformFrame;
   m_pPlatformFrame = nullptr;
   m_pMainWnd = nullptr;
+  if (m_bParameterLoaded)
+    m_ParameterGlobal.SaveParameter();
   UnregisterClass(kAppClass, m_hInstance);
   return CWinApp::ExitInstance();
 }

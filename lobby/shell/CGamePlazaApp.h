@@ -6,6 +6,8 @@
 #include "lobby/shell/CPlatformEvent.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinHandles.h"
 
 class CPlatformFrame;
@@ -35,7 +37,10 @@ private:
   bool SecureLockFile(const CString& workDirectory);
 
   CGlobalUnits m_GlobalUnits;
+  CGlobalUserInfo m_GlobalUserInfo;
   CPlatformEvent m_PlatformEvent;
+  CParameterGlobal m_ParameterGlobal;
+  bool m_bParameterLoaded = false;
   CPlatformFrame* m_pPlatformFrame = nullptr;
   HANDLE m_hLockFile = nullptr;
 };

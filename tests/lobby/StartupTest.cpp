@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "LobbyFolders.h"
 #include "lobby/shell/CGamePlazaApp.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinKernel.h"
@@ -43,6 +46,31 @@ TEST(Startup, RefusesAWorkPathHoldingTempButNotTemp) {
     ASSERT_NE(app.GetPlatformFrame(), nullptr);
     EXPECT_FALSE(app.GetPlatformFrame()->IsWindowVisible());
     app.ExitInstance();
+  }
+}
+
+// The own user's data and the settings are the application's; the settings
+// are saved at exit only after a start that got as far as loading them.
+TEST(Startup, TheApplicationOwnsTheUserDataAndSavesTheSettingsItLoaded) {
+  {
+    LobbyFolders folders;
+    CTestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(CGlobalUserInfo::GetInstance(), nullptr);
+    ASSERT_NE(CParameterGlobal::GetInstance(), nullptr);
+    CGlobalUserInfo::GetInstance()->GetGlobalUserData()->dwUserID = 1000;
+    CParameterGlobal::GetInstance()->m_bWhisperPopup = 0;
+    app.ExitInstance();
+    std::ifstream saved(CParameterGlobal::GetParameterFilePath());
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("bWhisperPopup=0"), std::string::npos) << text;
+  }
+  {
+    LobbyFolders folders("Temp");
+    CTestApp app;
+    EXPECT_FALSE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_FALSE(fs::exists(CParameterGlobal::GetParameterFilePath()));
   }
 }
 
