@@ -5,10 +5,10 @@
 
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/frameloom/CSkinResourceManager.h"
+#include "platform/quilstone/CCommonService.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinKernel.h"
-#include "platform/win32/WinProfile.h"
 #include "sound/Tonevale.h"
 
 namespace {
@@ -44,9 +44,10 @@ CGamePlazaApp::~CGamePlazaApp() {
 }
 
 CString CGamePlazaApp::ReadWorkDirectory() {
-  if (const char* folder = std::getenv("KESTRIMO_WORK_DIR"); folder != nullptr && *folder != 0)
-    return CString(Utf16FromUtf8(folder).c_str());
-  return CString(Utf16FromUtf8(GetSettingsFolder() + "/Work").c_str());
+  constexpr WORD kPathLength = 260;
+  TCHAR folder[kPathLength] = {};
+  CCommonService::GetWorkDirectory(folder, kPathLength);
+  return CString(folder);
 }
 
 void CGamePlazaApp::ShowSystemMessage(LPCTSTR text) { MessageBox(nullptr, text, kCaption, MB_ICONINFORMATION); }
@@ -108,7 +109,9 @@ BOOL CGamePlazaApp::InitInstance() {
   }
   if (mutexFailed)
     return FALSE;
-  CreateDirectoryW(workDirectory, nullptr);
+  // The installed sounds, table layouts and phrases that the work
+  // directory lacks.
+  CCommonService::PrepareWorkDirectory();
   if (!SecureLockFile(workDirectory))
     return FALSE;
 

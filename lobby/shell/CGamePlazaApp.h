@@ -20,7 +20,7 @@ public:
   BOOL InitInstance() override;
   int ExitInstance() override;
 
-  // $KESTRIMO_WORK_DIR when set, else "Work" in the settings folder.
+  // The work directory of the installation (CCommonService).
   static CString ReadWorkDirectory();
   // Removes files of older versions; only plain files and an empty folder
   // inside the work directory, never through a symbolic link.

@@ -58,8 +58,8 @@ std::string MachineIdSource() {
 }
 
 std::string WorkDirectory() {
-  const std::u16string setting = GetProfileText(u"Quilstone", u"WorkDirectory", u"");
-  std::string folder = Utf8FromUtf16(setting);
+  std::string folder = Environment("KESTRIMO_WORK_DIR");
+  if (folder.empty()) folder = Utf8FromUtf16(GetProfileText(u"Quilstone", u"WorkDirectory", u""));
   if (folder.empty()) {
     const std::string xdg = Environment("XDG_DATA_HOME");
     folder = (!xdg.empty() && xdg[0] == '/') ? xdg + "/kestrimo" : GetHomeFolder() + "/.local/share/kestrimo";

@@ -2,9 +2,9 @@
 // Services of the machine and the installation: the machine id, the work
 // directory and its data, and the versions of the game modules.
 //
-// The work directory is the setting "WorkDirectory" of the program
-// profile's section "Quilstone"; by default $XDG_DATA_HOME/kestrimo, else
-// ~/.local/share/kestrimo. The installed data are the files under
+// The work directory is $KESTRIMO_WORK_DIR when set, else the setting
+// "WorkDirectory" of the program profile's section "Quilstone"; by default
+// $XDG_DATA_HOME/kestrimo, else ~/.local/share/kestrimo. The installed data are the files under
 // $KESTRIMO_DATA_DIR when set, else <program folder>/../share/kestrimo when
 // it exists, else the data folder of the source tree that was built.
 

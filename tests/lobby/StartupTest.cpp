@@ -51,13 +51,16 @@ TEST(Startup, RefusesAWorkPathHoldingTempButNotTemp) {
 
 // The own user's data and the settings are the application's; the settings
 // are saved at exit only after a start that got as far as loading them.
-TEST(Startup, TheApplicationOwnsTheUserDataAndSavesTheSettingsItLoaded) {
+TEST(Startup, TheApplicationPreparesTheWorkDirectoryAndOwnsUserDataAndSettings) {
   {
     LobbyFolders folders;
     CTestApp app;
     ASSERT_TRUE(app.InitInstance());
     ASSERT_NE(CGlobalUserInfo::GetInstance(), nullptr);
     ASSERT_NE(CParameterGlobal::GetInstance(), nullptr);
+    // The installed data the work directory lacked are copied into it.
+    EXPECT_TRUE(fs::is_regular_file(fs::path(folders.Work()) / "Stonewick/Config1V1.ini"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(folders.Work()) / "Sound/Sound.ini"));
     CGlobalUserInfo::GetInstance()->GetGlobalUserData()->dwUserID = 1000;
     CParameterGlobal::GetInstance()->m_bWhisperPopup = 0;
     app.ExitInstance();

@@ -15,6 +15,7 @@ protected:
   void TearDown() override {
     unsetenv("KESTRIMO_MACHINE_ID_FILE");
     unsetenv("KESTRIMO_DATA_DIR");
+    unsetenv("KESTRIMO_WORK_DIR");
     TempSettings::TearDown();
   }
   static std::u16string MachineID() {
@@ -69,6 +70,9 @@ TEST_F(CommonService, WorkDirectoryIsASettingWithAPerUserDefault) {
   EXPECT_EQ(WorkDirectory(), Utf16FromUtf8(m_root + "/share/kestrimo"));
   ASSERT_TRUE(WriteProfileString(u"Quilstone", u"WorkDirectory", u"/srv/kestrimo/"));
   EXPECT_EQ(WorkDirectory(), u"/srv/kestrimo");
+  // The environment comes before the setting.
+  setenv("KESTRIMO_WORK_DIR", "/tmp/kestrimo-work/", 1);
+  EXPECT_EQ(WorkDirectory(), u"/tmp/kestrimo-work");
   TCHAR small[8] = {u'x'};
   EXPECT_FALSE(CCommonService::GetWorkDirectory(small, 8));
   EXPECT_EQ(small[0], 0);
