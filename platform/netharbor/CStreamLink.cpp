@@ -154,11 +154,22 @@ void CStreamLink::OnEvents(short revents) {
 }
 
 void CStreamLink::OnConnectTimeout() {
+  // A loop that was busy may see the time-out before the socket event of a
+  // connect that has completed meanwhile.
+  if (m_eState == State::Connecting && IsDescriptorWritable()) {
+    OnConnectDone();
+    return;
+  }
   ReleaseDescriptor();
   m_eState = State::Idle;
   // A look-up still running on its worker finds its token expired.
   m_pLife = std::make_shared<int>(0);
   m_pSink->OnLinkConnected(ETIMEDOUT);
+}
+
+bool CStreamLink::IsDescriptorWritable() const {
+  pollfd pfd{m_nFd, POLLOUT, 0};
+  return m_nFd >= 0 && poll(&pfd, 1, 0) == 1 && (pfd.revents & (POLLOUT | POLLERR | POLLHUP)) != 0;
 }
 
 void CStreamLink::OnConnectDone() {

@@ -47,6 +47,7 @@ private:
   void StartConnect(const std::vector<BYTE>& sockaddrBytes);
   void OnEvents(short revents);
   void OnConnectDone();
+  bool IsDescriptorWritable() const;
   void OnConnectTimeout();
   void OnReadable();
   bool Flush();

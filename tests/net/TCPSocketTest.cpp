@@ -314,6 +314,20 @@ TEST_F(TCPSocketTest, ConnectsByNameAndByNumber) {
   EXPECT_EQ(m_Sink.units[0].main, 9);
 }
 
+// A loop kept busy past the connect time-out finds the time-out and the
+// finished connect ready together: the connect wins.
+TEST_F(TCPSocketTest, AConnectThatFinishedBeforeABusyLoopSawItIsNotTimedOut) {
+  CLoopbackServer server([](CPeerSession& session) { session.Stall(NET_WAIT_MS); });
+  VirtualClockScope clock;
+  ASSERT_EQ(m_pSocket->Connect(u"127.0.0.1", server.GetPort()), 0u);
+  // The kernel completes a loopback connect without the loop's help.
+  usleep(100 * 1000);
+  AdvanceVirtualClock(CStreamLink::CONNECT_TIMEOUT_MS);
+  ASSERT_TRUE(PumpUntil([this]() { return !m_Sink.connected.empty(); }));
+  EXPECT_EQ(m_Sink.connected, std::vector<int>{0});
+  EXPECT_EQ(m_pSocket->GetSocketStatus(), SOCKET_STATUS_CONNECT);
+}
+
 TEST_F(TCPSocketTest, ConnectThatHangsFailsAfterTheConnectTimeOut) {
   CStalledListener stalled;
   ASSERT_TRUE(stalled.IsStalling());
