@@ -11,7 +11,8 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 
-constexpr DWORD NET_WAIT_MS = 10000;
+// Generous: a loaded test machine runs sanitizer builds many times slower.
+constexpr DWORD NET_WAIT_MS = 30000;
 // How long a peer session waits for the next unit; a busy test machine can
 // take seconds before its first logon, and a stopping server ends it sooner.
 constexpr int PEER_IDLE_MS = 60000;

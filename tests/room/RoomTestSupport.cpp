@@ -108,7 +108,7 @@ std::size_t ScriptedGameServer::Count(WORD main, WORD sub) { return Received(mai
 
 void ScriptedGameServer::Serve(CPeerSession& session) {
   tagPeerUnit unit;
-  if (!session.ReadUnit(unit, int(NET_WAIT_MS)))
+  if (!session.ReadUnit(unit, PEER_IDLE_MS))
     return;
   {
     std::lock_guard lock(m_Lock);
