@@ -61,8 +61,14 @@ HMODULE GetModuleHandleW(LPCWSTR name) {
   return name ? ResourceModule::Find(std::u16string_view(name)) : ResourceModule::Program();
 }
 
+// A library's lookup that misses goes on to the program's module, as the
+// resource chain of the framework does: a library that switched the
+// resource module to its own must not hide the program's resources.
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
-  return reinterpret_cast<HRSRC>(const_cast<ResourceItem*>(ResourceModule::Lookup(module, name, type)));
+  const ResourceItem* item = ResourceModule::Lookup(module, name, type);
+  const HMODULE program = ResourceModule::Program();
+  if (item == nullptr && module != program) item = ResourceModule::Lookup(program, name, type);
+  return reinterpret_cast<HRSRC>(const_cast<ResourceItem*>(item));
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource) {
@@ -79,6 +85,8 @@ int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int size) {
   if (!buffer || size < 0)
     return 0;
   std::optional<std::u16string_view> text = ResourceModule::String(module, id);
+  if (!text && module != ResourceModule::Program())
+    text = ResourceModule::String(ResourceModule::Program(), id);
   if (!text)
     return 0;
   if (size == 0) {

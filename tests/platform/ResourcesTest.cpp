@@ -100,7 +100,11 @@ TEST(Resources, EachModuleHasItsOwn) {
   EXPECT_EQ(PixelOf(mine, 0, 0), RGB(255, 0, 0));
   EXPECT_EQ(PixelOf(mine, 1, 0), RGB(0, 0, 255));
   EXPECT_EQ(PixelOf(theirs, 0, 0), RGB(0, 255, 0));
-  EXPECT_EQ(FindResourceW(Library(), u"PNG_DOT", u"PNG"), nullptr) << "the library has no such resource";
+  // The library has no such picture: its lookup goes on to the program's.
+  HRSRC fallback = FindResourceW(Library(), u"PNG_DOT", u"PNG");
+  EXPECT_EQ(fallback, FindResourceW(Program(), u"PNG_DOT", u"PNG"));
+  EXPECT_NE(fallback, nullptr);
+  EXPECT_EQ(FindResourceW(Library(), u"PNG_NONE", u"PNG"), nullptr);
   EXPECT_NE(FindResourceW(nullptr, u"PNG_DOT", u"PNG"), nullptr) << "a null module searches all";
   DeleteObject(mine);
   DeleteObject(theirs);
@@ -119,6 +123,8 @@ TEST(Resources, StringsLoadFromTheirTables) {
   EXPECT_EQ(LoadStringW(Program(), 999, buffer, 32), 0);
   EXPECT_EQ(LoadStringW(Library(), 100, buffer, 32), 16);
   EXPECT_EQ(std::u16string(buffer), u"From the library");
+  EXPECT_EQ(LoadStringW(Library(), 101, buffer, 32), 5) << "only the program has it";
+  EXPECT_EQ(LoadStringW(Library(), 999, buffer, 32), 0);
 }
 
 TEST(Resources, CurrentModuleSwitchesWhereLookupsGo) {
@@ -131,10 +137,11 @@ TEST(Resources, CurrentModuleSwitchesWhereLookupsGo) {
   CBitmap theirs;
   ASSERT_TRUE(theirs.LoadBitmap(141));
   EXPECT_EQ(PixelOf(theirs, 0, 0), RGB(0, 255, 0));
-  CBitmap missing;
-  EXPECT_FALSE(missing.LoadBitmap(u"IDB_NAMED")) << "only the program has it";
+  // A library that switched to its own module still finds what only the
+  // program has; and so does the program's code running meanwhile.
+  CBitmap programs;
+  EXPECT_TRUE(programs.LoadBitmap(u"IDB_NAMED"));
   AfxSetResourceHandle(saved);
-  EXPECT_TRUE(missing.LoadBitmap(u"IDB_NAMED"));
 }
 
 TEST(Resources, ImagesLoadFromBitmapResources) {
@@ -154,7 +161,7 @@ TEST(Resources, IconsLoadFromPngResourcesAndBlendWhenDrawn) {
   HICON icon = LoadIcon(Program(), MAKEINTRESOURCEW(130));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(LoadIcon(Program(), MAKEINTRESOURCEW(4242)), nullptr);
-  EXPECT_EQ(LoadIcon(Library(), MAKEINTRESOURCEW(130)), nullptr) << "only the program has it";
+  EXPECT_EQ(LoadIcon(Library(), MAKEINTRESOURCEW(4242)), nullptr);
   HICON image = static_cast<HICON>(LoadImageW(Program(), MAKEINTRESOURCEW(130), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
   ASSERT_NE(image, nullptr);
 
