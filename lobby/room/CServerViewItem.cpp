@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lobby/room/CDlgTablePassword.h"
+#include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CPlatformFrame.h"
@@ -22,9 +23,6 @@ DWORD OwnUserID() {
   return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
 }
 
-// The hall chat's send button.
-constexpr UINT IDC_SEND_CHAT = 1056;
-
 template <class T>
 T ReadRecord(const BYTE* data) {
   T record;
@@ -41,6 +39,8 @@ CServerViewItem::~CServerViewItem() {
     socket->CloseSocket();
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
+  DestroyPopupPanels();
+  DeleteWhisperWindows();
 }
 
 BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
@@ -53,9 +53,15 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
     throw u"用户管理组件创建失败！";
   m_TableViewFrame.CreateTableFrame(this, IDC_TABLE_VIEW_FRAME,
                                     static_cast<IUnknownEx*>(static_cast<ITableViewFrameSink*>(this)));
+  m_GameListCtrl.SetGameListFrameSink(this);
+  m_GameListCtrl.Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_GAME_LIST);
+  m_TableViewFrame.SetGameListCtrl(&m_GameListCtrl);
+  m_AutoPairServerView.CreatePanel(this, this);
   m_UserListControl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT, CRect(0, 0, 0, 0), this,
                            IDC_USER_LIST);
   InitUserListColor();
+  CreateServiceLists();
+  CreateRoomControls();
   m_UserListControl.SetMySelfUserID(OwnUserID());
   m_pProcessManager = CreateProcessManager();
   m_pProcessManager->SetProcessManagerSink(
@@ -115,15 +121,6 @@ void* CServerViewItem::QueryInterface(REFGUID guid, DWORD version) {
   return nullptr;
 }
 
-void CServerViewItem::OnSize(UINT type, int cx, int cy) {
-  CWnd::OnSize(type, cx, cy);
-  const int list = cx > 2 * ROOM_USER_LIST_WIDTH ? ROOM_USER_LIST_WIDTH : cx / 3;
-  if (m_TableViewFrame.GetSafeHwnd() != nullptr)
-    m_TableViewFrame.MoveWindow(0, 0, cx - list, cy);
-  if (m_UserListControl.GetSafeHwnd() != nullptr)
-    m_UserListControl.MoveWindow(cx - list, 0, list, cy);
-}
-
 // Seats.
 
 WORD CServerViewItem::GetSeatLookonFrameCount() const {
@@ -166,13 +163,12 @@ bool CServerViewItem::AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_P
   return true;
 }
 
-// NOTE: no play-guide window exists yet; a click on a free table sits down.
-int CServerViewItem::AskPlayGuide() { return 2; }
 
 WORD CServerViewItem::OnRButtonHitTable(WORD table, WORD chair) {
   if (table == INVALID_TABLE || chair == INVALID_CHAIR || chair == TABLE_ENTER_CHAIR)
     return 0xFFFF;
-  // The user menu is not built here; a seated user's click is answered like an empty chair.
+  if (IClientUserItem* user = m_TableViewFrame.GetClientUserItem(table, chair))
+    ShowUserMenu(user);
   return 0;
 }
 
@@ -238,16 +234,32 @@ LRESULT CServerViewItem::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       return OnRoomOpenGame(*reinterpret_cast<const WORD*>(wParam), *reinterpret_cast<const BYTE*>(lParam));
     case WM_ROOM_CLOSE_GAME:
       return OnRoomCloseGame(*reinterpret_cast<const WORD*>(wParam));
+    case WM_ROOM_SET_FRIEND:
+      return OnRoomSetFriend(reinterpret_cast<IClientUserItem*>(wParam));
+    case WM_ROOM_SET_DETEST:
+      return OnRoomSetDetest(reinterpret_cast<IClientUserItem*>(wParam));
     case WM_ROOM_REMOVE:
       if (CPlatformFrame* main = CPlatformFrame::GetInstance())
         main->DeleteServerViewItem(this);
       return 1;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (OnChatLink(reinterpret_cast<const NMHDR*>(lParam), &result))
+        return result;
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }
 }
 
 BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
+  BOOL served = TRUE;
+  if (OnRoomCommand(LOWORD(wParam), served))
+    return served;
+  if (OnChatCommand(LOWORD(wParam)) || OnServiceCommand(LOWORD(wParam)) || OnTrumpetCommand(LOWORD(wParam)) ||
+      OnManageCommand(LOWORD(wParam)))
+    return TRUE;
   if (LOWORD(wParam) != CMD_CLOSE_ROOM)
     return CWnd::OnCommand(wParam, lParam);
   if (m_dwServiceStatus != ServiceStatus_Closed && m_pIMySelfUserItem != nullptr &&
@@ -279,6 +291,7 @@ BOOL CServerViewItem::PreTranslateMessage(MSG* msg) {
 }
 
 void CServerViewItem::PostNcDestroy() {
+  CDlgSearchUser::OnRoomUserLeft(nullptr, this);
   if (CPlatformFrame* main = CPlatformFrame::GetInstance())
     main->DeleteServerGameFrames(this);
   delete this;
@@ -295,7 +308,7 @@ int CServerViewItem::ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) {
   return information.ShowMessageBox(GetServerName(), text, type, seconds);
 }
 
-void CServerViewItem::InsertSystemString(LPCTSTR) {}
+void CServerViewItem::InsertSystemString(LPCTSTR text) { m_ChatMessage.ShowSystemLine(text); }
 
 // Users.
 
@@ -325,12 +338,17 @@ void CServerViewItem::OnUserLeave(CClientUserItem* user) {
     m_pProcessManager->SendUserStatus(tables[i], user->GetUserID(), gone);
   ClearGridChair(user->GetTableID(), user->GetChairID(), user);
   m_UserListControl.DeleteUserItem(user);
+  CDlgSearchUser::OnRoomUserLeft(user, this);
+  RemoveMenuUser(user);
+  RemoveWhisperMember(user);
+  m_ChatControl.DeleteUserItem(user);
   if (m_pIMySelfUserItem == user)
     m_pIMySelfUserItem = nullptr;
 }
 
 void CServerViewItem::OnUserFaceChanged(CClientUserItem* user) {
   m_UserListControl.UpdateUserItem(user);
+  RefreshWhisperMember(user);
   if (user->GetTableID() != INVALID_TABLE)
     m_TableViewFrame.UpdateTableView(user->GetTableID());
   WORD tables[1 + MAX_LOOKON_TABLE];
@@ -342,6 +360,8 @@ void CServerViewItem::OnUserFaceChanged(CClientUserItem* user) {
 
 void CServerViewItem::OnUserAttribChanged(CClientUserItem* user) {
   m_UserListControl.UpdateUserItem(user);
+  CDlgSearchUser::OnRoomUserChanged(user, this);
+  RefreshWhisperMember(user);
   WORD tables[1 + MAX_LOOKON_TABLE];
   const int count = GetFrameTables(tables);
   for (int i = 0; i < count; ++i)
@@ -350,6 +370,8 @@ void CServerViewItem::OnUserAttribChanged(CClientUserItem* user) {
 
 void CServerViewItem::OnUserScoreChanged(CClientUserItem* user, const tagUserScore&) {
   m_UserListControl.UpdateUserItem(user);
+  CDlgSearchUser::OnRoomUserChanged(user, this);
+  RefreshWhisperMember(user);
   WORD tables[1 + MAX_LOOKON_TABLE];
   const int count = GetFrameTables(tables);
   for (int i = 0; i < count; ++i)
@@ -360,6 +382,8 @@ void CServerViewItem::OnUserScoreChanged(CClientUserItem* user, const tagUserSco
 void CServerViewItem::OnUserStatusChanged(CClientUserItem* user, const tagUserStatus& previous) {
   const tagUserStatus now = user->GetUserStatusBlock();
   m_UserListControl.UpdateUserItem(user);
+  CDlgSearchUser::OnRoomUserChanged(user, this);
+  RefreshWhisperMember(user);
   // The grid: the old chair empties, the new one shows the user.
   const bool moved = previous.wTableID != now.wTableID || previous.wChairID != now.wChairID;
   if (moved)
@@ -388,8 +412,13 @@ void CServerViewItem::OnUserStatusChanged(CClientUserItem* user, const tagUserSt
     SendMessage(WM_ROOM_CLOSE_GAME, reinterpret_cast<WPARAM>(&left), 0);
   }
   // The server's answer to the own request: the seat is no longer pending.
-  if (now.wTableID != INVALID_TABLE && moved)
+  if (now.wTableID != INVALID_TABLE && moved) {
     m_RoomSeating.ClearPendingSeat();
+    // Being seated ends a rated-game search.
+    m_DlgRatedGame.ClearSearching();
+    if (m_DlgRatedGame.GetSafeHwnd() != nullptr)
+      m_DlgRatedGame.ShowWindow(SW_HIDE);
+  }
   if (now.wTableID != INVALID_TABLE && now.wTableID != previous.wTableID)
     SendMessage(WM_ROOM_OPEN_GAME, reinterpret_cast<WPARAM>(&table), reinterpret_cast<LPARAM>(&chair));
   // Watched tables: a begun one opens, an ended one closes.
@@ -480,8 +509,8 @@ bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* dat
     case IPC_MAIN_USER:
       return OnFrameCompanion(sub, bytes, size);
     case IPC_MAIN_PROPERTY:
-      // The trumpet editor takes (5,100); other subs are accepted unread.
-      return sub != IPC_SUB_TRUMPET || size == 12;
+      // A game window's trumpet (5,100); other subs are accepted unread.
+      return sub != IPC_SUB_TRUMPET || OnFrameTrumpetRequest(bytes, size);
     default:
       return true;
   }
@@ -505,8 +534,10 @@ void CServerViewItem::SetUserCompanion(CClientUserItem* user, BYTE companion) {
 }
 
 bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
-  if (sub == IPC_SUB_RATED_GAME)
+  if (sub == IPC_SUB_RATED_GAME) {
+    ShowRatedGame(false);
     return true;
+  }
   const bool eight = sub == IPC_SUB_USER_ATTRIB || sub == IPC_SUB_USER_REFUSE || sub == IPC_SUB_USER_INFO;
   const bool four = sub == IPC_SUB_USER_WHISPER || sub == IPC_SUB_USER_FRIEND || sub == IPC_SUB_USER_DETEST;
   if (!(eight && size == 8) && !(four && size == 4))

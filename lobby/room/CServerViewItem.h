@@ -5,20 +5,44 @@
 #include <memory>
 #include <vector>
 
+#include "lobby/room/CChatHistoryManager.h"
+#include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CGameLevelParserHelper.h"
+#include "lobby/room/CAutoPairServerView.h"
+#include "lobby/room/CDlgManageUser.h"
+#include "lobby/room/CDlgPresent.h"
+#include "lobby/room/CDlgRatedGame.h"
+#include "lobby/room/CDlgServerManager.h"
+#include "lobby/room/CDlgTrumpetEdit.h"
+#include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
+#include "lobby/room/CWndChatControl.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/IProcessManagerSink.h"
 #include "lobby/room/IRoomSeatingHost.h"
 #include "lobby/room/IServerViewItem.h"
+#include "lobby/room/RoomWindowIds.h"
+#include "lobby/room/ServerRollMessageView.h"
+#include "lobby/room/TrumpetRecords.h"
+#include "lobby/services/CDlgMatch.h"
+#include "lobby/services/CDlgStore.h"
+#include "lobby/services/CLectureListCtrl.h"
+#include "lobby/services/CMatchListCtrl.h"
 #include "lobby/shell/CDlgStatus.h"
 #include "lobby/shell/CTCPSocketHelper.h"
 #include "lobby/shell/GameListRecords.h"
 #include "lobby/shell/IStatusViewSink.h"
+#include "platform/cordwain/CExpressionControl.h"
+#include "platform/cordwain/CRichEditMessage.h"
+#include "platform/frameloom/CEncircleBMP.h"
+#include "platform/frameloom/CSkinButton.h"
+#include "platform/frameloom/CSkinEditEx.h"
+#include "platform/frameloom/CSkinSplitter.h"
+#include "platform/mfc/CStatic.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
@@ -28,13 +52,22 @@ class CGameServerItem;
 constexpr UINT IDD_SERVER_VIEW_ITEM = 169;
 constexpr UINT IDC_TABLE_VIEW_FRAME = 101;
 constexpr UINT IDC_USER_LIST = 1280;
-constexpr int ROOM_USER_LIST_WIDTH = 200;
 constexpr std::size_t ROOM_DEFAULT_RULE_SIZE = sizeof(tagGameRuleInfo);
 
 // Messages a room sends itself.
 constexpr UINT WM_ROOM_OPEN_GAME = 0x592;   // WORD* table, BYTE* chair
 constexpr UINT WM_ROOM_CLOSE_GAME = 0x593;  // WORD* table
 constexpr UINT WM_ROOM_REMOVE = 0x594;
+// wParam the user item; the companion mark is switched.
+constexpr UINT WM_ROOM_SET_FRIEND = 0x590;
+constexpr UINT WM_ROOM_SET_DETEST = 0x591;
+
+// The chat area's match and lecture pages, and the administrator's menu
+// commands that run the match and lecture forms.
+constexpr UINT IDC_MATCH_PAGE = 1242;
+constexpr UINT IDC_LECTURE_PAGE = 1243;
+constexpr UINT IDM_CREATE_MATCH = 32861;
+constexpr UINT IDM_CREATE_LECTURE = 32865;
 
 // Room timers.
 constexpr UINT_PTR IDI_KEEP_ALIVE = 230;
@@ -52,7 +85,12 @@ class CServerViewItem : public CWnd,
                         public IProcessChannel,
                         public IStatusViewSink,
                         public IRoomSeatingHost,
-                        public ITableViewFrameSink {
+                        public ITableViewFrameSink,
+                        public IGameListFrameSink,
+                        public IRoomPanelHost,
+                        public ISplitterEvent,
+                        public IChatControlSink,
+                        public IExpressionSink {
 public:
   CServerViewItem();
   ~CServerViewItem() override;
@@ -67,6 +105,18 @@ public:
   // IUnknownEx: releasing any interface deletes the room.
   void Release() override;
   void* QueryInterface(REFGUID guid, DWORD version) override;
+
+  // User menus (CServerViewItemUserMenu.cpp): the group menu for at most 16
+  // users and the user menu for one; their commands act on the menu users.
+  virtual void ShowGroupMenu(IClientUserItem** users, WORD count);
+  virtual void ShowUserMenu(IClientUserItem* user);
+  const CDArray<IClientUserItem*>& GetMenuUserItems() const { return m_MenuUserItems; }
+
+  // Whisper windows (CServerViewItemWhisper.cpp): opening a conversation
+  // with users, and the window of a member set (made when create is set).
+  void WhisperToUsers(IClientUserItem** users, WORD count);
+  CDlgWhisper* ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create);
+  const CDArray<CDlgWhisper*>& GetWhisperWindows() const { return m_DlgWhisperItems; }
 
   // IServerViewItem
   WORD GetServerID() const override { return m_GameServer.wServerID; }
@@ -87,7 +137,7 @@ public:
   // The kind's module name up to its first '.', at most 31 characters.
   void GetKindModuleName(WCHAR (&name)[32]) const;
   IPlazaRosterly* GetPlazaRosterly() const { return m_PlazaRosterlyHelper.GetInterface(); }
-  IGameLevelParser* GetGameLevelParser() const { return m_GameLevelParserHelper.GetInterface(); }
+  IGameLevelParser* GetGameLevelParser() const override { return m_GameLevelParserHelper.GetInterface(); }
   CProcessManager* GetProcessManager() const { return m_pProcessManager.get(); }
   // Seconds of the clock when the room entered service.
   DWORD GetLastHallChatTime() const { return m_tLastHallChat; }
@@ -102,11 +152,22 @@ public:
   // The room's seats, grid and user list.
   CRoomSeating& GetRoomSeating() { return m_RoomSeating; }
   CTableViewFrame& GetTableViewFrame() { return m_TableViewFrame; }
+  // The table list, in the grid's place; made hidden.
+  CGameListCtrl& GetGameListCtrl() { return m_GameListCtrl; }
   CUserListControl& GetUserListControl() { return m_UserListControl; }
   // What the main window asks of the room's tables.
   bool EditTablePassword(WORD table) { return m_RoomSeating.EditTablePassword(table); }
   bool EnsureVisibleTable(WORD table) { return m_TableViewFrame.EnsureVisibleTable(table); }
   bool PointOutChair(WORD table, WORD chair) { return m_TableViewFrame.PointOutChair(table, chair); }
+
+  // The room's match panel and its match and lecture lists.
+  CDlgMatch& GetDlgMatch() { return m_DlgMatch; }
+  CMatchListCtrl& GetMatchListCtrl() { return m_MatchListCtrl; }
+  CLectureListCtrl& GetLectureListCtrl() { return m_LectureListCtrl; }
+  // Sends the own seat conditions again (3,1), after the settings changed.
+  void SendUserRule();
+  // A request on the room's connection.
+  bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) { return SendSeatData(main, sub, data, size); }
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;
@@ -147,7 +208,7 @@ public:
   bool AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_PASSWORD_LENGTH]) override;
   bool GetServerTablePassword(WCHAR (&)[TABLE_PASSWORD_LENGTH]) const override { return false; }
   int AskPlayGuide() override;
-  void StartRatedSearch() override {}
+  void StartRatedSearch() override;
 
   // ITableViewFrameSink
   void OnDoubleHitTable(WORD) override {}
@@ -155,9 +216,92 @@ public:
   WORD OnRButtonHitTable(WORD table, WORD chair) override;
   void OnTableEvent(BYTE event) override { m_RoomSeating.OnTableEvent(event); }
 
+  // IGameListFrameSink
+  void OnGameItemLeave() override {}
+
+  // IRoomPanelHost
+  IClientUserItem* GetPanelSelfUser() const override { return m_pIMySelfUserItem; }
+  bool SendPanelData(WORD main, WORD sub, const void* data, WORD size) override {
+    return SendSeatData(main, sub, data, size);
+  }
+  WORD GetPanelServerID() const override { return GetServerID(); }
+  IGameLevelParser* GetPanelLevelParser() const override { return GetGameLevelParser(); }
+
+  // Online gifts: asks the server for the stages, whose reply shows them.
+  void ShowOnlinePresent();
+  CDlgPresent& GetDlgPresent() { return m_DlgPresent; }
+  // Rated games: opens the search popup and, when asked, starts a search.
+  void ShowRatedGame(bool startSearch);
+  CDlgRatedGame& GetDlgRatedGame() { return m_DlgRatedGame; }
+  // The props store: made at the first call, loads its data and is shown
+  // or kept hidden.
+  void ShowPropertyStore(BOOL show) { m_DlgStore.ShowStore(show != FALSE); }
+  CDlgStore& GetDlgStore() { return m_DlgStore; }
+  // Trumpets (CServerViewItemTrumpet.cpp): the editor's text and colour
+  // as a small (18) or big (19) trumpet, refused without stock in a store
+  // that was opened.
+  bool SendTrumpet(WORD kind);
+  CDlgTrumpetEdit& GetTrumpetEdit() { return m_DlgTrumpetEdit; }
+  // Titles: the own user chooses the title he wears; true when the choice was sent.
+  bool ShowTitleDialog();
+  // Administration, for the room menu's commands; each checks its right.
+  // OnManageCommand runs the one of a command id; false for other ids.
+  bool OnManageCommand(UINT id);
+  void OnIssueMessage();
+  void OnRoomOptions();
+  void OnManageUsers();
+  void OnCancelTable();
+  void OnCancelAllGames();
+  void OnSettleLeftoverBets();
+  // (6,10) for the first menu user: right 1 to 5, forbidden or allowed.
+  void SetMenuUserRight(BYTE right, bool forbid);
+  void OnPublishGame();
+  void OnAddRapidMatch();
+  // (8,309) or (8,310), refused in the last three minutes of an hour.
+  void OnRestartSocietyMatch(WORD sub);
+  CDlgManageUser& GetDlgManageUser() { return m_DlgManageUser; }
+  // The auto-pair panel, a hidden child made with the room's window.
+  CAutoPairServerView& GetAutoPairServerView() { return m_AutoPairServerView; }
+
+  // The room window (CServerViewItemLayout.cpp): lays the window out for
+  // a client size.
+  void RectifyControl(int cx, int cy);
+  // The same for the window's current client size.
+  void RectifyRoomWindow();
+  CRichEditMessage& GetHallMessageView() { return m_ChatMessage; }
+  CRichEditMessage& GetSocietyMessageView() { return m_SocietyMessage; }
+  CWndChatControl& GetChatControl() { return m_ChatControl; }
+  ServerRollMessageView& GetRollMessageView() { return m_RollMessageView; }
+  bool IsUserListHidden() const { return m_bUserListHidden != 0; }
+  bool IsChatInputHidden() const { return m_bChatInputHidden != 0; }
+  BYTE GetChatChannel() const { return m_cbChatChannel; }
+  BYTE GetChatPage() const { return m_cbChatPage; }
+
+  // ISplitterEvent
+  void OnSplitterEvent(UINT controlID, INT x, INT y) override;
+  // IChatControlSink (CServerViewItemChat.cpp)
+  void OnChatTargetChanged(bool shown) override;
+  // IExpressionSink: the picked expression joins the chat input.
+  void OnExpressionSelect(const CExpression* expression, WORD notRead) override;
+  // The expression picker, made at its first use.
+  CExpressionControl* GetExpressionControl() const { return m_pExpressionControl.get(); }
+
+  // Hall chat (CServerViewItemChat.cpp): the checks of a hall message,
+  // which record its time when it passes, and its request.
+  bool CheckHallChat(LPCTSTR text, bool notRead = false);
+  bool SendHallChat(BYTE channel, DWORD targetUserID, LPCTSTR text, COLORREF color);
+
 protected:
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  // The hall chat's received records of main 3.
+  bool OnSubUserChat(const BYTE* data, WORD size);
+  bool OnSubUserExpression(const BYTE* data, WORD size);
+  // The broadcast trumpets (3,1305).
+  bool OnSubTrumpet(const BYTE* data, WORD size);
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnTimer(UINT_PTR id) override;
   void OnSize(UINT type, int cx, int cy) override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -175,12 +319,19 @@ protected:
   bool OnSocketMainConfig(WORD sub, const BYTE* data, WORD size);
   bool OnSocketMainUser(WORD sub, const BYTE* data, WORD size);
   bool OnSocketMainStatus(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainManage(WORD sub, WORD size);
+  bool OnSocketMainManage(WORD sub, const BYTE* data);
   bool OnSocketMainBet(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainMatch(WORD sub, WORD size);
-  bool OnSocketMainLecture(WORD sub);
+  bool OnSocketMainMatch(WORD sub, const BYTE* data, WORD size);
+  bool OnSocketMainLecture(WORD sub, const BYTE* data, WORD size);
   bool OnSocketMainSystem(WORD sub, const BYTE* data, WORD size);
   bool OnRoomGameData(WORD main, WORD sub, const BYTE* data, WORD size);
+  // The gift records, once the size rule passed them.
+  bool OnSubPresentInfo(const BYTE* data);
+  bool OnSubPresentReceived(const BYTE* data);
+  bool OnSubPresentRefused(const BYTE* data);
+  // What the panels do when the room's logon is done.
+  void ResetPanelsOnLogon();
+  void DestroyPopupPanels();
 
   tagGameKind m_GameKind{};
   tagGameServer m_GameServer{};
@@ -190,6 +341,86 @@ protected:
   IClientUserItem* m_pIMySelfUserItem = nullptr;
 
 private:
+  // The room window's controls, made with the window.
+  void CreateRoomControls();
+  // Buttons, the room menu and the menu users' commands
+  // (CServerViewItemCommand.cpp): true when served, with OnCommand's result.
+  bool OnRoomCommand(UINT id, BOOL& result);
+  bool OnMenuUserCommand(UINT id, BOOL& result);
+  // In service, no seat pending, not playing and no match room (boxes).
+  bool CanSeekSeat();
+  void QuickSeat();
+  // 0 hall, 1 society channel, 2 match list, 3 lecture list.
+  void ShowChatPage(BYTE page);
+  void ToggleUserFlag(UINT id);
+  void ShowUserFlagButtons(DWORD flags);
+  void ShowRoomMenu();
+  // The ten-second rule of invitations; false shows the line.
+  bool PassInvitePause();
+  void SendSocietyInvite(CClientUserItem* user);
+  void InviteToTable(CClientUserItem* user, BYTE kind);
+  void SitByUser(CClientUserItem* user);
+  void PasteNickName(LPCTSTR nickName);
+  void ShowUserPosition(CClientUserItem* user);
+  // Chat commands: send, phrases, colours, links.
+  bool OnChatCommand(UINT id);
+  void OnSendHallChat();
+  void OnChatColorMenu(UINT id);
+  void OnChatPhrase(UINT id);
+  // EN_LINK of the message views; false for other notifications.
+  bool OnChatLink(const NMHDR* header, LRESULT* result);
+  // False when the chat filter drops the sender's messages.
+  bool PassesChatFilter(CClientUserItem* sender) const;
+
+  BYTE m_bInitialized = 0;
+  BYTE m_bVerSplitterPlaced = 0;
+  BYTE m_bHorSplitterPlaced = 0;
+  BYTE m_bUserListHidden = 0;
+  BYTE m_bChatInputHidden = 0;
+  BYTE m_cbChatChannel = 1;
+  BYTE m_cbChatPage = 0;
+  DWORD m_tLastInvite = 0;
+  CSkinButton m_btUserList;
+  CSkinButton m_btQuitServer;
+  CSkinButton m_btTableButton[3];
+  CSkinButton m_btPlayButton[3];
+  CSkinButton m_btChannelButton[2];
+  CSkinButton m_btMatchButton;
+  CSkinButton m_btLectureButton;
+  CSkinButton m_btStatusButton[4];
+  CSkinButton m_btSendChat;
+  CSkinButton m_btChatPhrase;
+  CSkinButton m_btChatButton[4];
+  CSkinEditEx m_ChatInput;
+  CSkinSplitter m_VorSplitter;
+  CSkinSplitter m_HorSplitter;
+  CStatic m_ServerTimeText;
+  CRichEditMessage m_ChatMessage;
+  CRichEditMessage m_SocietyMessage;
+  CWndChatControl m_ChatControl;
+  ServerRollMessageView m_RollMessageView;
+  CEncircleBMP m_ChatEncircle;
+  CEncircleBMP m_TableEncircle;
+  CEncircleBMP m_UserListEncircle;
+  CEncircleBMP m_PublicizeEncircle;
+  std::unique_ptr<CExpressionControl> m_pExpressionControl;
+
+  // Trumpets (CServerViewItemTrumpet.cpp).
+  bool OnTrumpetCommand(UINT id);
+  bool OnFrameTrumpetRequest(const BYTE* data, WORD size);
+  void SendFrameTrumpet(const tagTrumpetMessage& message, IClientUserItem* sender);
+
+  // Matches and lectures (CServerViewItemMatch.cpp).
+  DWORD GetOwnServiceUserID() const;
+  void CreateServiceLists();
+  bool OnServiceCommand(UINT id);
+  void OnNMDblclkMatchList(int row);
+  void OnNMDblclkLectureList(int row);
+  void OnCreateMatch();
+  void OnCreateLecture();
+  bool OnMatchFlowerNotice(const BYTE* data, WORD size);
+  bool OnSubLectureList(const BYTE* data, WORD size);
+
   void SendRoomLogon();
   // Closes the status window and the socket; the room is closed.
   void CloseConnection();
@@ -221,6 +452,29 @@ private:
   void InitUserListColor();
   // Empties the chair when the grid shows that user on it.
   void ClearGridChair(WORD table, WORD chair, IClientUserItem* user);
+  // The user list's right click: the group menu for several selected rows.
+  void OnNMRclickUserList(int row);
+  void RemoveMenuUser(IClientUserItem* user);
+  // Companion marks, from the menus and the whisper windows.
+  LRESULT OnRoomSetFriend(IClientUserItem* user);
+  LRESULT OnRoomSetDetest(IClientUserItem* user);
+  void SetUserCompanionMark(CClientUserItem* user, BYTE companion);
+  // Received whispers of main 3, and the window a received one goes to:
+  // null for unknown users and filtered senders.
+  CDlgWhisper* GetReceivingWhisperWnd(DWORD senderID, DWORD targetID, CClientUserItem*& sender);
+  bool OnSubUserWhisper(const BYTE* data, WORD size);
+  bool OnSubWhisperExpression(const BYTE* data, WORD size);
+  // A member left the room, or changed.
+  void RemoveWhisperMember(IClientUserItem* user);
+  void RefreshWhisperMember(IClientUserItem* user);
+  void DeleteWhisperWindows();
+  // Invitations and notices (CServerViewItemNotice.cpp).
+  bool OnSubTableInvite(const BYTE* data, WORD size);
+  bool OnSubSocietyInvite(const BYTE* data, WORD size);
+  bool OnSubSocietyAccepted();
+  bool OnSubSocietyRefused();
+  bool OnSubServerNotice(const BYTE* data, WORD size);
+  bool OnSubBetResult(const BYTE* data, WORD size);
 
   DWORD m_tLastHallChat = 0;
   DWORD m_dwUserRight = 0;
@@ -243,4 +497,27 @@ private:
   CTableViewFrame m_TableViewFrame;
   CRoomSeating m_RoomSeating{*this, m_TableViewFrame};
   CUserListControl m_UserListControl;
+  // The users of the last user or group menu.
+  CDArray<IClientUserItem*> m_MenuUserItems;
+  // Private-chat histories of the whisper windows.
+  CChatHistoryManager m_ChatHistoryManager;
+  // Whisper windows; an object outlives its window and is used again.
+  CDArray<CDlgWhisper*> m_DlgWhisperItems;
+  CMatchListCtrl m_MatchListCtrl;
+  CLectureListCtrl m_LectureListCtrl;
+  // After the lists: the panel's replies fill the match list.
+  CDlgMatch m_DlgMatch;
+  CGameListCtrl m_GameListCtrl;
+  CDlgPresent m_DlgPresent;
+  CDlgRatedGame m_DlgRatedGame;
+  CDlgStore m_DlgStore;
+  CDlgTrumpetEdit m_DlgTrumpetEdit;
+  CAutoPairServerView m_AutoPairServerView;
+  CDlgManageUser m_DlgManageUser;
+  // The room options dialog while it runs: reply (6,9) fills it.
+  CDlgServerManager* m_pDlgServerManager = nullptr;
+  // The next stage record is kept without showing the gifts.
+  BYTE m_cbPresentSilent = 0;
+  // The silver of the last gift, handed to the main window.
+  LONGLONG m_lPresentSilver = 0;
 };

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/room/TrumpetRecords.h"
+#include "lobby/room/HallChatRecords.h"
+#include "lobby/room/NoticeRecords.h"
 #include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
@@ -188,16 +191,16 @@ bool CServerViewItem::OnSocketData(WORD, tagUnitHead command, const void* data, 
       OnSocketMainStatus(sub, bytes, size);
       break;
     case MDM_GR_MANAGE:
-      OnSocketMainManage(sub, size);
+      OnSocketMainManage(sub, bytes);
       break;
     case MDM_GR_BET:
       OnSocketMainBet(sub, bytes, size);
       break;
     case MDM_GR_MATCH:
-      OnSocketMainMatch(sub, size);
+      OnSocketMainMatch(sub, bytes, size);
       break;
     case MDM_GR_LECTURE:
-      OnSocketMainLecture(sub);
+      OnSocketMainLecture(sub, bytes, size);
       break;
     case MDM_GR_GAME:
     case MDM_GR_FRAME:
@@ -294,6 +297,8 @@ void CServerViewItem::OnLogonFinish() {
   if (CPlatformFrame* main = CPlatformFrame::GetInstance())
     main->ActiveServerViewItem(this);
   m_tLastHallChat = DWORD(ClockNowMs() / 1000);
+  ResetPanelsOnLogon();
+  ShowPropertyStore(FALSE);
   if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE) {
     WORD table = m_pIMySelfUserItem->GetTableID();
     BYTE chair = 0;
@@ -382,6 +387,32 @@ bool CServerViewItem::OnSocketMainUser(WORD sub, const BYTE* data, WORD size) {
       return OnUserStatus(data, size);
     case SUB_GR_REQUEST_FAILURE:
       return OnRequestFailure(data, size);
+    case SUB_GR_USER_CHAT:
+      return OnSubUserChat(data, size);
+    case SUB_GR_USER_EXPRESSION:
+      return OnSubUserExpression(data, size);
+    case SUB_GR_TRUMPET:
+      return OnSubTrumpet(data, size);
+    case SUB_GR_WHISPER_CHAT:
+      return OnSubUserWhisper(data, size);
+    case SUB_GR_WHISPER_EXPRESSION:
+      return OnSubWhisperExpression(data, size);
+    case SUB_GR_TABLE_INVITE:
+      return OnSubTableInvite(data, size);
+    case SUB_GR_SOCIETY_INVITE:
+      return OnSubSocietyInvite(data, size);
+    case SUB_GR_SOCIETY_INVITE_ACCEPTED:
+      return OnSubSocietyAccepted();
+    case SUB_GR_SOCIETY_INVITE_REFUSED:
+      return OnSubSocietyRefused();
+    case SUB_GR_SERVER_NOTICE:
+      return OnSubServerNotice(data, size);
+    case SUB_GR_PRESENT_QUERY:
+      return OnSubPresentInfo(data);
+    case SUB_GR_PRESENT_RECEIVED:
+      return OnSubPresentReceived(data);
+    case SUB_GR_PRESENT_REFUSED:
+      return OnSubPresentRefused(data);
     default:
       return true;
   }
@@ -479,22 +510,17 @@ bool CServerViewItem::OnSocketMainStatus(WORD sub, const BYTE* data, WORD size) 
 // Mains 6 to 9: the administration, bet, match and lecture windows read
 // their records; here only the size rules and the unknown subs.
 
-bool CServerViewItem::OnSocketMainManage(WORD, WORD) { return true; }
 
-bool CServerViewItem::OnSocketMainBet(WORD sub, const BYTE* data, WORD) {
+bool CServerViewItem::OnSocketMainBet(WORD sub, const BYTE* data, WORD size) {
   if (sub == 100) {
     // A bet notice: the user is looked up, nothing more.
     SearchUserItem(ReadRecord<DWORD>(data));
     return true;
   }
-  return sub == 101;
+  if (sub == SUB_GR_BET_RESULT)
+    return OnSubBetResult(data, size);
+  return false;
 }
-
-bool CServerViewItem::OnSocketMainMatch(WORD sub, WORD) {
-  return sub == 300 || sub == 301 || sub == 302 || sub == 331 || sub == 332;
-}
-
-bool CServerViewItem::OnSocketMainLecture(WORD sub) { return sub >= 500 && sub <= 504; }
 
 // Main 1000.
 
@@ -524,6 +550,11 @@ bool CServerViewItem::OnSystemMessage(const BYTE* data, WORD size) {
     ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0);
   if ((head.wMessageFlags & SMT_CLOSE_ROOM) != 0)
     PostCloseRoom();
+  if ((head.wMessageFlags & SMT_MARQUEE) != 0) {
+    const std::u16string link = ReadText(data + sizeof head + 2 * std::size_t(head.wMessageLength), head.wLinkLength);
+    m_RollMessageView.InsertRollMessage(
+        ServerRollMessageView::MakeRollMessage(head.wMarqueeFlags, text.c_str(), link.c_str()));
+  }
   return true;
 }
 
@@ -612,6 +643,7 @@ void CServerViewItem::OnTimer(UINT_PTR id) {
       PostCloseRoom();
       return;
     case IDI_ONLINE_MINUTE:
+      m_DlgPresent.OnMinuteTick();
       return;
     default:
       CWnd::OnTimer(id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "lobby/shell/CPlatformEvent.h"
@@ -71,6 +72,15 @@ bool CTableViewFrame::ConfigTableFrame(WORD tableCount, WORD, DWORD serverRule, 
   for (WORD i = 0; i < tableCount; ++i) {
     m_TableViewArray.ElementAt(i) = new CTableView();
     m_TableViewArray.ElementAt(i)->InitTableView(i, 2, this);
+    if (m_pGameListCtrl != nullptr && m_pGameListCtrl->GetSafeHwnd() != nullptr) {
+      tagGameListItem row{};
+      row.wTableID = i;
+      row.TableStatus.cbTableMode = TABLE_MODE_NONE;
+      row.TableStatus.cbGameState = TABLE_STATE_FREE;
+      row.TableStatus.cbTableMark = TABLE_MARK_NONE;
+      row.TableStatus.cbTableCode = TABLE_CODE_FRESH;
+      m_pGameListCtrl->InsertGameItem(&row);
+    }
   }
   m_wTableCount = tableCount;
   CRect client;
@@ -151,8 +161,17 @@ void CTableViewFrame::SetTableFlag(WORD table, BYTE flag) {
 
 void CTableViewFrame::SetTableStatus(WORD table, const tagTableStatus* status) {
   CTableView* view = GetView(table);
-  if (view != nullptr && status != nullptr)
-    view->SetTableStatus(status);
+  if (view == nullptr || status == nullptr)
+    return;
+  view->SetTableStatus(status);
+  if (m_pGameListCtrl == nullptr)
+    return;
+  tagGameListItem row{};
+  row.wTableID = table;
+  for (WORD chair = 0; chair < TABLE_CHAIR_COUNT; ++chair)
+    row.pIClientUserItem[chair] = view->GetClientUserItem(chair);
+  std::memcpy(&row.TableStatus, status, sizeof row.TableStatus);
+  m_pGameListCtrl->UpdateGameItem(&row);
 }
 
 tagTableStatus* CTableViewFrame::GetTableStatus(WORD table) {

@@ -3,6 +3,7 @@
 // scrolls them, tracks the mouse over tables and chairs and reports clicks
 // to the room.
 
+#include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CTableResource.h"
 #include "lobby/room/CTableView.h"
 #include "lobby/room/ITableViewFrame.h"
@@ -55,6 +56,8 @@ public:
   CRect GetTableRect(WORD table) const;
 
   void RectifyControl(int cx, int cy);
+  // The room's table list, kept in step with the tables; may be null.
+  void SetGameListCtrl(CGameListCtrl* list) { m_pGameListCtrl = list; }
 
   int GetColumnCount() const { return m_nXTableCount; }
   int GetRowCount() const { return m_nYTableCount; }
@@ -113,4 +116,5 @@ private:
   CTableResource m_TableResource2V2;
   CDArray<CTableView*> m_TableViewArray;
   ITableViewFrameSink* m_pITableViewFrameSink = nullptr;
+  CGameListCtrl* m_pGameListCtrl = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "lobby/shell/CDlgLogon.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "lobby/shell/CMissionLogon.h"
@@ -16,12 +17,10 @@
 
 namespace {
 
-constexpr COLORREF LOGON_BACK_COLOR = RGB(151, 118, 89);
 constexpr UINT IDB_BT_QUIT = 389;
 constexpr UINT IDB_BT_ENTER = 387;
 constexpr UINT IDB_BT_ITEM = 391;
 constexpr UINT IDB_BT_LINK = 384;
-constexpr int DRAG_BAND_HEIGHT = 35;
 constexpr int ACCOUNT_NAME_CHARS = 16;
 
 DWORD UserIdOf(LPCTSTR name) {
@@ -38,8 +37,7 @@ CString UserKeyName(DWORD userId) {
 
 }  // namespace
 
-CDlgLogon::CDlgLogon() : CDialog(IDD_LOGON) {
-  m_brBrush.CreateSolidBrush(LOGON_BACK_COLOR);
+CDlgLogon::CDlgLogon() : CAccountWindow(IDD_LOGON) {
   m_ImageBack.LoadImageW(AfxGetResourceHandle(), TEXT("DLG_LOGON_BACK"));
 }
 
@@ -212,7 +210,35 @@ void CDlgLogon::OnOK() {
     return;
   }
   ShowWindow(SW_HIDE);
+  if (m_DlgFindPassword.m_hWnd != nullptr) m_DlgFindPassword.ShowWindow(SW_HIDE);
   if (CMissionLogon* mission = CMissionLogon::GetInstance()) mission->StartLogon(m_bRemPassword);
+}
+
+void CDlgLogon::ShowFindPassword() {
+  if (m_DlgFindPassword.m_hWnd == nullptr) m_DlgFindPassword.Create(CDlgFindPassword::IDD_FIND_PASSWORD, nullptr);
+  ReadServerAddress();
+  if (m_szServerAddr[0] == 0 || m_DlgFindPassword.m_hWnd == nullptr) return;
+  std::memcpy(m_DlgFindPassword.m_szServerAddr, m_szServerAddr, sizeof m_szServerAddr);
+  m_DlgFindPassword.ShowWindow(SW_SHOW);
+  m_DlgFindPassword.SetActiveWindow();
+  m_DlgFindPassword.BringWindowToTop();
+  m_DlgFindPassword.SetForegroundWindow();
+}
+
+void CDlgLogon::OnBnClickedRegister() {
+  m_bAgreeTerms = IsDlgButtonChecked(IDC_AGREE) == BST_CHECKED ? 1 : 0;
+  if (m_bAgreeTerms == 0) {
+    CInformation information(this);
+    information.ShowMessageBox(TEXT("您没有同意本平台用户使用条款，将无法使用本平台产品！"), MB_ICONERROR, 0);
+    return;
+  }
+  ShowWindow(SW_HIDE);
+  CString address;
+  GetDlgItemText(IDC_SERVER, address);
+  address.Trim();
+  if (address.IsEmpty()) address = GetDefaultLogonServer();
+  CopyFixedText(m_szServerAddr, LEN_SERVER_ADDRESS, address);
+  if (CMissionLogon* mission = CMissionLogon::GetInstance()) mission->ShowRegister();
 }
 
 void CDlgLogon::OnCancel() {
@@ -242,6 +268,12 @@ BOOL CDlgLogon::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_DELETE_RECORD:
       if (code == BN_CLICKED) OnBnClickedDeleteRecord();
       return TRUE;
+    case IDC_REGISTER:
+      if (code == BN_CLICKED) OnBnClickedRegister();
+      return TRUE;
+    case IDC_FIND_PASSWORD:
+      if (code == BN_CLICKED) ShowFindPassword();
+      return TRUE;
     case IDC_TERMS_LINK:
       if (code == STN_CLICKED) OpenSiteLink(TEXT("/forum/viewtopic.php?f=11&t=60"));
       return TRUE;
@@ -266,39 +298,3 @@ void CDlgLogon::OnTimer(UINT_PTR id) {
   }
 }
 
-BOOL CDlgLogon::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDlgLogon::OnPaint() {
-  CPaintDC paint(this);
-  CRect client;
-  GetClientRect(&client);
-  CDC buffer;
-  buffer.CreateCompatibleDC(&paint);
-  CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = buffer.SelectObject(&surface);
-  buffer.FillSolidRect(&client, LOGON_BACK_COLOR);
-  if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(&buffer, 0, 0);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
-  buffer.SelectObject(old);
-}
-
-HBRUSH CDlgLogon::OnCtlColor(CDC* dc, CWnd*, UINT ctlColor) {
-  if (ctlColor == CTLCOLOR_EDIT || ctlColor == CTLCOLOR_LISTBOX) return nullptr;
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(RGB(255, 255, 255));
-  return m_brBrush;
-}
-
-void CDlgLogon::OnLButtonDown(UINT flags, CPoint point) {
-  if (point.y >= DRAG_BAND_HEIGHT) return CDialog::OnLButtonDown(flags, point);
-  m_WindowDrag.Begin(*this, point);
-}
-
-void CDlgLogon::OnMouseMove(UINT flags, CPoint point) {
-  if (!m_WindowDrag.Move(*this, point)) CDialog::OnMouseMove(flags, point);
-}
-
-void CDlgLogon::OnLButtonUp(UINT flags, CPoint point) {
-  if (!m_WindowDrag.End()) CDialog::OnLButtonUp(flags, point);
-}

@@ -5,15 +5,16 @@
 // a remembered account. One second after it opens it starts the logon
 // mission's version check; its confirm starts the logon.
 
+#include "lobby/shell/CAccountWindow.h"
 #include "image/CPngImage.h"
 #include "lobby/shell/CAccountsCtrl.h"
+#include "lobby/shell/CDlgFindPassword.h"
 #include "lobby/shell/CServerControl.h"
 #include "lobby/shell/CWindowDrag.h"
 #include "lobby/shell/LogonRecords.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEdit.h"
 #include "platform/mfc/CBrush.h"
-#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "rules/CDArray.h"
 
@@ -24,7 +25,7 @@ struct tagAccountsInfo {
   WCHAR szPassword[LEN_MD5];  // unscrambled; empty when not remembered
 };
 
-class CDlgLogon : public CDialog {
+class CDlgLogon : public CAccountWindow {
 public:
   static constexpr UINT IDD_LOGON = 385;
   static constexpr int IDC_ACCOUNTS = 1057;
@@ -52,6 +53,10 @@ public:
   void EnableLogonButtons();
   // Reads the server address field (32 characters at most).
   void ReadServerAddress();
+  // Opens the password-recovery window for the server address; nothing
+  // when the address is empty.
+  void ShowFindPassword();
+  CDlgFindPassword& GetDlgFindPassword() { return m_DlgFindPassword; }
 
   BYTE m_bRemPassword = 0;
   BYTE m_bAgreeTerms = 0;
@@ -69,12 +74,6 @@ protected:
   void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR id) override;
-  BOOL OnEraseBkgnd(CDC* dc) override;
-  void OnPaint() override;
-  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
-  void OnLButtonUp(UINT flags, CPoint point) override;
-  void OnMouseMove(UINT flags, CPoint point) override;
 
 private:
   void LoadAccountsInfo();
@@ -82,6 +81,7 @@ private:
   void OnSelchangeAccounts();
   void OnEditchangeAccounts();
   void OnBnClickedDeleteRecord();
+  void OnBnClickedRegister();
   void SetPasswordText(LPCTSTR text);
   void OpenSiteLink(LPCTSTR path);
   // Shows a message box, shows the window and focuses the control.
@@ -98,10 +98,8 @@ private:
   CSkinButton m_btDeleteRecord;
   CSkinButton m_btSiteLink1;
   CSkinButton m_btSiteLink2;
-  CBrush m_brBrush;
-  CPngImage m_ImageBack;
   CDArray<tagAccountsInfo*> m_AccountsInfoArray;  // owned
+  CDlgFindPassword m_DlgFindPassword;
   bool m_bPasswordByProgram = false;
   bool m_bSettingPassword = false;
-  CWindowDrag m_WindowDrag;
 };

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "lobby/room/CChatHistoryManager.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/cordwain/CRichEditMessage.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/win32/Utf.h"
@@ -121,6 +123,8 @@ BOOL CGamePlazaApp::InitInstance() {
   m_GlobalUserInfo.InitGlobalUserInfo();
   SetCurrentDirectoryW(workDirectory);
   CSkinResourceManager::GetInstance()->SetSkinResource(m_ParameterGlobal.m_SkinRenderInfo);
+  LoadChatFilterWords(workDirectory);
+  m_ExpressionManager.LoadExpression(workDirectory);
 
   WNDCLASS windowClass{};
   windowClass.style = CS_DBLCLKS;
@@ -138,6 +142,11 @@ BOOL CGamePlazaApp::InitInstance() {
 
   DeleteObsoleteFiles(workDirectory);
   return TRUE;
+}
+
+bool CGamePlazaApp::LoadChatFilterWords(const CString& workDirectory) {
+  const std::string path = Utf8FromUtf16(workDirectory.GetString()) + "/ChatFilter.txt";
+  return CRichEditMessage::LoadFilterWords(path.c_str());
 }
 
 void CGamePlazaApp::DeleteObsoleteFiles(const CString& workDirectory) {
@@ -162,6 +171,8 @@ int CGamePlazaApp::ExitInstance() {
   delete m_pPlatformFrame;
   m_pPlatformFrame = nullptr;
   m_pMainWnd = nullptr;
+  // Every room is gone with the main window.
+  CChatHistoryManager::DeleteFreePools();
   if (m_bParameterLoaded)
     m_ParameterGlobal.SaveParameter();
   UnregisterClass(kAppClass, m_hInstance);

@@ -4,6 +4,7 @@
 
 #include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CPlatformEvent.h"
+#include "platform/cordwain/CExpressionManager.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -25,6 +26,9 @@ public:
   // Removes files of older versions; only plain files and an empty folder
   // inside the work directory, never through a symbolic link.
   static void DeleteObsoleteFiles(const CString& workDirectory);
+  // The chat filter's words from "ChatFilter.txt" in the work directory;
+  // false (nothing blocked) without a readable file.
+  static bool LoadChatFilterWords(const CString& workDirectory);
 
   CPlatformFrame* GetPlatformFrame() const { return m_pPlatformFrame; }
   bool IsHoldingLockFile() const { return m_hLockFile != nullptr; }
@@ -40,6 +44,7 @@ private:
   CGlobalUserInfo m_GlobalUserInfo;
   CPlatformEvent m_PlatformEvent;
   CParameterGlobal m_ParameterGlobal;
+  CExpressionManager m_ExpressionManager;
   bool m_bParameterLoaded = false;
   CPlatformFrame* m_pPlatformFrame = nullptr;
   HANDLE m_hLockFile = nullptr;

@@ -51,6 +51,7 @@ CMissionLogon::CMissionLogon() {
 
 CMissionLogon::~CMissionLogon() {
   m_pDlgLogon.reset();
+  m_pDlgRegister.reset();
   if (m_pMissionLogon == this) m_pMissionLogon = nullptr;
 }
 
@@ -60,11 +61,36 @@ void CMissionLogon::HideStatusWindow() {
 
 void CMissionLogon::ShowLogon() {
   if (IsMissionActive()) return;
+  m_bRegister = 0;
   if (!m_pDlgLogon) m_pDlgLogon = std::make_unique<CDlgLogon>();
   if (m_pDlgLogon->m_hWnd == nullptr) m_pDlgLogon->Create(CDlgLogon::IDD_LOGON, nullptr);
   if (m_pDlgLogon->m_hWnd == nullptr) return;
   m_pDlgLogon->ShowWindow(SW_SHOW);
   m_pDlgLogon->SetForegroundWindow();
+  if (m_pDlgRegister && m_pDlgRegister->m_hWnd != nullptr) m_pDlgRegister->ShowWindow(SW_HIDE);
+}
+
+void CMissionLogon::ShowRegister() {
+  if (IsMissionActive()) return;
+  m_bRegister = 1;
+  if (!m_pDlgRegister) m_pDlgRegister = std::make_unique<CDlgRegister>();
+  if (m_pDlgRegister->m_hWnd == nullptr) m_pDlgRegister->Create(CDlgRegister::IDD_REGISTER, nullptr);
+  if (m_pDlgRegister->m_hWnd == nullptr) return;
+  m_pDlgRegister->ShowWindow(SW_SHOW);
+  m_pDlgRegister->SetForegroundWindow();
+  if (m_pDlgLogon && m_pDlgLogon->m_hWnd != nullptr) m_pDlgLogon->ShowWindow(SW_HIDE);
+}
+
+void CMissionLogon::ShowFindPassword() {
+  ShowLogon();
+  if (!m_pDlgLogon || m_pDlgLogon->m_hWnd == nullptr) return;
+  m_pDlgLogon->ShowWindow(SW_HIDE);
+  m_pDlgLogon->ShowFindPassword();
+}
+
+void CMissionLogon::ShowCurrentForm() {
+  if (m_bRegister != 0) ShowRegister();
+  else ShowLogon();
 }
 
 void CMissionLogon::TakeServerAddress() {
@@ -98,7 +124,7 @@ bool CMissionLogon::StartLogon(BYTE bRemPassword) {
   TakeServerAddress();
   if (!GetMissionManager()->AvtiveMissionItem(this, false)) {
     ShowBox(m_pDlgLogon.get(), TEXT("服务器连接失败，请检查网络配置以及网络连接状况！"), MB_ICONERROR);
-    ShowLogon();
+    ShowCurrentForm();
     return false;
   }
   m_bRemPassword = bRemPassword;
@@ -112,13 +138,20 @@ bool CMissionLogon::OnMissionConnected(INT nErrorCode) {
     m_bCheckVersion = 0;
     HideStatusWindow();
     ShowBox(m_pDlgLogon.get(), TEXT("无法连接游戏服务器，请检查您的网络连接或查看网站公告！"), MB_ICONERROR);
-    ShowLogon();
+    ShowCurrentForm();
     return true;
   }
   if (m_bCheckVersion != 0) {
     m_bCheckVersion = 0;
     const tagVersionCheck check{VERSION_PLAZA, DEVICE_KIND};
     GetMissionManager()->SendData(MDM_GP_LOGON, SUB_GP_VERSION_CHECK, &check, sizeof check);
+    return true;
+  }
+  if (m_bRegister != 0) {
+    BYTE record[sizeof(tagRegisterAccounts)] = {};
+    const WORD size = m_pDlgRegister ? m_pDlgRegister->ConstructRegisterPacket(record, sizeof record) : 0;
+    ShowStatusWindow(TEXT("正在登录 (若无回应请重试)"));
+    GetMissionManager()->SendData(MDM_GP_LOGON, SUB_GP_REGISTER_ACCOUNTS, record, size);
     return true;
   }
   tagLogonAccounts logon{};
@@ -145,7 +178,7 @@ bool CMissionLogon::OnMissionClosed(BYTE cbShutReason) {
   if (GetMissionManager()->AvtiveMissionItem(this, true)) return true;
   HideStatusWindow();
   ShowBox(m_pDlgLogon.get(), TEXT("连接服务器出现问题，请重新尝试！"), MB_ICONERROR);
-  ShowLogon();
+  ShowCurrentForm();
   return true;
 }
 
@@ -235,7 +268,7 @@ bool CMissionLogon::OnLogonFailure(const BYTE* pData, WORD wDataSize) {
   std::memcpy(description.data(), pData + 4, description.size() * sizeof(WCHAR));
   description = description.substr(0, description.find(u'\0'));
   if (!description.empty()) ShowInformation(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
-  ShowLogon();
+  ShowCurrentForm();
   return true;
 }
 
@@ -250,6 +283,7 @@ bool CMissionLogon::OnLogonFinish(const BYTE* pData, WORD wDataSize) {
   UpdateUserInfo();
   HideStatusWindow();
   m_pDlgLogon.reset();
+  m_pDlgRegister.reset();
   if (CPlatformFrame* frame = CPlatformFrame::GetInstance()) frame->WebBrowse(GetSiteLink(TEXT("/plaza")), false);
   GetMissionManager()->ConcludeMissionItem(this, false);
   if (CPlatformEvent* events = CPlatformEvent::GetInstance()) events->SendPlatformEvent(PLATFORM_EVENT_LOGON);
@@ -302,7 +336,9 @@ void CMissionLogon::UpdateUserInfo() {
   userKey.WriteValue(TEXT("FaceID"), DWORD(user->wFaceID));
   userKey.WriteValue(TEXT("AcitveTimeToken"), DWORD(std::time(nullptr)));
   TCHAR scrambled[512] = {};
-  if (m_bRemPassword != 0 && m_pDlgLogon) CEncrypt::XorEncrypt(m_pDlgLogon->m_szPassword, scrambled, 512);
+  const WCHAR* typed = m_bRegister != 0 ? (m_pDlgRegister ? m_pDlgRegister->m_szPassword : nullptr)
+                                        : (m_pDlgLogon ? m_pDlgLogon->m_szPassword : nullptr);
+  if (m_bRemPassword != 0 && typed != nullptr) CEncrypt::XorEncrypt(typed, scrambled, 512);
   userKey.WriteValue(TEXT("UserPassword"), scrambled);
   userKey.WriteValue(TEXT("UserAccount"), FixedText(user->szAccounts, LEN_ACCOUNTS));
   const std::u16string token = CDataProtection::ProtectText(FixedText(user->szPassword, LEN_MD5).GetString());
@@ -312,5 +348,5 @@ void CMissionLogon::UpdateUserInfo() {
 void CMissionLogon::OnStatusCancel() {
   HideStatusWindow();
   GetMissionManager()->ConcludeMissionItem(this, true);
-  ShowLogon();
+  ShowCurrentForm();
 }

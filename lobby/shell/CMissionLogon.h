@@ -1,13 +1,15 @@
 #pragma once
 // The lobby's logon mission: at once the connecting window, the mission of
-// logon-server main command 1 (version check and logon by account) and the
-// receiver of the connecting window's cancel. It owns the logon window,
-// fills the own user's data from the logon reply, remembers the account
+// logon-server main command 1 (version check, logon by account and
+// registration) and the receiver of the connecting window's cancel. It owns
+// the logon and registration windows, shows the current one, fills the own
+// user's data from the logon reply, remembers the account
 // under "UserInfo", and ends a logon with platform event 1.
 
 #include <memory>
 
 #include "lobby/shell/CDlgLogon.h"
+#include "lobby/shell/CDlgRegister.h"
 #include "lobby/shell/CDlgStatus.h"
 #include "lobby/shell/IStatusViewSink.h"
 #include "platform/cordwain/CLogonMissionItem.h"
@@ -20,6 +22,9 @@ public:
   static CMissionLogon* GetInstance() { return m_pMissionLogon; }
 
   void ShowLogon();
+  void ShowRegister();
+  // The logon window, hidden, with its password-recovery window opened.
+  void ShowFindPassword();
   bool StartLogon(BYTE bRemPassword);
   bool StartVersionCheck();
   void UpdateUserInfo();
@@ -35,17 +40,23 @@ public:
   bool OnUpdateNotify(const BYTE* pData);
 
   CDlgLogon* GetDlgLogon() const { return m_pDlgLogon.get(); }
+  CDlgRegister* GetDlgRegister() const { return m_pDlgRegister.get(); }
+  bool IsRegisterMode() const { return m_bRegister != 0; }
   bool IsVersionCheckPending() const { return m_bCheckVersion != 0; }
 
 private:
   void TakeServerAddress();
+  // The registration window in register mode, else the logon window.
+  void ShowCurrentForm();
   void ReadLogonItems(const BYTE* items, WORD size);
   // Removes the connecting window when it is shown.
   void HideStatusWindow();
 
   BYTE m_bRemPassword = 0;
   BYTE m_bCheckVersion = 0;
+  BYTE m_bRegister = 0;
   std::unique_ptr<CDlgLogon> m_pDlgLogon;
+  std::unique_ptr<CDlgRegister> m_pDlgRegister;
 
   static CMissionLogon* m_pMissionLogon;
 };

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "game/CRenjuGameFrame.h"
+#include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
+#include "platform/facelore/CCustomFaceManager.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinProfile.h"
 #include "sound/Tonevale.h"
@@ -20,6 +23,7 @@ namespace {
 constexpr UINT IDC_PLAZA_VIEW = 149;
 constexpr UINT IDC_VIEW_ITEM_CTRL = 310;
 constexpr UINT IDC_SERVER_LIST_VIEW = 311;
+constexpr UINT IDC_USER_INFO_CTRL = 312;
 constexpr int kListLeft = 8, kListTop = 70, kBottomMargin = 8;
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 754;
@@ -49,12 +53,15 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   m_WndViewItemCtrl.Create(this, IDC_VIEW_ITEM_CTRL);
   m_WndViewItemCtrl.SetViewItemEvent(this);
   m_WndViewItemCtrl.InsertViewItem(&m_PlazaViewItem, u"首页", VIEW_ITEM_PLAZA, nullptr);
+  m_WndUserInfoCtrl.Create(this, IDC_USER_INFO_CTRL);
   if (m_ServerListView.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_SERVER_LIST_VIEW)) {
     m_ServerListView.InitServerTreeView();
     m_ServerListData.SetServerListDataSink(&m_ServerListView);
   }
   if (CPlatformEvent* events = CPlatformEvent::GetInstance())
     events->RegisterEventWnd(m_hWnd);
+  if (CCustomFaceManager* faces = CCustomFaceManager::GetInstance())
+    faces->SetDownloadWindow(m_hWnd);
 
   // Size: the saved interface size within the work area, at least the
   // minimum, centred.
@@ -108,9 +115,19 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
     m_nSplitterX = lower;
   } else
     m_nSplitterX = std::clamp(m_nSplitterX, lower, std::max(lower, upper));
+  // The own-user panel heads the list pane; the tree fills the rest.
+  int listTop = kListTop;
+  if (m_WndUserInfoCtrl.GetSafeHwnd()) {
+    CRect panel;
+    m_WndUserInfoCtrl.GetWindowRect(&panel);
+    m_WndUserInfoCtrl.SetWindowPos(nullptr, kListLeft, kListTop, std::max(0, m_nSplitterX - kListLeft), panel.Height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+    m_WndUserInfoCtrl.ShowWindow(m_bHideGameList ? SW_HIDE : SW_SHOW);
+    listTop += panel.Height();
+  }
   if (m_ServerListView.GetSafeHwnd()) {
-    const int listWidth = std::max(0, m_nSplitterX - kListLeft), listHeight = std::max(0, cy - kListTop - kBottomMargin);
-    m_ServerListView.SetWindowPos(nullptr, kListLeft, kListTop, listWidth, listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int listWidth = std::max(0, m_nSplitterX - kListLeft), listHeight = std::max(0, cy - listTop - kBottomMargin);
+    m_ServerListView.SetWindowPos(nullptr, kListLeft, listTop, listWidth, listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     m_ServerListView.ShowWindow(m_bHideGameList ? SW_HIDE : SW_SHOW);
   }
   const int tabHeight = m_WndViewItemCtrl.GetItemHeight();
@@ -150,6 +167,9 @@ void CPlatformFrame::OnTimer(UINT_PTR id) {
   case IDI_UPDATE_SOUND:
     Tonevale::GetInstance()->Update(SVector3{0, 0, 0});
     return;
+  case IDI_FLASH_TRAY:
+    m_bWhisperIcon = m_bWhisperIcon != 0 ? 0 : 1;
+    return;
   default:
     CWnd::OnTimer(id);
   }
@@ -161,6 +181,25 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return OnPlatformEvent(static_cast<WORD>(wParam), static_cast<DWORD>(lParam));
   case WM_CLOSE_GAME_FRAME:
     return OnCloseGameFrame(reinterpret_cast<CGameFrame*>(wParam));
+  case WM_NEW_MAIL_NOTIFY:
+    return OnNewMailNotify();
+  case WM_USE_PROPERTY:
+    return OnUseProperty(reinterpret_cast<const WORD*>(wParam), reinterpret_cast<const WORD*>(lParam));
+  case WM_SHOW_SOCIETY_INFO:
+    return OnShowSocietyInfo(reinterpret_cast<const DWORD*>(wParam));
+  case WM_DOWNLOAD_CUSTOM_FACE:
+    return OnDownloadCustomFace(wParam, lParam);
+  case WM_SHOW_COLLOCATE:
+    return OnShowCollocate();
+  case WM_SHOW_SEARCH_USER:
+    return OnShowSearchUser();
+  case WM_ADD_USER_SILVER:
+    if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance(); info != nullptr && wParam != 0) {
+      info->GetGlobalUserData()->lSilver += *reinterpret_cast<const LONGLONG*>(wParam);
+      if (CPlatformEvent* events = CPlatformEvent::GetInstance())
+        events->PostPlatformEvent(PLATFORM_EVENT_USER_INFO, 0);
+    }
+    return 1;
   case WM_ACTIVE_GAME_FRAME: {
     auto* frame = reinterpret_cast<CGameFrame*>(wParam);
     if (frame == nullptr)
@@ -174,15 +213,31 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_HOTKEY:
     // No global hot keys are registered on this desktop.
     return 0;
+  case WM_SHOW_FIND_PASSWORD:
+    OnShowFindPassword();
+    return 0;
   default:
+    if (LRESULT result = 0; OnSocietyMessage(message, wParam, result))
+      return result;
+    if (LRESULT result = 0; OnManualMessage(message, wParam, lParam, result))
+      return result;
     return CWnd::WindowProc(message, wParam, lParam);
   }
 }
 
 BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
+  case IDC_SKIN_BUTTON:
+    ShowSkinControl();
+    return TRUE;
   case CMD_SHOW_LOGON:
     ShowLogonWindow();
+    return TRUE;
+  case IDM_SHOW_RANK_LIST:
+    ShowRankList();
+    return TRUE;
+  case CMD_SHOW_SOCIETY:
+    OnSocietyCommand();
     return TRUE;
   case CMD_CLOSE_GAME_FRAME:
     OnCloseGameFrameCommand(reinterpret_cast<CGameFrame*>(lParam));
@@ -191,6 +246,7 @@ BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_ServerViewItemArray.m_nElementCount > 0 || m_pServerViewItem != nullptr)
       if (AskQuestion(u"所有的游戏房间即将关闭，确实要“切换帐号”吗？ ", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return TRUE;
+    OnSocietySwitchAccount();
     if (CPlatformEvent* events = CPlatformEvent::GetInstance())
       events->SendPlatformEvent(PLATFORM_EVENT_LOGOFF);
     return TRUE;
@@ -224,6 +280,8 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     } catch (...) {
       // Without a sound output the lobby stays silent.
     }
+    OnSocietyLogon();
+    OnMailLogon();
     break;
   case PLATFORM_EVENT_LOGOFF:
     m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
@@ -256,6 +314,8 @@ void CPlatformFrame::OnClose() {
         AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
   }
+  if (!ConfirmExit())
+    return;
   DeleteAllServerViewItem();
   DestroyWindow();
 }
@@ -313,6 +373,7 @@ bool CPlatformFrame::DeleteServerViewItem(CServerViewItem* room) {
   for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
     if (m_ServerViewItemArray.GetAt(i) != room)
       continue;
+    CDlgSearchUser::OnRoomUserLeft(nullptr, room);
     m_WndViewItemCtrl.DeleteViewItem(room);
     m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
     m_ServerViewItemArray.RemoveAt(i);

@@ -3,28 +3,53 @@
 // its tab bar on the right; the rooms and game frames it holds; the
 // receiver of platform events and of the lobby's frame messages.
 
+#include "lobby/shell/CMissionDownload.h"
 #include "lobby/shell/CMissionList.h"
 #include <memory>
 
+#include "lobby/services/CDlgMail.h"
+#include "lobby/services/CDlgRankList.h"
 #include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
+#include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/CWndViewItemCtrl.h"
+#include "lobby/shell/CDlgSkinControl.h"
+#include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CWnd.h"
 #include "rules/CDArray.h"
 
+class CDlgSociety;
 class CGameFrame;
 class CMissionLogon;
+class CDlgManualAnalyse;
 class CGameServerItem;
 class CServerViewItem;
+class CDlgWhisper;
 class IServerViewItem;
 
 constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
+// wParam: the address of an INT64 of silver to add to the own user.
+constexpr UINT WM_ADD_USER_SILVER = 0xDAC;
 constexpr UINT WM_ACTIVE_GAME_FRAME = 0x5FE;
+// Services the own-user panel asks the main window for.
+constexpr UINT WM_SHOW_TREASURE_DIALOG = 0x496;
+constexpr UINT WM_SHOW_SEARCH_USER = 0x497;
+constexpr UINT WM_SHOW_COLLOCATE = 0x499;
+// Opens the password-recovery window from the logon window.
+constexpr UINT WM_SHOW_FIND_PASSWORD = 0xA9A;
 constexpr UINT CMD_SHOW_LOGON = 32774;
+// The caption's skin-colour button.
+constexpr UINT IDC_SKIN_BUTTON = 102;
 constexpr UINT CMD_SWITCH_ACCOUNT = 32778;
+// Shows the rank list window.
+constexpr UINT IDM_SHOW_RANK_LIST = 502;
+// Opens the society window on the own society.
+constexpr UINT CMD_SHOW_SOCIETY = 501;
+// wParam: the address of a DWORD society id to show in the society window.
+constexpr UINT WM_SHOW_SOCIETY_INFO = 0xA86;
 
 constexpr UINT_PTR IDI_FLASH_TRAY = 10;
 constexpr UINT_PTR IDI_UPDATE_ONLINE = 16;
@@ -34,7 +59,7 @@ constexpr UINT TIME_UPDATE_SOUND = 10000;
 constexpr int IDHK_BOSS = 256;
 constexpr int IDHK_WHISPER = 512;
 
-class CPlatformFrame : public CWnd, public IViewItemEvent {
+class CPlatformFrame : public CWnd, public IViewItemEvent, public ICustomFaceEvent {
 public:
   CPlatformFrame();
   ~CPlatformFrame() override;
@@ -49,6 +74,7 @@ public:
   CServerViewItem* EnterServerItem(CGameServerItem* item);
   CServerViewItem* GetCurrentServerViewItem() const { return m_pServerViewItem; }
   int GetServerViewItemCount() const { return m_ServerViewItemArray.m_nElementCount; }
+  CServerViewItem* GetServerViewItem(int index) const { return m_ServerViewItemArray.GetAt(index); }
   void SetRoomEntryValues(WORD value, DWORD data) {
     m_wEntryValue = value;
     m_dwEntryData = data;
@@ -66,6 +92,14 @@ public:
 
   bool WebBrowse(LPCTSTR url, bool autoHide);
 
+  // Hidden whisper windows that received a message (CPlatformFrameWhisper.cpp);
+  // while any waits, timer 10 blinks the tray icon between 367 and 128.
+  void InsertWhisperItem(CDlgWhisper* window);
+  void RemoveWhisperItem(CDlgWhisper* window);
+  int GetWhisperItemCount() const { return m_WhisperItemArray.m_nElementCount; }
+  // NOTE: the desktop has no tray; the blinking icon is kept, not shown.
+  UINT GetTrayIconID() const { return m_bWhisperIcon != 0 ? 367 : 128; }
+
   CWndViewItemCtrl& GetViewItemCtrl() { return m_WndViewItemCtrl; }
   CPlazaViewItem& GetPlazaViewItem() { return m_PlazaViewItem; }
   CServerListData& GetServerListData() { return m_ServerListData; }
@@ -73,15 +107,30 @@ public:
   // Stores the shown online total; repaints when it changed.
   void SetOnlineTotal(DWORD total);
   CServerListView& GetServerListView() { return m_ServerListView; }
+  CWndUserInfoCtrl& GetWndUserInfoCtrl() { return m_WndUserInfoCtrl; }
+  CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_pDlgManualAnalyse.get(); }
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
   CMissionLogon& GetMissionLogon();
+  CDlgRankList& GetDlgRankList() { return m_DlgRankList; }
+  CDlgMail& GetDlgMail() { return m_DlgMail; }
+  // The mailbox, made hidden when missing, refreshed and shown.
+  void ShowMailBox();
   bool IsGameListHidden() const { return m_bHideGameList != 0; }
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
+  // The society window (CPlatformFrameSociety.cpp), made on first use.
+  CDlgSociety& GetDlgSociety();
 
   // IViewItemEvent
   void OnViewItemActive(WORD index, void* data, BYTE type) override;
+
+  // ICustomFaceEvent: the own user's face and the rooms' users.
+  void Release() override;
+  void* QueryInterface(REFGUID guid, DWORD version) override;
+  bool OnEventSystemFace(DWORD userID, WORD faceID) override;
+  bool OnEventCustomFace(DWORD userID, DWORD customID, const tagCustomFaceInfo& face) override;
+  CMissionDownload& GetMissionDownload() { return m_MissionDownload; }
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -97,16 +146,44 @@ protected:
   virtual void ShowLogonWindow();
   virtual int AskQuestion(LPCTSTR text, UINT type);
   virtual void ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds);
+  // The exit dialog's answer (CDlgEnquire).
+  virtual INT_PTR AskExit();
 
 private:
+  LRESULT OnDownloadCustomFace(WPARAM wParam, LPARAM lParam);
+  // Runs the settings dialog; rooms in service hear of new settings.
+  LRESULT OnShowCollocate();
+  // Runs the user search window (CPlatformFrameSearch.cpp).
+  LRESULT OnShowSearchUser();
+  // After logon the exit dialog decides; true when the window closes now.
+  bool ConfirmExit();
+  // Opens the skin-colour popup below the skin button.
+  void ShowSkinControl();
   LRESULT OnPlatformEvent(WORD event, DWORD data);
+  // The lobby services' frame messages (CPlatformFrameServices.cpp).
+  LRESULT OnUseProperty(const WORD* propertyID, const WORD* count);
+  void ShowRankList();
+  void OnMailLogon();
+  LRESULT OnNewMailNotify();
   LRESULT OnCloseGameFrame(CGameFrame* frame);
   void OnCloseGameFrameCommand(CGameFrame* frame);
   CServerViewItem* RoomOfFrame(const CGameFrame* frame) const;
   bool IsPlayingAt(const CServerViewItem* room, WORD table) const;
   void RemoveGameFrameAt(int index);
   void RectifyControl(int cx, int cy);
+  void OnShowFindPassword();
+  // The browser's messages (WM_SHOW_MATCH_MANUALS, WM_SHOW_USER_MANUALS);
+  // false for any other message.
+  bool OnManualMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void ShowGameList(bool show);
+  // The society window's part of logon, commands and account switching.
+  void OnSocietyLogon();
+  void OnSocietyCommand();
+  LRESULT OnShowSocietyInfo(const DWORD* societyID);
+  void OnSocietySwitchAccount();
+  // The society messages that the lobby services define; false for others.
+  bool OnSocietyMessage(UINT message, WPARAM wParam, LRESULT& result);
+  void ShowSocietyWindow();
 
   BYTE m_bMaximize = 0;
   BYTE m_bRectify = 0;
@@ -123,19 +200,37 @@ private:
   CServerListData m_ServerListData;
   // Destroyed before the store that reports to it.
   CServerListView m_ServerListView;
+  CWndUserInfoCtrl m_WndUserInfoCtrl;
   // The manager outlives the missions inserted into it.
   CLogonMissionManager m_MissionManager;
   CMissionList m_MissionList;
   // Held by pointer: its records clash by name with the room's.
   std::unique_ptr<CMissionLogon> m_pMissionLogon;
+  // The game-record browser, created hidden on first use.
+  std::unique_ptr<CDlgManualAnalyse> m_pDlgManualAnalyse;
+  // Other users' custom faces, on a manager of their own.
+  CMissionManager m_DownloadMissionManager;
+  CMissionDownload m_MissionDownload{m_DownloadMissionManager, this};
+  CDlgSkinControl m_DlgSkinControl;
+
+  // Made as a window at the first command that shows it.
+  CDlgRankList m_DlgRankList;
+  // Made hidden at logon.
+  CDlgMail m_DlgMail;
 
   CServerViewItem* m_pServerViewItem = nullptr;
   CGameFrame* m_pGameFrame = nullptr;
   CDArray<CServerViewItem*> m_ServerViewItemArray;
   CDArray<CGameFrame*> m_GameFrameArray;
+  CDArray<CDlgWhisper*> m_WhisperItemArray;
   CCriticalSection m_GameFrameLock;
   WORD m_wEntryValue = 0;
   DWORD m_dwEntryData = 0;
+
+  struct SocietyDeleter {
+    void operator()(CDlgSociety* dialog) const;
+  };
+  std::unique_ptr<CDlgSociety, SocietyDeleter> m_pDlgSociety;
 
   static CPlatformFrame* m_pPlatformFrame;
 };

@@ -1,3 +1,4 @@
+#include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/tablecraft/CGameFrame.h"
@@ -8,6 +9,7 @@
 CPlatformFrame::CPlatformFrame() : m_pMissionLogon(std::make_unique<CMissionLogon>()) {
   if (m_pPlatformFrame == nullptr)
     m_pPlatformFrame = this;
+  m_WndUserInfoCtrl.SetPlatformFrame(this);
   // The list mission sees each reply before the logon mission.
   m_MissionManager.InsertMissionItem(&m_MissionList);
   m_MissionManager.InsertMissionItem(m_pMissionLogon.get());
@@ -28,3 +30,5 @@ CPlatformFrame::~CPlatformFrame() {
 void CPlatformFrame::ShowLogonWindow() { m_pMissionLogon->ShowLogon(); }
 
 CMissionLogon& CPlatformFrame::GetMissionLogon() { return *m_pMissionLogon; }
+
+void CPlatformFrame::OnShowFindPassword() { m_pMissionLogon->ShowFindPassword(); }

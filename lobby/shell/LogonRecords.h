@@ -27,6 +27,11 @@ constexpr int LEN_ACCOUNTS = 16;
 constexpr int LEN_NICKNAME = 16;
 constexpr int LEN_SOCIETY = 11;
 constexpr int LEN_SERVER_ADDRESS = 32;
+// Fields of the registration.
+constexpr int LEN_REGISTER_NICKNAME = 11;
+constexpr int LEN_EMAIL = 32;
+constexpr int LEN_PASSPORT_ID = 19;
+constexpr int LEN_COMPELLATION = 16;
 
 // Item types behind the logon-success record.
 constexpr WORD DTP_NULL = 0;
@@ -47,6 +52,22 @@ struct tagLogonAccounts {
   WCHAR szMachineID[LEN_MACHINE_ID];
   WCHAR szPassword[LEN_MD5];  // the digest
   WCHAR szAccounts[LEN_ACCOUNTS];
+};
+
+struct tagRegisterAccounts {
+  DWORD dwPlazaVersion;
+  BYTE cbDeviceKind;
+  WCHAR szMachineID[LEN_MACHINE_ID];
+  WORD wFaceID;
+  BYTE cbGender;  // 1 male, 0 female
+  BYTE cbCountry;
+  BYTE cbProvince;
+  WCHAR szAccounts[LEN_ACCOUNTS];
+  WCHAR szNickName[LEN_REGISTER_NICKNAME];
+  WCHAR szPassword[LEN_MD5];  // the digest
+  WCHAR szEmail[LEN_EMAIL];
+  WCHAR szPassPortID[LEN_PASSPORT_ID];
+  WCHAR szCompellation[LEN_COMPELLATION];
 };
 
 struct tagLogonSuccess {
@@ -100,6 +121,7 @@ struct tagMemberInfo {
 
 static_assert(sizeof(tagVersionCheck) == 5);
 static_assert(sizeof(tagLogonAccounts) == 169);
+static_assert(sizeof(tagRegisterAccounts) == 330);
 static_assert(sizeof(tagLogonSuccess) == 175);
 static_assert(sizeof(tagLogonFinish) == 4);
 static_assert(sizeof(tagUpdateNotify) == 6);

@@ -17,6 +17,11 @@ constexpr int kButtonGap = 10;
 constexpr int kTextWidthMax = 340;
 constexpr TCHAR kDefaultCaption[] = u"系统提示";
 
+CInformation::BoxObserver& BoxObserverSlot() {
+  static CInformation::BoxObserver observer;
+  return observer;
+}
+
 struct IconLook {
   COLORREF fill;
   TCHAR glyph;
@@ -60,6 +65,8 @@ int CInformation::TimeoutResult(UINT type) {
   }
 }
 
+void CInformation::SetBoxObserver(BoxObserver observer) { BoxObserverSlot() = std::move(observer); }
+
 int CInformation::ShowMessageBox(LPCTSTR text, UINT type, UINT seconds) {
   return ShowMessageBox(nullptr, text, type, seconds);
 }
@@ -69,6 +76,7 @@ int CInformation::ShowMessageBox(LPCTSTR caption, LPCTSTR text, UINT type, UINT 
   m_strText = text ? text : u"";
   m_uType = type;
   m_uSecondsLeft = seconds;
+  if (BoxObserverSlot()) BoxObserverSlot()(m_strText, type, seconds);
   const INT_PTR result = CordwainDialogRun::DoModal(*this);
   m_buttons.clear();
   // A box that could not be shown is taken as dismissed.

@@ -6,6 +6,7 @@
 // itself as if dismissed: Cancel where there is one, No for Yes/No, else OK;
 // it never answers Yes by itself.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
 
   // The button a box of this style takes when it closes by itself.
   static int TimeoutResult(UINT type);
+
+  // The test seam: told of every box as it opens (text, type, seconds).
+  using BoxObserver = std::function<void(const CString& text, UINT type, UINT seconds)>;
+  static void SetBoxObserver(BoxObserver observer);
 
   BOOL OnInitDialog() override;
 

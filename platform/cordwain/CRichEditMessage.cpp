@@ -1,8 +1,10 @@
 #include "platform/cordwain/CRichEditMessage.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "platform/atl/CImage.h"
 #include "platform/win32/Utf.h"
 
 namespace {
@@ -13,7 +15,233 @@ std::vector<CString>& Words() {
   return words;
 }
 
+constexpr COLORREF kNameColor = RGB(0, 70, 160);
+constexpr COLORREF kOwnNameColor = RGB(0, 128, 64);
+constexpr COLORREF kPlainColor = RGB(60, 60, 60);
+constexpr COLORREF kSystemColor = RGB(200, 0, 0);
+constexpr COLORREF kPromptColor = RGB(0, 110, 150);
+constexpr COLORREF kTitleColor = RGB(150, 90, 0);
+constexpr COLORREF kArrivalColor = RGB(120, 120, 120);
+
+bool IsEmpty(LPCTSTR text) { return text == nullptr || text[0] == 0; }
+
 }  // namespace
+
+BOOL CRichEditMessage::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (!CSkinRichEdit::Create(style, rect, parent, id)) return FALSE;
+  SetEventMask(GetEventMask() | ENM_LINK);
+  SetAutoURLDetect(TRUE);
+  return TRUE;
+}
+
+void CRichEditMessage::SetExpressionManager(const CExpressionManager* catalogue, COLORREF background) {
+  m_pExpressionManager = catalogue;
+  if (m_hWnd != nullptr)
+    SetBackgroundColor(FALSE, background);
+}
+
+void CRichEditMessage::AppendMessage(LPCTSTR text, COLORREF color, bool bold) {
+  if (IsEmpty(text)) return;
+  const std::u16string message(text);
+  std::u16string plain;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const CExpression* expression =
+        message[i] == u'/' && m_pExpressionManager != nullptr ? m_pExpressionManager->MatchShortcut(&message[i + 1])
+                                                               : nullptr;
+    if (expression == nullptr) {
+      plain += message[i];
+      continue;
+    }
+    AppendRun(plain.c_str(), color, bold);
+    plain.clear();
+    AppendPicture(expression->GetPath());
+    i += std::size_t(expression->GetShortcut().GetLength());
+  }
+  AppendRun(plain.c_str(), color, bold);
+}
+
+void CRichEditMessage::BeginLine() {
+  const long length = GetTextLength();
+  if (length == 0) return;
+  CString last;
+  GetTextRange(int(length - 1), int(length), last);
+  if (last.GetLength() == 1 && (last[0] == u'\n' || last[0] == u'\r')) return;
+  AppendRun(u"\n", kPlainColor);
+}
+
+void CRichEditMessage::AppendRun(LPCTSTR text, COLORREF color, bool bold, bool link) {
+  if (IsEmpty(text)) return;
+  const long end = GetTextLength();
+  SetSel(end, end);
+  CHARFORMAT2 format{};
+  format.cbSize = sizeof(format);
+  format.dwMask = CFM_COLOR | CFM_BOLD | CFM_LINK;
+  format.dwEffects = (bold ? CFE_BOLD : 0) | (link ? CFE_LINK : 0);
+  format.crTextColor = color;
+  SetSelectionCharFormat(format);
+  ReplaceSel(text);
+}
+
+void CRichEditMessage::AppendName(LPCTSTR nickName, COLORREF color) { AppendRun(nickName, color, false, true); }
+
+void CRichEditMessage::AppendTitle(LPCTSTR title) {
+  if (IsEmpty(title)) return;
+  CString text;
+  text.Format(u"[%s]", title);
+  AppendRun(text, kTitleColor, true);
+}
+
+void CRichEditMessage::AppendPicture(LPCTSTR picturePath) {
+  auto picture = std::make_shared<CImage>();
+  if (IsEmpty(picturePath) || FAILED(picture->Load(picturePath))) {
+    CString name = IsEmpty(picturePath) ? CString(u"") : CString(picturePath);
+    const int slash = name.ReverseFind(u'/');
+    CString shown;
+    shown.Format(u"[%s]", static_cast<LPCTSTR>(name.Mid(slash + 1)));
+    AppendRun(shown, kPlainColor);
+    return;
+  }
+  const long end = GetTextLength();
+  SetSel(end, end);
+  REOBJECTSPAN object{};
+  object.size = SIZE{picture->GetWidth(), picture->GetHeight()};
+  object.draw = [picture](HDC dc, const RECT& box) { picture->Draw(dc, box.left, box.top); };
+  InsertObject(object);
+}
+
+bool CRichEditMessage::ShowUserEnter(LPCTSTR nickName, LPCTSTR title) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendTitle(title);
+  AppendName(nickName, kNameColor);
+  AppendRun(u" 进入了房间", kArrivalColor);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowUserLeave(LPCTSTR nickName, LPCTSTR title) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendTitle(title);
+  AppendName(nickName, kNameColor);
+  AppendRun(u" 离开了房间", kArrivalColor);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowSystemLine(LPCTSTR text) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendRun(u"【系统消息】", kSystemColor, true);
+  AppendRun(text, kSystemColor);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowPromptLine(LPCTSTR text) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendRun(u"【提示】", kPromptColor, true);
+  AppendRun(text, kPromptColor);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowColorLine(LPCTSTR text, COLORREF color) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendRun(text, color);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowExpressionTo(LPCTSTR sender, LPCTSTR target, LPCTSTR picturePath) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendName(sender, kNameColor);
+  AppendRun(u" 对 ", kPlainColor);
+  AppendName(target, kNameColor);
+  AppendRun(u" 说：", kPlainColor);
+  AppendPicture(picturePath);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowWhisperExpression(LPCTSTR sender, LPCTSTR picturePath, bool mine) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendName(sender, mine ? kOwnNameColor : kNameColor);
+  AppendRun(u" 说：", kPlainColor);
+  AppendPicture(picturePath);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowExpression(LPCTSTR sender, LPCTSTR picturePath) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendName(sender, kNameColor);
+  AppendRun(u" 说：", kPlainColor);
+  AppendPicture(picturePath);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowChatTo(BYTE channel, LPCTSTR sender, LPCTSTR target, LPCTSTR text, COLORREF color,
+                                  LPCTSTR title) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  if (channel == 2) AppendRun(u"[社团]", kTitleColor, true);
+  AppendTitle(title);
+  AppendName(sender, kNameColor);
+  AppendRun(u" 对 ", kPlainColor);
+  AppendName(target, kNameColor);
+  AppendRun(u" 说：", kPlainColor);
+  AppendMessage(text, color);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowChat(BYTE channel, LPCTSTR sender, LPCTSTR text, COLORREF color, LPCTSTR title) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  if (channel == 2) AppendRun(u"[社团]", kTitleColor, true);
+  AppendTitle(title);
+  AppendName(sender, kNameColor);
+  AppendRun(u" 说：", kPlainColor);
+  AppendMessage(text, color);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowWhisperChat(LPCTSTR sender, LPCTSTR text, COLORREF color, bool mine) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendName(sender, mine ? kOwnNameColor : kNameColor);
+  AppendRun(u" 说：", kPlainColor);
+  AppendMessage(text, color);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowTrumpet(LPCTSTR label, LPCTSTR sender, LPCTSTR text, COLORREF color, bool big) {
+  if (!m_hWnd) return false;
+  BeginLine();
+  AppendRun(label, kSystemColor, true);
+  AppendName(sender, kNameColor);
+  AppendRun(u"：", kPlainColor);
+  AppendMessage(text, color, big);
+  ScrollToEnd();
+  return true;
+}
+
+bool CRichEditMessage::ShowSmallTrumpet(LPCTSTR sender, LPCTSTR text, COLORREF color) {
+  return ShowTrumpet(u"【小喇叭】", sender, text, color, false);
+}
+
+bool CRichEditMessage::ShowBigTrumpet(LPCTSTR sender, LPCTSTR text, COLORREF color) {
+  return ShowTrumpet(u"【大喇叭】", sender, text, color, true);
+}
 
 void CRichEditMessage::SetFilterWords(const std::vector<CString>& words) {
   std::vector<CString>& list = Words();

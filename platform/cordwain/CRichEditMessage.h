@@ -1,5 +1,8 @@
 #pragma once
-// The chat message view, and the chat-text filter all senders use. The
+// The chat message view, and the chat-text filter all senders use. Lines
+// start on a new line and end without a break; names are links (EN_LINK to
+// the parent, the link's text is the nickname), and web addresses in texts
+// are links too. The
 // blocked words are a setting: a text file of one word per line (UTF-8;
 // blank lines and lines starting with '#' are skipped), loaded by the
 // program from its work directory or profile. Nothing is blocked until a
@@ -7,11 +10,35 @@
 
 #include <vector>
 
+#include "platform/cordwain/CExpressionManager.h"
+#include "platform/cordwain/IMessageView.h"
 #include "platform/frameloom/CSkinRichEdit.h"
 #include "platform/mfc/CString.h"
 
-class CRichEditMessage : public CSkinRichEdit {
+class CRichEditMessage : public CSkinRichEdit, public IMessageView {
 public:
+  // A read-only view that reports link clicks to its parent.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // With a catalogue, "/" and a shortcut in a message text show as the
+  // expression's picture; the view takes the background colour.
+  void SetExpressionManager(const CExpressionManager* catalogue, COLORREF background);
+
+  // IMessageView
+  bool ShowUserEnter(LPCTSTR nickName, LPCTSTR title) override;
+  bool ShowUserLeave(LPCTSTR nickName, LPCTSTR title) override;
+  bool ShowSystemLine(LPCTSTR text) override;
+  bool ShowPromptLine(LPCTSTR text) override;
+  bool ShowColorLine(LPCTSTR text, COLORREF color) override;
+  bool ShowExpressionTo(LPCTSTR sender, LPCTSTR target, LPCTSTR picturePath) override;
+  bool ShowWhisperExpression(LPCTSTR sender, LPCTSTR picturePath, bool mine) override;
+  bool ShowExpression(LPCTSTR sender, LPCTSTR picturePath) override;
+  bool ShowChatTo(BYTE channel, LPCTSTR sender, LPCTSTR target, LPCTSTR text, COLORREF color,
+                  LPCTSTR title) override;
+  bool ShowChat(BYTE channel, LPCTSTR sender, LPCTSTR text, COLORREF color, LPCTSTR title) override;
+  bool ShowWhisperChat(LPCTSTR sender, LPCTSTR text, COLORREF color, bool mine) override;
+  bool ShowSmallTrumpet(LPCTSTR sender, LPCTSTR text, COLORREF color) override;
+  bool ShowBigTrumpet(LPCTSTR sender, LPCTSTR text, COLORREF color) override;
+
   // False when a blocked word was found; each one found is then replaced
   // by as many '*' as it has characters. Letters match in any case.
   static bool FilterChatString(CString& text);
@@ -21,4 +48,19 @@ public:
   static bool LoadFilterWords(const char* path);
   static void SetFilterWords(const std::vector<CString>& words);
   static std::size_t GetFilterWordCount();
+
+private:
+  // Starts a line unless the view is empty or already at a line start.
+  void BeginLine();
+  // Appends a run at the end in a colour, optionally bold or as a link.
+  void AppendRun(LPCTSTR text, COLORREF color, bool bold = false, bool link = false);
+  void AppendName(LPCTSTR nickName, COLORREF color);
+  void AppendTitle(LPCTSTR title);
+  // A message text, its expressions as pictures.
+  void AppendMessage(LPCTSTR text, COLORREF color, bool bold = false);
+  // The picture inline; its file name in brackets when it cannot be read.
+  void AppendPicture(LPCTSTR picturePath);
+  bool ShowTrumpet(LPCTSTR label, LPCTSTR sender, LPCTSTR text, COLORREF color, bool big);
+
+  const CExpressionManager* m_pExpressionManager = nullptr;
 };

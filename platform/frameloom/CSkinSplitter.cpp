@@ -59,3 +59,10 @@ BOOL CSkinSplitter::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
   m_sink->OnSplitterEvent(static_cast<UINT>(GetDlgCtrlID()), rect.left, rect.top);
   return FALSE;
 }
+
+BOOL CSkinSplitter::OnCommand(WPARAM wParam, LPARAM lParam) {
+  HWND parent = ::GetParent(m_hWnd);
+  if (parent == nullptr) return FALSE;
+  ::SendMessage(parent, WM_COMMAND, wParam, lParam);
+  return TRUE;
+}

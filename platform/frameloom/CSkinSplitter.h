@@ -24,6 +24,8 @@ public:
 protected:
   void OnPaint() override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // A button on the bar reports to the bar's parent.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
   ISplitterEvent* m_sink = nullptr;

@@ -2,6 +2,8 @@
 // One user of a room, owned by the room's user manager: the user record,
 // the custom face, the status and score blocks and the companion mark.
 
+#include <algorithm>
+
 #include "platform/rosterly/UserRecords.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
@@ -29,6 +31,8 @@ public:
   virtual DWORD GetCustomFaceID() const { return m_UserInfo.dwCustomFaceID; }
   virtual const tagUserStatus& GetUserStatusBlock() const { return m_UserStatus; }
   virtual const tagUserScore& GetUserScoreBlock() const { return m_UserScore; }
+  // One game level for every hundred points of experience.
+  virtual WORD GetGameLevel() const { return WORD(std::min<DWORD>(m_UserScore.dwExperience / 100, 0xFFFF)); }
   virtual BYTE GetLookonEvent() const { return m_UserStatus.cbLookonEvent; }
   // INVALID_TABLE for a free slot.
   virtual WORD GetLookonTable(std::size_t slot) const { return slot < MAX_LOOKON_TABLE ? m_wLookonTable[slot] : INVALID_TABLE; }
@@ -37,6 +41,13 @@ public:
   virtual bool IsLookonTable(WORD table) const;
   virtual DWORD GetUserFlags() const { return m_UserStatus.dwUserFlags; }
   virtual void SetUserFlags(DWORD flags);
+  // Bit i set: title i is earned.
+  virtual DWORD GetTitleMask() const { return m_dwTitleMask; }
+  virtual BYTE GetWornTitle() const { return m_cbWornTitle; }
+  // Fills the record for title i; false for a number that is no title.
+  virtual bool GetTitleDescribe(BYTE title, tagTitleListItem& item) const;
+  virtual void SetTitleMask(DWORD mask) { m_dwTitleMask = mask; }
+  virtual void SetWornTitle(BYTE title) { m_cbWornTitle = title; }
   virtual BYTE GetCompanion() const { return m_cbCompanion; }
   virtual void SetCompanion(BYTE companion) { m_cbCompanion = companion; }
 
@@ -57,5 +68,7 @@ private:
   WORD m_wLookonTable[MAX_LOOKON_TABLE] = {INVALID_TABLE, INVALID_TABLE, INVALID_TABLE, INVALID_TABLE, INVALID_TABLE};
   WORD m_wLookonChair[MAX_LOOKON_TABLE] = {INVALID_CHAIR, INVALID_CHAIR, INVALID_CHAIR, INVALID_CHAIR, INVALID_CHAIR};
   BYTE m_cbCompanion = 0;
+  DWORD m_dwTitleMask = 0;
+  BYTE m_cbWornTitle = 0;
   BYTE m_cbCustomFace[CUSTOM_FACE_SIZE] = {};
 };

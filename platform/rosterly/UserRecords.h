@@ -98,8 +98,20 @@ struct tagUserInfo {
   DWORD dwUserFlags;
 };
 
+// One title a user can earn; its number is its bit in the user's title mask.
+struct tagTitleListItem {
+  BYTE cbTitleID;
+  BYTE cbPermanent;
+  WCHAR szTitleName[16];
+  WCHAR szCondition[32];
+};
+
 #pragma pack(pop)
 
+// Titles 0 to 30 are described; bit 31 of a mask is never a title.
+constexpr BYTE USER_TITLE_COUNT = 31;
+
+static_assert(sizeof(tagTitleListItem) == 98);
 static_assert(sizeof(tagUserStatus) == 31);
 static_assert(sizeof(tagUserScore) == 65);
 static_assert(sizeof(tagUserInfoScore) == 65);

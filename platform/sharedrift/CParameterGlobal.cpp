@@ -47,6 +47,11 @@ constexpr Field<WORD> WORD_FIELDS[] = {
     {u"wWhisperHotKey", &CParameterGlobal::m_wWhisperHotKey, 0, 0xFFFF, 0x0271},
 };
 
+constexpr Field<COLORREF> COLOR_FIELDS[] = {
+    {u"crChatColor", &CParameterGlobal::m_crChatColor, 0, 0xFFFFFF, RGB(0, 0, 0)},
+    {u"crWhisperColor", &CParameterGlobal::m_crWhisperColor, 0, 0xFFFFFF, RGB(0, 0, 0)},
+};
+
 constexpr std::u16string_view LOGON_FINISH_NAMES[] = {u"wLogonFinishData0", u"wLogonFinishData1"};
 
 // The entry as a number within [low, high], or nothing.
@@ -84,6 +89,7 @@ std::string CParameterGlobal::GetParameterFilePath() { return GetSettingsFolder(
 void CParameterGlobal::DefaultParameter() {
   for (const auto& field : BYTE_FIELDS) this->*field.member = field.byDefault;
   for (const auto& field : WORD_FIELDS) this->*field.member = field.byDefault;
+  for (const auto& field : COLOR_FIELDS) this->*field.member = field.byDefault;
   m_wLogonFinishData[0] = m_wLogonFinishData[1] = 0;
   m_SkinRenderInfo = tagSkinRenderInfo{};
 }
@@ -97,6 +103,9 @@ bool CParameterGlobal::LoadParameter() {
   }
   for (const auto& field : WORD_FIELDS) {
     this->*field.member = NumberOf<WORD>(file, field.name, field.low, field.high).value_or(field.byDefault);
+  }
+  for (const auto& field : COLOR_FIELDS) {
+    this->*field.member = NumberOf<COLORREF>(file, field.name, field.low, field.high).value_or(field.byDefault);
   }
   for (int i = 0; i < 2; ++i) {
     m_wLogonFinishData[i] = NumberOf<WORD>(file, LOGON_FINISH_NAMES[i], 0, 0xFFFF).value_or(0);
@@ -114,6 +123,7 @@ bool CParameterGlobal::SaveParameter() const {
   if (!file.Load(path)) return false;
   for (const auto& field : BYTE_FIELDS) SetNumber<unsigned>(file, field.name, this->*field.member);
   for (const auto& field : WORD_FIELDS) SetNumber<unsigned>(file, field.name, this->*field.member);
+  for (const auto& field : COLOR_FIELDS) SetNumber<unsigned>(file, field.name, this->*field.member);
   for (int i = 0; i < 2; ++i) SetNumber<unsigned>(file, LOGON_FINISH_NAMES[i], m_wLogonFinishData[i]);
   SetNumber<unsigned>(file, u"wSkinHue", m_SkinRenderInfo.wHue);
   SetNumber<double>(file, u"dSkinSaturation", m_SkinRenderInfo.dSaturation);

@@ -48,6 +48,8 @@ public:
   BYTE m_bSendWhisperByEnter;
   WORD m_wBossHotKey;            // low byte virtual key, high byte modifiers
   WORD m_wWhisperHotKey;
+  COLORREF m_crChatColor;        // own hall and society messages
+  COLORREF m_crWhisperColor;     // own whisper messages
   tagSkinRenderInfo m_SkinRenderInfo;
   BYTE m_bShowLoadLabel;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/netharbor/CRecordReader.h"
 
+#include <random>
+
 namespace {
 
 // Little-endian record building.
@@ -25,10 +27,11 @@ private:
 
 constexpr WORD MDM_LOGON = 1;
 constexpr WORD MDM_LIST = 2;
+constexpr WORD MDM_USER_SERVICE = 3;
 
 }  // namespace
 
-CLogonService::CLogonService(const CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
+CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
     : m_Accounts(accounts), m_Room(std::move(room)), m_dwOnline(onlineCount) {}
 
 void CLogonService::Serve(CPeerSession& session, int idleMs) const {
@@ -42,6 +45,9 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     bool good = true;
     if (main == MDM_LOGON && sub == 4) good = OnVersionCheck(session, unit.data);
     else if (main == MDM_LOGON && sub == 2) good = OnLogon(session, unit.data);
+    else if (main == MDM_LOGON && sub == 3) good = OnRegister(session, unit.data);
+    else if (main == MDM_USER_SERVICE && sub == 411) good = OnApplyFindPassword(session, unit.data);
+    else if (main == MDM_USER_SERVICE && sub == 412) good = OnResetPassword(session, unit.data);
     else if (main == MDM_LIST && sub == 1) good = unit.data.empty() && (SendGameList(session), true);
     else if (main == MDM_LIST && sub == 2) good = OnKindServers(session, unit.data);
     else if (main == MDM_LIST && sub == 3) good = OnOnlineCounts(session, unit.data);
@@ -69,14 +75,93 @@ bool CLogonService::OnLogon(CPeerSession& session, const std::vector<BYTE>& data
   const std::u16string digest = reader.ReadFixedText(33);
   const std::u16string account = reader.ReadFixedText(16);
   const tagPeerAccount* entry = m_Accounts.Check(account, digest);
-  if (entry == nullptr) {
-    Writer failure;
-    failure.Dword(0).Text(u"帐号或密码不对，请重新输入。", 30);
-    return session.SendUnit(MDM_LOGON, 101, failure.Bytes().data(), failure.Bytes().size());
+  if (entry == nullptr) return SendLogonFailure(session, u"帐号或密码不对，请重新输入。");
+  return SendLogonSuccess(session, *entry);
+}
+
+bool CLogonService::SendLogonFailure(CPeerSession& session, const std::u16string& text) const {
+  Writer failure;
+  failure.Dword(0).Text(text, text.size() + 1);
+  return session.SendUnit(MDM_LOGON, 101, failure.Bytes().data(), failure.Bytes().size());
+}
+
+bool CLogonService::OnRegister(CPeerSession& session, const std::vector<BYTE>& data) const {
+  if (data.size() != 330) return false;
+  CRecordReader reader(data.data(), data.size());
+  if (reader.ReadDword() < PLAZA_VERSION) {
+    const BYTE demand[6] = {1, 0, 0, 0, 0, 0};
+    return session.SendUnit(MDM_LOGON, 200, demand, sizeof demand);
   }
+  reader.Skip(1 + 66);
+  tagPeerAccount entry;
+  entry.faceId = reader.ReadWord();
+  entry.gender = reader.ReadByte() != 0 ? 1 : 0;
+  entry.country = reader.ReadByte();
+  entry.province = reader.ReadByte();
+  entry.account = reader.ReadFixedText(16);
+  entry.nickname = reader.ReadFixedText(11);
+  entry.digest = reader.ReadFixedText(33);
+  entry.email = reader.ReadFixedText(32);
+  // The identity-card number and the full name are not kept.
+  bool hexDigest = entry.digest.size() == 32;
+  for (char16_t c : entry.digest)
+    hexDigest = hexDigest && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
+  if (entry.account.empty() || entry.nickname.empty() || !hexDigest)
+    return SendLogonFailure(session, u"注册资料不完整，请重新填写！");
+  if (entry.faceId >= 12) entry.faceId = 0;
+  std::u16string failure;
+  const tagPeerAccount* added = m_Accounts.Register(entry, failure);
+  if (added == nullptr) return SendLogonFailure(session, failure);
+  return SendLogonSuccess(session, *added);
+}
+
+bool CLogonService::SendOperateFailure(CPeerSession& session, const std::u16string& text) const {
+  Writer failure;
+  failure.Dword(0).Text(text, text.size() + 1);
+  return session.SendUnit(MDM_USER_SERVICE, 901, failure.Bytes().data(), failure.Bytes().size());
+}
+
+bool CLogonService::OnApplyFindPassword(CPeerSession& session, const std::vector<BYTE>& data) const {
+  if (data.size() != 98) return false;
+  CRecordReader reader(data.data(), data.size());
+  const std::u16string account = reader.ReadFixedText(16);
+  const std::u16string email = m_Accounts.GetEmail(account);
+  if (email.empty() || !m_MailSink) return SendOperateFailure(session, u"该帐号不存在或没有设置密保邮箱，无法找回密码！");
+  static thread_local std::mt19937 random{std::random_device{}()};
+  const DWORD code = 100000 + random() % 900000;
+  {
+    std::lock_guard<std::mutex> guard(m_CodeLock);
+    m_MailedCodes[account] = code;
+  }
+  m_MailSink(email, account, code);
+  Writer reply;
+  reply.Text(email, 32);
+  return session.SendUnit(MDM_USER_SERVICE, 420, reply.Bytes().data(), reply.Bytes().size());
+}
+
+bool CLogonService::OnResetPassword(CPeerSession& session, const std::vector<BYTE>& data) const {
+  if (data.size() != 168) return false;
+  CRecordReader reader(data.data(), data.size());
+  const std::u16string account = reader.ReadFixedText(16);
+  const DWORD code = reader.ReadDword();
+  const std::u16string digest = reader.ReadFixedText(33);
+  bool matches = false;
+  {
+    // A code serves one attempt, right or wrong.
+    std::lock_guard<std::mutex> guard(m_CodeLock);
+    const auto found = m_MailedCodes.find(account);
+    matches = found != m_MailedCodes.end() && found->second == code;
+    if (found != m_MailedCodes.end()) m_MailedCodes.erase(found);
+  }
+  if (!matches) return SendOperateFailure(session, u"邮箱验证码不正确，请重新申请验证码！");
+  if (!m_Accounts.SetDigest(account, digest)) return SendOperateFailure(session, u"密码修改失败，请稍后再试！");
+  return session.SendUnit(MDM_USER_SERVICE, 900);
+}
+
+bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagPeerAccount& entry) const {
   Writer record;
-  record.Dword(entry->userId).Word(0).Dword(0).Text(entry->account, 16).Text(entry->nickname, 16);
-  record.Byte(1).Byte(0).Byte(0).Dword(0).Text(u"", 11).Byte(0);
+  record.Dword(entry.userId).Word(entry.faceId).Dword(0).Text(entry.account, 16).Text(entry.nickname, 16);
+  record.Byte(entry.gender).Byte(entry.country).Byte(entry.province).Dword(0).Text(u"", 11).Byte(0);
   record.Dword(1500).Dword(0).Byte(0).Dword(0).Dword(0).Dword(0);  // rating .. wealth
   record.Dword(0).Dword(0).Dword(0).Dword(0).Dword(0).Qword(0).Dword(0).Dword(0).Qword(1000).Dword(0);
   record.Byte(0).Byte(0);

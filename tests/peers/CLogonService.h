@@ -1,9 +1,13 @@
 #pragma once
 // The peer's logon server: version check, logon by account with the
-// password digest checked, the game list and online counts. One room of
-// the peer's game server is published in the list.
+// password digest checked, registration of new accounts, the game list and
+// online counts, and password recovery by a code mailed to the account's
+// security e-mail. One room of the peer's game server is published in the
+// list.
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,22 +28,37 @@ public:
   static constexpr WORD KIND_ID = 1;
   static constexpr WORD TYPE_ID = 1;
 
-  CLogonService(const CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
+  CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
   // Sends the maintenance status to each new link.
   void SetMaintenance(bool maintenance) { m_bMaintenance = maintenance; }
+  // Delivers a recovery code (e-mail, account, code); without a sink no
+  // code can be mailed and recovery is refused.
+  using MailSink = std::function<void(const std::u16string& email, const std::u16string& account, DWORD code)>;
+  void SetMailSink(MailSink sink) { m_MailSink = std::move(sink); }
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
 
 private:
   bool OnVersionCheck(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnLogon(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnRegister(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool SendLogonFailure(CPeerSession& session, const std::u16string& text) const;
+  bool OnApplyFindPassword(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnResetPassword(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool SendOperateFailure(CPeerSession& session, const std::u16string& text) const;
+  // The logon-success record, the game list and the finish.
+  bool SendLogonSuccess(CPeerSession& session, const tagPeerAccount& entry) const;
   void SendGameList(CPeerSession& session) const;
   bool OnKindServers(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnOnlineCounts(CPeerSession& session, const std::vector<BYTE>& data) const;
   std::vector<BYTE> ServerRecord() const;
 
-  const CAccountBook& m_Accounts;
+  CAccountBook& m_Accounts;
   tagPeerRoom m_Room;
   const std::atomic<DWORD>& m_dwOnline;
   bool m_bMaintenance = false;
+  MailSink m_MailSink;
+  // The codes mailed and not used yet, by account.
+  mutable std::mutex m_CodeLock;
+  mutable std::map<std::u16string, DWORD> m_MailedCodes;
 };

@@ -1,7 +1,12 @@
 // kestrimo-peer: a loopback logon server and game server for running the
 // client on one machine.
 //   kestrimo-peer serve ACCOUNTS [LOGON_PORT] [ROOM_PORT]
+// Accounts registered by the client are added to ACCOUNTS; the codes of
+// password recovery are "mailed" into the file ACCOUNTS.mail.
 //   kestrimo-peer add-account ACCOUNTS ACCOUNT NICKNAME   (password on stdin)
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -33,6 +38,21 @@ int AddAccount(const std::string& path, const std::string& account, const std::s
   return 0;
 }
 
+// Appends one mail to the local mailbox file (readable by its owner only).
+void DeliverMail(const std::string& mailbox, const std::u16string& email, const std::u16string& account, DWORD code) {
+  const int fd = ::open(mailbox.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::fprintf(stderr, "kestrimo-peer: cannot write %s\n", mailbox.c_str());
+    return;
+  }
+  const std::string line = "To: " + CAccountBook::ToUtf8(email) + "  account " + CAccountBook::ToUtf8(account) +
+                           "  verification code " + std::to_string(code) + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+  ::close(fd);
+  if (written) std::printf("kestrimo-peer: a verification code was mailed into %s\n", mailbox.c_str());
+  std::fflush(stdout);
+}
+
 int Serve(const std::string& path, WORD logonPort, WORD roomPort) {
   CAccountBook book;
   if (!book.Load(path)) {
@@ -41,6 +61,10 @@ int Serve(const std::string& path, WORD logonPort, WORD roomPort) {
   }
   std::atomic<DWORD> online{0};
   CLogonService logon(book, tagPeerRoom{1, roomPort, u"127.0.0.1", u"Kestrimo 本机房间"}, online);
+  const std::string mailbox = path + ".mail";
+  logon.SetMailSink([mailbox](const std::u16string& email, const std::u16string& account, DWORD code) {
+    DeliverMail(mailbox, email, account, code);
+  });
   CLoopbackServer server([&logon](CPeerSession& session) { logon.Serve(session, 120000); }, logonPort);
   if (!server.IsListening()) {
     std::fprintf(stderr, "kestrimo-peer: cannot listen on 127.0.0.1:%u\n", logonPort);

@@ -1,0 +1,478 @@
+// The room window's buttons, its room menu and the commands of the user
+// and group menus: requests on the room's connection, seat attempts, frame
+// messages to the main window and the window's own pages.
+
+#include <cstring>
+
+#include "lobby/room/CServerViewItem.h"
+#include "lobby/room/NoticeRecords.h"
+#include "lobby/services/CDlgSociety.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/CWndViewItemCtrl.h"
+#include "lobby/shell/DeploymentSettings.h"
+#include "lobby/shell/FixedText.h"
+#include "platform/frameloom/CSkinHyperLink.h"
+#include "platform/frameloom/CSkinMenu.h"
+#include "platform/mfc/AfxResource.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/WinClipboard.h"
+
+namespace {
+
+constexpr DWORD kInvitePause = 10;
+constexpr DWORD USER_FLAG_BUSY = 0x08;
+constexpr DWORD MASTER_RIGHT_SYSTEM_MESSAGE = 1u << 24;
+constexpr DWORD MASTER_RIGHT_ROOM_MANAGE = 1u << 25;
+
+#pragma pack(push, 1)
+// (3,7) invitation to the own table.
+struct tagTableInviteRequest {
+  WORD wServerID;
+  WORD wTableID;
+  DWORD dwUserID;
+  BYTE cbKind;
+};
+// (3,201) invitation into the own society.
+struct tagSocietyInviteRequest {
+  DWORD dwUserID;
+  WCHAR szSocietyName[11];
+  DWORD dwSocietyID;
+};
+// (6,4) a user sent off the server.
+struct tagKickUser {
+  DWORD dwUserID;
+  WORD wReserved;
+};
+#pragma pack(pop)
+static_assert(sizeof(tagTableInviteRequest) == 9);
+static_assert(sizeof(tagSocietyInviteRequest) == 30);
+static_assert(sizeof(tagKickUser) == 6);
+
+constexpr WORD SUB_GR_INVITE_USER = 7;
+constexpr WORD SUB_GR_USER_FLAGS = 110;
+constexpr WORD SUB_GR_KICK_USER = 4;
+constexpr BYTE INVITE_KIND_GAME = 0;
+
+DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
+
+DWORD SocietyOf(const CClientUserItem* user) {
+  return user != nullptr ? DWORD(user->GetUserInfo().dwSocietyID) : 0;
+}
+
+// What the main window is handed stays valid after the call.
+WCHAR* NickNameBuffer(LPCTSTR nickName) {
+  static WCHAR buffer[LEN_USER_NICKNAME];
+  CopyFixedText(buffer, LEN_USER_NICKNAME, CString(nickName));
+  return buffer;
+}
+
+void SetButtonPicture(CSkinButton& button, UINT bitmap, LPCTSTR png) {
+  button.SetButtonImage(bitmap, png, AfxGetResourceHandle(), true);
+  button.Invalidate();
+}
+
+} // namespace
+
+bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
+  result = TRUE;
+  switch (id) {
+    case IDC_USER_LIST_BUTTON:
+      m_bUserListHidden = m_bUserListHidden != 0 ? 0 : 1;
+      for (CSkinButton& status : m_btStatusButton)
+        status.ShowWindow(m_bUserListHidden != 0 ? SW_HIDE : SW_SHOW);
+      m_btUserList.SetButtonImage(242, m_bUserListHidden != 0 ? u"BT_USER_LIST_SHOW" : u"BT_USER_LIST_HIDE",
+                                  AfxGetResourceHandle(), true);
+      RectifyRoomWindow();
+      return true;
+    case IDC_QUIT_SERVER:
+      PostMessage(WM_COMMAND, CMD_CLOSE_ROOM, 0);
+      return true;
+    case IDC_TABLE_LIST_VIEW:
+    case IDC_TABLE_GRID_VIEW: {
+      const bool list = id == IDC_TABLE_LIST_VIEW;
+      if (CWnd* tableList = GetDlgItem(IDC_GAME_LIST))
+        tableList->ShowWindow(list ? SW_SHOW : SW_HIDE);
+      m_TableViewFrame.ShowWindow(list ? SW_HIDE : SW_SHOW);
+      m_btTableButton[0].SetState(list);
+      m_btTableButton[1].SetState(!list);
+      return true;
+    }
+    case IDC_ROOM_MENU:
+      ShowRoomMenu();
+      return true;
+    case IDC_RATED_GAME:
+      if (CanSeekSeat())
+        ShowRatedGame(true);
+      return true;
+    case IDC_QUICK_SEAT:
+    case IDC_QUICK_SEAT_FOUR:
+      m_RoomSeating.SetRequestedGameKind(id == IDC_QUICK_SEAT ? GAME_KIND_ANY : GAME_KIND_FOUR_CHAIRS);
+      if (CanSeekSeat())
+        QuickSeat();
+      return true;
+    case IDC_HALL_CHANNEL:
+    case IDC_SOCIETY_CHANNEL:
+      ShowChatPage(id == IDC_HALL_CHANNEL ? 0 : 1);
+      return true;
+    case IDC_MATCH_PAGE:
+    case IDC_LECTURE_PAGE:
+      // The lists' own part (the match panel, the lecture request) follows.
+      ShowChatPage(id == IDC_MATCH_PAGE ? 2 : 3);
+      return false;
+    case IDC_STATUS_BUSY:
+    case IDC_STATUS_NO_INVITE:
+    case IDC_STATUS_NO_WHISPER:
+      ToggleUserFlag(id);
+      return true;
+    case IDC_STATUS_TITLE:
+    case IDM_SELECT_TITLE:
+      ShowTitleDialog();
+      return true;
+    case IDM_ABOUT_SITE:
+      CSkinHyperLink::OpenHyperLink(GetSiteRoot());
+      return true;
+    default:
+      return OnMenuUserCommand(id, result);
+  }
+}
+
+bool CServerViewItem::CanSeekSeat() {
+  if (m_dwServiceStatus != ServiceStatus_ServiceIng)
+    return false;
+  if (m_RoomSeating.GetPendingTable() != INVALID_TABLE && m_RoomSeating.GetPendingChair() != INVALID_CHAIR)
+    return false;
+  if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetUserStatus() >= US_PLAYING) {
+    ShowRoomMessage(u"您正在游戏中，暂时不能离开，请先结束当前游戏！", MB_ICONINFORMATION, 30);
+    return false;
+  }
+  if (m_cbMatchRoom != 0) {
+    ShowRoomMessage(u"比赛房间不能申请段位竞技！", MB_ICONINFORMATION, 30);
+    return false;
+  }
+  return true;
+}
+
+void CServerViewItem::QuickSeat() {
+  if ((m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0) {
+    m_RoomSeating.TrySitDown(INVALID_TABLE, INVALID_CHAIR, 0);
+    return;
+  }
+  tagSearchTable search{};
+  search.bAllNull = 1;
+  search.bFilterPass = 1;
+  search.wStartTableID = WORD(m_RoomSeating.GetLastSeatTable() + 1);
+  m_RoomSeating.FindFreeSeat(search);
+  m_RoomSeating.SetLastSeatTable(search.wResultTableID);
+  if (search.wResultTableID == INVALID_TABLE) {
+    ShowRoomMessage(u"抱歉，现在暂时没有可以新建的游戏桌，请稍后再次尝试！", MB_ICONINFORMATION, 30);
+    return;
+  }
+  m_TableViewFrame.EnsureVisibleTable(search.wResultTableID);
+  m_TableViewFrame.FlashChair(search.wResultTableID, search.wResultChairID);
+  CParameterGlobal* parameter = CParameterGlobal::GetInstance();
+  if (parameter != nullptr && parameter->m_bAutoJoinDirect == 1)
+    m_RoomSeating.TrySitDown(search.wResultTableID, search.wResultChairID, 1);
+}
+
+void CServerViewItem::ShowChatPage(BYTE page) {
+  const bool input = page < 2;
+  m_cbChatPage = page;
+  m_bChatInputHidden = input ? 0 : 1;
+  if (input)
+    m_cbChatChannel = page == 0 ? 1 : 2;
+  m_ChatMessage.ShowWindow(page == 0 ? SW_SHOW : SW_HIDE);
+  m_SocietyMessage.ShowWindow(page == 1 ? SW_SHOW : SW_HIDE);
+  if (CWnd* matches = GetDlgItem(IDC_MATCH_LIST))
+    matches->ShowWindow(page == 2 ? SW_SHOW : SW_HIDE);
+  if (CWnd* lectures = GetDlgItem(IDC_LECTURE_LIST))
+    lectures->ShowWindow(page == 3 ? SW_SHOW : SW_HIDE);
+  if (!input)
+    m_ChatControl.ClearChatTarget();
+  if (m_ChatControl.GetSafeHwnd() != nullptr)
+    m_ChatControl.ShowWindow(input ? SW_SHOW : SW_HIDE);
+  for (CWnd* window : {static_cast<CWnd*>(&m_ChatInput), static_cast<CWnd*>(&m_btSendChat),
+                       static_cast<CWnd*>(&m_btChatPhrase), static_cast<CWnd*>(&m_btChatButton[0]),
+                       static_cast<CWnd*>(&m_btChatButton[1]), static_cast<CWnd*>(&m_btChatButton[2]),
+                       static_cast<CWnd*>(&m_btChatButton[3])})
+    window->ShowWindow(input ? SW_SHOW : SW_HIDE);
+  m_btChannelButton[0].SetState(page == 0);
+  m_btChannelButton[1].SetState(page == 1);
+  SetButtonPicture(m_btMatchButton, page == 2 ? 293 : 291, u"BT_MATCH_BUTTON");
+  SetButtonPicture(m_btLectureButton, page == 3 ? 294 : 292, u"BT_LECTURE_BUTTON");
+  m_btMatchButton.SetState(page == 2);
+  m_btLectureButton.SetState(page == 3);
+}
+
+void CServerViewItem::ToggleUserFlag(UINT id) {
+  CClientUserItem* me = GetMySelfRosterItem();
+  if (me == nullptr)
+    return;
+  DWORD flags = me->GetUserFlags();
+  switch (id) {
+    case IDC_STATUS_BUSY:
+      flags = (flags & USER_FLAG_BUSY) != 0 ? flags & ~USER_FLAG_BUSY : (flags & ~USER_FLAG_NO_INVITE) | USER_FLAG_BUSY;
+      break;
+    case IDC_STATUS_NO_INVITE:
+      flags = (flags & USER_FLAG_NO_INVITE) != 0 ? flags & ~USER_FLAG_NO_INVITE
+                                                  : (flags & ~USER_FLAG_BUSY) | USER_FLAG_NO_INVITE;
+      break;
+    default:
+      flags ^= USER_FLAG_NO_WHISPER;
+      break;
+  }
+  me->SetUserFlags(flags);
+  ShowUserFlagButtons(flags);
+  SendSeatData(MDM_GR_USER, SUB_GR_USER_FLAGS, &flags, sizeof flags);
+}
+
+void CServerViewItem::ShowUserFlagButtons(DWORD flags) {
+  const bool busy = (flags & USER_FLAG_BUSY) != 0;
+  const bool noInvite = (flags & USER_FLAG_NO_INVITE) != 0;
+  const bool noWhisper = (flags & USER_FLAG_NO_WHISPER) != 0;
+  SetButtonPicture(m_btStatusButton[0], busy ? 296 : 295, busy ? u"BT_STATUS_BUTTON_1_CHECK" : u"BT_STATUS_BUTTON_1");
+  SetButtonPicture(m_btStatusButton[1], noInvite ? 298 : 297,
+                   noInvite ? u"BT_STATUS_BUTTON_2_CHECK" : u"BT_STATUS_BUTTON_2");
+  SetButtonPicture(m_btStatusButton[2], noWhisper ? 300 : 299,
+                   noWhisper ? u"BT_STATUS_BUTTON_3_CHECK" : u"BT_STATUS_BUTTON_3");
+}
+
+void CServerViewItem::ShowRoomMenu() {
+  const BYTE master = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetMasterOrder() : 0;
+  CSkinMenu menu;
+  if (!menu.CreatePopupMenu())
+    return;
+  menu.AppendMenu(IDM_ABOUT_SITE, u"关于Kestri");
+  if (master != 0) {
+    menu.AppendSeparator();
+    menu.AppendMenu(IDM_SYSTEM_MESSAGE_MANAGE, u"系统消息管理",
+                    (m_dwMasterRight & MASTER_RIGHT_SYSTEM_MESSAGE) != 0 ? 0 : CSkinMenu::kGreyed);
+  }
+  if (master == 1 || master >= 4) {
+    menu.AppendSeparator();
+    menu.AppendMenu(IDM_PUBLISH_MANAGE, u"直播习题竞猜管理");
+    menu.AppendMenu(IDM_CANCEL_TABLE_GAME, u"取消一桌游戏");
+  }
+  if (master >= 4) {
+    menu.AppendSeparator();
+    menu.AppendMenu(IDM_PLAYER_MANAGE, u"游戏玩家管理");
+    menu.AppendSeparator();
+    menu.AppendMenu(IDM_CREATE_MATCH, u"创建比赛");
+    menu.AppendMenu(IDM_CREATE_LECTURE, u"创建讲座");
+    menu.AppendMenu(IDM_ADD_QUICK_MATCH, u"添加快棋赛");
+    menu.AppendMenu(IDM_RESTART_CHALLENGE, u"下个整点重启社团挑战赛");
+    menu.AppendMenu(IDM_RESTART_EXCHANGE, u"下个整点重启社团交流赛");
+    menu.AppendSeparator();
+    menu.AppendMenu(IDM_CANCEL_ALL_GAMES, u"取消全部游戏...");
+    menu.AppendMenu(IDM_LEFTOVER_BETS, u"处理遗留竞猜...");
+    menu.AppendSeparator();
+    menu.AppendMenu(IDM_ROOM_MANAGE, u"游戏房间管理...",
+                    (m_dwMasterRight & MASTER_RIGHT_ROOM_MANAGE) != 0 ? 0 : CSkinMenu::kGreyed);
+  }
+  CRect button;
+  m_btTableButton[2].GetWindowRect(&button);
+  menu.TrackPopupMenu(button.left, button.bottom, this);
+}
+
+// Commands of the user and group menus: they act on the first menu user.
+
+bool CServerViewItem::OnMenuUserCommand(UINT id, BOOL& result) {
+  IClientUserItem* user = m_MenuUserItems.m_nElementCount > 0 ? m_MenuUserItems.GetAt(0) : nullptr;
+  CClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
+  CClientUserItem* me = GetMySelfRosterItem();
+  const bool inService = m_dwServiceStatus == ServiceStatus_ServiceIng;
+  const bool anonymousPlayer = (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0 &&
+                               (me == nullptr || me->GetMasterOrder() <= 1);
+  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  switch (id) {
+    case IDM_USER_MANUALS:
+    case IDM_GIVE_SILVER:
+      if (item != nullptr && main != nullptr)
+        main->SendMessage(id == IDM_USER_MANUALS ? WM_SHOW_USER_MANUALS : WM_SHOW_TREASURE_DIALOG,
+                          reinterpret_cast<WPARAM>(NickNameBuffer(item->GetNickName())));
+      return true;
+    case IDM_COPY_NICKNAME:
+      if (item != nullptr)
+        PasteNickName(item->GetNickName());
+      return true;
+    case IDM_SHOW_POSITION:
+      if (anonymousPlayer) {
+        result = FALSE;
+        return true;
+      }
+      if (item != nullptr)
+        ShowUserPosition(item);
+      return true;
+    case IDM_WHISPER:
+      if (inService && m_MenuUserItems.m_nElementCount > 0)
+        WhisperToUsers(m_MenuUserItems.m_pData, WORD(m_MenuUserItems.m_nElementCount));
+      return true;
+    case IDM_USER_INFO:
+      if (item != nullptr) {
+        const DWORD userID = item->GetUserID();
+        SendSeatData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
+      }
+      return true;
+    case IDM_SHOW_SOCIETY:
+      if (item != nullptr && SocietyOf(item) != 0 && main != nullptr) {
+        static DWORD society = 0;
+        society = SocietyOf(item);
+        main->SendMessage(WM_SHOW_SOCIETY_INFO, reinterpret_cast<WPARAM>(&society));
+      }
+      return true;
+    case IDM_SOCIETY_INVITE:
+      if (item == nullptr)
+        return true;
+      if (!PassInvitePause()) {
+        result = FALSE;
+        return true;
+      }
+      SendSocietyInvite(item);
+      return true;
+    case IDM_SET_FRIEND:
+      OnRoomSetFriend(item);
+      return true;
+    case IDM_SET_DETEST:
+      OnRoomSetDetest(item);
+      return true;
+    case IDM_CANCEL_CHAT_TARGET:
+      m_ChatControl.ClearChatTarget();
+      return true;
+    case IDM_CHAT_TO_USER:
+      if (item != nullptr) {
+        SendMessage(WM_COMMAND, IDC_HALL_CHANNEL, 0);
+        m_ChatControl.SetChatTargetUser(item);
+      }
+      return true;
+    case IDM_INVITE_GAME:
+      if (item == nullptr)
+        return true;
+      if (!PassInvitePause()) {
+        result = FALSE;
+        return true;
+      }
+      InviteToTable(item, INVITE_KIND_GAME);
+      return true;
+    case IDM_INVITE_TEACHING:
+      if (item != nullptr)
+        InviteToTable(item, INVITE_KIND_COACHING);
+      return true;
+    case IDM_LOOKON_USER:
+      if (item == nullptr || !inService)
+        return true;
+      if (item->GetUserStatus() <= US_FREE)
+        ShowRoomMessage(u"该玩家已不在游戏中！", MB_ICONINFORMATION, 0);
+      else
+        m_RoomSeating.TryLookon(item->GetTableID(), item->GetChairID());
+      return true;
+    case IDM_SIT_BY_USER:
+      if (item != nullptr && inService && (me == nullptr || me->GetUserStatus() != US_PLAYING))
+        SitByUser(item);
+      return true;
+    case IDM_KICK_USER:
+      if (item == nullptr)
+        return true;
+      if (anonymousPlayer && (me == nullptr || me->GetMemberOrder() <= item->GetMemberOrder())) {
+        result = FALSE;
+        return true;
+      }
+      if (item->GetUserStatus() == US_PLAYING) {
+        ShowRoomMessage(u"该玩家已开始游戏，不能踢！", MB_ICONINFORMATION, 0);
+        return true;
+      }
+      if (me != nullptr && me->GetMasterOrder() >= 3) {
+        const tagKickUser kick{item->GetUserID(), 0xFFFF};
+        SendSeatData(MDM_GR_MANAGE, SUB_GR_KICK_USER, &kick, sizeof kick);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CServerViewItem::PassInvitePause() {
+  const DWORD now = NowSeconds();
+  if (now - m_tLastInvite <= kInvitePause) {
+    m_ChatMessage.ShowSystemLine(u"操作过快，请歇一歇吧！");
+    return false;
+  }
+  m_tLastInvite = now;
+  return true;
+}
+
+void CServerViewItem::SendSocietyInvite(CClientUserItem* user) {
+  CClientUserItem* me = GetMySelfRosterItem();
+  tagSocietyInviteRequest invite{};
+  invite.dwUserID = user->GetUserID();
+  CopyFixedText(invite.szSocietyName, 11, CString(me != nullptr ? me->GetGroupName() : u""));
+  invite.dwSocietyID = SocietyOf(me);
+  SendSeatData(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, &invite, sizeof invite);
+  m_ChatMessage.ShowSystemLine(u"成功发送入社邀请");
+}
+
+void CServerViewItem::InviteToTable(CClientUserItem* user, BYTE kind) {
+  CClientUserItem* me = GetMySelfRosterItem();
+  if (m_dwServiceStatus != ServiceStatus_ServiceIng || me == nullptr || me->GetUserStatus() == US_PLAYING ||
+      me->GetTableID() == INVALID_TABLE)
+    return;
+  const tagTableInviteRequest invite{GetServerID(), me->GetTableID(), user->GetUserID(), kind};
+  SendSeatData(MDM_GR_USER, SUB_GR_INVITE_USER, &invite, sizeof invite);
+  m_ChatMessage.ShowSystemLine(u"成功发送用户邀请命令");
+}
+
+void CServerViewItem::SitByUser(CClientUserItem* user) {
+  const WORD table = user->GetTableID();
+  if (table == INVALID_TABLE) {
+    ShowRoomMessage(u"该玩家已不在桌子上！", MB_ICONINFORMATION, 0);
+    return;
+  }
+  WORD chair = INVALID_CHAIR;
+  if (m_TableViewFrame.GetNullChairCount(table, &chair) == 0) {
+    ShowRoomMessage(u"此游戏桌已经没有空位置了！", MB_ICONINFORMATION, 0);
+    return;
+  }
+  m_RoomSeating.SetRequestedGameKind(GAME_KIND_ANY);
+  m_RoomSeating.TrySitDown(table, chair, 1);
+}
+
+void CServerViewItem::PasteNickName(LPCTSTR nickName) {
+  const CString text(nickName);
+  if (::OpenClipboard(m_hWnd)) {
+    ::EmptyClipboard();
+    const SIZE_T bytes = sizeof(WCHAR) * (SIZE_T(text.GetLength()) + 1);
+    if (HANDLE memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+      std::memcpy(::GlobalLock(memory), text.GetString(), bytes);
+      ::GlobalUnlock(memory);
+      ::SetClipboardData(CF_UNICODETEXT, memory);
+    }
+    ::CloseClipboard();
+  }
+  m_ChatInput.SendMessage(WM_PASTE);
+  m_ChatInput.SetFocus();
+}
+
+void CServerViewItem::ShowUserPosition(CClientUserItem* user) {
+  CWndViewItemCtrl* tabs = CWndViewItemCtrl::GetInstance();
+  if (user->GetTableID() != INVALID_TABLE) {
+    if (tabs != nullptr)
+      tabs->ActiveViewItem(this);
+    m_TableViewFrame.EnsureVisibleTable(user->GetTableID());
+    m_TableViewFrame.FlashChair(user->GetTableID(), user->GetChairID());
+  }
+  for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot) {
+    const WORD table = user->GetLookonTable(slot);
+    if (table == INVALID_TABLE)
+      continue;
+    if (tabs != nullptr)
+      tabs->ActiveViewItem(this);
+    m_TableViewFrame.FlashTable(table);
+  }
+  for (int row = 0; row < m_UserListControl.GetItemCount(); ++row) {
+    if (m_UserListControl.GetUserItem(row) != user)
+      continue;
+    m_UserListControl.EnsureVisible(row, FALSE);
+    m_UserListControl.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    break;
+  }
+}

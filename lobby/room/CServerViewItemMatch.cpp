@@ -1,0 +1,206 @@
+// The room's matches and lectures: the two lists of its chat area, the match
+// panel, the lecture form, and the room's main commands 8 and 9.
+
+#include <cstring>
+
+#include "lobby/room/CServerViewItem.h"
+#include "lobby/services/CDlgLectureManager.h"
+#include "lobby/services/CDlgMatchManager.h"
+#include "lobby/shell/FixedText.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/win32/CommCtrl.h"
+
+namespace {
+
+constexpr WORD LECTURE_LIST_COUNT = 10;
+
+CString RecordText(const BYTE* data, WORD size) {
+  return FixedText(reinterpret_cast<const WCHAR*>(data), size / int(sizeof(WCHAR)));
+}
+
+}  // namespace
+
+DWORD CServerViewItem::GetOwnServiceUserID() const {
+  if (m_pIMySelfUserItem != nullptr)
+    return m_pIMySelfUserItem->GetUserID();
+  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
+  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
+}
+
+void CServerViewItem::CreateServiceLists() {
+  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+  m_MatchListCtrl.Create(style, CRect(0, 0, 0, 0), this, IDC_MATCH_LIST);
+  m_LectureListCtrl.Create(style, CRect(0, 0, 0, 0), this, IDC_LECTURE_LIST);
+}
+
+bool CServerViewItem::OnServiceCommand(UINT id) {
+  switch (id) {
+    // The chat area shows the list first (CServerViewItemCommand.cpp).
+    case IDC_MATCH_PAGE:
+      m_DlgMatch.SetServerViewItem(this);
+      if (m_DlgMatch.m_hWnd == nullptr)
+        m_DlgMatch.Create(IDD_DLG_MATCH, nullptr);
+      m_DlgMatch.ShowWindow(SW_HIDE);
+      m_DlgMatch.QueryMatchList();
+      return true;
+    case IDC_LECTURE_PAGE: {
+      const tagLectureListRequest request{GetOwnServiceUserID(), LECTURE_LIST_COUNT};
+      SendSocketData(MDM_GR_LECTURE, SUB_GR_LECTURE_LIST, &request, sizeof request);
+      return true;
+    }
+    case IDM_CREATE_MATCH:
+      OnCreateMatch();
+      return true;
+    case IDM_CREATE_LECTURE:
+      OnCreateLecture();
+      return true;
+    default:
+      return false;
+  }
+}
+
+BOOL CServerViewItem::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header != nullptr && header->code == NM_DBLCLK) {
+    const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+    if (header->idFrom == IDC_MATCH_LIST) {
+      OnNMDblclkMatchList(row);
+      return TRUE;
+    }
+    if (header->idFrom == IDC_LECTURE_LIST) {
+      OnNMDblclkLectureList(row);
+      return TRUE;
+    }
+  }
+  if (header != nullptr && header->code == NM_RCLICK && header->idFrom == IDC_USER_LIST) {
+    OnNMRclickUserList(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, result);
+}
+
+// Matches.
+
+void CServerViewItem::OnNMDblclkMatchList(int row) {
+  const tagMatchListItem* item = m_MatchListCtrl.GetRowRecord(row);
+  if (item == nullptr)
+    return;
+  m_DlgMatch.SetServerViewItem(this);
+  if (m_DlgMatch.m_hWnd == nullptr)
+    m_DlgMatch.Create(IDD_DLG_MATCH, nullptr);
+  m_DlgMatch.ShowWindow(SW_SHOW);
+  m_DlgMatch.QueryMatchInfo(item->dwMatchID);
+}
+
+void CServerViewItem::OnCreateMatch() {
+  CDlgMatchManager form(this);
+  form.SetMatchInfo(CDlgMatchManager::NewMatchInfo(), CDlgMatchManager::MODE_CREATE);
+  if (form.DoModal() != MATCH_FORM_CREATE)
+    return;
+  const tagMatchManageRequest request{GetOwnServiceUserID(), form.GetMatchInfo()};
+  SendSocketData(MDM_GR_MATCH, SUB_GR_MATCH_CREATE, &request, sizeof request);
+}
+
+bool CServerViewItem::OnSocketMainMatch(WORD sub, const BYTE* data, WORD size) {
+  switch (sub) {
+    case SUB_GR_MATCH_CREATE:
+    case SUB_GR_MATCH_MODIFY:
+    case SUB_GR_MATCH_CANCEL: {
+      LPCTSTR text = sub == SUB_GR_MATCH_CREATE   ? u"创建比赛成功"
+                     : sub == SUB_GR_MATCH_MODIFY ? u"修改比赛成功"
+                                                  : u"取消比赛成功";
+      ShowRoomMessage(text, MB_ICONINFORMATION, 0);
+      PostMessage(WM_COMMAND, IDC_MATCH_PAGE, 0);
+      return true;
+    }
+    case SUB_GR_MATCH_FLOWER_NOTICE:
+      return OnMatchFlowerNotice(data, size);
+    case SUB_GR_MATCH_FAILURE: {
+      const CString text = RecordText(data, size);
+      if (text.IsEmpty())
+        return true;
+      ShowRoomMessage(text, MB_ICONERROR, 20);
+      m_DlgMatch.SetServerViewItem(this);
+      m_DlgMatch.ActivateRequest(SUB_GP_MATCH_PLAYERS);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CServerViewItem::OnMatchFlowerNotice(const BYTE* data, WORD size) {
+  if (size != sizeof(tagMatchFlower))
+    return false;
+  const tagMatchFlower flower = ReadMatchRecord<tagMatchFlower>(data);
+  ShowRoomMessage(u"送花成功!", MB_ICONINFORMATION, 10);
+  const int place = m_DlgMatch.SearchBracketPlace(flower.dwReceiverID);
+  if (place < 0)
+    return true;
+  m_DlgMatch.AddPlaceFlowers(place, flower.cbCount);
+  m_DlgMatch.UpdateMatchPanel();
+  return true;
+}
+
+// Lectures.
+
+void CServerViewItem::OnCreateLecture() {
+  CDlgLectureManager form(this);
+  form.SetLectureInfo(tagLectureInfo{}, CDlgLectureManager::MODE_CREATE);
+  if (form.DoModal() != LECTURE_FORM_CREATE)
+    return;
+  const tagLectureRequest request{GetOwnServiceUserID(), form.GetLectureInfo()};
+  SendSocketData(MDM_GR_LECTURE, SUB_GR_LECTURE_CREATE, &request, sizeof request);
+}
+
+void CServerViewItem::OnNMDblclkLectureList(int row) {
+  const tagLectureInfo* info = m_LectureListCtrl.GetRowRecord(row);
+  if (info == nullptr || m_pIMySelfUserItem == nullptr || m_pIMySelfUserItem->GetMasterOrder() < 4)
+    return;
+  const DWORD lectureID = info->dwLectureID;
+  CDlgLectureManager form(this);
+  form.SetLectureInfo(*info, CDlgLectureManager::MODE_MODIFY);
+  const INT_PTR result = form.DoModal();
+  if (result == LECTURE_FORM_MODIFY) {
+    const tagLectureRequest request{GetOwnServiceUserID(), form.GetLectureInfo()};
+    SendSocketData(MDM_GR_LECTURE, SUB_GR_LECTURE_MODIFY, &request, sizeof request);
+  } else if (result == LECTURE_FORM_CANCEL) {
+    const tagLectureCancel request{lectureID, GetOwnServiceUserID()};
+    SendSocketData(MDM_GR_LECTURE, SUB_GR_LECTURE_CANCEL, &request, sizeof request);
+  }
+}
+
+bool CServerViewItem::OnSocketMainLecture(WORD sub, const BYTE* data, WORD size) {
+  switch (sub) {
+    case SUB_GR_LECTURE_CREATE:
+    case SUB_GR_LECTURE_MODIFY:
+    case SUB_GR_LECTURE_CANCEL: {
+      LPCTSTR text = sub == SUB_GR_LECTURE_CREATE   ? u"创建讲座成功"
+                     : sub == SUB_GR_LECTURE_MODIFY ? u"修改讲座成功"
+                                                    : u"取消讲座成功";
+      ShowRoomMessage(text, MB_ICONINFORMATION, 0);
+      PostMessage(WM_COMMAND, IDC_LECTURE_PAGE, 0);
+      return true;
+    }
+    case SUB_GR_LECTURE_LIST:
+      return OnSubLectureList(data, size);
+    case SUB_GR_LECTURE_IGNORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CServerViewItem::OnSubLectureList(const BYTE* data, WORD size) {
+  if (size % sizeof(tagLectureInfo) != 0)
+    return false;
+  if (size == 0)
+    return true;
+  m_LectureListCtrl.DeleteAllDataItems();
+  for (WORD offset = 0; offset < size; offset += sizeof(tagLectureInfo)) {
+    tagLectureInfo info;
+    std::memcpy(&info, data + offset, sizeof info);
+    m_LectureListCtrl.InsertLectureInfo(info);
+  }
+  return true;
+}

@@ -1,0 +1,119 @@
+// The room's user menu and group menu, and the user list's right click.
+
+#include <algorithm>
+
+#include "lobby/room/CRoomUserMenu.h"
+#include "lobby/room/CServerViewItem.h"
+#include "platform/mfc/CDC.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/win32/ControlTheme.h"
+
+namespace {
+
+constexpr WORD MAX_GROUP_MENU_USERS = 16;
+
+bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
+
+constexpr int NAME_CARD_WIDTH = 180;
+constexpr int NAME_CARD_HEIGHT = 58;
+
+// The card of a rated user at the head of the user menu: nickname, level
+// and record. Null when it cannot be drawn; the caller deletes it.
+HBITMAP CreateNameCard(CClientUserItem& user, IGameLevelParser* levelParser) {
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP card = ::CreateCompatibleBitmap(screen, NAME_CARD_WIDTH, NAME_CARD_HEIGHT);
+  HDC paint = card != nullptr ? ::CreateCompatibleDC(screen) : nullptr;
+  ::ReleaseDC(nullptr, screen);
+  if (paint == nullptr) {
+    if (card != nullptr) ::DeleteObject(card);
+    return nullptr;
+  }
+  HGDIOBJ oldBitmap = ::SelectObject(paint, card);
+  HGDIOBJ oldFont = ::SelectObject(paint, ControlTheme::DefaultFont());
+  CDC dc;
+  dc.Attach(paint);
+  dc.FillSolidRect(0, 0, NAME_CARD_WIDTH, NAME_CARD_HEIGHT, RGB(250, 248, 236));
+  dc.Draw3dRect(CRect(0, 0, NAME_CARD_WIDTH, NAME_CARD_HEIGHT), RGB(200, 190, 150), RGB(200, 190, 150));
+  dc.SetBkMode(TRANSPARENT);
+  const tagUserScore& score = user.GetUserScoreBlock();
+  const LPCTSTR level = levelParser != nullptr ? levelParser->GetLevelDescribe(&user) : nullptr;
+  CString lines[3];
+  lines[0] = user.GetNickName();
+  lines[1].Format(u"等级分：%d  %s", int(score.lRatingScore), level != nullptr ? level : u"");
+  lines[2].Format(u"胜：%d  负：%d  和：%d", int(score.dwWinCount), int(score.dwLostCount), int(score.dwDrawCount));
+  for (int i = 0; i < 3; ++i) {
+    dc.SetTextColor(i == 0 ? RGB(0, 64, 160) : RGB(60, 60, 60));
+    dc.TextOut(6, 4 + 17 * i, lines[i]);
+  }
+  dc.Detach();
+  ::SelectObject(paint, oldFont);
+  ::SelectObject(paint, oldBitmap);
+  ::DeleteDC(paint);
+  return card;
+}
+
+}  // namespace
+
+void CServerViewItem::ShowGroupMenu(IClientUserItem** users, WORD count) {
+  if (users == nullptr || count == 0 || m_dwServiceStatus != ServiceStatus_ServiceIng ||
+      (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0)
+    return;
+  m_MenuUserItems.RemoveAll();
+  for (WORD i = 0; i < count && i < MAX_GROUP_MENU_USERS; ++i)
+    if (users[i] != nullptr)
+      m_MenuUserItems.Add(users[i]);
+  CSkinMenu menu;
+  if (!menu.CreatePopupMenu())
+    return;
+  CRoomUserMenu::BuildGroupMenu(menu, m_ChatControl.GetChatTargetUserItem());
+  menu.TrackPopupMenu(this);
+}
+
+void CServerViewItem::ShowUserMenu(IClientUserItem* user) {
+  if (user == nullptr || m_dwServiceStatus != ServiceStatus_ServiceIng ||
+      (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0)
+    return;
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  CClientUserItem* item = rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID()) : nullptr;
+  if (item == nullptr)
+    return;
+  m_MenuUserItems.RemoveAll();
+  m_MenuUserItems.Add(item);
+  tagUserMenuRoom room;
+  room.pMySelfUser = GetMySelfRosterItem();
+  room.pChatTarget = m_ChatControl.GetChatTargetUserItem();
+  room.bAutoPairRoom = IsAutoPairServer(m_wServerType);
+  room.dwMasterRight = m_dwMasterRight;
+  if (item->GetUserScoreBlock().lRatingScore != 0)
+    room.hNameCard = CreateNameCard(*item, GetGameLevelParser());
+  CSkinMenu menu;
+  if (menu.CreatePopupMenu()) {
+    CRoomUserMenu::BuildUserMenu(menu, *item, room);
+    menu.TrackPopupMenu(this);
+    menu.DestroyMenu();
+  }
+  if (room.hNameCard != nullptr)
+    ::DeleteObject(room.hNameCard);
+}
+
+void CServerViewItem::OnNMRclickUserList(int row) {
+  if (row < 0 || m_UserListControl.GetUserItem(row) == nullptr)
+    return;
+  if (m_UserListControl.GetSelectedCount() > 1) {
+    IClientUserItem* users[MAX_GROUP_MENU_USERS] = {};
+    WORD count = 0;
+    for (int index = m_UserListControl.GetNextItem(-1, LVNI_SELECTED);
+         index >= 0 && count < MAX_GROUP_MENU_USERS; index = m_UserListControl.GetNextItem(index, LVNI_SELECTED))
+      if (IClientUserItem* selected = m_UserListControl.GetUserItem(index))
+        users[count++] = selected;
+    ShowGroupMenu(users, count);
+    return;
+  }
+  ShowUserMenu(m_UserListControl.GetUserItem(row));
+}
+
+void CServerViewItem::RemoveMenuUser(IClientUserItem* user) {
+  for (int i = m_MenuUserItems.m_nElementCount - 1; i >= 0; --i)
+    if (m_MenuUserItems.m_pData[i] != nullptr && m_MenuUserItems.m_pData[i]->GetUserID() == user->GetUserID())
+      m_MenuUserItems.RemoveAt(i);
+}

@@ -1,0 +1,375 @@
+#include "lobby/services/CDlgSociety.h"
+
+#include <algorithm>
+
+#include "lobby/shell/FixedText.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/GameListRecords.h"
+#include "platform/cordwain/CInformation.h"
+#include "platform/mfc/AfxResource.h"
+#include "platform/quilstone/CDataLocker.h"
+#include "platform/sharedrift/CGlobalServer.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+
+CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
+  m_SocietyList.SetDlgSociety(this);
+  m_SocietyMine.SetDlgSociety(this);
+  m_SocietyChallenge.SetDlgSociety(this);
+  m_SocietyExchange.SetDlgSociety(this);
+  m_MissionManager.InsertMissionItem(this);
+}
+
+CDlgSociety::~CDlgSociety() {
+  m_LogoInfoMap.clear();
+  m_LogoIndexArray.RemoveAll();
+}
+
+tagGlobalUserData* CDlgSociety::GlobalUserData() {
+  CGlobalUserInfo* users = CGlobalUserInfo::GetInstance();
+  return users ? users->GetGlobalUserData() : nullptr;
+}
+
+void CDlgSociety::DoDataExchange(CDataExchange* dx) {
+  CSkinDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_SOCIETY_CLOSE, m_btClose);
+}
+
+BOOL CDlgSociety::OnInitDialog() {
+  CSkinDialog::OnInitDialog();
+  ShowCloseButton(false);
+  SetWindowPos(nullptr, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowText(TEXT("社团组织"));
+  CRect client;
+  GetClientRect(&client);
+
+  m_btClose.SetButtonImage(IDB_SOCIETY_CLOSE, AfxGetResourceHandle(), true);
+  const CSize closeSize = m_btClose.GetCellSize();
+  m_btClose.SetWindowPos(nullptr, client.Width() - 15 - closeSize.cx, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+  // The skin has a one-pixel border around the client area.
+  const int left = 1, top = kCaptionHeight;
+  m_SocietyBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(left, top, left + BAR_WIDTH, top + BAR_HEIGHT),
+                      this, IDC_SOCIETY_BAR);
+  m_SocietyBar.SetItemRect(CRect(left + BAR_WIDTH, top, client.Width() - 1, top + BAR_HEIGHT));
+
+  m_SocietyList.SetMissionManager(&m_MissionManager);
+  m_SocietyMine.SetMissionManager(&m_MissionManager);
+  m_SocietyChallenge.SetMissionManager(&m_MissionManager);
+  m_SocietyExchange.SetMissionManager(&m_MissionManager);
+  m_SocietyBrowser.SetIconIndex(4);
+  m_SocietyBrowser.SetBrowserInfo(TEXT("玩法介绍"), TEXT("/introduction/society"));
+  m_SocietyBar.InsertItem(&m_SocietyList);
+  m_SocietyBar.InsertItem(&m_SocietyMine);
+  m_SocietyBar.InsertItem(&m_SocietyChallenge);
+  m_SocietyBar.InsertItem(&m_SocietyExchange);
+  m_SocietyBar.InsertItem(&m_SocietyBrowser);
+  m_SocietyBar.SelectItem(&m_SocietyList);
+  return TRUE;
+}
+
+BOOL CDlgSociety::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_CHAR ||
+      (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE))) {
+    ::TranslateMessage(msg);
+    ::DispatchMessage(msg);
+    return TRUE;
+  }
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) return TRUE;
+  return CSkinDialog::PreTranslateMessage(msg);
+}
+
+BOOL CDlgSociety::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_SOCIETY_CLOSE && HIWORD(wParam) == BN_CLICKED) {
+    ShowWindow(SW_HIDE);
+    return TRUE;
+  }
+  return CSkinDialog::OnCommand(wParam, lParam);
+}
+
+int CDlgSociety::ShowSocietyMessage(LPCTSTR text, UINT type, UINT seconds) {
+  CInformation information(this);
+  return information.ShowMessageBox(text, type, seconds);
+}
+
+bool CDlgSociety::StartRequest(WORD wRequestCode) {
+  m_wRequestCode = wRequestCode;
+  WCHAR server[LEN_SERVER] = {};
+  CGlobalServer::GetLastServerName(server, LEN_SERVER);
+  if (server[0] != 0) m_MissionManager.SetCustomServer(server);
+  m_MissionManager.AvtiveMissionItem(this, false);
+  return true;
+}
+
+bool CDlgSociety::QuerySocietyList() {
+  {
+    CDataLocker locker(m_SocietyLock);
+    m_SocietyList.GetSocietyListCtrl().DeleteAllDataItems();
+  }
+  return StartRequest(SUB_GP_SOCIETY_LIST);
+}
+
+void CDlgSociety::ResetRequestBlock() {
+  m_dwQuerySocietyID = 0;
+  m_szQuerySocietyName[0] = 0;
+  m_LogoSocietyInfo = {};
+  if (const tagGlobalUserData* user = GlobalUserData()) {
+    m_dwUserID = user->dwUserID;
+    m_dwSocietyID = user->dwSocietyID;
+    m_cbSocietyRole = user->cbSocietyRole;
+    CopyFixedText(m_szSocietyName, SOCIETY_NAME_LENGTH, FixedText(user->szSocietyName, SOCIETY_NAME_LENGTH));
+  }
+}
+
+void CDlgSociety::ClearGlobalSociety() {
+  if (tagGlobalUserData* user = GlobalUserData()) {
+    user->dwSocietyID = 0;
+    user->szSocietyName[0] = 0;
+    user->cbSocietyRole = 0;
+  }
+}
+
+// The link event.
+
+bool CDlgSociety::OnMissionConnected(INT nErrorCode) {
+  if (nErrorCode != 0) {
+    if (!m_MissionManager.AvtiveMissionItem(this, true)) {
+      ShowSocietyMessage(TEXT("连接服务器超时，社团查询失败，请稍后再次重试！"), MB_ICONERROR, MESSAGE_SECONDS);
+    }
+    return true;
+  }
+  if (m_wRequestCode >= SUB_GP_SOCIETY_MINE && m_wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
+    SendRequest(m_wRequestCode);
+  }
+  return true;
+}
+
+bool CDlgSociety::OnMissionClosed(BYTE cbShutReason) {
+  if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true)) {
+    ShowSocietyMessage(TEXT("与服务器的连接异常断开了！"), MB_ICONERROR, MESSAGE_SECONDS);
+  }
+  return true;
+}
+
+void CDlgSociety::SendPair(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond) {
+  const tagSocietyPair pair{dwFirst, dwSecond};
+  m_MissionManager.SendData(MDM_GP_SOCIETY, wSubCmdID, &pair, sizeof pair);
+}
+
+void CDlgSociety::SendTriple(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond, DWORD dwThird) {
+  const tagSocietyTriple triple{dwFirst, dwSecond, dwThird};
+  m_MissionManager.SendData(MDM_GP_SOCIETY, wSubCmdID, &triple, sizeof triple);
+}
+
+void CDlgSociety::SendRequest(WORD wRequestCode) {
+  switch (wRequestCode) {
+    case SUB_GP_SOCIETY_MINE: {
+      if (const tagGlobalUserData* user = GlobalUserData()) {
+        m_dwUserID = user->dwUserID;
+        m_dwSocietyID = user->dwSocietyID;
+        m_cbSocietyRole = user->cbSocietyRole;
+      }
+      const DWORD userID = m_dwUserID;
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &userID, sizeof userID);
+      break;
+    }
+    case SUB_GP_SOCIETY_INFO: {
+      tagSocietyInfoRequest request{};
+      request.dwSocietyID = m_dwQuerySocietyID;
+      CopyFixedText(request.szSocietyName, SOCIETY_NAME_LENGTH, FixedText(m_szQuerySocietyName, SOCIETY_NAME_LENGTH));
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_LIST:
+      SendPair(wRequestCode, m_SocietyList.m_dwListFirst, m_SocietyList.m_dwListLast);
+      break;
+    case SUB_GP_SOCIETY_LOGO: {
+      CDataLocker locker(m_SocietyLock);
+      for (int i = 0; i < m_LogoIndexArray.m_nElementCount; ++i) {
+        const DWORD societyID = m_LogoIndexArray.m_pData[i].dwSocietyID;
+        m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &societyID, sizeof societyID);
+      }
+      break;
+    }
+    case SUB_GP_SOCIETY_MEMBERS: {
+      CDataLocker locker(m_SocietyLock);
+      m_SocietyMine.GetMemberListCtrl().DeleteAllDataItems();
+      SendPair(wRequestCode, m_dwSocietyID, m_dwUserID);
+      break;
+    }
+    case SUB_GP_SOCIETY_APPLICANTS:
+    case SUB_GP_SOCIETY_FUNDS:
+    case SUB_GP_SOCIETY_DISMISS:
+    case SUB_GP_SOCIETY_UPGRADE:
+    case SUB_GP_SOCIETY_QUIT:
+    case SUB_GP_SOCIETY_RESIGN:
+      SendPair(wRequestCode, m_dwSocietyID, m_dwUserID);
+      break;
+    case SUB_GP_SOCIETY_CREATE: {
+      tagSocietyCreate request{};
+      request.dwUserID = m_dwUserID;
+      CopyFixedText(request.szSocietyName, SOCIETY_NAME_LENGTH,
+                    FixedText(m_SocietyList.m_szNewSocietyName, SOCIETY_NAME_LENGTH));
+      CopyFixedText(request.szDeclaration, SOCIETY_DECLARATION_LENGTH,
+                    FixedText(m_SocietyList.m_szNewDeclaration, SOCIETY_DECLARATION_LENGTH));
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_RENAME: {
+      tagSocietyRename request{};
+      request.dwSocietyID = m_dwSocietyID;
+      request.dwUserID = m_dwUserID;
+      CopyFixedText(request.szSocietyName, SOCIETY_NAME_LENGTH, FixedText(m_SocietyMine.m_szNewName, SOCIETY_NAME_LENGTH));
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_UPLOAD_LOGO: {
+      auto request = std::make_unique<tagSocietyUploadLogo>();
+      request->dwSocietyID = m_dwSocietyID;
+      request->dwUserID = m_dwUserID;
+      std::copy(std::begin(m_cbLogoData), std::end(m_cbLogoData), request->cbLogoData);
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, request.get(), sizeof *request);
+      break;
+    }
+    case SUB_GP_SOCIETY_NOTICE: {
+      tagSocietyNotice request{};
+      request.dwSocietyID = m_dwSocietyID;
+      request.dwUserID = m_dwUserID;
+      CopyFixedText(request.szDeclaration, SOCIETY_DECLARATION_LENGTH,
+                    FixedText(m_SocietyMine.m_szDeclaration, SOCIETY_DECLARATION_LENGTH));
+      const CString notice = FixedText(m_SocietyMine.m_szNotice, SOCIETY_NOTICE_LENGTH);
+      CopyFixedText(request.szNotice, SOCIETY_NOTICE_LENGTH, notice);
+      const WORD size = WORD(sizeof request - sizeof request.szNotice + (notice.GetLength() + 1) * sizeof(WCHAR));
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, size);
+      break;
+    }
+    case SUB_GP_SOCIETY_TRANSFER_CHIEF:
+    case SUB_GP_SOCIETY_SET_MANAGER:
+    case SUB_GP_SOCIETY_SET_MEMBER:
+    case SUB_GP_SOCIETY_EXPEL:
+      SendTriple(wRequestCode, m_dwSocietyID, m_dwUserID, m_SocietyMine.m_dwMemberID);
+      break;
+    case SUB_GP_SOCIETY_APPLY:
+      SendPair(wRequestCode, m_SocietyList.GetSelectSocietyID(), m_dwUserID);
+      break;
+    case SUB_GP_SOCIETY_APPROVE:
+    case SUB_GP_SOCIETY_REJECT:
+      SendTriple(wRequestCode, m_dwUserID, m_dwSocietyID, m_SocietyMine.m_dwApplyUserID);
+      m_SocietyMine.m_dwApplyUserID = 0;
+      break;
+    case SUB_GP_SOCIETY_DONATE: {
+      const tagSocietyDonate request{m_dwSocietyID, m_dwUserID, m_SocietyMine.m_lDonation};
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_GRANT: {
+      tagSocietyGrant request{};
+      request.dwSocietyID = m_dwSocietyID;
+      request.dwUserID = m_dwUserID;
+      request.dwMemberID = m_SocietyMine.m_dwGrantMemberID;
+      request.lAmount = m_SocietyMine.m_lGrantAmount;
+      CopyFixedText(request.szReason, 32, FixedText(m_SocietyMine.m_szGrantReason, 32));
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_INVITE_MERGE:
+      SendTriple(wRequestCode, m_dwUserID, m_SocietyList.GetSelectSocietyID(), m_dwSocietyID);
+      break;
+    case SUB_GP_SOCIETY_ACCEPT_MERGE: {
+      tagSocietyAcceptMerge request{};
+      request.dwUserID = m_dwUserID;
+      request.dwSocietyID = m_dwSocietyID;
+      request.dwInviteSocietyID = m_SocietyMine.m_dwMergeSocietyID;
+      CopyFixedText(request.szPassword, 33, FixedText(m_SocietyMine.m_szPassword, 33));
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_REFUSE_MERGE:
+      SendTriple(wRequestCode, m_dwUserID, m_dwSocietyID, m_SocietyMine.m_dwMergeSocietyID);
+      break;
+    case SUB_GP_SOCIETY_MATCH_PLAYER: {
+      const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
+      const tagSocietyMatchPlayer request{own.dwSocietyID, m_dwUserID, m_SocietyMine.m_dwMemberID,
+                                          m_SocietyMine.m_cbMatchBoard};
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_INSTITUTES:
+    case SUB_GP_SOCIETY_EXCHANGES:
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode);
+      break;
+    case SUB_GP_SOCIETY_INSTITUTE_INFO: {
+      const DWORD institute = m_SocietyChallenge.GetInstituteID();
+      if (institute > 0) m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &institute, sizeof institute);
+      break;
+    }
+    case SUB_GP_SOCIETY_APPLY_INSTITUTE: {
+      if (m_SocietyChallenge.GetInstituteID() == 0) break;
+      const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
+      const tagInstituteApply request{m_dwInstituteID, own.dwSocietyID, m_dwUserID, m_SocietyChallenge.m_lFund,
+                                      m_SocietyChallenge.m_cbGameRule};
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_QUIT_INSTITUTE: {
+      if (m_SocietyChallenge.GetInstituteID() == 0) break;
+      const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
+      SendTriple(wRequestCode, m_dwInstituteID, own.dwSocietyID, m_dwUserID);
+      break;
+    }
+    case SUB_GP_SOCIETY_EXCHANGE_INFO: {
+      const tagSocietyExchangeInfo shown = m_SocietyExchange.m_ExchangeInfo;
+      const DWORD exchangeID = shown.dwExchangeID;
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &exchangeID, sizeof exchangeID);
+      break;
+    }
+    case SUB_GP_SOCIETY_INVITE_EXCHANGE: {
+      const tagSocietyExchangeInfo shown = m_SocietyExchange.m_ExchangeInfo;
+      const tagSocietyExchangeInvite request{m_dwUserID,         m_dwSocietyID,        shown.dwInvitedSocietyID,
+                                             shown.cbMatchDay,   shown.cbPlayerCount, shown.cbGameRule,
+                                             shown.dwFlags};
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_ANSWER_EXCHANGE: {
+      const tagSocietyExchangeInfo shown = m_SocietyExchange.m_ExchangeInfo;
+      const tagSocietyExchangeSettings request{shown.dwExchangeID,  m_dwUserID,        shown.cbMatchDay,
+                                               shown.cbPlayerCount, shown.cbGameRule, shown.dwFlags};
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_SOCIETY_ACCEPT_EXCHANGE:
+    case SUB_GP_SOCIETY_REJECT_EXCHANGE: {
+      const tagSocietyExchangeInfo shown = m_SocietyExchange.m_ExchangeInfo;
+      const tagSocietyExchangeAnswer request{m_dwUserID, shown.dwInviteSocietyID, m_dwSocietyID, shown.cbMatchDay};
+      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      break;
+    }
+    default:
+      // Codes in the range without a request of their own.
+      break;
+  }
+}
+
+void CDlgSociety::PostSilverDelta(INT64 lDelta) {
+  m_lSilverDelta = lDelta;
+  if (CPlatformFrame* main = CPlatformFrame::GetInstance(); main && main->m_hWnd) {
+    main->PostMessage(WM_ADD_USER_SILVER, reinterpret_cast<WPARAM>(&m_lSilverDelta));
+  }
+}
+
+void CDlgSociety::PrepareExchangeInvitation(DWORD dwInvitedSocietyID) {
+  m_SocietyExchange.PrepareInvitation(m_dwSocietyID, dwInvitedSocietyID, m_SocietyList.GetSocietyName(m_dwSocietyID),
+                                      m_SocietyList.GetSocietyName(dwInvitedSocietyID));
+  m_SocietyBar.SelectItem(&m_SocietyExchange);
+  m_SocietyExchange.UpdateItemView();
+}
+
+void CDlgSociety::ShowExchangePage() {
+  m_SocietyBar.SelectItem(&m_SocietyExchange);
+  QueryExchangeList();
+}
+
+void CDlgSociety::ShowChallengePage() {
+  m_SocietyBar.SelectItem(&m_SocietyChallenge);
+  QueryInstitutes();
+}

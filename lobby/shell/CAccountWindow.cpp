@@ -1,0 +1,44 @@
+#include "lobby/shell/CAccountWindow.h"
+
+#include "platform/mfc/CBitmap.h"
+#include "platform/mfc/CPaintDC.h"
+
+CAccountWindow::CAccountWindow(UINT templateId) : CDialog(templateId) { m_brBrush.CreateSolidBrush(BACK_COLOR); }
+
+BOOL CAccountWindow::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CAccountWindow::OnPaint() {
+  CPaintDC paint(this);
+  CRect client;
+  GetClientRect(&client);
+  CDC buffer;
+  buffer.CreateCompatibleDC(&paint);
+  CBitmap surface;
+  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
+  CBitmap* old = buffer.SelectObject(&surface);
+  buffer.FillSolidRect(&client, BACK_COLOR);
+  if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(&buffer, 0, 0);
+  DrawOverBackground(&buffer);
+  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
+  buffer.SelectObject(old);
+}
+
+HBRUSH CAccountWindow::OnCtlColor(CDC* dc, CWnd*, UINT ctlColor) {
+  if (ctlColor == CTLCOLOR_EDIT || ctlColor == CTLCOLOR_LISTBOX) return nullptr;
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(255, 255, 255));
+  return m_brBrush;
+}
+
+void CAccountWindow::OnLButtonDown(UINT flags, CPoint point) {
+  if (point.y >= DRAG_BAND_HEIGHT) return CDialog::OnLButtonDown(flags, point);
+  m_WindowDrag.Begin(*this, point);
+}
+
+void CAccountWindow::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_WindowDrag.Move(*this, point)) CDialog::OnMouseMove(flags, point);
+}
+
+void CAccountWindow::OnLButtonUp(UINT flags, CPoint point) {
+  if (!m_WindowDrag.End()) CDialog::OnLButtonUp(flags, point);
+}

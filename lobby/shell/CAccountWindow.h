@@ -1,0 +1,32 @@
+#pragma once
+// The look and feel the logon, registration and password-recovery windows
+// share: their background picture over the logon colour, white labels on a
+// see-through background, and dragging by the band along the top.
+
+#include "image/CPngImage.h"
+#include "lobby/shell/CWindowDrag.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CBrush.h"
+
+class CAccountWindow : public CDialog {
+public:
+  static constexpr COLORREF BACK_COLOR = RGB(151, 118, 89);
+  static constexpr int DRAG_BAND_HEIGHT = 35;
+
+protected:
+  explicit CAccountWindow(UINT templateId);
+
+  // What a window draws over its background, into the paint buffer.
+  virtual void DrawOverBackground(CDC*) {}
+
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  void OnPaint() override;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+
+  CBrush m_brBrush;
+  CPngImage m_ImageBack;
+  CWindowDrag m_WindowDrag;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The face item control, created from the "Facelore" module.
+
+#include "lobby/shell/CTempldateHelper.h"
+#include "platform/facelore/IFaceItemControl.h"
+
+class CFaceItemControlHelper : public CTempldateHelper<IFaceItemControl> {
+public:
+  CFaceItemControlHelper()
+      : CTempldateHelper(IID_IFaceItemControl, VER_IUnknownEx, "CreateFaceItemControl", u"Facelore.dll") {}
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The face picker, created from the "Facelore" module.
+
+#include "lobby/shell/CTempldateHelper.h"
+#include "platform/facelore/IFaceSelectControl.h"
+
+class CFaceSelectControlHelper : public CTempldateHelper<IFaceSelectControl> {
+public:
+  CFaceSelectControlHelper()
+      : CTempldateHelper(IID_IFaceSelectControl, VER_IUnknownEx, "CreateFaceSelectControl", u"Facelore.dll") {}
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The queue of other users' custom faces to fetch from the logon server
+// (main 3: request 310 per queued user id; reply 310 with the face, 311
+// when there is none). Each face that arrives is stored in the custom face
+// manager and announced through the face events. The mission is active
+// while ids are queued and resends the whole queue on every link.
+
+#include <vector>
+
+#include "lobby/shell/ICustomFaceEvent.h"
+#include "lobby/shell/UserServiceCommand.h"
+#include "platform/cordwain/CMissionItem.h"
+#include "platform/mfc/CCriticalSection.h"
+#include "rules/CDArray.h"
+
+#pragma pack(push, 1)
+// Reply 310.
+struct tagDownloadFaceReply {
+  DWORD dwUserID;
+  DWORD dwCustomID;
+  DWORD dwCustomFace[CUSTOM_FACE_WIDTH * CUSTOM_FACE_HEIGHT];
+};
+#pragma pack(pop)
+static_assert(sizeof(tagDownloadFaceReply) == 9224);
+
+class CMissionManager;
+
+class CMissionDownload : public CMissionItem {
+public:
+  // Sub-commands of the user services (MDM_GP_USER_SERVICE).
+  static constexpr WORD SUB_DOWNLOAD_FACE = 310;
+  static constexpr WORD SUB_DOWNLOAD_FACE_NONE = 311;
+
+  // Inserted into manager, which must outlive it.
+  CMissionDownload(CMissionManager& manager, ICustomFaceEvent* faceEvents);
+  ~CMissionDownload() override;
+
+  void AddDownloadUser(DWORD userID);
+  // The ids still waiting, in arrival order.
+  std::vector<DWORD> GetQueuedUsers();
+
+  bool OnMissionConnected(INT nErrorCode) override;
+  bool OnMissionClosed(BYTE cbShutReason) override;
+  bool OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize) override;
+
+private:
+  // Under the lock: drops the first entry of the id and concludes the
+  // mission when nothing is left.
+  void AnswerQueuedUser(DWORD userID);
+
+  CDArray<DWORD> m_DownloadUsers;
+  CCriticalSection m_QueueLock;
+  ICustomFaceEvent* m_pICustomFaceEvent;
+};

@@ -1,0 +1,34 @@
+// The main window's list of hidden whisper windows waiting to be read.
+
+#include "lobby/shell/CPlatformFrame.h"
+
+namespace {
+
+constexpr UINT TIME_FLASH_TRAY = 500;
+
+}  // namespace
+
+void CPlatformFrame::InsertWhisperItem(CDlgWhisper* window) {
+  if (window == nullptr)
+    return;
+  for (int i = 0; i < m_WhisperItemArray.m_nElementCount; ++i)
+    if (m_WhisperItemArray.m_pData[i] == window)
+      return;
+  m_WhisperItemArray.Add(window);
+  if (m_WhisperItemArray.m_nElementCount == 1 && GetSafeHwnd() != nullptr)
+    SetTimer(IDI_FLASH_TRAY, TIME_FLASH_TRAY);
+}
+
+void CPlatformFrame::RemoveWhisperItem(CDlgWhisper* window) {
+  for (int i = 0; i < m_WhisperItemArray.m_nElementCount; ++i) {
+    if (m_WhisperItemArray.m_pData[i] != window)
+      continue;
+    m_WhisperItemArray.RemoveAt(i);
+    if (m_WhisperItemArray.m_nElementCount == 0) {
+      if (GetSafeHwnd() != nullptr)
+        KillTimer(IDI_FLASH_TRAY);
+      m_bWhisperIcon = 0;
+    }
+    return;
+  }
+}

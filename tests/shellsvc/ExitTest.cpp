@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lobby/shell/CDlgEnquire.h"
+#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/ModalScript.h"
+#include "tests/shellsvc/FaceloreFolders.h"
+
+namespace {
+
+class EventWindow : public CWnd {
+public:
+  EventWindow() { CreateEx(0, nullptr, u"events", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+  ~EventWindow() override { DestroyWindow(); }
+  std::vector<WORD> m_Events;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PLATFORM_EVENT) {
+      m_Events.push_back(WORD(wParam));
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A frame whose exit dialog answers as the test says.
+class CExitFrame : public CPlatformFrame {
+public:
+  INT_PTR m_nAnswer = IDCANCEL;
+  int m_nAsked = 0;
+
+protected:
+  INT_PTR AskExit() override {
+    ++m_nAsked;
+    return m_nAnswer;
+  }
+};
+
+class ExitTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_Frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
+    m_Events.RegisterEventWnd(m_Listener);
+  }
+  void TearDown() override {
+    if (IsWindow(m_Frame.m_hWnd))
+      m_Frame.DestroyWindow();
+    PumpPendingMessages();
+  }
+  void LogOn() { m_UserInfo.GetGlobalUserData()->dwUserID = 77; }
+  bool Closed() const { return !IsWindow(m_Frame.m_hWnd); }
+
+  FaceloreFolders m_Folders;
+  CGlobalUserInfo m_UserInfo;
+  CPlatformEvent m_Events;
+  EventWindow m_Listener;
+  CExitFrame m_Frame;
+};
+
+TEST_F(ExitTest, BeforeLogonTheWindowClosesWithoutAsking) {
+  m_Frame.SendMessage(WM_CLOSE);
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(m_Frame.m_nAsked, 0);
+}
+
+TEST_F(ExitTest, AfterLogonTheExitDialogDecides) {
+  LogOn();
+  struct Case {
+    INT_PTR answer;
+    bool closed;
+  };
+  // Cancel and "close the room" with the plaza shown keep the window.
+  for (const Case& c : {Case{IDCANCEL, false}, Case{CDlgEnquire::IDC_CLOSE_SERVER, false}}) {
+    m_Frame.m_nAnswer = c.answer;
+    m_Frame.SendMessage(WM_CLOSE);
+    EXPECT_EQ(Closed(), c.closed);
+  }
+  EXPECT_EQ(m_Frame.m_nAsked, 2);
+
+  m_Frame.m_nAnswer = CDlgEnquire::IDC_SWITCH_ACCOUNTS;
+  m_Frame.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(Closed());
+  PumpPendingMessages();
+  EXPECT_EQ(m_Listener.m_Events, (std::vector<WORD>{PLATFORM_EVENT_LOGOFF}));
+
+  m_Frame.m_nAnswer = CDlgEnquire::IDC_CLOSE_PLAZA;
+  m_Frame.SendMessage(WM_CLOSE);
+  EXPECT_TRUE(Closed());
+}
+
+TEST_F(ExitTest, DialogOffersNoRoomClosingOnThePlaza) {
+  CDlgEnquire enquire(&m_Frame);
+  ASSERT_TRUE(enquire.Create(CDlgEnquire::IDD_ENQUIRE, &m_Frame));
+  EXPECT_FALSE(enquire.GetDlgItem(CDlgEnquire::IDC_CLOSE_SERVER)->IsWindowEnabled());
+  EXPECT_TRUE(enquire.GetDlgItem(CDlgEnquire::IDC_CLOSE_PLAZA)->IsWindowEnabled());
+  CRect window;
+  enquire.GetWindowRect(&window);
+  EXPECT_EQ(window.Width(), CDlgEnquire::ENQUIRE_CX);
+  EXPECT_EQ(window.Height(), CDlgEnquire::ENQUIRE_CY);
+  enquire.DestroyWindow();
+
+  CDlgEnquire modal(&m_Frame);
+  PushModalAnswer(CDlgEnquire::IDC_SWITCH_ACCOUNTS);
+  EXPECT_EQ(modal.DoModal(), CDlgEnquire::IDC_SWITCH_ACCOUNTS);
+  PushModalAnswer(IDCANCEL);
+  EXPECT_EQ(modal.DoModal(), IDCANCEL);
+}
+
+}  // namespace

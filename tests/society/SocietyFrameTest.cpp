@@ -1,0 +1,92 @@
+// The main window's society window: made hidden after logon, shown by the
+// society command and message, emptied when the account is switched.
+
+#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/services/CDlgMatchTable.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "tests/society/SocietyTestSupport.h"
+
+namespace society {
+namespace {
+
+class SocietyFrameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CGlobalServer::SetLastServerName(peer.Address().c_str());
+    userInfo.GetGlobalUserData()->dwUserID = OWN_USER_ID;
+    peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
+    events.RegisterEventWnd(frame);
+  }
+  void TearDown() override {
+    frame.DestroyWindow();
+    PumpPendingMessages();
+  }
+  CDlgSociety& Society() { return frame.GetDlgSociety(); }
+
+  LobbyFolders folders;
+  CGlobalUserInfo userInfo;
+  SocietyPeer peer;
+  CPlatformEvent events;
+  CPlatformFrame frame;
+};
+
+TEST_F(SocietyFrameTest, LogonMakesTheWindowHiddenAndAsksForTheList) {
+  EXPECT_EQ(Society().m_hWnd, nullptr);
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  ASSERT_NE(Society().m_hWnd, nullptr);
+  EXPECT_FALSE(Society().IsWindowVisible());
+  EXPECT_EQ(::GetParent(Society().m_hWnd), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_LIST) >= 1; }));
+}
+
+TEST_F(SocietyFrameTest, SocietyCommandShowsTheWindowAtTheTopAndAsksForTheOwnSociety) {
+  frame.SendMessage(WM_COMMAND, CMD_SHOW_SOCIETY);
+  ASSERT_NE(Society().m_hWnd, nullptr);
+  EXPECT_TRUE(Society().IsWindowVisible());
+  CRect window;
+  Society().GetWindowRect(&window);
+  EXPECT_EQ(window.top, 5);
+  EXPECT_EQ(window.Width(), CDlgSociety::WINDOW_WIDTH);
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_MINE) >= 1; }));
+  EXPECT_EQ(peer.Requests(SUB_GP_SOCIETY_MINE)[0].data.size(), 4u);
+}
+
+TEST_F(SocietyFrameTest, SocietyInfoMessageAsksForThatSociety) {
+  const DWORD none = 0, wanted = OTHER_SOCIETY_ID;
+  frame.SendMessage(WM_SHOW_SOCIETY_INFO, reinterpret_cast<WPARAM>(&none));
+  EXPECT_TRUE(Society().IsWindowVisible());
+  EXPECT_EQ(Society().m_dwQuerySocietyID, 0u);
+  frame.SendMessage(WM_SHOW_SOCIETY_INFO, reinterpret_cast<WPARAM>(&wanted));
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_INFO) >= 1; }));
+  std::vector<BYTE> data = peer.Requests(SUB_GP_SOCIETY_INFO)[0].data;
+  DWORD asked = 0;
+  std::memcpy(&asked, data.data(), sizeof asked);
+  EXPECT_EQ(asked, OTHER_SOCIETY_ID);
+  EXPECT_EQ(peer.Count(SUB_GP_SOCIETY_INFO), 1u);
+}
+
+TEST_F(SocietyFrameTest, SwitchingTheAccountEmptiesTheSocietyPanels) {
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  const tagSocietyInfo info = SocietyInfo(OTHER_SOCIETY_ID, u"他社");
+  Society().GetSocietyList().UpdateSocietyInfo(&info);
+  CString name;
+  Society().GetSocietyList().GetDlgItemText(503, name);
+  ASSERT_EQ(name, u"他社");
+  frame.SendMessage(WM_COMMAND, CMD_SWITCH_ACCOUNT);
+  Society().GetSocietyList().GetDlgItemText(503, name);
+  EXPECT_EQ(name, u"");
+  // The stored record stays.
+  EXPECT_NE(Society().GetSocietyList().SearchSocietyInfo(OTHER_SOCIETY_ID), nullptr);
+}
+
+TEST_F(SocietyFrameTest, ExchangeMessageOpensTheExchangePageAndAsksForItsList) {
+  frame.SendMessage(WM_SHOW_SOCIETY_EXCHANGE);
+  ASSERT_NE(Society().m_hWnd, nullptr);
+  EXPECT_TRUE(Society().IsWindowVisible());
+  EXPECT_EQ(Society().GetSocietyBar().GetActiveItem(), &Society().GetSocietyExchange());
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_EXCHANGES) >= 1; }));
+}
+
+}  // namespace
+}  // namespace society

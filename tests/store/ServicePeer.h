@@ -1,0 +1,93 @@
+#pragma once
+// A scripted logon server on loopback for one service's main command: each
+// request of that main is answered by its sub-command with the replies
+// queued for it (once each, in order); every request of any main is kept.
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/lobby/ListPeer.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/peers/CLoopbackServer.h"
+
+namespace store {
+
+struct tagServiceReply {
+  WORD sub;
+  std::vector<BYTE> data;
+};
+
+struct tagServiceRequest {
+  WORD main;
+  WORD sub;
+  std::vector<BYTE> data;
+};
+
+class ServicePeer {
+public:
+  explicit ServicePeer(WORD main) : m_wMain(main), m_Server([this](CPeerSession& session) { Serve(session); }) {}
+
+  std::u16string Address() const { return gamelist::LoopbackAddress(m_Server.GetPort()); }
+  int Links() const { return m_Server.GetAcceptedCount(); }
+
+  void Answer(WORD requestSub, std::vector<tagServiceReply> replies) {
+    std::lock_guard lock(m_Lock);
+    m_Answers[requestSub].push_back(std::move(replies));
+  }
+  std::vector<tagServiceRequest> Requests() {
+    std::lock_guard lock(m_Lock);
+    return m_Requests;
+  }
+  std::vector<tagServiceRequest> Requests(WORD sub) {
+    std::vector<tagServiceRequest> found;
+    for (tagServiceRequest& request : Requests())
+      if (request.main == m_wMain && request.sub == sub)
+        found.push_back(std::move(request));
+    return found;
+  }
+  std::size_t Count(WORD sub) { return Requests(sub).size(); }
+
+private:
+  void Serve(CPeerSession& session) {
+    tagPeerUnit unit;
+    while (session.ReadUnit(unit, PEER_IDLE_MS)) {
+      std::vector<tagServiceReply> replies;
+      {
+        std::lock_guard lock(m_Lock);
+        m_Requests.push_back({unit.head.wMainCmdID, unit.head.wSubCmdID, unit.data});
+        auto found = m_Answers.find(unit.head.wSubCmdID);
+        if (unit.head.wMainCmdID == m_wMain && found != m_Answers.end() && !found->second.empty()) {
+          replies = std::move(found->second.front());
+          found->second.pop_front();
+        }
+      }
+      for (const tagServiceReply& reply : replies)
+        session.SendUnit(m_wMain, reply.sub, reply.data.data(), reply.data.size());
+    }
+    session.Close();
+  }
+
+  const WORD m_wMain;
+  std::mutex m_Lock;
+  std::map<WORD, std::deque<std::vector<tagServiceReply>>> m_Answers;
+  std::vector<tagServiceRequest> m_Requests;
+  CLoopbackServer m_Server;
+};
+
+template <class T>
+std::vector<BYTE> RecordBytes(const T& record) {
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(&record);
+  return std::vector<BYTE>(bytes, bytes + sizeof record);
+}
+
+template <class T>
+T RecordOf(const std::vector<BYTE>& bytes) {
+  T record{};
+  std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+  return record;
+}
+
+}  // namespace store

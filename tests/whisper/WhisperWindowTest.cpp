@@ -1,0 +1,478 @@
+// Whisper windows of a room: opening and reusing them, what they send,
+// what they receive and keep in the history, members leaving, the send
+// keys, the relation buttons and the history pane.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "lobby/room/WhisperRecords.h"
+#include "platform/cordwain/CExpressionManager.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/CUserInformation.h"
+#include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/InputInjection.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/Utf.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/room/RoomTestSupport.h"
+
+namespace {
+
+constexpr DWORD THIRD_USER_ID = 4713;
+
+std::vector<BYTE> WhisperRecord(DWORD sender, DWORD target, const std::u16string& text, COLORREF color = 0x123456) {
+  tagWhisperChatHead head{};
+  head.wChatLength = WORD(text.size() + 1);
+  head.crChatColor = color;
+  head.dwSendUserID = sender;
+  head.dwTargetUserID = target;
+  std::vector<BYTE> record = Bytes(head);
+  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  record.insert(record.end(), {0, 0});
+  return record;
+}
+
+std::u16string TextOf(CWnd& window) {
+  CString text;
+  window.GetWindowText(text);
+  return text.Str();
+}
+
+bool Contains(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
+
+class WhisperWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    parameters.DefaultParameter();
+    parameters.m_bAutoSaveWhisper = 0;
+    parameters.m_bWhisperPopup = 0;
+    parameters.m_bSendWhisperByEnter = 1;
+    parameters.m_cbMessageMode = 0;
+    parameters.m_crWhisperColor = 0x00A0B0C0;
+    Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  }
+  void TearDown() override { CUserInformation::GetInstance().Clear(); }
+
+  void Enter(std::vector<tagRoomUnit> replies) {
+    server.SetLogonReplies(std::move(replies));
+    room = lobby.Enter(server.GetPort());
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
+    server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
+    ASSERT_TRUE(PumpUntil([&]() { return lobby.log.deleted || room->SearchUserItem(THIRD_USER_ID) != nullptr; }));
+    ASSERT_FALSE(lobby.log.deleted);
+  }
+  IClientUserItem* User(DWORD id) { return room->SearchUserItem(id); }
+  CDlgWhisper* Open(std::vector<DWORD> ids) {
+    std::vector<IClientUserItem*> users;
+    for (DWORD id : ids) users.push_back(User(id));
+    room->WhisperToUsers(users.data(), WORD(users.size()));
+    std::vector<DWORD> members{OWN_USER_ID};
+    members.insert(members.end(), ids.begin(), ids.end());
+    return room->ActiveWhisperWnd(members.data(), WORD(members.size()), false);
+  }
+  int WindowCount() const { return room->GetWhisperWindows().m_nElementCount; }
+  void Send(CDlgWhisper* window, const std::u16string& text) {
+    window->GetChatInput().SetWindowText(text.c_str());
+    window->SendMessage(WM_COMMAND, IDC_WHISPER_SEND);
+  }
+  void Sync(const std::u16string& marker) {
+    server.Queue(1000, 1, SystemLineRecord(marker));
+    ASSERT_TRUE(lobby.WaitLine(marker));
+  }
+  std::filesystem::path HistoryFile(DWORD peer) const {
+    return std::filesystem::path(lobby.folders.Work()) / "ChatLog" / std::to_string(OWN_USER_ID) /
+           (std::to_string(peer) + ".cl");
+  }
+
+  CParameterGlobal parameters;
+  RoomFixture lobby;
+  ScriptedGameServer server;
+  CTestRoom* room = nullptr;
+};
+
+TEST_F(WhisperWindowTest, OpeningTheSameUserTwiceRaisesOneWindowThatAClosedOneIsReusedFor) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsWindowVisible());
+  EXPECT_EQ(TextOf(*window), u"[ 测试房间 ] － 私聊");
+  ASSERT_EQ(window->GetMemberCount(), 2);
+  EXPECT_EQ(window->GetMember(0)->GetUserID(), OWN_USER_ID);
+  EXPECT_EQ(window->GetMember(1)->GetUserID(), OTHER_USER_ID);
+  EXPECT_EQ(window->GetPeerUserID(), OTHER_USER_ID);
+  EXPECT_NE(window->GetChatHistory(), nullptr);
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"请勿在私聊中相信任何形式的中奖信息"));
+  EXPECT_EQ(Open({OTHER_USER_ID}), window);
+  EXPECT_EQ(WindowCount(), 1);
+
+  window->DestroyWindow();
+  EXPECT_EQ(window->GetChatHistory(), nullptr);
+  CDlgWhisper* again = Open({THIRD_USER_ID});
+  EXPECT_EQ(again, window);
+  EXPECT_EQ(WindowCount(), 1);
+  EXPECT_EQ(again->GetPeerUserID(), THIRD_USER_ID);
+}
+
+TEST_F(WhisperWindowTest, APrivateWhisperIsSentAsOneRecordAndAnEmptyTextIsNot) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  Send(window, u"");
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"发送内容不能为空，请输入内容"));
+  Send(window, u"你好 there");
+  EXPECT_TRUE(TextOf(window->GetChatInput()).empty());
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 223) == 1; }));
+  const std::vector<BYTE> data = server.Received(3, 223)[0].data;
+  const std::u16string text = u"你好 there";
+  ASSERT_EQ(data.size(), 10 + 2 * (text.size() + 1));
+  tagWhisperRequest request{};
+  std::memcpy(&request, data.data(), data.size());
+  EXPECT_EQ(DWORD(request.wChatLength), text.size() + 1);
+  EXPECT_EQ(DWORD(request.crChatColor), 0x00A0B0C0u);
+  EXPECT_EQ(DWORD(request.dwTargetUserID), OTHER_USER_ID);
+  WCHAR sent[WHISPER_CHAT_LENGTH];
+  std::memcpy(sent, data.data() + 10, data.size() - 10);
+  EXPECT_EQ(std::u16string(sent), text);
+  // The own whisper is shown when the server sends it back, not before.
+  EXPECT_FALSE(Contains(TextOf(window->GetMessageView()), u"there"));
+}
+
+TEST_F(WhisperWindowTest, AConversationSendsEveryMembersIdLargestFirst) {
+  CDlgWhisper* window = Open({OTHER_USER_ID, THIRD_USER_ID});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TextOf(*window), u"[ 测试房间 ] － 多人聊天");
+  EXPECT_EQ(window->GetChatHistory(), nullptr);
+  Send(window, u"all");
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 225) == 1; }));
+  EXPECT_EQ(server.Count(3, 223), 0u);
+  const std::vector<BYTE> data = server.Received(3, 225)[0].data;
+  ASSERT_EQ(data.size(), 78u + 2 * 4);
+  tagConversationRequest request{};
+  std::memcpy(&request, data.data(), data.size());
+  EXPECT_EQ(DWORD(request.wChatLength), 4u);
+  EXPECT_EQ(DWORD(request.dwSendUserID), OWN_USER_ID);
+  EXPECT_EQ(DWORD(request.dwConversationID), 0u);
+  DWORD ids[CONVERSATION_MAX_USERS];
+  std::memcpy(ids, data.data() + offsetof(tagConversationRequest, dwMemberUserID), sizeof ids);
+  EXPECT_EQ(ids[0], THIRD_USER_ID);
+  EXPECT_EQ(ids[1], OTHER_USER_ID);
+  EXPECT_EQ(ids[2], OWN_USER_ID);
+  EXPECT_TRUE(std::all_of(ids + 3, ids + CONVERSATION_MAX_USERS, [](DWORD id) { return id == 0; }));
+}
+
+TEST_F(WhisperWindowTest, AReceivedWhisperOpensItsWindowAndIsKeptInTheHistory) {
+  EXPECT_TRUE(room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"ping", 0x0000FF)));
+  const DWORD pair[2] = {OWN_USER_ID, OTHER_USER_ID};
+  CDlgWhisper* window = room->ActiveWhisperWnd(pair, 2, false);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"ping"));
+  // The echo of the own reply lands in the same window.
+  room->Receive(3, 223, WhisperRecord(OWN_USER_ID, OTHER_USER_ID, u"pong"));
+  EXPECT_EQ(WindowCount(), 1);
+  IChatHistory* history = window->GetChatHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->GetChatMsgCount(), 2);
+  EXPECT_EQ(std::u16string(history->GetChatMsgItem(0)->GetChatText()), u"ping");
+  EXPECT_EQ(std::u16string(history->GetChatMsgItem(0)->GetSendUser()), u"other");
+  EXPECT_EQ(history->GetChatMsgItem(0)->GetChatColor(), 0x0000FFu);
+  EXPECT_FALSE(history->GetChatMsgItem(0)->IsMyMessage());
+  EXPECT_TRUE(history->GetChatMsgItem(1)->IsMyMessage());
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"pong"));
+}
+
+TEST_F(WhisperWindowTest, AnOwnEchoWithoutAWindowOpensNone) {
+  room->Receive(3, 223, WhisperRecord(OWN_USER_ID, OTHER_USER_ID, u"pong"));
+  EXPECT_EQ(WindowCount(), 0);
+}
+
+TEST_F(WhisperWindowTest, FilteredBlockedUnknownAndMisshapenWhispersAreDropped) {
+  CClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  ASSERT_NE(other, nullptr);
+  other->SetCompanion(COMPANION_BLOCKED);
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"blocked"));
+  other->SetCompanion(COMPANION_DETEST);
+  parameters.m_cbMessageMode = 1;
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"detested"));
+  other->SetCompanion(COMPANION_NONE);
+  parameters.m_cbMessageMode = 2;
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"stranger"));
+  parameters.m_cbMessageMode = 0;
+  room->Receive(3, 223, WhisperRecord(999, OWN_USER_ID, u"unknown sender"));
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, 999, u"unknown target"));
+  std::vector<BYTE> cut = WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"cut");
+  cut.pop_back();
+  room->Receive(3, 223, cut);
+  room->Receive(3, 223, std::vector<BYTE>(13, 0));
+  EXPECT_EQ(WindowCount(), 0);
+  // A friend passes the friends-only filter.
+  other->SetCompanion(COMPANION_FRIEND);
+  parameters.m_cbMessageMode = 2;
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"friend"));
+  EXPECT_EQ(WindowCount(), 1);
+}
+
+TEST_F(WhisperWindowTest, WhenThePeerLeavesTheHistoryIsSavedAndNothingMoreCanBeSent) {
+  parameters.m_bAutoSaveWhisper = 1;
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"bye"));
+  const DWORD pair[2] = {OWN_USER_ID, OTHER_USER_ID};
+  CDlgWhisper* window = room->ActiveWhisperWnd(pair, 2, false);
+  ASSERT_NE(window, nullptr);
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 0xFFFF, 0xFFFF, 0, {}, {}));
+  ASSERT_TRUE(PumpUntil([&]() { return room->SearchUserItem(OTHER_USER_ID) == nullptr; }));
+  EXPECT_EQ(window->GetMemberCount(), 1);
+  EXPECT_EQ(window->GetChatHistory(), nullptr);
+  EXPECT_EQ(window->GetPeerUserID(), 0u);
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"other离开了本次会话"));
+  ASSERT_TRUE(std::filesystem::exists(HistoryFile(OTHER_USER_ID)));
+  EXPECT_GT(std::filesystem::file_size(HistoryFile(OTHER_USER_ID)), 4u);
+  Send(window, u"hi");
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"本次会话的所有用户已经离开，“hi”消息无法发送"));
+  Sync(u"after the send");
+  EXPECT_EQ(server.Count(3, 223), 0u);
+
+  // The deserted window takes the next conversation, also the echo of an own whisper.
+  room->Receive(3, 223, WhisperRecord(OWN_USER_ID, THIRD_USER_ID, u"to third"));
+  EXPECT_EQ(WindowCount(), 1);
+  EXPECT_EQ(window->GetMemberCount(), 2);
+  EXPECT_EQ(window->GetPeerUserID(), THIRD_USER_ID);
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"to third"));
+}
+
+TEST_F(WhisperWindowTest, WithoutSavingTheHistoryFileIsNotWritten) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"unsaved"));
+  window->DestroyWindow();
+  EXPECT_FALSE(std::filesystem::exists(HistoryFile(OTHER_USER_ID)));
+}
+
+TEST_F(WhisperWindowTest, AHiddenWindowWaitsInTheMainWindowOrPopsUp) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  window->ShowWindow(SW_HIDE);
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"one"));
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"two"));
+  EXPECT_FALSE(window->IsWindowVisible());
+  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 1);
+  // Opening the conversation shows it and takes it off the list.
+  EXPECT_EQ(Open({OTHER_USER_ID}), window);
+  EXPECT_TRUE(window->IsWindowVisible());
+  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 0);
+  EXPECT_EQ(lobby.frame.GetTrayIconID(), 128u);
+
+  parameters.m_bWhisperPopup = 1;
+  window->ShowWindow(SW_HIDE);
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"three"));
+  EXPECT_TRUE(window->IsWindowVisible());
+  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 0);
+}
+
+TEST_F(WhisperWindowTest, TheTrayBlinksWhileAWindowWaits) {
+  VirtualClockScope clock;
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  window->ShowWindow(SW_HIDE);
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"one"));
+  std::vector<UINT> icons;
+  for (int i = 0; i < 3; ++i) {
+    AdvanceVirtualClock(500);
+    PumpPendingMessages();
+    icons.push_back(lobby.frame.GetTrayIconID());
+  }
+  EXPECT_EQ(icons, (std::vector<UINT>{367, 128, 367}));
+  lobby.frame.RemoveWhisperItem(window);
+  AdvanceVirtualClock(500);
+  PumpPendingMessages();
+  EXPECT_EQ(lobby.frame.GetTrayIconID(), 128u);
+}
+
+TEST_F(WhisperWindowTest, EnterSendsByTheSendKeySettingAndCtrlEnterTheOtherWay) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  const auto pressEnter = [&](bool control) {
+    window->GetChatInput().SetWindowText(u"key");
+    if (control) InjectKey(VK_CONTROL, true);
+    PumpPendingMessages();
+    MSG msg{window->GetChatInput().GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    const BOOL taken = window->PreTranslateMessage(&msg);
+    if (control) InjectKey(VK_CONTROL, false);
+    PumpPendingMessages();
+    return taken != FALSE;
+  };
+  EXPECT_TRUE(pressEnter(false));
+  EXPECT_FALSE(pressEnter(true));
+  parameters.m_bSendWhisperByEnter = 0;
+  EXPECT_FALSE(pressEnter(false));
+  EXPECT_TRUE(pressEnter(true));
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 223) == 2; }));
+  // Escape never closes the window.
+  MSG escape{window->GetChatInput().GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+  EXPECT_TRUE(window->PreTranslateMessage(&escape));
+  EXPECT_TRUE(window->IsWindowVisible());
+}
+
+TEST_F(WhisperWindowTest, RelationButtonsSwitchThePeersMark) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  CClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_FRIEND);
+  EXPECT_EQ(other->GetCompanion(), COMPANION_FRIEND);
+  EXPECT_TRUE(window->IsRelationShown(IDC_WHISPER_FRIEND));
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_DETEST);
+  EXPECT_EQ(other->GetCompanion(), COMPANION_DETEST);
+  EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(OTHER_USER_ID), COMPANION_DETEST);
+  EXPECT_TRUE(window->IsRelationShown(IDC_WHISPER_DETEST));
+  EXPECT_FALSE(window->IsRelationShown(IDC_WHISPER_FRIEND));
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_DETEST);
+  EXPECT_EQ(other->GetCompanion(), COMPANION_NONE);
+  EXPECT_FALSE(window->IsRelationShown(IDC_WHISPER_DETEST));
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_BLOCK);
+  EXPECT_EQ(other->GetCompanion(), COMPANION_BLOCKED);
+  EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(OTHER_USER_ID), COMPANION_BLOCKED);
+  EXPECT_TRUE(window->IsRelationShown(IDC_WHISPER_BLOCK));
+  // A blocked user's whispers are dropped from now on.
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"silenced"));
+  EXPECT_FALSE(Contains(TextOf(window->GetMessageView()), u"silenced"));
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_BLOCK);
+  EXPECT_EQ(other->GetCompanion(), COMPANION_NONE);
+
+  // A window opened for a friend shows the mark.
+  window->DestroyWindow();
+  other->SetCompanion(COMPANION_FRIEND);
+  ASSERT_EQ(Open({OTHER_USER_ID}), window);
+  EXPECT_TRUE(window->IsRelationShown(IDC_WHISPER_FRIEND));
+  EXPECT_FALSE(window->IsRelationShown(IDC_WHISPER_BLOCK));
+}
+
+TEST_F(WhisperWindowTest, TheHistoryPaneShowsStoredMessagesByDate) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"first line"));
+  room->Receive(3, 223, WhisperRecord(OWN_USER_ID, OTHER_USER_ID, u"second line"));
+  CRect before;
+  window->GetWindowRect(&before);
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_HISTORY);
+  EXPECT_TRUE(window->IsHistoryShown());
+  CRect opened;
+  window->GetWindowRect(&opened);
+  EXPECT_EQ(opened.Height(), before.Height() + WHISPER_HISTORY_HEIGHT);
+  EXPECT_TRUE(window->GetHistoryView().IsWindowVisible());
+  const std::u16string history = TextOf(window->GetHistoryView());
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  CString date;
+  date.Format(u"----------------日期：%4d-%2d-%2d-------------", int(now.wYear), int(now.wMonth), int(now.wDay));
+  EXPECT_TRUE(Contains(history, date.Str()));
+  const std::size_t first = history.find(u"first line"), second = history.find(u"second line");
+  EXPECT_NE(first, std::u16string::npos);
+  EXPECT_NE(second, std::u16string::npos);
+  EXPECT_LT(first, second);
+  // One date line for two messages of the same day.
+  EXPECT_EQ(history.find(u"日期"), history.rfind(u"日期"));
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_HISTORY);
+  CRect closed;
+  window->GetWindowRect(&closed);
+  EXPECT_EQ(closed.Height(), before.Height());
+  EXPECT_FALSE(window->GetHistoryView().IsWindowVisible());
+}
+
+TEST_F(WhisperWindowTest, AWhisperedExpressionShowsItsPictureAndAPickedOneGoesIntoTheText) {
+  const std::filesystem::path folder = std::filesystem::path(lobby.folders.Work()) / "Expression";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Expression.ini") << "[Expression]\nItem1=ab|smile.png\n";
+  CExpressionManager catalogue;
+  ASSERT_TRUE(catalogue.LoadExpression(Utf16FromUtf8(lobby.folders.Work()).c_str()));
+  ASSERT_EQ(CExpressionManager::m_pExpressionManager, &catalogue);
+
+  // An index without an expression shows nothing, a wrong size is refused.
+  tagWhisperExpression missing{7, OTHER_USER_ID, OWN_USER_ID};
+  room->Receive(3, 224, Bytes(missing));
+  std::vector<BYTE> cut = Bytes(tagWhisperExpression{0, OTHER_USER_ID, OWN_USER_ID});
+  cut.pop_back();
+  room->Receive(3, 224, cut);
+  const DWORD pair[2] = {OWN_USER_ID, OTHER_USER_ID};
+  CDlgWhisper* window = room->ActiveWhisperWnd(pair, 2, false);
+  if (window != nullptr) {
+    EXPECT_FALSE(Contains(TextOf(window->GetMessageView()), u"smile.png"));
+  }
+
+  room->Receive(3, 224, Bytes(tagWhisperExpression{0, OTHER_USER_ID, OWN_USER_ID}));
+  window = room->ActiveWhisperWnd(pair, 2, false);
+  ASSERT_NE(window, nullptr);
+  // The picture file is missing, so its name stands in for it.
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"[smile.png]"));
+  // Expressions are not kept in the history.
+  ASSERT_NE(window->GetChatHistory(), nullptr);
+  EXPECT_EQ(window->GetChatHistory()->GetChatMsgCount(), 0);
+
+  window->GetChatInput().SetWindowText(u"look ");
+  window->OnExpressionSelect(catalogue.GetExpressionItem(0), 0);
+  EXPECT_EQ(TextOf(window->GetChatInput()), u"look /ab");
+}
+
+TEST_F(WhisperWindowTest, TheCleanButtonEmptiesTheConversationView) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"noise"));
+  ASSERT_FALSE(TextOf(window->GetMessageView()).empty());
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_CLEAN);
+  EXPECT_TRUE(TextOf(window->GetMessageView()).empty());
+}
+
+struct RightsCase {
+  const char* name;
+  DWORD userRight;
+  DWORD serverRule;
+  BYTE otherMasterOrder;
+  BYTE myMasterOrder;
+  const char16_t* refusal;  // null: the window opens
+};
+
+class WhisperRightsTest : public ::testing::TestWithParam<RightsCase> {
+protected:
+  RoomFixture lobby;
+  ScriptedGameServer server;
+};
+
+TEST_P(WhisperRightsTest, TheOwnRightAndTheRoomRuleDecideWhoMayWhisper) {
+  const RightsCase& c = GetParam();
+  std::vector<tagRoomUnit> replies = LogonReplies(0xFFFF, peer::US_FREE);
+  const DWORD rights[2] = {c.userRight, 0};
+  replies[0].data = Bytes(rights);
+  replies[1].data = Bytes(peer::tagRoomConfig{8, 2, 0, c.serverRule});
+  const std::size_t master = offsetof(peer::tagUserEnterHead, cbOrders) + 2;
+  replies[3].data[master] = c.otherMasterOrder;
+  replies[4].data[master] = c.myMasterOrder;
+  server.SetLogonReplies(replies);
+  CTestRoom* room = lobby.Enter(server.GetPort());
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
+  IClientUserItem* users[1] = {room->SearchUserItem(OTHER_USER_ID)};
+  ASSERT_NE(users[0], nullptr);
+  room->WhisperToUsers(users, 1);
+  if (c.refusal == nullptr) {
+    EXPECT_TRUE(lobby.log.boxes.empty());
+    EXPECT_EQ(room->GetWhisperWindows().m_nElementCount, 1);
+    return;
+  }
+  ASSERT_EQ(lobby.log.boxes.size(), 1u);
+  EXPECT_EQ(lobby.log.boxes[0], c.refusal);
+  EXPECT_EQ(lobby.log.boxTypes[0], 0x20u);
+  EXPECT_EQ(lobby.log.boxSeconds[0], 0u);
+  EXPECT_EQ(room->GetWhisperWindows().m_nElementCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WhisperRightsTest,
+    ::testing::Values(RightsCase{"OwnRightForbidsEvenAMaster", 0x04, 0, 0, 1, u"很抱歉，您没有发送私聊信息的权限！"},
+                      RightsCase{"RoomRuleWithoutMaster", 0, 0x04, 0, 0, u"很抱歉，此游戏房间不允许玩家私聊！"},
+                      RightsCase{"RoomRuleToAMaster", 0, 0x04, 1, 0, nullptr},
+                      RightsCase{"RoomRuleAsAMaster", 0, 0x04, 0, 2, nullptr},
+                      RightsCase{"OrdinaryRoom", 0, 0, 0, 0, nullptr}),
+    [](const ::testing::TestParamInfo<RightsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
