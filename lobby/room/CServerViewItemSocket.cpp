@@ -270,7 +270,7 @@ bool CServerViewItem::OnSocketMainLogon(WORD sub, const BYTE* data, WORD size) {
 }
 
 bool CServerViewItem::OnLogonSuccess(const BYTE* data, WORD) {
-  const tagLogonSuccess success = ReadRecord<tagLogonSuccess>(data);
+  const tagRoomLogonSuccess success = ReadRecord<tagRoomLogonSuccess>(data);
   m_dwUserRight = success.dwUserRight;
   m_dwMasterRight = success.dwMasterRight;
   // NOTE: only the logon in flight is accepted; a room in service stays so.

@@ -106,7 +106,7 @@ struct tagRoomLogonUserID {
 };
 
 // (1,100) logon success.
-struct tagLogonSuccess {
+struct tagRoomLogonSuccess {
   DWORD dwUserRight;
   DWORD dwMasterRight;
 };
@@ -254,7 +254,7 @@ struct tagFrameUserRequest {
 #pragma pack(pop)
 
 static_assert(sizeof(tagRoomLogonUserID) == 149);
-static_assert(sizeof(tagLogonSuccess) == 8);
+static_assert(sizeof(tagRoomLogonSuccess) == 8);
 static_assert(sizeof(tagServerConfig) == 10);
 static_assert(sizeof(tagServerTime) == 16);
 static_assert(sizeof(tagRoomDefaultRule) == 114);

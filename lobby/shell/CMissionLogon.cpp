@@ -139,6 +139,9 @@ bool CMissionLogon::OnMissionConnected(INT nErrorCode) {
     HideStatusWindow();
     ShowBox(m_pDlgLogon.get(), TEXT("无法连接游戏服务器，请检查您的网络连接或查看网站公告！"), MB_ICONERROR);
     ShowCurrentForm();
+    // The version check runs once: after a failed one the user may still
+    // try to log on (the server can demand an update then).
+    if (m_pDlgLogon) m_pDlgLogon->EnableLogonButtons();
     return true;
   }
   if (m_bCheckVersion != 0) {
@@ -179,6 +182,7 @@ bool CMissionLogon::OnMissionClosed(BYTE cbShutReason) {
   HideStatusWindow();
   ShowBox(m_pDlgLogon.get(), TEXT("连接服务器出现问题，请重新尝试！"), MB_ICONERROR);
   ShowCurrentForm();
+  if (m_pDlgLogon) m_pDlgLogon->EnableLogonButtons();
   return true;
 }
 

@@ -289,6 +289,25 @@ TEST_F(LogonRoad, FormChecksComeBeforeTheTermsAndStartNothing) {
   EXPECT_EQ(server.GetAcceptedCount(), links);
 }
 
+// A server that cannot be reached at the version check does not leave the
+// logon window without its buttons: the user can try again by logging on.
+TEST_F(LogonRoad, AFailedVersionCheckLeavesTheLogonButtonUsable) {
+  CLoopbackServer closed([](CPeerSession&) {});
+  const WORD port = closed.GetPort();
+  closed.Stop();
+  setenv("KESTRIMO_LOGON_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+  PushModalAnswer(IDOK);
+  logon.ShowLogon();
+  CDlgLogon* dialog = logon.GetDlgLogon();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->m_hWnd, nullptr);
+  EXPECT_FALSE(dialog->GetDlgItem(IDOK)->IsWindowEnabled());
+  clock.Advance(CDlgLogon::CHECK_VERSION_DELAY_MS);
+  ASSERT_TRUE(PumpUntil([&] { return PendingModalAnswers() == 0 && !logon.IsMissionActive(); }));
+  EXPECT_TRUE(PumpUntil([&] { return dialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE; }));
+  EXPECT_TRUE(dialog->IsWindowVisible());
+}
+
 TEST_F(LogonRoad, VersionCheckRunsOnceAndNotDuringALogon) {
   CDlgLogon* dialog = OpenAndCheckVersion();
   ASSERT_NE(dialog, nullptr);
