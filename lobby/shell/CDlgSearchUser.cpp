@@ -102,6 +102,9 @@ BOOL CDlgSearchUser::OnInitDialog() {
   if (CPlatformFrame* frame = CPlatformFrame::GetInstance()) {
     for (int i = 0; i < frame->GetServerViewItemCount(); ++i) {
       CServerViewItem* room = frame->GetServerViewItem(i);
+      // The rows are drawn in the rooms' user-list colours.
+      if (i == 0)
+        m_UserListNative.SetColorUserList(room->GetUserListControl().GetColorUserList());
       CString name;
       name.Format(u"%s - %s", room->GetKindName(), room->GetServerName());
       m_ServerCombo.SetItemData(m_ServerCombo.AddString(name), room->GetServerID());

@@ -158,6 +158,10 @@ TEST_F(SearchUserTest, OpeningListsTheEnteredRoomsAndLaysOutTheLists) {
   EXPECT_EQ(list.bottom, client.Height() - 1 - 5);
   EXPECT_EQ(search->GetUserListNative().GetHeaderCtrl()->GetItemCount(), int(NativeColumnCount));
   EXPECT_EQ(search->GetUserListRemote().GetHeaderCtrl()->GetItemCount(), int(RemoteColumnCount));
+  EXPECT_EQ(std::memcmp(&search->GetUserListNative().GetColorUserList(), &room->GetUserListControl().GetColorUserList(),
+                        sizeof(tagColorUserList)),
+            0);
+  EXPECT_NE(search->GetUserListNative().GetColorUserList().crColor[3], 0u);
 }
 
 TEST_F(SearchUserTest, ANicknamePartIsTrimmedLoweredAndMatchedInTheRoom) {
