@@ -428,8 +428,11 @@ bool CDlgMail::OnMailList(const BYTE* data, WORD size) {
   if (size % sizeof(tagMailListItem) != 0)
     return false;
   m_MailListCtrl.DeleteAllDataItems();
-  if (size == 0)
+  // An empty mailbox is a whole answer: the link is not left waiting.
+  if (size == 0) {
+    ConcludeMission();
     return true;
+  }
   bool unread = false;
   for (WORD offset = 0; offset < size; offset += sizeof(tagMailListItem)) {
     const tagMailListItem item = ReadMailRecord<tagMailListItem>(data + offset);

@@ -14,9 +14,10 @@ namespace {
 // Sends one prepared request on the link and records every reply.
 class RequestMission final : public CLogonMissionItem {
 public:
-  RequestMission(WORD sub, std::vector<BYTE> request) : m_wSub(sub), m_Request(std::move(request)) {}
+  RequestMission(WORD sub, std::vector<BYTE> request, WORD main = 1)
+      : m_wMain(main), m_wSub(sub), m_Request(std::move(request)) {}
   bool OnMissionConnected(INT error) override {
-    if (error == 0) GetMissionManager()->SendData(1, m_wSub, m_Request.data(), WORD(m_Request.size()));
+    if (error == 0) GetMissionManager()->SendData(m_wMain, m_wSub, m_Request.data(), WORD(m_Request.size()));
     return true;
   }
   bool OnMissionClosed(BYTE) override { closed = true; return true; }
@@ -33,6 +34,7 @@ public:
   bool closed = false;
 
 private:
+  WORD m_wMain;
   WORD m_wSub;
   std::vector<BYTE> m_Request;
 };
@@ -126,4 +128,28 @@ TEST(AccountBook, StoresOnlyTheDigestAndReloads) {
   EXPECT_EQ(loaded.Check(u"carol", CMD5::PasswordDigest(u"other")), nullptr);
   EXPECT_EQ(loaded.Check(u"carol", u"short"), nullptr);
   std::remove(path.c_str());
+}
+
+// What every logon asks of the lobby services gets an answer: no societies
+// and an empty mailbox, so that the demo's lobby waits for nothing.
+TEST(LogonService, AnswersTheListsEveryLogonAsksFor) {
+  CAccountBook book;
+  std::atomic<DWORD> online{0};
+  CLogonService service(book, tagPeerRoom{1, 9000, u"127.0.0.1", u"room"}, online);
+  CLoopbackServer server([&service](CPeerSession& session) { service.Serve(session, NET_WAIT_MS); });
+  const std::string text = "127.0.0.1:" + std::to_string(server.GetPort());
+  struct Case {
+    WORD main, sub, answer;
+  };
+  for (const Case& c : {Case{4, 502, 503}, Case{7, 110, 110}}) {
+    CLogonMissionManager manager;
+    RequestMission mission(c.sub, std::vector<BYTE>(22, 0), c.main);
+    manager.InsertMissionItem(&mission);
+    manager.SetCustomServer(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false)) << c.main;
+    ASSERT_TRUE(PumpUntil([&]() { return !mission.replies.empty(); })) << c.main;
+    EXPECT_EQ(mission.replies[0].main, c.main);
+    EXPECT_EQ(mission.replies[0].sub, c.answer);
+    EXPECT_TRUE(mission.replies[0].data.empty());
+  }
 }

@@ -157,6 +157,7 @@ TEST_F(MailTest, ListRepliesFollowTheirSizeRule) {
   EXPECT_EQ(Rows(), 2);
   EXPECT_TRUE(mail.Reply(SUB_GP_MAIL_LIST, {}));
   EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(mail.IsMissionActive()) << "an empty mailbox ends the request";
   EXPECT_TRUE(mail.Reply(120, {1, 2, 3}));
   EXPECT_TRUE(mail.Reply(SUB_GP_MAIL_LIST, {1}, 8));
   EXPECT_FALSE(mail.Reply(SUB_GP_MAIL_READ, std::vector<BYTE>(401)));
