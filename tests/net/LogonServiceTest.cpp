@@ -130,8 +130,8 @@ TEST(AccountBook, StoresOnlyTheDigestAndReloads) {
   std::remove(path.c_str());
 }
 
-// What every logon asks of the lobby services gets an answer: no societies
-// and an empty mailbox, so that the demo's lobby waits for nothing.
+// What every logon and room asks of the lobby services gets an answer (no
+// societies, an empty mailbox, no props), so that the demo waits for nothing.
 TEST(LogonService, AnswersTheListsEveryLogonAsksFor) {
   CAccountBook book;
   std::atomic<DWORD> online{0};
@@ -140,8 +140,9 @@ TEST(LogonService, AnswersTheListsEveryLogonAsksFor) {
   const std::string text = "127.0.0.1:" + std::to_string(server.GetPort());
   struct Case {
     WORD main, sub, answer;
+    std::vector<BYTE> data;
   };
-  for (const Case& c : {Case{4, 502, 503}, Case{7, 110, 110}}) {
+  for (const Case& c : {Case{4, 502, 503, {}}, Case{7, 110, 110, {}}, Case{14, 100, 100, {0}}, Case{14, 101, 101, {}}}) {
     CLogonMissionManager manager;
     RequestMission mission(c.sub, std::vector<BYTE>(22, 0), c.main);
     manager.InsertMissionItem(&mission);
@@ -150,6 +151,6 @@ TEST(LogonService, AnswersTheListsEveryLogonAsksFor) {
     ASSERT_TRUE(PumpUntil([&]() { return !mission.replies.empty(); })) << c.main;
     EXPECT_EQ(mission.replies[0].main, c.main);
     EXPECT_EQ(mission.replies[0].sub, c.answer);
-    EXPECT_TRUE(mission.replies[0].data.empty());
+    EXPECT_EQ(mission.replies[0].data, c.data);
   }
 }

@@ -30,6 +30,8 @@ constexpr WORD MDM_LIST = 2;
 constexpr WORD MDM_USER_SERVICE = 3;
 constexpr WORD MDM_SOCIETY = 4;
 constexpr WORD MDM_MAIL = 7;
+constexpr WORD MDM_PROPERTY = 14;
+constexpr BYTE kNoProps = 0;
 
 }  // namespace
 
@@ -53,9 +55,12 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     else if (main == MDM_LIST && sub == 1) good = unit.data.empty() && (SendGameList(session), true);
     else if (main == MDM_LIST && sub == 2) good = OnKindServers(session, unit.data);
     else if (main == MDM_LIST && sub == 3) good = OnOnlineCounts(session, unit.data);
-    // What every logon asks of the lobby services: no societies, no mail.
+    // What every logon and every room asks of the lobby services: no
+    // societies, no mail, no props on offer and none owned.
     else if (main == MDM_SOCIETY && sub == 502) good = session.SendUnit(MDM_SOCIETY, 503, nullptr, 0);
     else if (main == MDM_MAIL && sub == 110) good = session.SendUnit(MDM_MAIL, 110, nullptr, 0);
+    else if (main == MDM_PROPERTY && sub == 100) good = session.SendUnit(MDM_PROPERTY, 100, &kNoProps, 1);
+    else if (main == MDM_PROPERTY && sub == 101) good = session.SendUnit(MDM_PROPERTY, 101, nullptr, 0);
     // A request of the wrong size ends the link; unknown ones are ignored.
     if (!good) break;
   }
