@@ -1,6 +1,7 @@
 // The expression catalogue, the message view's pictures for "/" and a
 // shortcut, and the picker's grid.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +15,9 @@ namespace {
 class ExpressionFolder {
 public:
   explicit ExpressionFolder(const std::string& list) {
-    root = std::filesystem::path(::testing::TempDir()) / "expression-test";
+    // One folder per test program: ctest runs several at once.
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "expression-test-XXXXXX").string();
+    root = mkdtemp(pattern.data());
     std::filesystem::create_directories(root / "Expression");
     std::ofstream(root / "Expression" / "Expression.ini", std::ios::binary) << list;
     const std::filesystem::path shipped = std::filesystem::path(KESTRIMO_SOURCE_DIR) / "data" / "Expression";
