@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr UINT IDB_PANEL_CLOSE = 393;
 constexpr int GUIDE_WIDTH = 235;
 constexpr int GUIDE_HEIGHT = 295;
 
@@ -31,16 +30,8 @@ CDlgPlayGuide::~CDlgPlayGuide() = default;
 
 BOOL CDlgPlayGuide::OnInitDialog() {
   CSkinDialog::OnInitDialog();
-  ShowCloseButton(false);
-  SetWindowPos(nullptr, 0, 0, GUIDE_WIDTH, GUIDE_HEIGHT, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  CRect client;
-  GetClientRect(&client);
+  SetUpPopupPanel(*this, m_btClose, nullptr, GUIDE_WIDTH, GUIDE_HEIGHT);
   const HINSTANCE module = AfxGetResourceHandle();
-  m_btClose.SubclassDlgItem(IDC_PANEL_CLOSE, this);
-  m_btClose.SetButtonImage(IDB_PANEL_CLOSE, module);
-  CRect close;
-  m_btClose.GetWindowRect(&close);
-  m_btClose.SetWindowPos(nullptr, client.Width() - close.Width() - 15, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   for (int i = 0; i < 3; ++i) {
     m_btPlay[i].SubclassDlgItem(kButtons[i].id, this);
     m_btPlay[i].SetButtonImage(kButtons[i].bitmap, kButtons[i].png, module);

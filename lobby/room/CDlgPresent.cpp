@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr UINT IDB_PANEL_CLOSE = 393;
 constexpr UINT IDB_RECEIVE_PRESENT = 231;
 constexpr int PANEL_WIDTH = 341;
 constexpr int PANEL_HEIGHT = 250;
@@ -45,17 +44,10 @@ void CDlgPresent::MarkStageCollected(BYTE stage) {
 
 BOOL CDlgPresent::OnInitDialog() {
   CSkinDialog::OnInitDialog();
-  ShowCloseButton(false);
-  SetWindowText(u"在线礼包");
-  SetWindowPos(nullptr, 0, 0, PANEL_WIDTH, PANEL_HEIGHT, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetUpPopupPanel(*this, m_btClose, u"在线礼包", PANEL_WIDTH, PANEL_HEIGHT);
   CRect client;
   GetClientRect(&client);
   const HINSTANCE module = AfxGetResourceHandle();
-  m_btClose.SubclassDlgItem(IDC_PANEL_CLOSE, this);
-  m_btClose.SetButtonImage(IDB_PANEL_CLOSE, module);
-  CRect close;
-  m_btClose.GetWindowRect(&close);
-  m_btClose.SetWindowPos(nullptr, client.Width() - close.Width() - 15, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   m_btReceive.Create(u"领取", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), this, IDC_RECEIVE_PRESENT);
   m_btReceive.SetButtonImage(IDB_RECEIVE_PRESENT, u"BT_RECEIVE_PRESENT", module, false);
   m_btReceive.MoveWindow(client.Width() / 2 - 75, 100, 50, 55);

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr UINT IDB_PANEL_CLOSE = 393;
 constexpr UINT IDB_SEARCH_START = 232;
 constexpr UINT IDB_SEARCH_CANCEL = 233;
 constexpr int PANEL_WIDTH = 341;
@@ -24,17 +23,10 @@ BOOL CDlgRatedGame::CreatePanel(IRoomPanelHost* host) {
 
 BOOL CDlgRatedGame::OnInitDialog() {
   CSkinDialog::OnInitDialog();
-  ShowCloseButton(false);
-  SetWindowText(u"段位竞技");
-  SetWindowPos(nullptr, 0, 0, PANEL_WIDTH, PANEL_HEIGHT, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetUpPopupPanel(*this, m_btClose, u"段位竞技", PANEL_WIDTH, PANEL_HEIGHT);
   CRect client;
   GetClientRect(&client);
   const HINSTANCE module = AfxGetResourceHandle();
-  m_btClose.SubclassDlgItem(IDC_PANEL_CLOSE, this);
-  m_btClose.SetButtonImage(IDB_PANEL_CLOSE, module);
-  CRect close;
-  m_btClose.GetWindowRect(&close);
-  m_btClose.SetWindowPos(nullptr, client.Width() - close.Width() - 15, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   m_btSearch.Create(u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 95, 30), this, IDC_RATED_SEARCH);
   m_btSearch.SetButtonImage(IDB_SEARCH_START, module);
   m_btSearch.SetWindowPos(nullptr, (client.Width() - 95) / 2, 165, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

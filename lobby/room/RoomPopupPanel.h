@@ -6,6 +6,8 @@
 #include "platform/tablecraft/IClientUserItem.h"
 
 class CWnd;
+class CSkinButton;
+class CSkinDialog;
 class IGameLevelParser;
 
 constexpr UINT IDC_PANEL_CLOSE = 1212;
@@ -22,6 +24,10 @@ protected:
   ~IRoomPanelHost() = default;
 };
 
+// A popup's own set-up: caption (null keeps the template's), size, and its
+// close button (dialog item IDC_PANEL_CLOSE) skinned and placed at the top
+// right.
+void SetUpPopupPanel(CSkinDialog& panel, CSkinButton& close, LPCWSTR caption, int width, int height);
 // Popup panels without a parent open at a random place in this area.
 void PlacePopupPanel(CWnd& panel);
 // "<work directory>/Animation/UI/<name>".
