@@ -11,17 +11,6 @@ constexpr int FORM_WIDTH = 495;
 constexpr int FORM_HEIGHT = 405;
 
 // A decimal number of an edit's text; 0 when it does not start with one.
-DWORD ReadNumber(const CString& text) {
-  DWORD value = 0;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const WCHAR c = text.GetString()[i];
-    if (c < u'0' || c > u'9')
-      break;
-    value = value * 10 + DWORD(c - u'0');
-  }
-  return value;
-}
-
 }  // namespace
 
 CDlgLectureManager::CDlgLectureManager(CWnd* parent) : CSkinDialog(IDD_LECTURE_MANAGER, parent) {}
@@ -89,7 +78,7 @@ bool CDlgLectureManager::ReadForm() {
   CopyFixedText(m_LectureInfo.szLecturerInfo, 32, info);
   CopyFixedText(m_LectureInfo.szStartTime, 32, start);
   CopyFixedText(m_LectureInfo.szDescription, 32, description);
-  m_LectureInfo.dwFee = ReadNumber(fee);
+  m_LectureInfo.dwFee = ReadLeadingNumber(fee);
   return !name.IsEmpty() && !info.IsEmpty() && !start.IsEmpty() && !description.IsEmpty();
 }
 

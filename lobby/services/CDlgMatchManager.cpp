@@ -27,17 +27,6 @@ constexpr UINT kComboIDs[] = {IDC_MANAGER_TYPE,        IDC_MANAGER_STATUS,      
                               IDC_MANAGER_CONDITION};
 
 // A decimal number at the start of a text; 0 when there is none.
-LONG ReadNumber(const CString& text) {
-  LONG value = 0;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const WCHAR c = text.GetString()[i];
-    if (c < u'0' || c > u'9')
-      break;
-    value = value * 10 + LONG(c - u'0');
-  }
-  return value;
-}
-
 }  // namespace
 
 CDlgMatchManager::CDlgMatchManager(CWnd* parent) : CSkinDialog(IDD_MATCH_MANAGER, parent) {
@@ -232,14 +221,14 @@ bool CDlgMatchManager::ReadForm() {
   CopyFixedText(m_MatchInfo.szRoomName, 16, room);
   CopyFixedText(m_MatchInfo.szDescription, 48, description);
   GetDlgItemText(IDC_MANAGER_FEE, text);
-  m_MatchInfo.lSignUpFee = ReadNumber(text);
+  m_MatchInfo.lSignUpFee = LONG(ReadLeadingNumber(text));
   const int radio = GetCheckedRadioButton(int(IDC_MANAGER_WHOLE_TIME), int(IDC_MANAGER_ADD_TIME));
   if (radio != 0)
     m_MatchInfo.cbTimeMode = BYTE(radio - int(IDC_MANAGER_WHOLE_TIME));
   // The fields are packed: each is written as a whole value.
   const auto readTime = [&](UINT edit) {
     GetDlgItemText(int(edit), text);
-    return WORD(ReadNumber(text));
+    return WORD(ReadLeadingNumber(text));
   };
   m_MatchInfo.wBaseTime = readTime(IDC_MANAGER_BASE_TIME);
   m_MatchInfo.wByoYomiMinutes = readTime(IDC_MANAGER_BYO_MINUTES);
