@@ -69,7 +69,8 @@ std::vector<BYTE> ResolveName(const std::string& host, WORD port) {
 
 }  // namespace
 
-CStreamLink::CStreamLink(IStreamLinkSink* sink) : m_pSink(sink), m_pLife(std::make_shared<int>(0)) {}
+CStreamLink::CStreamLink(IStreamLinkSink* sink)
+    : m_pSink(sink), m_pLife(std::make_shared<int>(0)), m_pExistence(std::make_shared<int>(0)) {}
 
 CStreamLink::~CStreamLink() { Close(); }
 
@@ -139,6 +140,20 @@ void CStreamLink::OnEvents(short revents) {
     return;
   }
   if (m_eState != State::Connected) return;
+  if (m_bDispatching) {
+    // Only sends made by the running handler are flushed; a hang-up is read
+    // once it returns, and until then must not wake the loop again.
+    if (!Flush()) {
+      Fail(LINK_CLOSED_ERROR);
+      return;
+    }
+    if (revents & (POLLHUP | POLLERR)) {
+      SetWatchedEvents(m_nWatchId, 0);
+      return;
+    }
+    UpdateWatch();
+    return;
+  }
   std::weak_ptr<int> life = m_pLife;
   if (revents & (POLLIN | POLLHUP | POLLERR)) {
     OnReadable();
@@ -189,10 +204,29 @@ void CStreamLink::OnConnectDone() {
 }
 
 void CStreamLink::OnReadable() {
-  std::weak_ptr<int> life = m_pLife;
+  const std::weak_ptr<int> existence = m_pExistence;
   // Kept here so that data handed to the sink outlives a Close or Connect
   // made from inside the sink.
-  std::shared_ptr<CUnitReader> reader = m_pReader;
+  const std::shared_ptr<CUnitReader> reader = m_pReader;
+  m_bDispatching = true;
+  UpdateWatch();
+  const std::weak_ptr<int> life = m_pLife;
+  DispatchReceived(*reader, life);
+  if (existence.expired()) return;
+  m_bDispatching = false;
+  if (m_cbHeldFailure != 0) {
+    const BYTE reason = m_cbHeldFailure;
+    m_cbHeldFailure = 0;
+    m_eState = State::Idle;
+    m_pSink->OnLinkClosed(reason);
+    return;
+  }
+  UpdateWatch();
+}
+
+// Reads what has arrived and hands out every whole unit, until the data
+// runs out or the connection ends (a failure is held by Fail meanwhile).
+void CStreamLink::DispatchReceived(CUnitReader& reader, const std::weak_ptr<int>& life) {
   BYTE chunk[READ_CHUNK];
   for (int turn = 0; turn < READS_PER_TURN; ++turn) {
     const ssize_t got = recv(m_nFd, chunk, sizeof chunk, 0);
@@ -202,12 +236,12 @@ void CStreamLink::OnReadable() {
       Fail(got == 0 ? LINK_CLOSED_BY_PEER : LINK_CLOSED_ERROR);
       return;
     }
-    reader->Append(chunk, static_cast<std::size_t>(got));
+    reader.Append(chunk, static_cast<std::size_t>(got));
     tagUnitHead head{};
     const BYTE* data = nullptr;
     WORD size = 0;
     for (;;) {
-      const CUnitReader::Result result = reader->Next(head, data, size);
+      const CUnitReader::Result result = reader.Next(head, data, size);
       if (result == CUnitReader::Result::NeedMore) break;
       if (result == CUnitReader::Result::Broken) {
         Fail(LINK_CLOSED_BAD_DATA);
@@ -255,7 +289,9 @@ bool CStreamLink::Flush() {
 }
 
 void CStreamLink::UpdateWatch() {
-  if (m_nWatchId != 0) SetWatchedEvents(m_nWatchId, short(kFdReadable | (m_SendBuffer.empty() ? 0 : kFdWritable)));
+  if (m_nWatchId == 0) return;
+  const short sending = m_SendBuffer.empty() ? 0 : kFdWritable;
+  SetWatchedEvents(m_nWatchId, short(m_bDispatching ? sending : (kFdReadable | sending)));
 }
 
 void CStreamLink::PostFail(BYTE reason) {
@@ -269,14 +305,20 @@ void CStreamLink::PostFail(BYTE reason) {
 
 void CStreamLink::Fail(BYTE reason) {
   ReleaseDescriptor();
-  m_eState = State::Idle;
   m_pLife = std::make_shared<int>(0);
+  if (m_bDispatching) {
+    m_eState = State::Failing;
+    m_cbHeldFailure = reason;
+    return;
+  }
+  m_eState = State::Idle;
   m_pSink->OnLinkClosed(reason);
 }
 
 void CStreamLink::Close() {
   ReleaseDescriptor();
   m_eState = State::Idle;
+  m_cbHeldFailure = 0;
   m_SendBuffer.clear();
   m_pLife = std::make_shared<int>(0);
 }

@@ -2,6 +2,10 @@
 // One non-blocking TCP connection that carries units of the wire layout.
 // It is watched by the UI loop; every sink call comes from a loop turn, in
 // the order the events happened.
+// NOTE: while a unit's handler runs (also through a nested loop of a box it
+// shows), the link neither reads nor hands out anything: the next unit and
+// a failure wait until the handler returns, and the unit's data stays valid
+// for the whole handler.
 
 #include <memory>
 #include <string>
@@ -50,6 +54,7 @@ private:
   bool IsDescriptorWritable() const;
   void OnConnectTimeout();
   void OnReadable();
+  void DispatchReceived(CUnitReader& reader, const std::weak_ptr<int>& life);
   bool Flush();
   void UpdateWatch();
   void Fail(BYTE reason);
@@ -67,4 +72,9 @@ private:
   // Replaced at every Close: loop tasks of an older connection see their
   // token expire and do nothing.
   std::shared_ptr<int> m_pLife;
+  // Lives as long as the link: a handler may destroy its link's owner.
+  std::shared_ptr<int> m_pExistence;
+  bool m_bDispatching = false;
+  // A failure met while a handler ran, reported once it returns.
+  BYTE m_cbHeldFailure = 0;
 };

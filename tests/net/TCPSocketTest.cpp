@@ -10,6 +10,8 @@
 
 #include "platform/netharbor/CStreamLink.h"
 #include "platform/netharbor/ITCPSocket.h"
+#include "platform/win32/ModalScript.h"
+#include "platform/win32/WinDialog.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/peers/CLoopbackServer.h"
 #include "tests/peers/CStalledListener.h"
@@ -45,6 +47,7 @@ public:
     EXPECT_FALSE(inSend) << "sink called from inside SendData";
     const BYTE* bytes = static_cast<const BYTE*>(data);
     units.push_back({head.wMainCmdID, head.wSubCmdID, std::vector<BYTE>(bytes, bytes + size)});
+    lastData = bytes;
     if (onData) onData();
     return accept;
   }
@@ -52,6 +55,8 @@ public:
   std::vector<int> connected;
   std::vector<BYTE> closed;
   std::vector<ReceivedUnit> units;
+  // The socket's own data of the unit being handled.
+  const BYTE* lastData = nullptr;
   std::function<void()> onData;
   bool accept = true;
   bool inSend = false;
@@ -347,4 +352,69 @@ TEST_F(TCPSocketTest, ConnectThatHangsFailsAfterTheConnectTimeOut) {
   clock.Advance(CStreamLink::CONNECT_TIMEOUT_MS * 2);
   EXPECT_EQ(m_pSocket->GetSocketStatus(), SOCKET_STATUS_CONNECT);
   EXPECT_TRUE(m_Sink.closed.empty());
+}
+
+// A handler that shows a box runs a nested loop while the server goes on
+// sending: the next units wait for the handler, whose data stays intact.
+TEST_F(TCPSocketTest, UnitsArrivingWhileAHandlerShowsABoxWaitForIt) {
+  const std::vector<BYTE> first(100, 0x11);
+  CLoopbackServer server([&first](CPeerSession& session) {
+    session.SendUnit(1, 1, first.data(), first.size());
+    tagPeerUnit boxShown;
+    if (!session.ReadUnit(boxShown, NET_WAIT_MS)) return;
+    // Larger than what the socket held so far, so that reading it would
+    // have to grow the socket's buffer.
+    const std::vector<BYTE> second(wire::UNIT_MAX_DATA, 0x22);
+    session.SendUnit(1, 2, second.data(), second.size());
+    session.SendUnit(1, 3);
+    session.Stall(NET_WAIT_MS);
+  });
+  std::vector<std::size_t> seenDuringBox;
+  std::vector<BYTE> firstAfterBox;
+  m_Sink.onData = [&]() {
+    if (m_Sink.units.size() != 1) return;
+    const BYTE* data = m_Sink.lastData;
+    ASSERT_TRUE(m_pSocket->SendData(9, 9));
+    PushModalAnswer(IDOK, 1000);
+    MessageBox(nullptr, u"box", u"caption", MB_OK);
+    seenDuringBox.push_back(m_Sink.units.size());
+    firstAfterBox.assign(data, data + first.size());
+  };
+  ConnectTo(server);
+  ASSERT_TRUE(PumpUntil([this]() { return m_Sink.units.size() >= 3; }));
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  EXPECT_EQ(seenDuringBox, std::vector<std::size_t>{1});
+  EXPECT_EQ(firstAfterBox, first);
+  ASSERT_EQ(m_Sink.units.size(), 3u);
+  EXPECT_EQ(m_Sink.units[1].sub, 2);
+  EXPECT_EQ(m_Sink.units[1].data.size(), wire::UNIT_MAX_DATA);
+  EXPECT_EQ(m_Sink.units[2].sub, 3);
+  EXPECT_TRUE(m_Sink.closed.empty());
+}
+
+// A server that hangs up while a box is open: its units before the close
+// are handled in order after the box, then the close is reported once.
+TEST_F(TCPSocketTest, ACloseWhileAHandlerShowsABoxIsReportedAfterIt) {
+  CLoopbackServer server([](CPeerSession& session) {
+    session.SendUnit(1, 1);
+    tagPeerUnit boxShown;
+    if (!session.ReadUnit(boxShown, NET_WAIT_MS)) return;
+    session.SendUnit(1, 2);
+    session.Close();
+  });
+  std::vector<std::size_t> closedDuringBox;
+  m_Sink.onData = [&]() {
+    if (m_Sink.units.size() != 1) return;
+    ASSERT_TRUE(m_pSocket->SendData(9, 9));
+    PushModalAnswer(IDOK, 1000);
+    MessageBox(nullptr, u"box", u"caption", MB_OK);
+    closedDuringBox.push_back(m_Sink.closed.size());
+  };
+  ConnectTo(server);
+  ASSERT_TRUE(PumpUntil([this]() { return !m_Sink.closed.empty(); }));
+  PumpPending();
+  EXPECT_EQ(closedDuringBox, std::vector<std::size_t>{0});
+  ASSERT_EQ(m_Sink.units.size(), 2u);
+  EXPECT_EQ(m_Sink.units[1].sub, 2);
+  EXPECT_EQ(m_Sink.closed.size(), 1u);
 }

@@ -19,15 +19,18 @@ namespace {
 constexpr DWORD THIRD_USER_ID = 4713;
 constexpr WORD ROOM_SERVER_ID = 7;
 
-// A room whose questions can let another record arrive while they are open.
+// A room whose questions can let another record arrive while they are open;
+// with realBoxes, its boxes are the room's own, answered by the test seam.
 class CNestingRoom : public CTestRoom {
 public:
   explicit CNestingRoom(RoomLog& log) : CTestRoom(log) {}
   std::function<void()> whileAsking;
+  bool realBoxes = false;
 
 protected:
   int ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) override {
-    const int answer = CTestRoom::ShowRoomMessage(text, type, seconds);
+    int answer = CTestRoom::ShowRoomMessage(text, type, seconds);
+    if (realBoxes) answer = CServerViewItem::ShowRoomMessage(text, type, seconds);
     if (auto nested = std::exchange(whileAsking, nullptr)) nested();
     return answer;
   }
@@ -224,6 +227,30 @@ TEST_F(RoomNoticeTest, ASocietyInvitationIsAnsweredWithBothReferences) {
   room->Receive(3, 201, SocietyInvite(u"a", u"c", 1, 2));
   EXPECT_EQ(lobby.log.boxes.size(), 4u);
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 202) == 4; }));
+}
+
+// The question's box runs a loop while the server goes on sending; the
+// answer still carries the invitation's references, and what came during
+// the box is handled after it.
+TEST_F(RoomNoticeTest, RecordsArrivingDuringAQuestionWaitForItsAnswer) {
+  room->realBoxes = true;
+  // Large enough that reading it would have to grow the socket's buffer.
+  const std::u16string later = u"later" + std::u16string(8000, u'.');
+  std::vector<std::size_t> linesAfterBox;
+  CInformation::SetBoxObserver([&](const CString&, UINT, UINT) { server.Queue(1000, 1, SystemLineRecord(later)); });
+  room->whileAsking = [&] { linesAfterBox.push_back(lobby.log.lines.size()); };
+  PushModalAnswer(IDYES, 1000);
+  server.Queue(3, 201, SocietyInvite(u"阿甘", u"棋社", 0x11223344, 0x55667788));
+  ASSERT_TRUE(lobby.WaitLine(later));
+  EXPECT_EQ(linesAfterBox, std::vector<std::size_t>{1});
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 202) == 1; }));
+  const tagRoomUnit answer = server.Received(3, 202)[0];
+  ASSERT_EQ(answer.data.size(), 9u);
+  tagSocietyInviteAnswer reply{};
+  std::memcpy(&reply, answer.data.data(), 9);
+  EXPECT_EQ(DWORD(reply.dwReference[0]), 0x11223344u);
+  EXPECT_EQ(DWORD(reply.dwReference[1]), 0x55667788u);
+  EXPECT_EQ(reply.cbAccepted, 1);
 }
 
 TEST_F(RoomNoticeTest, SocietyAnswersAndServerNoticesAreShownInBoxes) {
