@@ -1,22 +1,34 @@
 #include "lobby/shell/CGamePlazaApp.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "lobby/room/CChatHistoryManager.h"
+#include "image/vazadazu/Vazadazu.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/quilstone/CCommonService.h"
+#include "platform/quilstone/CRegeditKey.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinKernel.h"
+#include "platform/win32/WinProfile.h"
 #include "sound/Tonevale.h"
 
 namespace {
 
 constexpr LPCTSTR kAppClass = u"Hallmoor";
 constexpr LPCTSTR kCaption = u"Kestrimo";
+constexpr LPCTSTR kCompanyKey = u"Brightwold";
+constexpr int kStartupFailureStatus = 1;
+
+CString FolderProblem(LPCTSTR format, const std::string& folder) {
+  CString text;
+  text.Format(format, Utf16FromUtf8(folder).c_str());
+  return text;
+}
 
 bool IsPlainPathInside(const CString& workDirectory, std::u16string_view relative) {
   // Every folder on the way and the target itself must not be a link.
@@ -54,6 +66,44 @@ CString CGamePlazaApp::ReadWorkDirectory() {
 
 void CGamePlazaApp::ShowSystemMessage(LPCTSTR text) { MessageBox(nullptr, text, kCaption, MB_ICONINFORMATION); }
 
+BOOL CGamePlazaApp::StopStartup(LPCTSTR text) {
+  std::fprintf(stderr, "hallmoor: %s\n", Utf8FromUtf16(text).c_str());
+  ShowSystemMessage(text);
+  m_exitCode = kStartupFailureStatus;
+  return FALSE;
+}
+
+bool CGamePlazaApp::ActivateRunningCopy() {
+  HWND running = FindWindow(kAppClass, nullptr);
+  if (running == nullptr)
+    return false;
+  if (IsIconic(running))
+    ShowWindow(running, SW_RESTORE);
+  SetActiveWindow(running);
+  BringWindowToTop(running);
+  SetForegroundWindow(running);
+  return true;
+}
+
+bool CGamePlazaApp::PrepareWorkDirectory(const CString& workDirectory) {
+  const std::string folder = Utf8FromUtf16(workDirectory.GetString());
+  switch (CCommonService::PrepareWorkDirectory()) {
+  case WorkDirectoryState::Ready:
+    return true;
+  case WorkDirectoryState::NotWritable:
+    StopStartup(FolderProblem(u"无法在工作文件夹“%s”中建立文件，请检查该文件夹是否存在、是否可写!", folder));
+    return false;
+  case WorkDirectoryState::NoInstalledData:
+    StopStartup(FolderProblem(u"找不到程序的安装数据“%s”，请重新安装本程序!",
+                              CCommonService::GetInstalledDataDirectory()));
+    return false;
+  case WorkDirectoryState::DataNotCopied:
+    StopStartup(FolderProblem(u"无法把程序数据复制到工作文件夹“%s”，请检查磁盘空间和该文件夹的内容!", folder));
+    return false;
+  }
+  return false;
+}
+
 bool CGamePlazaApp::SecureLockFile(const CString& workDirectory) {
   CString lockFile;
   lockFile.Format(u"%s\\Animation\\ui\\bgsn.bgsn", workDirectory.GetString());
@@ -68,7 +118,7 @@ bool CGamePlazaApp::SecureLockFile(const CString& workDirectory) {
     if (file != INVALID_HANDLE_VALUE)
       m_hLockFile = file;
     if (GetFileAttributesW(lockFile) == INVALID_FILE_ATTRIBUTES) {
-      ShowSystemMessage(u"请以管理员身份运行本程序!");
+      StopStartup(u"请以管理员身份运行本程序!");
       return false;
     }
     return m_hLockFile != nullptr;
@@ -84,13 +134,10 @@ BOOL CGamePlazaApp::InitInstance() {
   if (!CWinApp::InitInstance())
     return FALSE;
   const CString workDirectory = ReadWorkDirectory();
-  if (std::u16string_view(workDirectory.GetString()).find(u"Temp") != std::u16string_view::npos) {
-    ShowSystemMessage(u"请解压以后再使用本程序!");
-    return FALSE;
-  }
+  if (std::u16string_view(workDirectory.GetString()).find(u"Temp") != std::u16string_view::npos)
+    return StopStartup(u"请解压以后再使用本程序!");
 
   HANDLE mutex = CreateMutexW(nullptr, FALSE, kAppClass);
-  const bool mutexFailed = mutex == nullptr || WaitForSingleObject(mutex, 0) != WAIT_OBJECT_0;
   struct MutexCloser {
     HANDLE handle;
     ~MutexCloser() {
@@ -100,24 +147,22 @@ BOOL CGamePlazaApp::InitInstance() {
       }
     }
   } closer{mutex};
+  // The mutex lives in the settings folder: without it no start is safe.
+  if (mutex == nullptr)
+    return StopStartup(FolderProblem(u"无法在设置文件夹“%s”中建立文件，请检查该文件夹是否可写!", GetSettingsFolder()));
+  const bool mutexHeldElsewhere = WaitForSingleObject(mutex, 0) != WAIT_OBJECT_0;
 
-  if (HWND running = FindWindow(kAppClass, nullptr)) {
-    if (IsIconic(running))
-      ShowWindow(running, SW_RESTORE);
-    SetActiveWindow(running);
-    BringWindowToTop(running);
-    SetForegroundWindow(running);
+  // A second copy hands over to the first and ends without a word.
+  if (ActivateRunningCopy() || mutexHeldElsewhere)
     return FALSE;
-  }
-  if (mutexFailed)
-    return FALSE;
-  // The installed sounds, table layouts and phrases that the work
-  // directory lacks.
-  CCommonService::PrepareWorkDirectory();
-  if (!SecureLockFile(workDirectory))
+  if (!PrepareWorkDirectory(workDirectory) || !SecureLockFile(workDirectory))
     return FALSE;
 
+  m_bAtlModuleRegistered = RegisterAtlModule() == S_OK;
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  CRegeditKey::SetMainKeyName(kCompanyKey, kAppClass);
+  if (CRegeditKey installKey; installKey.OpenRegKey(u"", true))
+    installKey.WriteValue(u"InstallPath", workDirectory);
   m_ParameterGlobal.LoadParameter();
   m_bParameterLoaded = true;
   m_GlobalUserInfo.InitGlobalUserInfo();
@@ -125,6 +170,8 @@ BOOL CGamePlazaApp::InitInstance() {
   CSkinResourceManager::GetInstance()->SetSkinResource(m_ParameterGlobal.m_SkinRenderInfo);
   LoadChatFilterWords(workDirectory);
   m_ExpressionManager.LoadExpression(workDirectory);
+  if (!m_FaceItemControlModule.CreateComponent())
+    return StopStartup(m_FaceItemControlModule.GetErrorDescribe());
 
   WNDCLASS windowClass{};
   windowClass.style = CS_DBLCLKS;
@@ -132,13 +179,15 @@ BOOL CGamePlazaApp::InitInstance() {
   windowClass.hInstance = m_hInstance;
   windowClass.lpszClassName = kAppClass;
   if (!RegisterClass(&windowClass))
-    return FALSE;
+    return StopStartup(u"无法注册主窗口，程序启动失败!");
 
   m_pPlatformFrame = new CPlatformFrame();
   m_pPlatformFrame->CreateEx(0, kAppClass, kCaption,
                              WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
                              CRect(0, 0, 0, 0), nullptr, 0);
   m_pMainWnd = m_pPlatformFrame;
+  if (m_pPlatformFrame->GetSafeHwnd() == nullptr)
+    return StopStartup(u"无法建立主窗口，程序启动失败!");
 
   DeleteObsoleteFiles(workDirectory);
   return TRUE;
@@ -173,6 +222,9 @@ int CGamePlazaApp::ExitInstance() {
   m_pMainWnd = nullptr;
   // Every room is gone with the main window.
   CChatHistoryManager::DeleteFreePools();
+  if (m_bAtlModuleRegistered)
+    RevokeAtlModule();
+  m_bAtlModuleRegistered = false;
   if (m_bParameterLoaded)
     m_ParameterGlobal.SaveParameter();
   UnregisterClass(kAppClass, m_hInstance);

@@ -1,10 +1,14 @@
 #pragma once
 // The lobby application: start-up refusals, the single-instance rule, the
-// lock file held for the run, the main window; shut-down.
+// lock file held for the run, the main window; shut-down. A refusal that
+// stops a start for a fault (not a second copy) is shown in a message box
+// and on standard error, and the program's exit status is then 1.
 
+#include "lobby/shell/CFaceItemControlHelper.h"
 #include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "platform/cordwain/CExpressionManager.h"
+#include "platform/facelore/CCustomFaceManager.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -32,12 +36,19 @@ public:
 
   CPlatformFrame* GetPlatformFrame() const { return m_pPlatformFrame; }
   bool IsHoldingLockFile() const { return m_hLockFile != nullptr; }
+  // The face item component made at start-up; null before.
+  IFaceItemControl* GetFaceItemControl() const { return m_FaceItemControlModule.GetInterface(); }
 
 protected:
   // The system message box; tests replace it.
   virtual void ShowSystemMessage(LPCTSTR text);
 
 private:
+  // A start that stops for a fault: the box, standard error, exit status 1.
+  BOOL StopStartup(LPCTSTR text);
+  // Raises the main window of a copy that already runs; false when none.
+  static bool ActivateRunningCopy();
+  bool PrepareWorkDirectory(const CString& workDirectory);
   bool SecureLockFile(const CString& workDirectory);
 
   CGlobalUnits m_GlobalUnits;
@@ -45,7 +56,10 @@ private:
   CPlatformEvent m_PlatformEvent;
   CParameterGlobal m_ParameterGlobal;
   CExpressionManager m_ExpressionManager;
+  CCustomFaceManager m_CustomFaceManager;
+  CFaceItemControlHelper m_FaceItemControlModule;
   bool m_bParameterLoaded = false;
+  bool m_bAtlModuleRegistered = false;
   CPlatformFrame* m_pPlatformFrame = nullptr;
   HANDLE m_hLockFile = nullptr;
 };

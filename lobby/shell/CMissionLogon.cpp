@@ -14,6 +14,7 @@
 #include "lobby/shell/LogonRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
+#include "platform/facelore/CCustomFaceManager.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/quilstone/CEncrypt.h"
@@ -236,6 +237,9 @@ bool CMissionLogon::OnLogonSuccess(const BYTE* pData, WORD wDataSize) {
     user->dwCounterA = record.dwValue157;
     user->lSilver = SCORE(record.qwSilver);
     user->dwUserFlags = record.dwPropertyFlags;
+    // The own custom face from the local store, when it holds this one.
+    if (CCustomFaceManager* faces = CCustomFaceManager::GetInstance(); faces != nullptr && user->dwCustomID != 0)
+      faces->LoadUserCustomFace(user->dwUserID, user->dwCustomID, user->CustomFaceInfo);
   }
   if (CParameterGlobal* parameters = CParameterGlobal::GetInstance())
     parameters->m_bShowLoadLabel = record.cbShowLoadLabel != 0 ? 1 : 0;
@@ -295,7 +299,17 @@ bool CMissionLogon::OnLogonFinish(const BYTE* pData, WORD wDataSize) {
   CServerListData* store = CServerListData::GetInstance();
   if (auto* tree = dynamic_cast<CServerListView*>(store != nullptr ? store->GetSink() : nullptr))
     tree->ExpandAllItems(tree->GetRootItem());
+  RequestOwnCustomFace();
   return true;
+}
+
+void CMissionLogon::RequestOwnCustomFace() {
+  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
+  CCustomFaceManager* faces = CCustomFaceManager::GetInstance();
+  if (info == nullptr || faces == nullptr) return;
+  const tagGlobalUserData* user = info->GetGlobalUserData();
+  if (user->dwCustomID != 0 && user->CustomFaceInfo.dwDataSize == 0)
+    faces->DownloadUserCustomFace(user->dwUserID, user->dwCustomID);
 }
 
 bool CMissionLogon::OnUpdateNotify(const BYTE* pData) {

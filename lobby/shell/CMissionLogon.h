@@ -28,6 +28,8 @@ public:
   bool StartLogon(BYTE bRemPassword);
   bool StartVersionCheck();
   void UpdateUserInfo();
+  // Asks for the own custom face when the local store did not have it.
+  void RequestOwnCustomFace();
 
   bool OnMissionConnected(INT nErrorCode) override;
   bool OnMissionClosed(BYTE cbShutReason) override;

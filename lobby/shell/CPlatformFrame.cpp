@@ -5,6 +5,7 @@
 #include "game/CRenjuGameFrame.h"
 #include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CPlatformEvent.h"
+#include "lobby/shell/LogonCredentials.h"
 #include "lobby/room/CServerViewItem.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/mfc/AfxMessageBox.h"
@@ -247,6 +248,9 @@ BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (AskQuestion(u"所有的游戏房间即将关闭，确实要“切换帐号”吗？ ", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return TRUE;
     OnSocietySwitchAccount();
+    ClearLogonCredentials();
+    if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance())
+      info->ResetUserInfoData();
     if (CPlatformEvent* events = CPlatformEvent::GetInstance())
       events->SendPlatformEvent(PLATFORM_EVENT_LOGOFF);
     return TRUE;
@@ -275,6 +279,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     SetForegroundWindow();
     if (m_bHideGameList)
       ShowGameList(true);
+    SaveLogonCredentials();
     try {
       Tonevale::GetInstance()->Initialize("Sound\\", "Sound.ini");
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "platform/quilstone/CCommonService.h"
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -68,16 +69,21 @@ std::string WorkDirectory() {
   return folder;
 }
 
-bool CopyMissing(const fs::path& from, const fs::path& to) {
+bool SameContent(const fs::path& a, const fs::path& b) {
+  std::string first, second;
+  return ReadWholeFile(a.string(), first) && ReadWholeFile(b.string(), second) && first == second;
+}
+
+// Copies every installed file that the work directory lacks or holds with
+// other content; files that are not installed data are left alone.
+bool CopyInstalledData(const fs::path& from, const fs::path& to) {
   std::error_code error;
-  fs::create_directories(to, error);
-  if (error) return false;
   bool ok = true;
   for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
     const fs::path target = to / fs::relative(it->path(), from);
     if (it->is_directory()) {
       fs::create_directories(target, error);
-    } else if (it->is_regular_file() && !fs::exists(target)) {
+    } else if (it->is_regular_file() && !(fs::is_regular_file(target) && SameContent(it->path(), target))) {
       // Copied under a temporary name first, so a broken copy never looks
       // like a data file.
       const fs::path temporary = target.string() + ".copying";
@@ -149,13 +155,15 @@ std::string CCommonService::GetInstalledDataDirectory() {
   return KESTRIMO_BUILT_DATA_DIR;
 }
 
-bool CCommonService::PrepareWorkDirectory() {
+WorkDirectoryState CCommonService::PrepareWorkDirectory() {
   const std::string work = WorkDirectory();
   std::error_code error;
   fs::create_directories(work, error);
-  if (error || !fs::is_directory(work, error)) return false;
+  if (error || !fs::is_directory(work, error) || ::access(work.c_str(), W_OK | X_OK) != 0)
+    return WorkDirectoryState::NotWritable;
   const fs::path data = GetInstalledDataDirectory();
-  return fs::is_directory(data, error) && CopyMissing(data, work);
+  if (!fs::is_directory(data, error)) return WorkDirectoryState::NoInstalledData;
+  return CopyInstalledData(data, work) ? WorkDirectoryState::Ready : WorkDirectoryState::DataNotCopied;
 }
 
 DWORD CCommonService::GetModuleVersion(LPCTSTR moduleName) {

@@ -12,6 +12,16 @@
 
 #include "platform/win32/WinTypes.h"
 
+enum class WorkDirectoryState {
+  Ready,
+  // The folder cannot be made, or files cannot be made in it.
+  NotWritable,
+  NoInstalledData,
+  // An installed file could not be copied in (a full disk, a folder where
+  // the file belongs).
+  DataNotCopied,
+};
+
 class CCommonService {
 public:
   // 32 uppercase hexadecimal characters and a NUL: a hash of the machine's
@@ -24,10 +34,11 @@ public:
   // when it does not fit count characters with its NUL.
   static bool GetWorkDirectory(TCHAR* directory, WORD count);
   static std::string GetInstalledDataDirectory();
-  // Makes the work directory and copies into it every installed data file
-  // that it lacks; files already there are kept as they are. False when the
-  // directory cannot be made or a file cannot be copied.
-  static bool PrepareWorkDirectory();
+  // Makes the work directory (with its parents) and copies into it every
+  // installed data file that it lacks or holds with other content, so a
+  // damaged copy is mended by the next start; files that are not installed
+  // data (what the program writes) are never touched.
+  static WorkDirectoryState PrepareWorkDirectory();
 
   // The version of a game module that this client hosts, named by its file
   // name ("Stonewick.dll", "Stonewick.exe" or "Stonewick"); 0 for a module

@@ -15,13 +15,17 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-bool MakeFolders(const std::string& folder) {
+}  // namespace
+
+bool MakePrivateFolders(const std::string& folder) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
   const std::string parent = FolderOf(folder);
-  if (parent != folder && !MakeFolders(parent)) return false;
+  if (parent != folder && !MakePrivateFolders(parent)) return false;
   return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
+
+namespace {
 
 bool WriteAll(int fd, std::string_view data) {
   std::size_t done = 0;
@@ -38,7 +42,7 @@ bool WriteAll(int fd, std::string_view data) {
 // empty text on failure (nothing left behind).
 std::string WriteTemporary(const std::string& path, std::string_view data) {
   const std::string folder = FolderOf(path);
-  if (!MakeFolders(folder)) return {};
+  if (!MakePrivateFolders(folder)) return {};
   static std::atomic<unsigned> counter{0};
   const std::string name = path.substr(path.rfind('/') + 1);
   const std::string stem = folder + "/." + name + "." + std::to_string(::getpid()) + ".";

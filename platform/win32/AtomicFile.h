@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// Makes the folder and every missing parent with mode 0700; false when one
+// cannot be made or a file stands in the way.
+bool MakePrivateFolders(const std::string& folder);
 // Replaces the file at path. On failure the old file is left as it was and
 // no temporary file stays behind.
 bool WriteFileAtomically(const std::string& path, std::string_view data);

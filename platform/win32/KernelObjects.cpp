@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/win32/AtomicFile.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinKernel.h"
 #include "platform/win32/WinProfile.h"
@@ -71,9 +72,11 @@ HANDLE CreateMutexW(void*, BOOL initialOwner, LPCTSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  std::string folder = GetSettingsFolder() + "/locks";
-  mkdir(GetSettingsFolder().c_str(), 0700);
-  mkdir(folder.c_str(), 0700);
+  const std::string folder = GetSettingsFolder() + "/locks";
+  if (!MakePrivateFolders(folder)) {
+    SetLastError(ErrorFromErrno(errno));
+    return nullptr;
+  }
   std::string file = folder + "/";
   for (char c : Utf8FromUtf16(name))
     file += (c == '/' || c == '\\') ? '_' : c;

@@ -78,7 +78,7 @@ TEST_F(CommonService, WorkDirectoryIsASettingWithAPerUserDefault) {
   EXPECT_EQ(small[0], 0);
 }
 
-TEST_F(CommonService, PreparingCopiesOnlyMissingDataFiles) {
+TEST_F(CommonService, PreparingCopiesMissingAndDifferingDataFiles) {
   const std::string data = m_root + "/installed";
   WriteFile(data + "/Sound/Sound.ini", "list");
   WriteFile(data + "/Sound/chat.wav", "wave");
@@ -86,16 +86,19 @@ TEST_F(CommonService, PreparingCopiesOnlyMissingDataFiles) {
   setenv("KESTRIMO_DATA_DIR", data.c_str(), 1);
   EXPECT_EQ(CCommonService::GetInstalledDataDirectory(), data);
   const std::string work = m_root + "/share/kestrimo";
-  WriteFile(work + "/Sound/Sound.ini", "changed by the user");
+  // A damaged copy of an installed file, and a file the program wrote.
+  WriteFile(work + "/Sound/Sound.ini", "damaged");
+  WriteFile(work + "/Sound/history.dat", "written by the program");
 
-  ASSERT_TRUE(CCommonService::PrepareWorkDirectory());
-  EXPECT_EQ(ReadFile(work + "/Sound/Sound.ini"), "changed by the user");
+  ASSERT_EQ(CCommonService::PrepareWorkDirectory(), WorkDirectoryState::Ready);
+  EXPECT_EQ(ReadFile(work + "/Sound/Sound.ini"), "list");
   EXPECT_EQ(ReadFile(work + "/Sound/chat.wav"), "wave");
   EXPECT_EQ(ReadFile(work + "/Config1V1.ini"), "layout");
-  EXPECT_EQ(FilesIn(work + "/Sound"), 2u);
+  EXPECT_EQ(ReadFile(work + "/Sound/history.dat"), "written by the program");
+  EXPECT_EQ(FilesIn(work + "/Sound"), 3u);
 
   setenv("KESTRIMO_DATA_DIR", (m_root + "/absent").c_str(), 1);
-  EXPECT_FALSE(CCommonService::PrepareWorkDirectory());
+  EXPECT_EQ(CCommonService::PrepareWorkDirectory(), WorkDirectoryState::NoInstalledData);
 }
 
 TEST_F(CommonService, BuiltTreeDataIsTheFallback) {

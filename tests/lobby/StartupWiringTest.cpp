@@ -1,0 +1,210 @@
+// The program as a person starts it: CGamePlazaApp::InitInstance against a
+// loopback logon server, driven through the program's own windows.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lobby/shell/CDlgEnquire.h"
+#include "lobby/shell/CGamePlazaApp.h"
+#include "lobby/shell/CMissionLogon.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/quilstone/CDataProtection.h"
+#include "platform/quilstone/CRegeditKey.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/InputInjection.h"
+#include "platform/win32/ModalScript.h"
+#include "tests/lobby/LobbyFolders.h"
+#include "tests/lobby/StartedLobby.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CString DialogText(CDialog* dialog, int id) {
+  CString text;
+  dialog->GetDlgItemText(id, text);
+  return text;
+}
+
+// Each start reads the accounts the last one remembered; "清除记录"
+// forgets the shown one for good.
+TEST_F(StartedLobby, RemembersTheAccountAndPasswordAcrossARestart) {
+  enum class Then { LogOn, LogOnRemembering, ClearRecord, Nothing };
+  struct Start {
+    const char16_t* offeredAccount;
+    const char16_t* offeredPassword;
+    Then then;
+  };
+  const Start starts[] = {
+      {u"", u"", Then::LogOn},
+      {u"demo1", u"", Then::LogOnRemembering},
+      {u"demo1", kPassword, Then::ClearRecord},
+      {u"", u"", Then::Nothing},
+  };
+  for (const Start& start : starts) {
+    CGamePlazaApp app;
+    ASSERT_TRUE(app.InitInstance());
+    // The program's key holds the installation's folder.
+    CRegeditKey programKey;
+    ASSERT_TRUE(programKey.OpenRegKey(u"", false));
+    TCHAR installPath[260] = {};
+    ASSERT_TRUE(programKey.GetString(u"InstallPath", installPath, 260));
+    EXPECT_EQ(std::u16string(installPath), Wide(folders.Work()));
+
+    CDlgLogon* dialog = OpenLogonWindow(app);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(DialogText(dialog, CDlgLogon::IDC_ACCOUNTS), CString(start.offeredAccount));
+    EXPECT_EQ(DialogText(dialog, CDlgLogon::IDC_PASSWORD), CString(start.offeredPassword));
+    EXPECT_EQ(dialog->IsDlgButtonChecked(CDlgLogon::IDC_REM_PASSWORD) == BST_CHECKED, start.offeredPassword[0] != 0);
+    if (start.then == Then::ClearRecord) {
+      InjectClickOn(dialog->GetDlgItem(CDlgLogon::IDC_DELETE_RECORD));
+      EXPECT_EQ(DialogText(dialog, CDlgLogon::IDC_ACCOUNTS), CString(u""));
+    } else if (start.then != Then::Nothing) {
+      LogOn(app, start.then == Then::LogOnRemembering);
+    }
+    app.ExitInstance();
+  }
+}
+
+// Switching accounts forgets the old user; closing the logon window that
+// follows ends the program instead of leaving a hidden main window.
+TEST_F(StartedLobby, SwitchingAccountsClearsTheOldUserAndClosingTheLogonWindowEnds) {
+  CGamePlazaApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CParameterGlobal::GetInstance()->m_bWriteLogonProfile = 1;
+  LogOn(app, false);
+  CPlatformFrame* frame = app.GetPlatformFrame();
+  // The logon went to the profile, the digest only protected.
+  const CString written = app.GetProfileString(u"Kestrimo服务器", u"Password", u"");
+  EXPECT_EQ(app.GetProfileString(u"Kestrimo服务器", u"Accounts", u""), CString(u"demo1"));
+  EXPECT_EQ(CDataProtection::UnprotectText(written.GetString()),
+            std::u16string(CGlobalUserInfo::GetInstance()->GetGlobalUserData()->szPassword));
+  EXPECT_NE(app.GetProfileString(u"Kestrimo服务器", u"UserID", u""), CString(u""));
+
+  // Closing, then "切换帐号" in the exit dialog.
+  PushModalAnswer(CDlgEnquire::IDC_SWITCH_ACCOUNTS);
+  frame->PostMessage(WM_CLOSE);
+  ASSERT_TRUE(PumpUntil([&] { return !frame->IsWindowVisible() && LogonWindow(app) != nullptr; }));
+  const tagGlobalUserData* user = CGlobalUserInfo::GetInstance()->GetGlobalUserData();
+  EXPECT_EQ(user->dwUserID, 0u);
+  EXPECT_EQ(user->szPassword[0], 0);
+  EXPECT_EQ(user->szAccounts[0], 0);
+  EXPECT_EQ(app.GetProfileString(u"Kestrimo服务器", u"Accounts", u"x"), CString(u""));
+  EXPECT_EQ(app.GetProfileString(u"Kestrimo服务器", u"Password", u"x"), CString(u""));
+
+  // The logon window's own close button: no exit dialog, the program ends.
+  CDlgLogon* dialog = LogonWindow(app);
+  ASSERT_NE(dialog, nullptr);
+  dialog->SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), LPARAM(dialog->GetDlgItem(IDCANCEL)->m_hWnd));
+  ASSERT_TRUE(PumpUntil([&] { return frame->m_hWnd == nullptr; }));
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  app.ExitInstance();
+}
+
+// A start that cannot go on says why, in a box and on standard error, and
+// ends with a non-zero status.
+struct StartupFailure {
+  const char* name;
+  // Prepares the folders (root is a fresh folder).
+  void (*arrange)(const std::string& root);
+  const char16_t* expectedText;
+};
+
+void FileInPlaceOf(const std::string& path) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path).put('x');
+}
+
+const StartupFailure kStartupFailures[] = {
+    {"SettingsFolderUnderAFile",
+     [](const std::string& root) {
+       FileInPlaceOf(root + "/blocked");
+       setenv("KESTRIMO_CONFIG_DIR", (root + "/blocked/config").c_str(), 1);
+     },
+     u"无法在设置文件夹“"},
+    {"WorkFolderUnderAFile",
+     [](const std::string& root) {
+       FileInPlaceOf(root + "/blocked");
+       setenv("KESTRIMO_WORK_DIR", (root + "/blocked/work").c_str(), 1);
+     },
+     u"无法在工作文件夹“"},
+    {"NoInstalledData",
+     [](const std::string& root) { setenv("KESTRIMO_DATA_DIR", (root + "/absent").c_str(), 1); },
+     u"找不到程序的安装数据“"},
+    {"WorkPathHoldingTemp",
+     [](const std::string& root) { setenv("KESTRIMO_WORK_DIR", (root + "/Temp/work").c_str(), 1); },
+     u"请解压以后再使用本程序!"},
+};
+
+TEST(StartupFailures, AreShownAndEndWithANonZeroStatus) {
+  for (const StartupFailure& failure : kStartupFailures) {
+    SCOPED_TRACE(failure.name);
+    LobbyFolders folders;
+    failure.arrange(folders.Root());
+    ClearModalAnswers();
+    PushModalAnswer(IDOK);
+    testing::internal::CaptureStderr();
+    CGamePlazaApp app;
+    EXPECT_FALSE(app.InitInstance());
+    const std::string error = testing::internal::GetCapturedStderr();
+    // The box took the answer, so it was shown.
+    EXPECT_EQ(PendingModalAnswers(), 0u);
+    EXPECT_NE(error.find(Utf8FromUtf16(failure.expectedText)), std::string::npos) << error;
+    EXPECT_EQ(error.find("请以管理员身份运行本程序"), std::string::npos) << error;
+    EXPECT_EQ(app.GetPlatformFrame(), nullptr);
+    EXPECT_EQ(app.ExitInstance(), 1);
+    unsetenv("KESTRIMO_DATA_DIR");
+  }
+}
+
+// No settings folder, no data folder: both are made with their parents and
+// the logon window opens.
+TEST(StartupInAnEmptyHome, ShowsTheLogonWindow) {
+  LobbyFolders folders;
+  const std::string home = folders.Root() + "/home";
+  fs::create_directories(home);
+  unsetenv("KESTRIMO_CONFIG_DIR");
+  unsetenv("KESTRIMO_WORK_DIR");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome != nullptr ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  {
+    CGamePlazaApp app;
+    EXPECT_TRUE(app.InitInstance());
+    ASSERT_NE(app.GetPlatformFrame(), nullptr);
+    ASSERT_TRUE(PumpPendingMessages());
+    CDlgLogon* dialog = app.GetPlatformFrame()->GetMissionLogon().GetDlgLogon();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_TRUE(fs::is_directory(home + "/.config/kestrimo"));
+    EXPECT_TRUE(fs::is_regular_file(home + "/.local/share/kestrimo/Sound/Sound.ini"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A damaged copy of an installed data file is mended by the next start.
+TEST(StartupData, ReplacesADamagedInstalledFile) {
+  LobbyFolders folders;
+  const fs::path soundList = fs::path(folders.Work()) / "Sound/Sound.ini";
+  FileInPlaceOf(soundList.string());
+  CGamePlazaApp app;
+  ASSERT_TRUE(app.InitInstance());
+  std::ifstream mended(soundList);
+  std::string first;
+  std::getline(mended, first);
+  EXPECT_NE(first, "x");
+  app.ExitInstance();
+}
+
+} // namespace
