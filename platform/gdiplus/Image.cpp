@@ -1,14 +1,13 @@
 #include "platform/gdiplus/Image.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/com/IStream.h"
 #include "platform/gdiplus/Picture.h"
 #include "platform/gdiplus/PictureDecoder.h"
+#include "platform/win32/AtomicFile.h"
 #include "platform/win32/Utf.h"
 
 namespace Gdiplus {
@@ -71,16 +70,11 @@ void Image::LoadFile(const WCHAR* filename) {
     Remember(InvalidParameter);
     return;
   }
-  // NOTE: a folder opens as a stream but throws on the first read.
-  const std::string path = Utf8FromUtf16(filename);
-  std::error_code error;
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
+  std::string bytes;
+  if (!ReadWholeFile(Utf8FromUtf16(filename), bytes)) {
     Remember(FileNotFound);
     return;
   }
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   Load(bytes.data(), bytes.size());
   if (m_lastStatus == InvalidParameter)
     Remember(UnknownImageFormat);

@@ -1,13 +1,12 @@
 #include "platform/gdiplus/PictureDecoder.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
 #include "platform/gdiplus/GifDecoder.h"
 #include "platform/gdiplus/JpegDecoder.h"
 #include "platform/gdiplus/PngDecoder.h"
+#include "platform/win32/AtomicFile.h"
 #include "platform/win32/BmpFile.h"
 
 bool PictureDecoder::Decode(const void* data, std::size_t size, Picture* out) {
@@ -36,9 +35,8 @@ bool PictureDecoder::Decode(const void* data, std::size_t size, Picture* out) {
 }
 
 bool PictureDecoder::DecodeFile(const char* path, Picture* out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
+  std::string bytes;
+  if (!path || !ReadWholeFile(path, bytes))
     return false;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return Decode(bytes.data(), bytes.size(), out);
 }

@@ -88,7 +88,9 @@ bool CreateFileAtomically(const std::string& path, std::string_view data) {
 
 bool ReadWholeFile(const std::string& path, std::string& data) {
   data.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // NOTE: non-blocking, so that opening a pipe does not wait for a writer;
+  // anything but a regular file is refused before it is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

@@ -15,6 +15,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data);
 // Gives the data the name path only when no file has it yet: false, with
 // the existing file untouched, when one does.
 bool CreateFileAtomically(const std::string& path, std::string_view data);
-// Reads the whole regular file at path; false when it is missing or cannot
-// be read.
+// Reads the whole regular file at path; false (and no data) when it is
+// missing, is a folder or anything else than a regular file, or a read
+// fails.
 bool ReadWholeFile(const std::string& path, std::string& data);

@@ -1,10 +1,9 @@
 // The resource calls of WinResource.h on ResourceModule.
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
+#include "platform/win32/AtomicFile.h"
 #include "platform/win32/BmpFile.h"
 #include "platform/win32/GdiBitmap.h"
 #include "platform/win32/ResourceModule.h"
@@ -114,10 +113,9 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int, int, UINT flag
   if (flags & LR_LOADFROMFILE) {
     if (IS_INTRESOURCE(name))
       return nullptr;
-    std::ifstream file(Utf8FromUtf16(name), std::ios::binary);
-    if (!file)
+    std::string bytes;
+    if (!ReadWholeFile(Utf8FromUtf16(name), bytes))
       return nullptr;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (icon)
       return IconFromPng(bytes.data(), bytes.size());
     return BitmapFromBmp(bytes.data(), bytes.size(), dib);

@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "platform/atl/CImage.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "platform/win32/WinResource.h"
 #include "tests/platform/Canvas.h"
 
 namespace {
@@ -423,6 +425,30 @@ TEST_F(GdiplusTest, FilesLoadByPath) {
   EXPECT_EQ(fromFolder->GetLastStatus(), Gdiplus::FileNotFound);
   EXPECT_EQ(fromFolder->GetWidth(), 0u);
   EXPECT_NO_THROW(Gdiplus::Image(folder.c_str()));
+}
+
+// Where a picture file is expected, a folder or a pipe gives a failure from
+// every reader: no exception, and no wait for a writer.
+TEST_F(GdiplusTest, AFolderOrAPipeIsNoPictureFile) {
+  const std::filesystem::path folder = TempFile("folder.bmp", {});
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path pipe = TempFile("pipe.png", {});
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::filesystem::path& path : {folder, pipe}) {
+    SCOPED_TRACE(path.string());
+    const std::u16string wide = Wide(path);
+    CImage image;
+    EXPECT_TRUE(FAILED(image.Load(wide.c_str())));
+    EXPECT_TRUE(image.IsNull());
+    EXPECT_EQ(LoadImageW(nullptr, wide.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImageW(nullptr, wide.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
+    std::unique_ptr<Gdiplus::Image> picture(Gdiplus::Image::FromFile(wide.c_str()));
+    EXPECT_EQ(picture->GetLastStatus(), Gdiplus::FileNotFound);
+  }
+  std::filesystem::remove(folder);
+  std::filesystem::remove(pipe);
 }
 
 TEST(CImage, BottomUpByDefaultWithNegativePitch) {

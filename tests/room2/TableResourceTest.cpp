@@ -181,6 +181,11 @@ TEST_F(TableResourceTest, AMissingGroundFallsBackToTheProgramBitmap) {
   ASSERT_TRUE(layout.LoadTableResource(u"Probe", 2));
   EXPECT_EQ(layout.m_ImageGround.GetWidth(), 50);
   EXPECT_EQ(layout.m_ImageGround.GetHeight(), 50);
+  // So does a folder in its place.
+  std::filesystem::create_directory(probe + "/Ground.bmp");
+  CTableResource overFolder;
+  ASSERT_TRUE(overFolder.LoadTableResource(u"Probe", 2));
+  EXPECT_EQ(overFolder.m_ImageGround.GetWidth(), 50);
   CTableResource generated;
   ASSERT_TRUE(generated.LoadTableResource(u"Stonewick", 2));
   EXPECT_EQ(generated.m_ImageGround.GetWidth(), 60);
