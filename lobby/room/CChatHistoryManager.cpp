@@ -76,7 +76,10 @@ IChatHistory* CChatHistoryManager::OpenChatHistory(DWORD peerUserID) {
 
 bool CChatHistoryManager::LoadHistory(CChatHistory& history, const CString& path) {
   CFile file;
-  if (!file.Open(path, CFile::modeRead)) return true;
+  CFileException error;
+  // NOTE: only a missing file is an empty history; one that is there but
+  // cannot be read must not be saved over.
+  if (!file.Open(path, CFile::modeRead, &error)) return error.m_cause == CFileException::fileNotFound;
   CArchive archive(&file, CArchive::load, ARCHIVE_BUFFER);
   history.Serialize(archive);
   const bool whole = !archive.IsFailed();
@@ -106,11 +109,13 @@ bool CChatHistoryManager::SaveChatHistory(DWORD peerUserID) {
   if (found == m_HistoryMap.end() || found->second == nullptr) return false;
   const CString path = GetHistoryPath(peerUserID);
   if (path.IsEmpty()) return true;
+  // Private conversations: only the user may read them.
+  constexpr UINT WRITE_PRIVATE = CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive;
   CFile file;
   CFileException error;
-  bool opened = file.Open(path, CFile::modeCreate | CFile::modeWrite, &error) != FALSE;
+  bool opened = file.Open(path, WRITE_PRIVATE, &error) != FALSE;
   if (!opened && error.m_cause == CFileException::fileNotFound && CreateHistoryFolders())
-    opened = file.Open(path, CFile::modeCreate | CFile::modeWrite) != FALSE;
+    opened = file.Open(path, WRITE_PRIVATE) != FALSE;
   if (!opened) return true;
   CArchive archive(&file, CArchive::store, ARCHIVE_BUFFER);
   found->second->Serialize(archive);

@@ -46,7 +46,8 @@ private:
   // "<work>/ChatLog" and "<work>/ChatLog/<own id>"; false when either is
   // missing afterwards.
   bool CreateHistoryFolders() const;
-  // Reads an existing file into the history; false when it is damaged.
+  // Reads the file into the history: true when it is whole or missing,
+  // false when it is damaged or cannot be read.
   static bool LoadHistory(CChatHistory& history, const CString& path);
 
   IClientUserItem* m_pOwnerUserItem = nullptr;

@@ -12,14 +12,15 @@ namespace {
 
 int CauseOf(int error) {
   switch (error) {
+    // Below something that is no folder, no file can be either.
     case ENOENT:
+    case ENOTDIR:
       return CFileException::fileNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
       return CFileException::accessDenied;
     case ENAMETOOLONG:
-    case ENOTDIR:
     case EISDIR:
       return CFileException::badPath;
     case ENOSPC:
@@ -67,7 +68,8 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
     return FALSE;
   }
   if (openFlags == modeRead) return OpenForReading(error) ? TRUE : FALSE;
-  if (openFlags == (modeCreate | modeWrite)) return OpenTemporary(error) ? TRUE : FALSE;
+  if (openFlags == (modeCreate | modeWrite)) return OpenTemporary(0666, error) ? TRUE : FALSE;
+  if (openFlags == (modeCreate | modeWrite | shareExclusive)) return OpenTemporary(0600, error) ? TRUE : FALSE;
   Report(error, CFileException::genericException, 0);
   return FALSE;
 }
@@ -93,12 +95,12 @@ bool CFile::OpenForReading(CFileException* error) {
   return true;
 }
 
-bool CFile::OpenTemporary(CFileException* error) {
+bool CFile::OpenTemporary(mode_t mode, CFileException* error) {
   static std::atomic<unsigned> counter{0};
   const std::string stem = FolderOf(m_target) + "." + NameOf(m_target) + "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = stem + std::to_string(counter.fetch_add(1)) + ".tmp";
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       m_fd = fd;
       m_bWriting = true;

@@ -7,7 +7,10 @@
 //   is closed with every write done. The bytes go to a temporary file in the
 //   target's folder, which Close() renames over the target; a failed write,
 //   Abort() or destruction without Close() removes the temporary file and
-//   leaves the target as it was.
+//   leaves the target as it was. With shareExclusive, no other user may
+//   read or write the file (mode 0600).
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -20,6 +23,7 @@ public:
   enum OpenFlags : UINT {
     modeRead = 0x0000,
     modeWrite = 0x0001,
+    shareExclusive = 0x0010,
     modeCreate = 0x1000,
   };
   enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
@@ -57,7 +61,7 @@ public:
 
 private:
   bool OpenForReading(CFileException* error);
-  bool OpenTemporary(CFileException* error);
+  bool OpenTemporary(mode_t mode, CFileException* error);
   void Discard();
 
   int m_fd = -1;

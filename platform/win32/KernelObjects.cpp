@@ -160,7 +160,7 @@ DWORD GetFileAttributesW(LPCTSTR path) {
 }
 
 BOOL CreateDirectoryW(LPCTSTR path, void*) {
-  if (path == nullptr || mkdir(NativePath(path).c_str(), 0755) != 0) {
+  if (path == nullptr || mkdir(NativePath(path).c_str(), 0700) != 0) {
     SetLastError(path ? ErrorFromErrno(errno) : ERROR_INVALID_PARAMETER);
     return FALSE;
   }

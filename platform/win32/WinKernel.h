@@ -49,6 +49,7 @@ HANDLE CreateFileW(LPCTSTR path, DWORD access, DWORD shareMode, void* security, 
 BOOL CloseHandle(HANDLE object);
 
 DWORD GetFileAttributesW(LPCTSTR path);
+// The folder is the user's own (mode 0700), as the settings folders are.
 BOOL CreateDirectoryW(LPCTSTR path, void* security);
 // Only an empty directory is removed.
 BOOL RemoveDirectoryW(LPCTSTR path);

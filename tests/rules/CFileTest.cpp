@@ -9,6 +9,7 @@ namespace {
 TEST(CFileTest, ReadModeRefusesMissingFilesAndFolders) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder.Path("folder"));
+  WriteBytes(folder.Path("plain"), {1});
   struct Case {
     const char* name;
     int cause;
@@ -16,6 +17,7 @@ TEST(CFileTest, ReadModeRefusesMissingFilesAndFolders) {
   const Case cases[] = {
       {"missing.cm", CFileException::fileNotFound},
       {"folder", CFileException::badPath},
+      {"plain/below.cm", CFileException::fileNotFound},
   };
   for (const Case& c : cases) {
     CFile file;

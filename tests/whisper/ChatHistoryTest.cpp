@@ -2,6 +2,10 @@
 // folders made on saving, and the recycling of history and message objects.
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +45,33 @@ void PutMessage(Bytes& bytes, const std::u16string& sender, const std::u16string
 }
 WORD WordAt(const Bytes& bytes, std::size_t at) { return WORD(bytes[at] | (bytes[at + 1] << 8)); }
 DWORD DwordAt(const Bytes& bytes, std::size_t at) { return DWORD(WordAt(bytes, at)) | (DWORD(WordAt(bytes, at + 2)) << 16); }
+
+// Lets file permissions count for this thread even when it runs as root:
+// the capabilities that pass over them are off while the scope lasts.
+class PermissionsCount {
+public:
+  PermissionsCount() {
+    if (syscall(SYS_capget, &m_Head, m_Saved) != 0) return;
+    __user_cap_data_struct reduced[2] = {m_Saved[0], m_Saved[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    m_bReduced = syscall(SYS_capset, &m_Head, reduced) == 0;
+  }
+  ~PermissionsCount() {
+    if (m_bReduced) syscall(SYS_capset, &m_Head, m_Saved);
+  }
+  PermissionsCount(const PermissionsCount&) = delete;
+  PermissionsCount& operator=(const PermissionsCount&) = delete;
+
+private:
+  __user_cap_header_struct m_Head{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct m_Saved[2]{};
+  bool m_bReduced = false;
+};
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
 
 class ChatHistoryTest : public ::testing::Test {
 protected:
@@ -269,6 +300,50 @@ TEST_F(ChatHistoryTest, ADamagedFileOpensNothingAndIsLeftAsItWas) {
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->GetChatMsgCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(std::u16string(history->GetChatMsgItem(i)->GetChatText()), u"text");
+}
+
+// A file that is there but cannot be read is no empty history: nothing is
+// saved over it, and it reads again once it can.
+TEST_F(ChatHistoryTest, AnUnreadableFileOpensNothingAndIsNeverSavedOver) {
+  Bytes kept;
+  PutDword(kept, 1);
+  PutMessage(kept, u"peer", u"old", 1, 0);
+  WriteFile(PEER_ID, kept);
+  ASSERT_EQ(chmod(FileOf(PEER_ID).c_str(), 0), 0);
+  {
+    PermissionsCount permissions;
+    IChatHistory* history = manager->OpenChatHistory(PEER_ID);
+    EXPECT_EQ(history, nullptr);
+    if (history != nullptr) {
+      history->InsertChatMsg(u"me", u"new", 0, true);
+      history->SaveHistory();
+    }
+    EXPECT_FALSE(manager->SaveChatHistory(PEER_ID));
+  }
+  ASSERT_EQ(chmod(FileOf(PEER_ID).c_str(), 0600), 0);
+  EXPECT_EQ(ReadFile(PEER_ID), kept);
+  IChatHistory* history = manager->OpenChatHistory(PEER_ID);
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->GetChatMsgCount(), 1);
+  EXPECT_EQ(std::u16string(history->GetChatMsgItem(0)->GetChatText()), u"old");
+  // A folder where the file should be is no history either.
+  std::filesystem::create_directories(FileOf(PEER_ID + 1));
+  EXPECT_EQ(manager->OpenChatHistory(PEER_ID + 1), nullptr);
+  EXPECT_TRUE(std::filesystem::is_directory(FileOf(PEER_ID + 1)));
+}
+
+TEST_F(ChatHistoryTest, HistoriesAreTheUsersOwnFilesInTheUsersOwnFolders) {
+  IChatHistory* history = manager->OpenChatHistory(PEER_ID);
+  ASSERT_NE(history, nullptr);
+  history->InsertChatMsg(u"me", u"a", 0, true);
+  ASSERT_TRUE(manager->SaveChatHistory(PEER_ID));
+  EXPECT_EQ(ModeOf(std::filesystem::path(folders.Work()) / "ChatLog"), 0700u);
+  EXPECT_EQ(ModeOf(OwnFolder()), 0700u);
+  EXPECT_EQ(ModeOf(FileOf(PEER_ID)), 0600u);
+  // A wider mode given meanwhile is not kept by the next save.
+  ASSERT_EQ(chmod(FileOf(PEER_ID).c_str(), 0644), 0);
+  ASSERT_TRUE(manager->SaveChatHistory(PEER_ID));
+  EXPECT_EQ(ModeOf(FileOf(PEER_ID)), 0600u);
 }
 
 TEST_F(ChatHistoryTest, WithoutAnOwnerNothingOpensOrSaves) {
