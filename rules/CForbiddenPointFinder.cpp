@@ -30,6 +30,17 @@ void CForbiddenPointFinder::Clear() {
   for (auto& column : m_nBoard) {
     for (int& cell : column) cell = EMPTYSTONE;
   }
+  m_tracker.Clear();
+}
+
+void CForbiddenPointFinder::SetBoardPoint(int x, int y, int value) {
+  const bool followed = m_tracker.Follows(m_nBoard);
+  m_nBoard[x][y] = value;
+  if (followed) {
+    m_tracker.SetPoint(x, y, value);
+  } else {
+    m_tracker.Reset(m_nBoard);
+  }
 }
 
 int CForbiddenPointFinder::LineRun(int x, int y, int value, int dir) const {
@@ -67,7 +78,8 @@ bool CForbiddenPointFinder::IsForbidden(int x, int y) const {
 
 bool CForbiddenPointFinder::ClearPoint(int x, int y) {
   if (!OnBoard(x, y)) return false;
-  m_nBoard[x][y] = EMPTYSTONE;
+  SetBoardPoint(x, y, EMPTYSTONE);
+  m_nForbiddenPoints = m_tracker.WriteList(m_ptForbidden);
   return true;
 }
 
@@ -87,12 +99,8 @@ int CForbiddenPointFinder::PutStone(int x, int y, int value) {
   } else if (value != EMPTYSTONE) {
     return RESULT_NONE;
   }
-  m_nBoard[x][y] = value;
-  if (result == RESULT_NONE) {
-    ScanForbiddenPoints();
-  } else {
-    m_nForbiddenPoints = 0;
-  }
+  SetBoardPoint(x, y, value);
+  m_nForbiddenPoints = result == RESULT_NONE ? m_tracker.WriteList(m_ptForbidden) : 0;
   return result;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
-// Black's forbidden points: overline, double four, double three,
-// found on the finder's own integer board after every stone.
+// Black's forbidden points: overline, double four, double three, on the
+// finder's own integer board. After every stone the list comes from a
+// tracker that tests again only the points the stone can affect;
+// ScanForbiddenPoints is the plain scan of every point with the tests below.
+
+#include "rules/ForbiddenPointTracker.h"
 
 struct tagForbiddenPoint {
   int x;
@@ -37,7 +41,8 @@ public:
   bool IsDoubleThree(int x, int y);
   void ScanForbiddenPoints();
 
-  // Empties one point (Undo); false for a point off the board.
+  // Empties one point and brings the list up to date (Undo); false for a
+  // point off the board.
   bool ClearPoint(int x, int y);
   // Whether (x, y) is on the forbidden list.
   bool IsForbidden(int x, int y) const;
@@ -46,9 +51,13 @@ public:
 
   int m_nForbiddenPoints;
   tagForbiddenPoint m_ptForbidden[BOARD_SIZE * BOARD_SIZE];
+  // NOTE: a board written here directly is re-read by the tracker at the
+  // next PutStone or ClearPoint.
   int m_nBoard[BOARD_SIZE][BOARD_SIZE];
 
 private:
+  // The point takes value, and the tracker follows the board.
+  void SetBoardPoint(int x, int y, int value);
   // The run of value through (x, y) in dir, the point itself counted as one.
   int LineRun(int x, int y, int value, int dir) const;
   // Whether enough black stones lie near (x, y) on its lines for it to be
@@ -56,4 +65,6 @@ private:
   bool MayBeForbidden(int x, int y) const;
   // Whether the open-four and open-three edge rule lets dir be tested at (x, y).
   static bool InsideEdge(int x, int y, int dir);
+
+  ForbiddenPointTracker m_tracker;
 };

@@ -121,13 +121,10 @@ bool CGameLogic::Undo(WORD steps) {
     } else {
       continue;  // A letter mark stays on the list and on its point.
     }
-    if (entry.kind == STONE_BLACK || entry.kind == STONE_WHITE) {
-      if (OnBoard(entry.x, entry.y)) {
-        m_cbChessBoard[entry.x][entry.y] = 0;
-        m_cbMoveNumber[entry.x][entry.y] = 0;
-        m_ForbiddenPointFinder.ClearPoint(entry.x, entry.y);
-      }
-      m_ForbiddenPointFinder.ScanForbiddenPoints();
+    if ((entry.kind == STONE_BLACK || entry.kind == STONE_WHITE) && OnBoard(entry.x, entry.y)) {
+      m_cbChessBoard[entry.x][entry.y] = 0;
+      m_cbMoveNumber[entry.x][entry.y] = 0;
+      m_ForbiddenPointFinder.ClearPoint(entry.x, entry.y);
     }
     taken[takenCount++] = i;
     --left;

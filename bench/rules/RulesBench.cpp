@@ -1,5 +1,7 @@
-// The rules engine's cost per stone: PlaceStone with its full rescan of
-// Black's forbidden points, and Undo(1), on a replayed 60-move game.
+// The rules engine's cost per stone on a replayed 60-move game:
+// PlaceStone and Undo(1), which bring Black's forbidden points up to date
+// point by point, beside the plain scan of every point on the same
+// positions.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,13 @@ bool Replay(CGameLogic& logic, std::size_t n) {
   return true;
 }
 
+// Replay, or the benchmark skipped with an error when the game fails.
+bool ReplayFor(benchmark::State& state, CGameLogic& logic, std::size_t n) {
+  if (Replay(logic, n)) return true;
+  state.SkipWithError("the game is not legal");
+  return false;
+}
+
 void SetPerStone(benchmark::State& state, std::int64_t stonesPerIteration) {
   state.counters["per_stone"] = benchmark::Counter(double(stonesPerIteration),
                                                    benchmark::Counter::kIsIterationInvariantRate |
@@ -78,10 +87,7 @@ BENCHMARK(BM_PlaceStoneGame)->Unit(benchmark::kMicrosecond);
 void BM_PlaceStoneAt(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   CGameLogic logic;
-  if (!Replay(logic, n - 1)) {
-    state.SkipWithError("the game is not legal");
-    return;
-  }
+  if (!ReplayFor(state, logic, n - 1)) return;
   const Move& m = Game()[n - 1];
   for (auto _ : state) {
     benchmark::DoNotOptimize(logic.PlaceStone(m.x, m.y, m.colour));
@@ -97,10 +103,7 @@ BENCHMARK(BM_PlaceStoneAt)->Arg(1)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::k
 void BM_Undo1(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   CGameLogic logic;
-  if (!Replay(logic, n)) {
-    state.SkipWithError("the game is not legal");
-    return;
-  }
+  if (!ReplayFor(state, logic, n)) return;
   const Move& m = Game()[n - 1];
   for (auto _ : state) {
     benchmark::DoNotOptimize(logic.Undo(1));
@@ -111,5 +114,22 @@ void BM_Undo1(benchmark::State& state) {
   SetPerStone(state, 1);
 }
 BENCHMARK(BM_Undo1)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The plain scan of every point with N stones on the board.
+void BM_FullScan(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  CGameLogic logic;
+  if (!ReplayFor(state, logic, n)) return;
+  CForbiddenPointFinder& finder = logic.m_ForbiddenPointFinder;
+  const int listed = finder.m_nForbiddenPoints;
+  for (auto _ : state) {
+    finder.ScanForbiddenPoints();
+    benchmark::DoNotOptimize(finder.m_nForbiddenPoints);
+  }
+  if (finder.m_nForbiddenPoints != listed) state.SkipWithError("the scan finds another list");
+  state.counters["forbidden"] = double(listed);
+  SetPerStone(state, 1);
+}
+BENCHMARK(BM_FullScan)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
