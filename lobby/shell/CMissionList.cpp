@@ -157,7 +157,9 @@ bool CMissionList::OnCountReply(const BYTE* data, WORD size, bool servers) {
 }
 
 bool CMissionList::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize) {
-  if (LOWORD(dwCommand) != MDM_GP_SERVER_LIST) return true;
+  // NOTE: replies of other missions are not accepted here, so that one
+  // that its own mission refuses ends the link at once.
+  if (LOWORD(dwCommand) != MDM_GP_SERVER_LIST) return false;
   const BYTE* data = static_cast<const BYTE*>(pData);
   switch (HIWORD(dwCommand)) {
     case SUB_GP_LIST_TYPE: return InsertRecords<tagGameType>(data, wDataSize, &CServerListData::InsertGameType);

@@ -31,6 +31,8 @@ namespace {
 
 constexpr UINT MB_INFORMATION_YESNO = MB_YESNO | MB_ICONINFORMATION;
 constexpr UINT FAILURE_BOX_SECONDS = 60;
+// A refusal that gives no reason still says that the logon failed.
+constexpr TCHAR REFUSED_WITHOUT_REASON[] = TEXT("登录失败，服务器没有说明原因，请重新尝试！");
 
 void ShowBox(CWnd* parent, LPCTSTR text, UINT type) {
   CInformation information(parent);
@@ -105,6 +107,7 @@ bool CMissionLogon::StartVersionCheck() {
   if (IsMissionActive() || GetMissionManager() == nullptr) return false;
   TakeServerAddress();
   m_bCheckVersion = 1;
+  m_eRequest = Request::VersionCheck;
   if (!GetMissionManager()->AvtiveMissionItem(this, false)) {
     m_bCheckVersion = 0;
     ShowBox(m_pDlgLogon.get(), TEXT("服务器连接失败，请检查网络配置以及网络连接状况！"), MB_ICONERROR);
@@ -122,6 +125,8 @@ bool CMissionLogon::StartLogon(BYTE bRemPassword) {
   if (IsMissionActive()) GetMissionManager()->ConcludeMissionItem(this, false);
   // A version check that had not gone out yet gives way to the logon.
   m_bCheckVersion = 0;
+  m_eRequest = Request::Logon;
+  m_bLogonSucceeded = false;
   TakeServerAddress();
   if (!GetMissionManager()->AvtiveMissionItem(this, false)) {
     ShowBox(m_pDlgLogon.get(), TEXT("服务器连接失败，请检查网络配置以及网络连接状况！"), MB_ICONERROR);
@@ -145,7 +150,7 @@ bool CMissionLogon::OnMissionConnected(INT nErrorCode) {
     if (m_pDlgLogon) m_pDlgLogon->EnableLogonButtons();
     return true;
   }
-  if (m_bCheckVersion != 0) {
+  if (m_eRequest == Request::VersionCheck) {
     m_bCheckVersion = 0;
     const tagVersionCheck check{VERSION_PLAZA, DEVICE_KIND};
     GetMissionManager()->SendData(MDM_GP_LOGON, SUB_GP_VERSION_CHECK, &check, sizeof check);
@@ -244,6 +249,7 @@ bool CMissionLogon::OnLogonSuccess(const BYTE* pData, WORD wDataSize) {
   if (CParameterGlobal* parameters = CParameterGlobal::GetInstance())
     parameters->m_bShowLoadLabel = record.cbShowLoadLabel != 0 ? 1 : 0;
   ReadLogonItems(pData + sizeof record, WORD(wDataSize - sizeof record));
+  m_bLogonSucceeded = true;
   SetStatusText(TEXT("正在获取游戏列表..."));
   return true;
 }
@@ -275,13 +281,16 @@ bool CMissionLogon::OnLogonFailure(const BYTE* pData, WORD wDataSize) {
   std::u16string description((wDataSize - 4) / sizeof(WCHAR), u'\0');
   std::memcpy(description.data(), pData + 4, description.size() * sizeof(WCHAR));
   description = description.substr(0, description.find(u'\0'));
-  if (!description.empty()) ShowInformation(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
+  if (description.empty()) description = REFUSED_WITHOUT_REASON;
+  ShowInformation(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
   ShowCurrentForm();
   return true;
 }
 
 bool CMissionLogon::OnLogonFinish(const BYTE* pData, WORD wDataSize) {
-  if (wDataSize != sizeof(tagLogonFinish)) return false;
+  // A finish without a success before it would log on nobody.
+  if (wDataSize != sizeof(tagLogonFinish) || !m_bLogonSucceeded) return false;
+  m_bLogonSucceeded = false;
   tagLogonFinish finish;
   std::memcpy(&finish, pData, sizeof finish);
   if (CParameterGlobal* parameters = CParameterGlobal::GetInstance()) {

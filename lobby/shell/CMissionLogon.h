@@ -54,9 +54,16 @@ private:
   // Removes the connecting window when it is shown.
   void HideStatusWindow();
 
+  // What the user's last start asked for; a new link of a retry asks for
+  // the same again.
+  enum class Request : BYTE { VersionCheck, Logon };
+
   BYTE m_bRemPassword = 0;
   BYTE m_bCheckVersion = 0;
   BYTE m_bRegister = 0;
+  Request m_eRequest = Request::VersionCheck;
+  // Set by an accepted logon success: only then may the logon finish.
+  bool m_bLogonSucceeded = false;
   std::unique_ptr<CDlgLogon> m_pDlgLogon;
   std::unique_ptr<CDlgRegister> m_pDlgRegister;
 

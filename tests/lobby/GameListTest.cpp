@@ -252,7 +252,7 @@ TEST_F(StoreFixture, ListRepliesFollowTheirSizeRules) {
       {"kind counts", 2, 300, CountReply({{10, 5}, {77, 1}}), true, {"update kind 10"}},
       {"server counts, short", 2, 301, CountReply({{100, 5}}, 3), false, {}},
       {"server counts", 2, 301, CountReply({{100, 6}}), true, {"update server 100", "update kind 10"}},
-      {"another main command", 1, 100, {1, 2, 3}, true, {}},
+      {"another main command", 1, 100, {1, 2, 3}, false, {}},
       {"an unlisted sub-command", 2, 999, {1}, true, {}},
   };
   for (const Case& c : cases) {

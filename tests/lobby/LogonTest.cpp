@@ -7,6 +7,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CServerListData.h"
 #include "lobby/shell/LogonRecords.h"
+#include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/quilstone/CEncrypt.h"
@@ -460,17 +462,109 @@ TEST_F(LogonRoad, CancellingTheStatusWindowReturnsToTheForm) {
   EXPECT_EQ(UserData().dwUserID, 55u);
 }
 
-TEST_F(LogonRoad, EmptyFailureTextShowsNoBox) {
+TEST_F(LogonRoad, AFailureWithoutTextStillSaysTheLogonFailed) {
   CDlgLogon* dialog = OpenAndCheckVersion();
   ASSERT_NE(dialog, nullptr);
   dialog->ShowWindow(SW_HIDE);
-  // Were a box shown, it would take this answer.
+  std::vector<std::u16string> boxes;
+  CInformation::SetBoxObserver([&](const CString& text, UINT type, UINT seconds) {
+    boxes.push_back(text.GetString());
+    EXPECT_EQ(type, UINT(MB_ICONERROR));
+    EXPECT_EQ(seconds, 60u);
+  });
   PushModalAnswer(IDOK);
-  const BYTE failure[6] = {0, 0, 0, 0, 0, 0};
-  EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 101), failure, sizeof failure));
-  EXPECT_EQ(PendingModalAnswers(), 1u);
-  ClearModalAnswers();
+  PushModalAnswer(IDOK);
+  const BYTE empty[6] = {0, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 101), empty, sizeof empty));
+  const BYTE headOnly[4] = {0, 0, 0, 0};
+  EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 101), headOnly, sizeof headOnly));
+  CInformation::SetBoxObserver(nullptr);
+  EXPECT_EQ(boxes, std::vector<std::u16string>(2, u"登录失败，服务器没有说明原因，请重新尝试！"));
   EXPECT_TRUE(dialog->IsWindowVisible());
+}
+
+// A version check whose reply is refused is asked again on the next link:
+// the retry never turns into a logon the user did not ask for.
+TEST_F(LogonRoad, ARetriedVersionCheckAsksForTheVersionAgain) {
+  manager.RemoveMissionItem(&replies);
+  std::mutex lock;
+  std::vector<std::pair<WORD, WORD>> requests;
+  CLoopbackServer broken([&](CPeerSession& session) {
+    tagPeerUnit unit;
+    while (session.ReadUnit(unit, NET_WAIT_MS)) {
+      std::size_t count = 0;
+      {
+        std::lock_guard guard(lock);
+        requests.emplace_back(unit.head.wMainCmdID, unit.head.wSubCmdID);
+        count = requests.size();
+      }
+      if (count == 1) {
+        // An update demand one byte short.
+        const BYTE notify[5] = {0, 1, 0, 0, 0};
+        session.SendUnit(MDM_GP_LOGON, SUB_GP_UPDATE_NOTIFY, notify, sizeof notify);
+      } else {
+        session.SendUnit(MDM_GP_LOGON, SUB_GP_VERSION_ACCEPTED);
+      }
+    }
+  });
+  setenv("KESTRIMO_LOGON_SERVER", ("127.0.0.1:" + std::to_string(broken.GetPort())).c_str(), 1);
+  logon.ShowLogon();
+  CDlgLogon* dialog = logon.GetDlgLogon();
+  ASSERT_NE(dialog, nullptr);
+  clock.Advance(CDlgLogon::CHECK_VERSION_DELAY_MS);
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard guard(lock);
+    return !requests.empty();
+  }));
+  // A link that stayed open would end with the answer time-out.
+  clock.Advance(CMissionManager::ANSWER_TIMEOUT_MS);
+  ASSERT_TRUE(PumpUntil([&] { return dialog->GetDlgItem(IDOK)->IsWindowEnabled() != FALSE; }));
+  ASSERT_TRUE(PumpUntil([&] { return !logon.IsMissionActive() && !manager.IsLinkConnected(); }));
+  broken.Stop();
+  // The time-out may also end the second link before its answer is read.
+  const std::pair<WORD, WORD> versionCheck{MDM_GP_LOGON, SUB_GP_VERSION_CHECK};
+  EXPECT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests, (std::vector<std::pair<WORD, WORD>>(requests.size(), versionCheck)));
+  EXPECT_TRUE(probe.events.empty());
+}
+
+// A finish with no success before it is refused, which ends the link at
+// once; the logon that the user asked for is tried again, and then the
+// user is told.
+TEST_F(LogonRoad, AFinishWithoutASuccessLogsNobodyOn) {
+  manager.RemoveMissionItem(&replies);
+  std::atomic<int> logons{0};
+  std::atomic<int> links{0};
+  CLoopbackServer broken([&](CPeerSession& session) {
+    ++links;
+    tagPeerUnit unit;
+    if (!session.ReadUnit(unit, NET_WAIT_MS) || unit.head.wSubCmdID != SUB_GP_LOGON_ACCOUNTS) return;
+    char16_t account[LEN_ACCOUNTS] = {};
+    if (unit.data.size() == sizeof(tagLogonAccounts))
+      std::memcpy(account, unit.data.data() + offsetof(tagLogonAccounts, szAccounts), sizeof account);
+    if (std::u16string(account) == u"alice") ++logons;
+    const BYTE finish[4] = {1, 0, 2, 0};
+    session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_FINISH, finish, sizeof finish);
+    session.Stall(NET_WAIT_MS);
+  });
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  const std::string address = "127.0.0.1:" + std::to_string(broken.GetPort());
+  dialog->SetDlgItemText(CDlgLogon::IDC_SERVER, std::u16string(address.begin(), address.end()).c_str());
+  std::vector<std::u16string> boxes;
+  CInformation::SetBoxObserver([&](const CString& text, UINT, UINT) { boxes.push_back(text.GetString()); });
+  PushModalAnswer(IDOK);
+  Confirm(dialog, u"alice", kPassword, false);
+  ASSERT_TRUE(PumpUntilUi([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
+  CInformation::SetBoxObserver(nullptr);
+  broken.Stop();
+  EXPECT_EQ(boxes, std::vector<std::u16string>{u"连接服务器出现问题，请重新尝试！"});
+  EXPECT_EQ(links.load(), CMissionManager::MAX_ATTEMPTS);
+  EXPECT_EQ(logons.load(), CMissionManager::MAX_ATTEMPTS);
+  EXPECT_EQ(UserData().dwUserID, 0u);
+  EXPECT_TRUE(probe.events.empty());
+  EXPECT_EQ(parameters.m_wLogonFinishData[0], 0);
+  EXPECT_FALSE(logon.IsMissionActive());
 }
 
 TEST_F(LogonRoad, AnUpdateThatMayWaitGoesOnWhenDeclined) {
