@@ -66,7 +66,8 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
 
   // Size: the saved interface size within the work area, at least the
   // minimum, centred.
-  const RECT workArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT workArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
   const int areaWidth = workArea.right - workArea.left, areaHeight = workArea.bottom - workArea.top;
   int width = kMinWidth, height = kMinHeight;
   if (CWinApp* app = AfxGetApp()) {

@@ -5,6 +5,7 @@
 #include "platform/cordwain/CordwainDialogRun.h"
 #include "platform/cordwain/CordwainResource.h"
 #include "platform/frameloom/CSkinResourceManager.h"
+#include "platform/win32/MessageBoxButtons.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ IconLook IconOf(UINT type) {
 CInformation::CInformation(CWnd* parent) : CSkinDialog(CordwainResource::IDD_INFORMATION, parent) {}
 
 CInformation::~CInformation() = default;
-
-std::vector<CInformation::Choice> CInformation::ChoicesOf(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, u"确定"}, {IDCANCEL, u"取消"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, u"中止"}, {IDRETRY, u"重试"}, {IDIGNORE, u"忽略"}};
-    case MB_YESNOCANCEL: return {{IDYES, u"是"}, {IDNO, u"否"}, {IDCANCEL, u"取消"}};
-    case MB_YESNO: return {{IDYES, u"是"}, {IDNO, u"否"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, u"重试"}, {IDCANCEL, u"取消"}};
-    default: return {{IDOK, u"确定"}};
-  }
-}
 
 int CInformation::TimeoutResult(UINT type) {
   switch (type & MB_TYPEMASK) {
@@ -99,7 +89,7 @@ BOOL CInformation::OnInitDialog() {
     ::SelectObject(dc.m_hDC, old);
   }
   const bool icon = IconOf(m_uType).glyph != 0;
-  const auto choices = ChoicesOf(m_uType);
+  const auto choices = MessageBoxButtonsOf(m_uType);
   const int textHeight = std::max<int>(measure.Height(), icon ? kIconSize : 16);
   const int rowWidth = static_cast<int>(choices.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
   const int contentWidth = (icon ? kIconSize + kMargin : 0) + std::max<int>(measure.Width(), 120);
@@ -144,7 +134,7 @@ BOOL CInformation::OnInitDialog() {
 
 void CInformation::ShowCountdown() {
   const int target = TimeoutResult(m_uType);
-  for (const auto& choice : ChoicesOf(m_uType)) {
+  for (const auto& choice : MessageBoxButtonsOf(m_uType)) {
     if (choice.id != target) continue;
     CString label;
     label.Format(u"%s (%u)", choice.text, m_uSecondsLeft);
@@ -169,8 +159,8 @@ void CInformation::OnTimer(UINT_PTR id) {
 BOOL CInformation::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED) {
-    const auto choices = ChoicesOf(m_uType);
-    if (std::any_of(choices.begin(), choices.end(), [id](const Choice& c) { return c.id == id; })) {
+    const auto choices = MessageBoxButtonsOf(m_uType);
+    if (std::any_of(choices.begin(), choices.end(), [id](const MessageBoxButton& c) { return c.id == id; })) {
       EndDialog(id);
       return TRUE;
     }

@@ -38,11 +38,6 @@ protected:
   void OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) override;
 
 private:
-  struct Choice {
-    int id;
-    const TCHAR* text;
-  };
-  static std::vector<Choice> ChoicesOf(UINT type);
   void ShowCountdown();
 
   CString m_strCaption;

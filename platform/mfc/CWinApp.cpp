@@ -1,10 +1,12 @@
 #include "platform/mfc/CWinApp.h"
 
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/TerminationSignals.h"
 #include "platform/win32/WinProfile.h"
 
 namespace {
 CWinApp* g_app = nullptr;
+bool g_signalled = false;
 }  // namespace
 
 CWinApp::CWinApp(LPCTSTR appName) : m_pszAppName(appName) { g_app = this; }
@@ -16,8 +18,18 @@ CWinApp::~CWinApp() {
 int CWinApp::Run() {
   SetMessageFilter([this](MSG& msg) { return PreTranslateMessage(&msg) != FALSE; });
   m_exitCode = RunMessageLoop();
+  if (g_signalled) CloseMainWindowAtOnce();
   SetMessageFilter(nullptr);
   return ExitInstance();
+}
+
+void CWinApp::CloseMainWindowAtOnce() {
+  SetAnsweringModalsAtOnce(true);
+  if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+  if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->DestroyWindow();
+  // Windows destroyed on the way are collected.
+  PumpPendingMessages();
+  SetAnsweringModalsAtOnce(false);
 }
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {
@@ -52,6 +64,12 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 int AfxWinMain() {
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
+  // A signal ends the loops, nested ones included, and then the program
+  // closes as its main window does.
+  WatchTerminationSignals([] {
+    g_signalled = true;
+    PostQuitMessage(0);
+  });
   if (!app->InitInstance()) return app->ExitInstance();
   return app->Run();
 }

@@ -31,6 +31,11 @@ public:
   HINSTANCE m_hInstance = nullptr;
   LPCTSTR m_pszAppName = nullptr;
 
+  // After a termination signal: closes the main window as WM_CLOSE does,
+  // with every question it asks answered by its default button, and
+  // destroys it should it stay.
+  void CloseMainWindowAtOnce();
+
 protected:
   int m_exitCode = 0;
 };

@@ -14,8 +14,10 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/StandardControls.h"
+#include "platform/win32/TerminationSignals.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
+#include "platform/win32/WindowHooks.h"
 
 namespace {
 
@@ -209,7 +211,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, LPARAM initP
   HWND owner = parent;
   while (!child && owner && GetParent(owner)) owner = GetParent(owner);
   if (!child) {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    RECT area = work;
     if (owner) GetWindowRect(owner, &area);
     if (t.hasPosition && !(style & DS_CENTER)) {
       x += area.left;
@@ -218,8 +222,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, LPARAM initP
       x = area.left + (area.right - area.left - width) / 2;
       y = area.top + (area.bottom - area.top - height) / 2;
     }
-    x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
-    y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
+    x = std::clamp(x, static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
+    y = std::clamp(y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height));
   }
   const bool visible = (style & WS_VISIBLE) != 0;
   HWND dialog = CreateWindowEx(t.exStyle, WC_DIALOG, t.caption.c_str(), style & ~WS_VISIBLE, x, y, width, height,
@@ -265,9 +269,11 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, LPARAM initP
 INT_PTR RunModalDialog(HWND dialog) {
   DialogState* state = States::Get(dialog);
   if (!state) return -1;
+  if (AnsweringModalsAtOnce()) return state->defId;
   HWND owner = GetWindow(dialog, GW_OWNER);
   const bool disabledOwner = owner && IsWindowEnabled(owner);
   if (disabledOwner) EnableWindow(owner, FALSE);
+  SetWindowModal(dialog, true);
   ShowWindow(dialog, SW_SHOW);
   SetActiveWindow(dialog);
   FocusFirst(dialog);
@@ -288,6 +294,7 @@ INT_PTR RunModalDialog(HWND dialog) {
   if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
   state = States::Get(dialog);
   const INT_PTR result = state && state->ended ? state->result : -1;
+  SetWindowModal(dialog, false);
   if (state) ShowWindow(dialog, SW_HIDE);
   if (owner && IsWindow(owner)) SetActiveWindow(owner);
   return result;

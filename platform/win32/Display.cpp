@@ -17,6 +17,8 @@ constexpr int kHeadlessHeight = 1080;
 // With a display the X connection wakes the loop; this cap only guards
 // against events that SDL queued out of sight.
 constexpr int kDisplaySleepCapMs = 250;
+// How long focus changes may trail the activation that asked for them.
+constexpr Uint32 kFocusSettleMs = 1000;
 
 bool EnvSet(const char* name) {
   const char* value = std::getenv(name);
@@ -114,7 +116,25 @@ SDL_SystemCursor SystemCursor(int id) {
   }
 }
 
-SDL_Window* SdlWindow(Window* window) { return static_cast<SDL_Window*>(window->presenter); }
+SDL_Window* SdlWindow(const Window* window) { return window ? static_cast<SDL_Window*>(window->presenter) : nullptr; }
+
+// Windows without WS_CAPTION draw their caption themselves, or have none.
+bool Captioned(const Window* window) { return (window->style & WS_CAPTION) == WS_CAPTION; }
+
+// Menus, drop-down lists and tips: shown over everything, never managed.
+bool IsPopup(const Window* window) {
+  return (window->exStyle & WS_EX_TOOLWINDOW) != 0 && (window->style & WS_POPUP) != 0 && !Captioned(window);
+}
+
+// An owned window is transient for its owner, shown or not yet.
+void LinkOwners(Window* window) {
+  WindowManager& wm = WindowManager::Instance();
+  SDL_Window* sdl = SdlWindow(window);
+  if (SDL_Window* owner = SdlWindow(wm.Get(window->owner))) SDL_SetWindowModalFor(sdl, owner);
+  for (Window* top : wm.TopLevels()) {
+    if (top->owner == window->handle && top->presenter) SDL_SetWindowModalFor(SdlWindow(top), sdl);
+  }
+}
 
 Window* FromSdlId(Uint32 id) {
   SDL_Window* sdl = SDL_GetWindowFromID(id);
@@ -139,6 +159,11 @@ bool Display::Start() {
   if (m_started) return !m_headless;
   m_started = true;
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return false;
+  // Finished surfaces are copied to the window as they are: no renderer,
+  // so no OpenGL stack is loaded.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Termination signals are the window system's own (TerminationSignals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   m_headless = false;
   SDL_StartTextInput();
@@ -160,19 +185,32 @@ int Display::ScreenHeight() {
   return !IsHeadless() && SDL_GetDisplayBounds(0, &bounds) == 0 ? bounds.h : kHeadlessHeight;
 }
 
+RECT Display::WorkArea() {
+  SDL_Rect bounds;
+  if (!IsHeadless() && SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+    return RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+  }
+  return RECT{0, 0, ScreenWidth(), ScreenHeight()};
+}
+
 void Display::WindowChanged(Window* window) {
   if (IsHeadless() || window->parent) return;
   SDL_Window* sdl = SdlWindow(window);
   if (!sdl) {
     if (!window->visible) return;
-    const Uint32 flags = SDL_WINDOW_HIDDEN | ((window->style & WS_CAPTION) == WS_CAPTION ? 0 : SDL_WINDOW_BORDERLESS);
+    Uint32 flags = SDL_WINDOW_HIDDEN | (Captioned(window) ? 0 : SDL_WINDOW_BORDERLESS);
+    if (IsPopup(window)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     sdl = SDL_CreateWindow(ToUtf8(window->text).c_str(), window->rect.left, window->rect.top,
                            std::max(window->Width(), 1), std::max(window->Height(), 1), flags);
     if (!sdl) return;
     SDL_SetWindowData(sdl, "hwnd", window->handle);
     window->presenter = sdl;
     if (m_eventFd < 0) m_eventFd = X11ConnectionFd(sdl);
+    LinkOwners(window);
+    if (window->modal) X11SetModal(sdl, true);
   }
+  const bool bordered = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_BORDERLESS) == 0;
+  if (bordered != Captioned(window)) SDL_SetWindowBordered(sdl, Captioned(window) ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowTitle(sdl, ToUtf8(window->text).c_str());
   int x = 0;
   int y = 0;
@@ -192,6 +230,28 @@ void Display::WindowChanged(Window* window) {
   } else {
     SDL_HideWindow(sdl);
   }
+}
+
+void Display::WindowActivated(Window* window) {
+  SDL_Window* sdl = SdlWindow(window);
+  if (!sdl || !window->visible || window->iconic) return;
+  SDL_RaiseWindow(sdl);
+  Restack();
+  // Without a window manager nobody else moves the keyboard focus.
+  if (SDL_GetKeyboardFocus() != sdl) SDL_SetWindowInputFocus(sdl);
+  m_focusRequest = window->handle;
+  m_focusRequestTicks = SDL_GetTicks();
+}
+
+void Display::Restack() {
+  if (IsHeadless()) return;
+  for (Window* top : WindowManager::Instance().TopLevels()) {
+    if (top->presenter && top->visible && !top->iconic) X11RaiseWindow(SdlWindow(top));
+  }
+}
+
+void Display::ModalChanged(Window* window) {
+  if (SDL_Window* sdl = SdlWindow(window)) X11SetModal(sdl, window->modal);
 }
 
 void Display::WindowDestroyed(Window* window) {
@@ -268,6 +328,17 @@ bool Display::PumpEvents() {
             w->presentNeeded = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Focus events the display sent before the last activation are stale.
+            if (m_focusRequest && SDL_GetTicks() - m_focusRequestTicks < kFocusSettleMs) {
+              if (w->handle != m_focusRequest) break;
+              m_focusRequest = nullptr;
+            }
+            // A window under a modal one hands the activation on to it.
+            while (!w->enabled) {
+              Window* owned = wm.TopOwned(w);
+              if (!owned) break;
+              w = owned;
+            }
             wm.Activate(w);
             break;
           case SDL_WINDOWEVENT_LEAVE:

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/win32/WinHandles.h"
+
 struct Window;
 
 class Display {
@@ -15,8 +17,16 @@ public:
   int ScreenWidth();
   int ScreenHeight();
 
-  void WindowChanged(Window* window);  // shown, hidden, moved, sized or retitled
+  // The screen less the desktop's panels.
+  RECT WorkArea();
+
+  void WindowChanged(Window* window);  // shown, hidden, moved, sized, restyled or retitled
   void WindowDestroyed(Window* window);
+  // Raises the window with what it owns and gives it the keyboard.
+  void WindowActivated(Window* window);
+  // The display stacks the shown top-level windows in the window order.
+  void Restack();
+  void ModalChanged(Window* window);
   void Present(Window* window);
   void SetCursor(int standardCursorId);
 
@@ -34,4 +44,6 @@ private:
   bool m_started = false;
   bool m_headless = true;
   int m_eventFd = -1;
+  HWND m_focusRequest = nullptr;  // the window last given the keyboard
+  unsigned m_focusRequestTicks = 0;
 };

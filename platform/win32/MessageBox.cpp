@@ -7,6 +7,7 @@
 
 #include "platform/win32/ControlSupport.h"
 #include "platform/win32/ControlTheme.h"
+#include "platform/win32/MessageBoxButtons.h"
 #include "platform/win32/WinDialog.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr int kMargin = 12;
 constexpr int kIcon = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
+// Room left for the caption and border a window manager adds.
+constexpr int kFrameAllowance = 40;
 
 struct BoxState {
   WNDPROC dialogProc;
@@ -27,22 +30,6 @@ struct BoxState {
 std::unordered_map<HWND, BoxState>& Boxes() {
   static std::unordered_map<HWND, BoxState> boxes;
   return boxes;
-}
-
-struct ButtonSpec {
-  int id;
-  const char16_t* text;
-};
-
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, u"Abort"}, {IDRETRY, u"Retry"}, {IDIGNORE, u"Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, u"Yes"}, {IDNO, u"No"}, {IDCANCEL, u"Cancel"}};
-    case MB_YESNO: return {{IDYES, u"Yes"}, {IDNO, u"No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, u"Retry"}, {IDCANCEL, u"Cancel"}};
-    default: return {{IDOK, u"OK"}};
-  }
 }
 
 void DrawIcon(HDC dc, RECT rc, UINT icon) {
@@ -86,9 +73,89 @@ void DrawIcon(HDC dc, RECT rc, UINT icon) {
   DeleteObject(font);
 }
 
+// The text of a box taller than the work area allows: a pane that scrolls.
+constexpr char16_t kTextPaneClass[] = u"MessageBoxText";
+constexpr int kWheelLines = 3;
+
+struct TextPane {
+  std::u16string text;
+  HFONT font = nullptr;
+  int lineHeight = 16;
+  int contentHeight = 0;
+  int offset = 0;
+};
+
+std::unordered_map<HWND, TextPane>& Panes() {
+  static std::unordered_map<HWND, TextPane> panes;
+  return panes;
+}
+
+void ScrollPaneTo(HWND hwnd, TextPane& pane, int offset) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  pane.offset = std::clamp(offset, 0, std::max(0, pane.contentHeight - static_cast<int>(rc.bottom)));
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, pane.contentHeight - 1, static_cast<UINT>(rc.bottom), pane.offset, 0};
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT TextPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto it = Panes().find(hwnd);
+  if (it == Panes().end()) return DefWindowProc(hwnd, message, wParam, lParam);
+  TextPane& pane = it->second;
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      FillRect(reinterpret_cast<HDC>(wParam), &rc, ControlSupport::SolidBrush(ControlTheme::kFace));
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      rc.right -= ControlTheme::kScrollBarSize;
+      rc.top -= pane.offset;
+      HGDIOBJ old = SelectObject(dc, pane.font);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, ControlTheme::kText);
+      DrawTextW(dc, pane.text.c_str(), static_cast<int>(pane.text.size()), &rc, DT_WORDBREAK | DT_NOPREFIX);
+      SelectObject(dc, old);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_VSCROLL: {
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      int offset = pane.offset;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: offset -= pane.lineHeight; break;
+        case SB_LINEDOWN: offset += pane.lineHeight; break;
+        case SB_PAGEUP: offset -= rc.bottom; break;
+        case SB_PAGEDOWN: offset += rc.bottom; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: offset = static_cast<short>(HIWORD(wParam)); break;
+        case SB_TOP: offset = 0; break;
+        case SB_BOTTOM: offset = pane.contentHeight; break;
+        default: return 0;
+      }
+      ScrollPaneTo(hwnd, pane, offset);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      ScrollPaneTo(hwnd, pane, pane.offset - static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA * kWheelLines * pane.lineHeight);
+      return 0;
+    case WM_NCDESTROY:
+      Panes().erase(it);
+      return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
 bool HasButton(UINT type, int id) {
-  const auto buttons = ButtonsOf(type);
-  return std::any_of(buttons.begin(), buttons.end(), [id](const ButtonSpec& b) { return b.id == id; });
+  const auto buttons = MessageBoxButtonsOf(type);
+  return std::any_of(buttons.begin(), buttons.end(), [id](const MessageBoxButton& b) { return b.id == id; });
 }
 
 LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -128,29 +195,39 @@ LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND MakeBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   InitCommonControls();
+  ControlSupport::RegisterControlClass(kTextPaneClass, &TextPaneProc, 0, IDC_ARROW);
   const std::u16string body = text ? text : u"";
-  const auto buttons = ButtonsOf(type);
+  const auto buttons = MessageBoxButtonsOf(type);
   const bool icon = (type & MB_ICONMASK) != 0;
   HFONT font = ControlTheme::DefaultFont();
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   RECT measure{0, 0, 360, 0};
   DrawTextW(dc, body.c_str(), static_cast<int>(body.size()), &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   DeleteDC(dc);
-  const int textWidth = std::max<int>(measure.right, 40);
-  const int textHeight = std::max<int>(measure.bottom, icon ? kIcon : 16);
+  RECT work{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  // The box and a window manager's frame fit the work area; a longer text scrolls.
+  const int tallestText = std::max<int>(kIcon, work.bottom - work.top - kFrameAllowance - 3 * kMargin - kButtonHeight);
+  const bool scrolls = measure.bottom > tallestText;
+  const int textWidth = std::max<int>(measure.right, 40) + (scrolls ? ControlTheme::kScrollBarSize : 0);
+  const int textHeight = scrolls ? tallestText : std::max<int>(measure.bottom, icon ? kIcon : 16);
   const int rowWidth = static_cast<int>(buttons.size()) * (kButtonWidth + 8) - 8;
   const int contentWidth = (icon ? kIcon + kMargin : 0) + textWidth;
   const int width = std::max({contentWidth, rowWidth, 160}) + 2 * kMargin;
   const int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
   HWND top = owner;
   while (top && GetParent(top)) top = GetParent(top);
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT area = work;
   if (top) GetWindowRect(top, &area);
-  const int x = std::max(0, static_cast<int>(area.left + (area.right - area.left - width) / 2));
-  const int y = std::max(0, static_cast<int>(area.top + (area.bottom - area.top - height) / 2));
-  HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, WC_DIALOG, caption ? caption : u"Error", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+  const int x = std::clamp(static_cast<int>(area.left + (area.right - area.left - width) / 2),
+                           static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
+  const int y = std::clamp(static_cast<int>(area.top + (area.bottom - area.top - height) / 2),
+                           static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height - kFrameAllowance));
+  HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, WC_DIALOG, caption ? caption : u"错误", WS_POPUP | WS_CAPTION | WS_SYSMENU,
                              x, y, width, height, top, nullptr, nullptr, nullptr);
   if (!hwnd) return nullptr;
   SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -167,8 +244,14 @@ HWND MakeBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     make(WC_STATIC, u"", SS_OWNERDRAW, kIconId, left, kMargin, kIcon, kIcon);
     left += kIcon + kMargin;
   }
-  make(WC_STATIC, body.c_str(), SS_LEFT | SS_NOPREFIX, kTextId, left, kMargin + (textHeight - measure.bottom) / 2,
-       textWidth, measure.bottom);
+  if (scrolls) {
+    HWND pane = make(kTextPaneClass, u"", WS_VSCROLL, kTextId, left, kMargin, textWidth, textHeight);
+    Panes()[pane] = TextPane{body, font, std::max<int>(1, metrics.tmHeight), measure.bottom, 0};
+    ScrollPaneTo(pane, Panes()[pane], 0);
+  } else {
+    make(WC_STATIC, body.c_str(), SS_LEFT | SS_NOPREFIX, kTextId, left, kMargin + (textHeight - measure.bottom) / 2,
+         textWidth, measure.bottom);
+  }
   const std::size_t defaultIndex = std::min<std::size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
   int bx = (width - rowWidth) / 2;
   for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -97,7 +97,7 @@ constexpr UINT MB_SETFOREGROUND = 0x00010000;
 constexpr UINT MB_TOPMOST = 0x00040000;
 
 // A real modal window: the text broken into lines, an icon by MB_ICON*, the
-// buttons by MB_TYPEMASK. A null caption shows "Error". Escape gives IDCANCEL
+// buttons by MB_TYPEMASK. A null caption shows "错误". Escape gives IDCANCEL
 // where there is a Cancel button (IDOK for a lone OK button).
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 // The same box closing itself after timeoutMs of the clock with IDTIMEOUT.

@@ -71,7 +71,25 @@ void SetVisible(Window* w, bool visible) {
   if (!w->parent) Display::Instance().WindowChanged(w);
 }
 
+// A maximised top-level window covers the work area; restored, it gets its
+// rectangle back.
+void Zoom(Window* w) {
+  if (w->zoomed) w->normalRect = w->rect;
+  const RECT next = w->zoomed ? Display::Instance().WorkArea() : w->normalRect;
+  w->rect = next;
+  if (w->surface) w->surface->Resize(w->Width(), w->Height());
+  Wm().Invalidate(w, nullptr, true);
+  Display::Instance().WindowChanged(w);
+}
+
 }  // namespace
+
+void SetWindowModal(HWND hwnd, bool modal) {
+  Window* w = Get(hwnd);
+  if (!w || w->parent || w->modal == modal) return;
+  w->modal = modal;
+  Display::Instance().ModalChanged(w);
+}
 
 BOOL RegisterClass(const WNDCLASS* wndClass) { return wndClass && Wm().RegisterClass(*wndClass); }
 
@@ -202,6 +220,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     w->iconic = false;
     w->zoomed = false;
   }
+  if (!w->parent && w->zoomed != wasZoomed) Zoom(w);
   SetVisible(w, show);
   if (w->iconic != wasIconic || w->zoomed != wasZoomed) {
     if (!w->parent) Display::Instance().WindowChanged(w);
@@ -291,6 +310,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     case GWL_STYLE:
       w->style = static_cast<DWORD>(value);
       SetVisible(w, (w->style & WS_VISIBLE) != 0);
+      if (!w->parent) Display::Instance().WindowChanged(w);
       break;
     case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
     case GWLP_USERDATA: w->userData = value; break;
@@ -348,6 +368,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   if (!IsWindow(hwnd)) return TRUE;
   if (!w->parent && (moved || sized)) Display::Instance().WindowChanged(w);
+  if (!w->parent && restack) Display::Instance().Restack();
   NotifyMoved(w, moved, sized);
   if (IsWindow(hwnd) && !(flags & SWP_NOACTIVATE) && !w->parent && restack && w->visible) Wm().Activate(w);
   return TRUE;
@@ -456,6 +477,12 @@ int GetSystemMetrics(int index) {
     case SM_CYDOUBLECLK: return 4;
     default: return 0;
   }
+}
+
+BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
+  if (action != SPI_GETWORKAREA || value == nullptr) return FALSE;
+  *static_cast<RECT*>(value) = Display::Instance().WorkArea();
+  return TRUE;
 }
 
 UINT GetDoubleClickTime() { return 500; }
@@ -603,7 +630,11 @@ HWND GetActiveWindow() { return IsWindow(Wm().Active()) ? Wm().Active() : nullpt
 BOOL SetForegroundWindow(HWND hwnd) {
   Window* w = Get(hwnd);
   if (!w) return FALSE;
-  if (!w->parent) Wm().Raise(w);
+  Window* top = Wm().TopLevelOf(w);
+  if (Wm().Active() == top->handle) {
+    Wm().Raise(top);
+    Display::Instance().WindowActivated(top);
+  }
   Wm().Activate(w);
   return TRUE;
 }

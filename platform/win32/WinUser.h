@@ -190,6 +190,15 @@ constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
 
+// SystemParametersInfo: SPI_GETWORKAREA fills a RECT with the part of the
+// screen that desktop panels leave free.
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+
+// RegisterHotKey modifiers.
+constexpr UINT MOD_ALT = 0x0001;
+constexpr UINT MOD_CONTROL = 0x0002;
+constexpr UINT MOD_SHIFT = 0x0004;
+
 // Virtual keys.
 constexpr UINT VK_LBUTTON = 0x01;
 constexpr UINT VK_RBUTTON = 0x02;
@@ -355,7 +364,13 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 // testing and painting keep to it. nullptr removes the region.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 int GetSystemMetrics(int index);
+BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT winIni);
 UINT GetDoubleClickTime();
+// Global hot keys: WM_HOTKEY (wParam id) is posted to hwnd whenever the key
+// is pressed in any program. False when another program holds the key, or
+// without a display that offers global keys.
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
+BOOL UnregisterHotKey(HWND hwnd, int id);
 
 // Tree.
 HWND GetParent(HWND hwnd);

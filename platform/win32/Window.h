@@ -28,10 +28,12 @@ struct Window {
   // Relative to the parent's client area; in screen coordinates for a
   // top-level window.
   RECT rect{};
+  RECT normalRect{};  // a maximised top-level window's rectangle before
   bool visible = false;
   bool enabled = true;
   bool iconic = false;
   bool zoomed = false;
+  bool modal = false;  // a modal loop runs for it
   HRGN region = nullptr;
 
   // Dirty area in client coordinates; empty when nothing to paint.

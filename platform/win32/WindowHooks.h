@@ -7,3 +7,6 @@
 // handle before the window's first message (WM_NCCREATE).
 using CreateHook = void (*)(HWND hwnd, void* context);
 void SetCreateHook(CreateHook hook, void* context);
+
+// Marks a top-level window as running a modal loop for its owner.
+void SetWindowModal(HWND hwnd, bool modal);

@@ -212,16 +212,51 @@ Window* WindowManager::TopLevelOf(Window* window) const {
   return window;
 }
 
+void WindowManager::LiftOwned(Window* owner) {
+  std::vector<Window*> owned;
+  for (Window* top : m_topLevels) {
+    if (top->owner == owner->handle) owned.push_back(top);
+  }
+  for (Window* top : owned) {
+    std::erase(m_topLevels, top);
+    m_topLevels.push_back(top);
+    LiftOwned(top);
+  }
+}
+
+void WindowManager::KeepAboveOwner(Window* window) {
+  if (window->parent) return;
+  Window* owner = Get(window->owner);
+  if (owner) {
+    const auto at = std::find(m_topLevels.begin(), m_topLevels.end(), window);
+    if (std::find(at, m_topLevels.end(), owner) != m_topLevels.end()) {
+      // Below its owner: the owner's family goes up, in order.
+      Raise(owner);
+      return;
+    }
+  }
+  // What the window owns is found above it, in its own order.
+  const auto at = std::find(m_topLevels.begin(), m_topLevels.end(), window);
+  for (auto it = m_topLevels.begin(); it != at; ++it) {
+    if ((*it)->owner == window->handle) {
+      LiftOwned(window);
+      return;
+    }
+  }
+}
+
 void WindowManager::Raise(Window* window) {
   auto& siblings = Siblings(window);
   std::erase(siblings, window);
   siblings.push_back(window);
+  if (!window->parent) LiftOwned(window);
 }
 
 void WindowManager::Lower(Window* window) {
   auto& siblings = Siblings(window);
   std::erase(siblings, window);
   siblings.insert(siblings.begin(), window);
+  KeepAboveOwner(window);
 }
 
 void WindowManager::PlaceAfter(Window* window, Window* above) {
@@ -229,6 +264,14 @@ void WindowManager::PlaceAfter(Window* window, Window* above) {
   if (above == window || &Siblings(above) != &siblings) return;
   std::erase(siblings, window);
   siblings.insert(std::find(siblings.begin(), siblings.end(), above), window);
+  KeepAboveOwner(window);
+}
+
+Window* WindowManager::TopOwned(const Window* owner) const {
+  for (auto it = m_topLevels.rbegin(); it != m_topLevels.rend(); ++it) {
+    if ((*it)->owner == owner->handle && (*it)->visible) return *it;
+  }
+  return nullptr;
 }
 
 bool WindowManager::IsShown(const Window* window) const {
@@ -396,6 +439,8 @@ HWND WindowManager::Activate(Window* window) {
   constexpr WPARAM kActive = 1;
   if (Window* old = Get(previous)) Call(old, WM_ACTIVATE, kInactive, reinterpret_cast<LPARAM>(next));
   if (top) {
+    Raise(top);
+    Display::Instance().WindowActivated(top);
     Call(top, WM_ACTIVATE, kActive, reinterpret_cast<LPARAM>(previous));
     Window* focus = Get(m_focus);
     if (!focus || TopLevelOf(focus) != top) SetFocus(top);

@@ -43,9 +43,12 @@ public:
   std::vector<Window*>& Siblings(Window* window);
   const std::vector<Window*>& TopLevels() const { return m_topLevels; }
   Window* TopLevelOf(Window* window) const;
+  // Restacking keeps every owned top-level window above its owner.
   void Raise(Window* window);
   void PlaceAfter(Window* window, Window* above);  // just below `above`
   void Lower(Window* window);
+  // The topmost shown window that the top-level window owns, or nullptr.
+  Window* TopOwned(const Window* owner) const;
   // Visible itself and along the parent chain.
   bool IsShown(const Window* window) const;
 
@@ -86,6 +89,8 @@ private:
   HWND AllocateHandle(std::unique_ptr<Window> window);
   std::unique_ptr<Window> ReleaseHandle(HWND hwnd);
   void Unlink(Window* window);
+  void LiftOwned(Window* owner);
+  void KeepAboveOwner(Window* window);
   void Subtree(Window* window, std::vector<Window*>& out) const;
   bool HitWindow(const Window* window, POINT screen) const;
   void ForgetState(Window* window);

@@ -2,10 +2,62 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 
-int X11ConnectionFd(SDL_Window* window) {
+namespace {
+
+struct X11Window {
+  ::Display* display = nullptr;
+  ::Window window = 0;
+};
+
+X11Window X11Of(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-  return ConnectionNumber(info.info.x11.display);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+int X11ConnectionFd(SDL_Window* window) {
+  const X11Window x = X11Of(window);
+  return x.display ? ConnectionNumber(x.display) : -1;
+}
+
+void X11RaiseWindow(SDL_Window* window) {
+  const X11Window x = X11Of(window);
+  if (!x.display) return;
+  XRaiseWindow(x.display, x.window);
+  XFlush(x.display);
+}
+
+void X11SetModal(SDL_Window* window, bool modal) {
+  const X11Window x = X11Of(window);
+  if (!x.display) return;
+  const Atom state = XInternAtom(x.display, "_NET_WM_STATE", False);
+  const Atom modalAtom = XInternAtom(x.display, "_NET_WM_STATE_MODAL", False);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(x.display, x.window, &attributes);
+  if (attributes.map_state == IsUnmapped) {
+    // The window manager reads the state when the window is mapped.
+    if (modal) {
+      XChangeProperty(x.display, x.window, state, XA_ATOM, 32, PropModeAppend,
+                      reinterpret_cast<const unsigned char*>(&modalAtom), 1);
+    }
+  } else {
+    constexpr long kRemove = 0;
+    constexpr long kAdd = 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x.window;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = modal ? kAdd : kRemove;
+    event.xclient.data.l[1] = static_cast<long>(modalAtom);
+    event.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  }
+  XFlush(x.display);
 }

@@ -1,8 +1,14 @@
 #pragma once
-// The X connection behind an SDL2 window, kept apart because Xlib's names
-// (Window, Display) clash with the window system's.
+// X11 calls behind SDL2 windows, kept apart because Xlib's names (Window,
+// Display) clash with the window system's. Each does nothing when the
+// window is not on X11.
 
 struct SDL_Window;
 
 // The descriptor of the X connection, or -1 when the window is not on X11.
 int X11ConnectionFd(SDL_Window* window);
+// Puts the window above its siblings (a window manager is asked to).
+void X11RaiseWindow(SDL_Window* window);
+// Marks the window modal for the window it is transient for
+// (_NET_WM_STATE_MODAL), before or after it is mapped.
+void X11SetModal(SDL_Window* window, bool modal);

@@ -2,6 +2,10 @@
 
 #include "tests/controls/ControlHarness.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CWinApp.h"
@@ -232,6 +236,115 @@ TEST_F(ControlTest, MessageBoxesAnsweredByScriptAndByKeys) {
     EXPECT_EQ(MessageBox(host, u"text", nullptr, c.type), c.expected) << c.type << " " << c.key;
   }
   EXPECT_TRUE(host.IsWindowEnabled());
+}
+
+// The labels of a box's buttons, left to right.
+std::vector<std::u16string> ButtonLabels(HWND box) {
+  std::vector<std::pair<LONG, std::u16string>> found;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    TCHAR name[16] = {};
+    GetClassName(child, name, 16);
+    if (std::u16string_view(name) != WC_BUTTON) continue;
+    TCHAR text[32] = {};
+    GetWindowText(child, text, 32);
+    RECT rc;
+    GetWindowRect(child, &rc);
+    found.emplace_back(rc.left, text);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::u16string> labels;
+  for (auto& [x, label] : found) labels.push_back(label);
+  return labels;
+}
+
+TEST_F(ControlTest, MessageBoxButtonsSpeakTheInterfacesLanguage) {
+  const auto FirstButton = [](UINT type) {
+    switch (type) {
+      case MB_YESNO:
+      case MB_YESNOCANCEL: return IDYES;
+      case MB_RETRYCANCEL: return IDRETRY;
+      case MB_ABORTRETRYIGNORE: return IDABORT;
+      default: return IDOK;
+    }
+  };
+  const struct {
+    UINT type;
+    std::vector<std::u16string> labels;
+  } cases[] = {
+      {MB_OK, {u"确定"}},
+      {MB_OKCANCEL, {u"确定", u"取消"}},
+      {MB_YESNO, {u"是", u"否"}},
+      {MB_YESNOCANCEL, {u"是", u"否", u"取消"}},
+      {MB_RETRYCANCEL, {u"重试", u"取消"}},
+      {MB_ABORTRETRYIGNORE, {u"中止", u"重试", u"忽略"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::u16string> seen;
+    std::u16string caption;
+    PostTaskToUiThread([&] {
+      HWND box = GetActiveWindow();
+      seen = ButtonLabels(box);
+      TCHAR text[16] = {};
+      GetWindowText(box, text, 16);
+      caption = text;
+      // The first button answers.
+      SendMessage(box, WM_COMMAND, MAKEWPARAM(FirstButton(c.type), BN_CLICKED), 0);
+    });
+    MessageBox(host, u"text", nullptr, c.type);
+    EXPECT_EQ(seen, c.labels) << c.type;
+    EXPECT_EQ(caption, u"错误");
+  }
+}
+
+TEST_F(ControlTest, ALongMessageScrollsInsideABoxThatFitsTheWorkArea) {
+  RECT work{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const std::u16string text(8000, u'长');
+  bool checked = false;
+  PostTaskToUiThread([&] {
+    HWND box = GetActiveWindow();
+    RECT rc;
+    GetWindowRect(box, &rc);
+    EXPECT_GE(rc.top, work.top);
+    EXPECT_LE(rc.bottom, work.bottom);
+    RECT ok;
+    GetWindowRect(GetDlgItem(box, IDOK), &ok);
+    EXPECT_GE(ok.top, rc.top);
+    EXPECT_LE(ok.bottom, rc.bottom);
+    // The text pane scrolls the rest of the text into view.
+    HWND pane = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (GetWindowLong(child, GWL_STYLE) & WS_VSCROLL) pane = child;
+    }
+    ASSERT_NE(pane, nullptr);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(pane, SB_VERT, &info));
+    RECT paneRect;
+    GetClientRect(pane, &paneRect);
+    EXPECT_GT(info.nMax + 1, paneRect.bottom);
+    EXPECT_EQ(info.nPos, 0);
+    SendMessage(pane, WM_VSCROLL, SB_BOTTOM, 0);
+    GetScrollInfo(pane, SB_VERT, &info);
+    EXPECT_EQ(info.nPos, info.nMax + 1 - static_cast<int>(info.nPage));
+    SendMessage(pane, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    SCROLLINFO after{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(pane, SB_VERT, &after);
+    EXPECT_LT(after.nPos, info.nPos);
+    checked = true;
+    // The OK button is there to be clicked.
+    InjectClick(GetDlgItem(box, IDOK), POINT{(ok.right - ok.left) / 2, (ok.bottom - ok.top) / 2});
+  });
+  EXPECT_EQ(MessageBox(host, text.c_str(), u"提示", MB_OK), IDOK);
+  EXPECT_TRUE(checked);
+  // A short text needs no pane.
+  PostTaskToUiThread([&] {
+    HWND box = GetActiveWindow();
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      EXPECT_FALSE(GetWindowLong(child, GWL_STYLE) & WS_VSCROLL);
+    }
+    PostMessage(box, WM_CLOSE, 0, 0);
+  });
+  MessageBox(host, u"短", u"提示", MB_OK);
 }
 
 TEST_F(ControlTest, MessageBoxClosesItselfAfterItsTimeout) {

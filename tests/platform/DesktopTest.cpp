@@ -1,0 +1,322 @@
+// Top-level windows on a desktop: stacking of owned windows, modal loops,
+// decorations, the work area and keyboard focus. Without a display the
+// window order is checked; under X11 (desktop_xvfb.sh runs this program on
+// Xvfb, alone and with a window manager) the X server's order and
+// properties are checked as well.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/WinDialog.h"
+#include "platform/win32/WinUser.h"
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+bool OnX11() {
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != '\0';
+}
+
+// The X side, read through a connection of the test's own.
+class XServer {
+public:
+  XServer() : m_display(OnX11() ? XOpenDisplay(nullptr) : nullptr) {}
+  ~XServer() {
+    if (m_display) XCloseDisplay(m_display);
+  }
+  bool Open() const { return m_display != nullptr; }
+  ::Window Root() const { return DefaultRootWindow(m_display); }
+
+  bool HasWindowManager() {
+    return !Cardinals(DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+  }
+
+  // The client window with this title, or 0.
+  ::Window Find(const std::string& title) {
+    for (::Window w : Stacking()) {
+      if (Title(w) == title) return w;
+    }
+    return 0;
+  }
+
+  // Client windows from bottom to top.
+  std::vector<::Window> Stacking() {
+    const ::Window root = DefaultRootWindow(m_display);
+    if (HasWindowManager()) {
+      std::vector<::Window> out;
+      for (long w : Cardinals(root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) out.push_back(static_cast<::Window>(w));
+      return out;
+    }
+    ::Window rootOut = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> out;
+    if (XQueryTree(m_display, root, &rootOut, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable) out.push_back(children[i]);
+      }
+      XFree(children);
+    }
+    return out;
+  }
+
+  std::string Title(::Window w) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(m_display, w, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
+  }
+
+  std::vector<long> Cardinals(::Window w, const char* property, Atom type) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    const Atom atom = XInternAtom(m_display, property, False);
+    if (XGetWindowProperty(m_display, w, atom, 0, 1024, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32) {
+      const auto* values = reinterpret_cast<const long*>(data);
+      out.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return out;
+  }
+
+  bool HasState(::Window w, const char* state) {
+    const Atom wanted = XInternAtom(m_display, state, False);
+    for (long atom : Cardinals(w, "_NET_WM_STATE", XA_ATOM)) {
+      if (static_cast<Atom>(atom) == wanted) return true;
+    }
+    return false;
+  }
+
+  // Left, right, top and bottom of the frame a window manager puts around w.
+  std::vector<long> FrameExtents(::Window w) { return Cardinals(w, "_NET_FRAME_EXTENTS", XA_CARDINAL); }
+
+  ::Window Focus() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    return focus;
+  }
+
+  void Sync() { XSync(m_display, False); }
+
+private:
+  ::Display* m_display;
+};
+
+LRESULT CALLBACK_Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    // The test environment asks for SDL's dummy video; here the display is wanted.
+    if (OnX11()) setenv("SDL_VIDEODRIVER", "x11", 1);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = CALLBACK_Plain;
+    wc.lpszClassName = u"DesktopTestWindow";
+    RegisterClass(&wc);
+  }
+
+  void TearDown() override {
+    for (HWND h : m_windows) DestroyWindow(h);
+    PumpPendingMessages();
+  }
+
+  HWND Make(const char16_t* title, DWORD style, HWND owner, RECT rect) {
+    HWND hwnd = CreateWindowEx(0, u"DesktopTestWindow", title, style, rect.left, rect.top, rect.right - rect.left,
+                               rect.bottom - rect.top, owner, nullptr, nullptr, nullptr);
+    m_windows.push_back(hwnd);
+    return hwnd;
+  }
+
+  // Pumps until the X side shows what `holds` waits for (at most 3 s).
+  bool Eventually(const std::function<bool()>& holds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+      PumpPendingMessages();
+      m_x.Sync();
+      if (holds()) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  // Whether the X window titled `upper` is stacked above the one titled `lower`.
+  bool StackedAbove(const std::string& upper, const std::string& lower) {
+    const std::vector<::Window> order = m_x.Stacking();
+    int up = -1;
+    int low = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const std::string title = m_x.Title(order[i]);
+      if (title == upper) up = static_cast<int>(i);
+      if (title == lower) low = static_cast<int>(i);
+    }
+    return up >= 0 && low >= 0 && up > low;
+  }
+
+  std::vector<HWND> TopOrder() {
+    std::vector<HWND> order;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+          reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&order));
+    return order;
+  }
+
+  XServer m_x;
+  std::vector<HWND> m_windows;
+};
+
+constexpr DWORD kSelfCaptioned = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+
+TEST_F(DesktopTest, AnOwnedWindowStaysAboveItsOwnerWhenTheOwnerIsRaised) {
+  HWND main = Make(u"desk-main", kSelfCaptioned, nullptr, RECT{40, 40, 640, 520});
+  HWND game = Make(u"desk-game", kSelfCaptioned, main, RECT{80, 80, 560, 460});
+  HWND other = Make(u"desk-other", kSelfCaptioned, nullptr, RECT{600, 40, 900, 300});
+  ShowWindow(main, SW_SHOW);
+  ShowWindow(game, SW_SHOW);
+  ShowWindow(other, SW_SHOW);
+  // Raised three ways: the owned window comes along each time.
+  SetForegroundWindow(main);
+  auto order = TopOrder();
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order[0], game);
+  EXPECT_EQ(order[1], main);
+  SetForegroundWindow(other);
+  BringWindowToTop(main);
+  order = TopOrder();
+  EXPECT_EQ(order[0], game);
+  EXPECT_EQ(order[1], main);
+  SetActiveWindow(other);
+  SetActiveWindow(main);
+  EXPECT_EQ(TopOrder()[0], game);
+  EXPECT_EQ(GetActiveWindow(), main);
+  // An owned window cannot be put below its owner.
+  SetWindowPos(game, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  order = TopOrder();
+  EXPECT_LT(std::find(order.begin(), order.end(), game) - order.begin(),
+            std::find(order.begin(), order.end(), main) - order.begin());
+  if (m_x.Open()) {
+    EXPECT_TRUE(Eventually([&] { return StackedAbove("desk-game", "desk-main"); }));
+  }
+}
+
+TEST_F(DesktopTest, AModalBoxIsAboveAndModalForItsOwner) {
+  HWND main = Make(u"desk-owner", kSelfCaptioned, nullptr, RECT{40, 40, 640, 520});
+  ShowWindow(main, SW_SHOW);
+  bool checked = false;
+  PostTaskToUiThread([&] {
+    HWND box = FindWindow(WC_DIALOG, u"desk-box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TopOrder()[0], box);
+    EXPECT_FALSE(IsWindowEnabled(main));
+    EXPECT_EQ(GetActiveWindow(), box);
+    // Raising the owner keeps the box above it.
+    BringWindowToTop(main);
+    EXPECT_EQ(TopOrder()[0], box);
+    if (m_x.Open()) {
+      EXPECT_TRUE(Eventually([&] { return StackedAbove("desk-box", "desk-owner"); }));
+      const ::Window xbox = m_x.Find("desk-box");
+      ASSERT_NE(xbox, 0u);
+      if (m_x.HasWindowManager()) {
+        EXPECT_TRUE(Eventually([&] { return m_x.HasState(xbox, "_NET_WM_STATE_MODAL"); }));
+        // The box's caption is the window manager's.
+        EXPECT_TRUE(Eventually([&] {
+          const auto frame = m_x.FrameExtents(xbox);
+          return frame.size() == 4 && frame[2] > 0;
+        }));
+      }
+    }
+    checked = true;
+    PostMessage(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(MessageBox(main, u"text", u"desk-box", MB_OK), IDOK);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(IsWindowEnabled(main));
+  EXPECT_EQ(GetActiveWindow(), main);
+}
+
+TEST_F(DesktopTest, SelfCaptionedWindowsGetNoFrameAndTheActiveWindowHasTheKeyboard) {
+  HWND main = Make(u"desk-plain", kSelfCaptioned, nullptr, RECT{40, 40, 640, 520});
+  HWND framed = Make(u"desk-framed", WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, RECT{700, 40, 1000, 300});
+  ShowWindow(framed, SW_SHOW);
+  ShowWindow(main, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(GetFocus(), main);
+  if (!m_x.Open()) return;
+  ::Window xmain = 0;
+  ASSERT_TRUE(Eventually([&] { return (xmain = m_x.Find("desk-plain")) != 0; }));
+  EXPECT_TRUE(Eventually([&] { return m_x.Focus() == xmain; })) << m_x.Focus() << " " << xmain << " " << m_x.Title(m_x.Focus());
+  if (m_x.HasWindowManager()) {
+    const ::Window xframed = m_x.Find("desk-framed");
+    EXPECT_TRUE(Eventually([&] {
+      const auto plain = m_x.FrameExtents(xmain);
+      const auto frame = m_x.FrameExtents(xframed);
+      return plain == std::vector<long>{0, 0, 0, 0} && frame.size() == 4 && frame[2] > 0;
+    }));
+  }
+  // A caption the program starts drawing itself takes the frame away.
+  SetWindowLong(framed, GWL_STYLE, GetWindowLong(framed, GWL_STYLE) & ~WS_CAPTION);
+  if (m_x.HasWindowManager()) {
+    EXPECT_TRUE(Eventually(
+        [&] { return m_x.FrameExtents(m_x.Find("desk-framed")) == std::vector<long>{0, 0, 0, 0}; }));
+  }
+  // Activation moves the keyboard, with or without a window manager.
+  SetActiveWindow(framed);
+  EXPECT_EQ(GetFocus(), framed);
+  EXPECT_TRUE(Eventually([&] { return m_x.Focus() == m_x.Find("desk-framed"); }));
+}
+
+TEST_F(DesktopTest, AMaximisedWindowFillsTheWorkAreaAndRestoresItsRectangle) {
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_GT(work.right - work.left, 0);
+  EXPECT_LE(work.bottom - work.top, GetSystemMetrics(SM_CYSCREEN));
+  HWND main = Make(u"desk-zoom", kSelfCaptioned, nullptr, RECT{100, 100, 500, 400});
+  ShowWindow(main, SW_SHOW);
+  ShowWindow(main, SW_MAXIMIZE);
+  RECT rect{};
+  GetWindowRect(main, &rect);
+  EXPECT_TRUE(EqualRect(&rect, &work));
+  EXPECT_TRUE(IsZoomed(main));
+  ShowWindow(main, SW_RESTORE);
+  GetWindowRect(main, &rect);
+  const RECT normal{100, 100, 500, 400};
+  EXPECT_TRUE(EqualRect(&rect, &normal));
+  if (m_x.Open() && m_x.HasWindowManager()) {
+    // The window manager's own figure, panels left out.
+    const auto area = m_x.Cardinals(m_x.Root(), "_NET_WORKAREA", XA_CARDINAL);
+    ASSERT_GE(area.size(), 4u);
+    EXPECT_EQ(work.left, area[0]);
+    EXPECT_EQ(work.top, area[1]);
+    EXPECT_EQ(work.right - work.left, area[2]);
+    EXPECT_EQ(work.bottom - work.top, area[3]);
+  }
+}
+
+}  // namespace
