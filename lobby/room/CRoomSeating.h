@@ -4,6 +4,7 @@
 // the table grid. Requests go out as (3,2), (3,4), (3,5) and (3,11).
 
 #include "lobby/room/GameServerRecords.h"
+#include "lobby/room/SeatRecords.h"
 #include "lobby/room/IRoomSeatingHost.h"
 #include "platform/mfc/CString.h"
 
@@ -11,24 +12,6 @@ class ITableViewFrame;
 
 constexpr BYTE GAME_KIND_ANY = 127;
 constexpr BYTE GAME_KIND_FOUR_CHAIRS = 7;
-
-#pragma pack(push, 1)
-// (3,2) look on and (3,4) sit down.
-struct tagUserSitDown {
-  WORD wTableID;
-  WORD wChairID;
-  WCHAR szPassword[TABLE_PASSWORD_LENGTH];
-  BYTE cbAutomatic;
-};
-// (3,11) set the table password.
-struct tagSetTablePassword {
-  WORD wTableID;
-  WCHAR szPassword[TABLE_PASSWORD_LENGTH];
-  BYTE cbTyped;
-};
-#pragma pack(pop)
-static_assert(sizeof(tagUserSitDown) == 71);
-static_assert(sizeof(tagSetTablePassword) == 69);
 
 struct tagSearchTable {
   BYTE bOneNull;

@@ -1,48 +1,13 @@
 #pragma once
 // One table of a room: its status record and the users on its chairs.
 
+#include "lobby/room/TableStatusRecord.h"
 #include "platform/win32/IUnknownEx.h"
 
 class IClientUserItem;
 
 // Seats are given by the server; only table 0 is offered.
 constexpr DWORD SERVER_RULE_ANONYMOUS = 0x80;
-constexpr WORD TABLE_CHAIR_COUNT = 4;
-// The enter button of a table answers as this chair.
-constexpr WORD TABLE_ENTER_CHAIR = 4;
-constexpr BYTE TABLE_MODE_NONE = 127;
-constexpr BYTE TABLE_MODE_FOUR_CHAIRS = 7;
-constexpr BYTE TABLE_STATE_WAITING = 0;
-constexpr BYTE TABLE_STATE_PLAYING = 1;
-constexpr BYTE TABLE_STATE_REVIEW = 2;
-constexpr BYTE TABLE_STATE_ENDED = 3;
-constexpr BYTE TABLE_STATE_FREE = 4;
-constexpr BYTE TABLE_MARK_NONE = 4;
-constexpr BYTE TABLE_CODE_FRESH = 11;
-constexpr WORD TABLE_NAME_LENGTH = 11;
-constexpr WORD TABLE_INFO_LENGTH = 40;
-
-// NOTE: packed; the texts may lie at odd addresses, so copy them out with
-// memcpy rather than reading them in place.
-#pragma pack(push, 1)
-struct tagTableStatus {
-  BYTE cbTableMode;
-  BYTE cbGameState;
-  BYTE cbTableMark;
-  WORD wPeopleCount;
-  BYTE cbTableCode;
-  DWORD dwTableFlags;
-  BYTE cbActivityIcon;
-  BYTE cbLockState;
-  WORD wTableWord;
-  WCHAR szPlayerName[TABLE_CHAIR_COUNT][TABLE_NAME_LENGTH];
-  BYTE cbPlayerGrade[TABLE_CHAIR_COUNT];
-  WORD wPlayersWord;
-  BYTE cbPlayersByte;
-  WCHAR szTableInfo[TABLE_INFO_LENGTH];
-};
-#pragma pack(pop)
-static_assert(sizeof(tagTableStatus) == 14 + 88 + 4 + 2 + 1 + 80);
 
 constexpr GUID IID_ITableView = {0x3C1E2F61, 0x8A4B, 0x4D0E, {0x9B, 0x21, 0x6F, 0x0A, 0x52, 0xC3, 0x7D, 0x14}};
 

@@ -23,8 +23,8 @@
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLogonService.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
 
 struct tagShownBox {
   std::u16string text;

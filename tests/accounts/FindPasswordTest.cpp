@@ -38,13 +38,12 @@ class FindPasswordWindow : public AccountsFixture {
 protected:
   void SetUp() override {
     AccountsFixture::SetUp();
-    tagPeerAccount entry;
+    tagServiceAccount entry;
     entry.account = u"alice123";
-    entry.digest = CMD5::PasswordDigest(kOldPassword);
     entry.nickname = u"爱丽丝";
     entry.email = u"alice@example.org";
     std::u16string failure;
-    ASSERT_NE(book.Register(entry, failure), nullptr);
+    ASSERT_TRUE(book.Register(entry, CMD5::PasswordDigest(kOldPassword), failure));
     service.SetMailSink([this](const std::u16string& email, const std::u16string& account, DWORD code) {
       std::lock_guard<std::mutex> guard(mailLock);
       mails.push_back({email, account, code});
@@ -145,8 +144,8 @@ TEST_F(FindPasswordWindow, MailedCodeSetsTheNewPassword) {
   ASSERT_TRUE(PressAndWaitForBox(*window, CDlgFindPassword::IDC_RESET_PASSWORD));
   EXPECT_EQ(boxes.back().text, u"密码重置成功,请牢记您的密码!");
   EXPECT_EQ(boxes.back().type, UINT(MB_ICONINFORMATION));
-  EXPECT_NE(book.Check(u"alice123", CMD5::PasswordDigest(kNewPassword)), nullptr);
-  EXPECT_EQ(book.Check(u"alice123", CMD5::PasswordDigest(kOldPassword)), nullptr);
+  EXPECT_TRUE(book.Check(u"alice123", CMD5::PasswordDigest(kNewPassword)));
+  EXPECT_FALSE(book.Check(u"alice123", CMD5::PasswordDigest(kOldPassword)));
   EXPECT_TRUE(window->IsWindowVisible());
   EXPECT_EQ(boxes.size(), 2u);
 }
@@ -166,8 +165,8 @@ TEST_F(FindPasswordWindow, WrongMailedCodeShowsTheServersTextAndKeepsThePassword
   EXPECT_EQ(boxes.back().text, u"邮箱验证码不正确，请重新申请验证码！");
   EXPECT_EQ(boxes.back().type, UINT(MB_ICONERROR));
   EXPECT_EQ(boxes.back().seconds, 60u);
-  EXPECT_NE(book.Check(u"alice123", CMD5::PasswordDigest(kOldPassword)), nullptr);
-  EXPECT_EQ(book.Check(u"alice123", CMD5::PasswordDigest(kNewPassword)), nullptr);
+  EXPECT_TRUE(book.Check(u"alice123", CMD5::PasswordDigest(kOldPassword)));
+  EXPECT_FALSE(book.Check(u"alice123", CMD5::PasswordDigest(kNewPassword)));
 }
 
 TEST_F(FindPasswordWindow, WrongPictureCodeAsksForNothing) {

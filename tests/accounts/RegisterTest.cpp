@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <fstream>
 
 #include "lobby/shell/CDlgRegister.h"
 #include "lobby/shell/DeploymentSettings.h"
@@ -72,7 +70,7 @@ protected:
   }
   void Confirm(CDlgRegister& form) { Click(form, IDOK); }
   bool WaitForLogon() { return PumpUntil([&] { return !probe.events.empty(); }); }
-  const tagPeerAccount* Registered(const std::u16string& account, const std::u16string& password = kPassword) {
+  std::optional<tagServiceAccount> Registered(const std::u16string& account, const std::u16string& password = kPassword) {
     return book.Check(account, CMD5::PasswordDigest(password));
   }
 };
@@ -146,8 +144,8 @@ TEST_F(RegisterWindow, RegistersANewAccountAndLogsOnWithIt) {
   EXPECT_EQ(probe.events, std::vector<WPARAM>{PLATFORM_EVENT_LOGON});
   EXPECT_TRUE(boxes.empty());
 
-  const tagPeerAccount* entry = Registered(u"newplayer");
-  ASSERT_NE(entry, nullptr);
+  const auto entry = Registered(u"newplayer");
+  ASSERT_TRUE(entry);
   EXPECT_EQ(entry->nickname, u"新手");
   EXPECT_EQ(entry->faceId, face);
   EXPECT_EQ(entry->gender, 0);
@@ -192,7 +190,7 @@ TEST_F(RegisterWindow, ServerRefusalShowsItsTextAndTheFormAsTyped) {
   EXPECT_FALSE(logon.IsMissionActive());
   EXPECT_EQ(TextOf(*form, CDlgRegister::IDC_ACCOUNTS), u"takenname");
   EXPECT_EQ(TextOf(*form, CDlgRegister::IDC_EMAIL), u"new@example.org");
-  EXPECT_EQ(Registered(u"takenname"), nullptr);
+  EXPECT_FALSE(Registered(u"takenname"));
   EXPECT_TRUE(probe.events.empty());
   EXPECT_EQ(UserData().dwUserID, 0u);
 }
@@ -272,8 +270,8 @@ TEST_F(RegisterWindow, TrimsTheFieldsAndSendsTheProvinceOfAHiddenList) {
   Fill(*form, values);
   Confirm(*form);
   ASSERT_TRUE(WaitForLogon());
-  const tagPeerAccount* entry = Registered(u"trimmed1");
-  ASSERT_NE(entry, nullptr);
+  const auto entry = Registered(u"trimmed1");
+  ASSERT_TRUE(entry);
   EXPECT_EQ(entry->nickname, u"修剪");
   EXPECT_EQ(entry->email, u"a@");
   EXPECT_EQ(entry->country, 13);
@@ -365,8 +363,8 @@ TEST_F(RegisterWindow, PickedFaceSetsTheGenderAndIsSent) {
   Fill(*form, RegisterForm{});
   Confirm(*form);
   ASSERT_TRUE(WaitForLogon());
-  const tagPeerAccount* entry = Registered(u"newplayer");
-  ASSERT_NE(entry, nullptr);
+  const auto entry = Registered(u"newplayer");
+  ASSERT_TRUE(entry);
   EXPECT_EQ(entry->faceId, 7);
   EXPECT_EQ(entry->gender, 0);
 }
@@ -381,42 +379,4 @@ TEST_F(RegisterWindow, NewPictureOnlyOnRequest) {
     changed = form->GetValidateCode().GetValidateCode() != first;
   }
   EXPECT_TRUE(changed);
-}
-
-TEST(PeerRegistration, KeepsNewAccountsInTheFileAndRefusesTakenNames) {
-  const std::string path = ::testing::TempDir() + "kestrimo_registration_test.txt";
-  std::ofstream(path, std::ios::trunc).close();
-  CAccountBook book;
-  ASSERT_TRUE(book.Load(path));
-  book.SetAccount(u"first1", u"pw123456", u"一");
-  tagPeerAccount entry;
-  entry.account = u"second2";
-  entry.digest = CMD5::PasswordDigest(u"Secret99");
-  for (char16_t& c : entry.digest)
-    if (c >= u'a' && c <= u'f') c = char16_t(c - 32);
-  entry.nickname = u"二";
-  entry.faceId = 9;
-  entry.gender = 0;
-  entry.country = 3;
-  entry.province = 0;
-  entry.email = u"two@example.org";
-  std::u16string failure;
-  const tagPeerAccount* added = book.Register(entry, failure);
-  ASSERT_NE(added, nullptr);
-  EXPECT_TRUE(failure.empty());
-  EXPECT_GT(added->userId, book.Check(u"first1", CMD5::PasswordDigest(u"pw123456"))->userId);
-  EXPECT_EQ(book.Register(entry, failure), nullptr);
-  EXPECT_FALSE(failure.empty());
-
-  CAccountBook loaded;
-  ASSERT_TRUE(loaded.Load(path));
-  const tagPeerAccount* back = loaded.Check(u"second2", CMD5::PasswordDigest(u"Secret99"));
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->userId, added->userId);
-  EXPECT_EQ(back->nickname, u"二");
-  EXPECT_EQ(back->faceId, 9);
-  EXPECT_EQ(back->gender, 0);
-  EXPECT_EQ(back->country, 3);
-  EXPECT_EQ(back->email, u"two@example.org");
-  std::remove(path.c_str());
 }

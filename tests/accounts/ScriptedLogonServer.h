@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLoopbackServer.h"
 
 // The text of a fixed UTF-16 array inside a request.
 inline std::u16string FixedTextAt(const std::vector<BYTE>& data, std::size_t offset, std::size_t chars) {

@@ -13,8 +13,8 @@
 #include "platform/win32/ModalScript.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLogonService.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
 
 namespace {
 

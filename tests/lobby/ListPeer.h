@@ -10,7 +10,7 @@
 
 #include "tests/lobby/GameListRecordsFor.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLoopbackServer.h"
 
 namespace gamelist {
 

@@ -30,8 +30,8 @@
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLogonService.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ protected:
         server([this](CPeerSession& session) { service.Serve(session, NET_WAIT_MS); }) {}
 
   void SetUp() override {
-    user = &book.SetAccount(u"alice", kPassword, u"爱丽丝");
+    user = book.SetAccount(u"alice", kPassword, u"爱丽丝");
     CRegeditKey::SetMainKeyName(u"Brightwold", u"Hallmoor");
     setenv("KESTRIMO_LOGON_SERVER", ("127.0.0.1:" + std::to_string(server.GetPort())).c_str(), 1);
     ClearModalAnswers();
@@ -157,7 +157,7 @@ protected:
   CMissionLogon logon;
   ReplyProbe replies;
   CAccountBook book;
-  const tagPeerAccount* user = nullptr;
+  std::optional<tagServiceAccount> user;
   std::atomic<DWORD> online{3};
   CLogonService service;
   CLoopbackServer server;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/quilstone/CMD5.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLogonService.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "lobby/shell/LogonRecords.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ private:
 
 std::vector<BYTE> LogonRecord(const std::u16string& account, const std::u16string& password) {
   std::vector<BYTE> record(169, 0);
-  const DWORD version = CLogonService::PLAZA_VERSION;
+  const DWORD version = VERSION_PLAZA;
   std::memcpy(record.data(), &version, 4);
   record[4] = 3;
   const std::u16string digest = CMD5::PasswordDigest(password);
@@ -99,35 +99,6 @@ TEST(LogonService, AnswersVersionCheckAndLogonByDigest) {
       EXPECT_EQ(mission.replies[5].main, 1);
     }
   }
-}
-
-TEST(AccountBook, StoresOnlyTheDigestAndReloads) {
-  const std::string path = ::testing::TempDir() + "kestrimo_accounts_test.txt";
-  CAccountBook book;
-  const tagPeerAccount& entry = book.SetAccount(u"carol", u"pa55word", u"卡罗尔");
-  const DWORD id = entry.userId;
-  ASSERT_TRUE(book.Save(path));
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  char buffer[512] = {};
-  const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
-  std::fclose(file);
-  const std::string contents(buffer, got);
-  EXPECT_EQ(contents.find("pa55word"), std::string::npos);
-  const std::string digest = CMD5::HexDigest("pa55word", 8);
-  EXPECT_NE(contents.find(digest), std::string::npos);
-  CAccountBook loaded;
-  ASSERT_TRUE(loaded.Load(path));
-  const std::u16string upper(digest.begin(), digest.end());
-  std::u16string upperCase = upper;
-  for (auto& c : upperCase)
-    if (c >= u'a' && c <= u'f') c = char16_t(c - 32);
-  ASSERT_NE(loaded.Check(u"carol", upperCase), nullptr);
-  EXPECT_EQ(loaded.Check(u"carol", upper)->userId, id);
-  EXPECT_EQ(loaded.Check(u"carol", upper)->nickname, u"卡罗尔");
-  EXPECT_EQ(loaded.Check(u"carol", CMD5::PasswordDigest(u"other")), nullptr);
-  EXPECT_EQ(loaded.Check(u"carol", u"short"), nullptr);
-  std::remove(path.c_str());
 }
 
 // What every logon and room asks of the lobby services gets an answer (no

@@ -7,7 +7,7 @@
 
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLoopbackServer.h"
 #include "tests/peers/CStalledListener.h"
 
 namespace {

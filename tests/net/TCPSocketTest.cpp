@@ -13,7 +13,7 @@
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLoopbackServer.h"
 #include "tests/peers/CStalledListener.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CAccountBook.h"
-#include "tests/peers/CGameRoom.h"
+#include "service/CAccountBook.h"
+#include "service/CGameRoom.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace {
@@ -27,8 +27,7 @@ protected:
 class PeerRoom {
 public:
   explicit PeerRoom(const std::u16string& password) {
-    const tagPeerAccount& account = accounts.SetAccount(u"me", password, u"自己");
-    userId = account.userId;
+    userId = accounts.SetAccount(u"me", password, u"自己")->userId;
   }
   CAccountBook accounts;
   DWORD userId = 0;
@@ -84,7 +83,7 @@ TEST_F(RoomConnectionTest, TheLogonRecordCarriesVersionsUserAndDigest) {
   EXPECT_EQ(DWORD(logon.cbLogonKind), 3);
   EXPECT_EQ(DWORD(logon.dwUserID), OWN_USER_ID);
   WCHAR digest[33];
-  std::memcpy(digest, logons[0].data.data() + offsetof(peer::tagRoomLogon, szPasswordDigest), sizeof digest);
+  std::memcpy(digest, logons[0].data.data() + offsetof(peer::tagRoomLogon, szPassword), sizeof digest);
   EXPECT_EQ(std::u16string(digest), CMD5::PasswordDigest(u"secret"));
 }
 

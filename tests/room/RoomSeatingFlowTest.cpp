@@ -12,8 +12,8 @@
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CAccountBook.h"
-#include "tests/peers/CGameRoom.h"
+#include "service/CAccountBook.h"
+#include "service/CGameRoom.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace {
@@ -42,7 +42,7 @@ void ShowLobby(RoomFixture& lobby, CTestRoom* room) {
 // The peer's game server with the own user in its account book.
 class PeerGameServer {
 public:
-  PeerGameServer() { userId = accounts.SetAccount(u"me", u"secret", u"自己").userId; }
+  PeerGameServer() { userId = accounts.SetAccount(u"me", u"secret", u"自己")->userId; }
   CAccountBook accounts;
   DWORD userId = 0;
   std::atomic<DWORD> online{0};

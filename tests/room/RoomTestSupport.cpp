@@ -137,8 +137,8 @@ void ScriptedGameServer::Serve(CPeerSession& session) {
       continue;
     std::lock_guard lock(m_Lock);
     m_Received.push_back({unit.head.wMainCmdID, unit.head.wSubCmdID, unit.data});
-    if (unit.head.wMainCmdID == peer::MDM_GR_LOGON && unit.head.wSubCmdID == 210 && answerKeepAlive)
-      m_Outbox.push_front({peer::MDM_GR_LOGON, 210, {}});
+    if (unit.head.wMainCmdID == MDM_GR_LOGON && unit.head.wSubCmdID == 210 && answerKeepAlive)
+      m_Outbox.push_front({MDM_GR_LOGON, 210, {}});
   }
 }
 

@@ -18,7 +18,7 @@
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "tests/lobby/LobbyFolders.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLoopbackServer.h"
 #include "tests/peers/PeerRecords.h"
 
 struct tagRoomUnit {

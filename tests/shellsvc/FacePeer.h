@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLoopbackServer.h"
 
 namespace faces {
 

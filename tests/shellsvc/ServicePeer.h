@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLoopbackServer.h"
 
 namespace service {
 

@@ -11,7 +11,7 @@
 
 #include "lobby/services/SocietyRecords.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLoopbackServer.h"
 
 namespace society {
 

@@ -8,10 +8,27 @@
 #include "platform/netharbor/CStreamLink.h"
 #include "platform/quilstone/CMD5.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CGameRoom.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "game/GameMessages.h"
+#include "lobby/room/SeatRecords.h"
+#include "service/CGameJournal.h"
+#include "service/CGameRoom.h"
+#include "service/CLoopbackServer.h"
+#include "tests/peers/PeerRecords.h"
 
 using namespace peer;
+
+namespace {
+
+constexpr WORD MDM_GR_TABLE = MDM_GR_STATUS;
+constexpr WORD MDM_GF_GAME = 100;
+constexpr WORD MDM_GF_FRAME = 200;
+constexpr WORD INVALID_ID = 0xFFFF;
+constexpr BYTE END_SYSTEM = 0;
+constexpr BYTE END_USER_LEFT = 1;
+constexpr BYTE END_FIVE = 3;
+constexpr BYTE END_RESIGN = 6;
+
+}  // namespace
 
 namespace {
 
@@ -43,7 +60,7 @@ public:
     logon.dwUserID = userId;
     // Copied byte-wise: the packed text field is not aligned.
     const std::u16string digest = CMD5::PasswordDigest(password);
-    std::memcpy(logon.szPasswordDigest, digest.data(), std::min<std::size_t>(digest.size(), 32) * sizeof(char16_t));
+    std::memcpy(logon.szPassword, digest.data(), std::min<std::size_t>(digest.size(), 32) * sizeof(char16_t));
     ASSERT_TRUE(Send(MDM_GR_LOGON, 1, logon));
   }
 
@@ -94,8 +111,8 @@ private:
   std::size_t m_nTaken = 0;
 };
 
-tagSeatRequest Seat(WORD table, WORD chair) {
-  tagSeatRequest request{};
+tagUserSitDown Seat(WORD table, WORD chair) {
+  tagUserSitDown request{};
   request.wTableID = table;
   request.wChairID = chair;
   return request;
@@ -114,8 +131,8 @@ std::u16string TextAfter(const Received& unit, std::size_t offset) {
 class GameRoomTest : public ::testing::Test {
 protected:
   GameRoomTest() {
-    m_dwAlice = m_Accounts.SetAccount(u"alice", u"white-stone", u"爱丽丝").userId;
-    m_dwBob = m_Accounts.SetAccount(u"bob", u"black-stone", u"鲍勃").userId;
+    m_dwAlice = m_Accounts.SetAccount(u"alice", u"white-stone", u"爱丽丝")->userId;
+    m_dwBob = m_Accounts.SetAccount(u"bob", u"black-stone", u"鲍勃")->userId;
     m_pRoom = std::make_unique<CGameRoom>(m_Accounts, m_Online);
     m_pServer = std::make_unique<CLoopbackServer>([this](CPeerSession& session) { m_pRoom->Serve(session, NET_WAIT_MS); });
   }
@@ -134,15 +151,15 @@ protected:
     ASSERT_TRUE(bob.Send(MDM_GR_USER, 4, Seat(0, 1)));
     tagUserStatus status{};
     ASSERT_TRUE(bob.NextStatus(m_dwBob, status));
-    tagUserReady ready{};
-    ready.Rule = CGameRoom::RoomDefaultRule();
+    CMD_C_UserReady ready{};
+    ready.GameRuleInfo = CGameRoom::RoomDefaultRule();
     ASSERT_TRUE(alice.Send(MDM_GF_FRAME, 2, ready));
     ASSERT_TRUE(bob.Send(MDM_GF_FRAME, 2, ready));
     for (RoomClient* client : {&alice, &bob}) {
-      tagGameStart start{};
+      CMD_S_GameStart start{};
       ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 100, start));
       EXPECT_EQ(+start.wTableID, 0);
-      EXPECT_EQ(+start.Rule.wBlackChair, 0);
+      EXPECT_EQ(+start.GameRuleInfo.wBlackChair, 0);
     }
   }
 
@@ -154,7 +171,7 @@ protected:
   std::unique_ptr<CLoopbackServer> m_pServer;
 };
 
-tagPlaceStoneRequest Stone(BYTE x, BYTE y, BYTE kind, BYTE number) { return tagPlaceStoneRequest{x, y, kind, number}; }
+CMD_C_PlaceStone Stone(BYTE x, BYTE y, BYTE kind, BYTE number) { return CMD_C_PlaceStone{x, y, kind, number}; }
 
 }  // namespace
 
@@ -166,7 +183,7 @@ TEST_F(GameRoomTest, LogonSendsRightsConfigurationRuleTablesAndUsersInOrder) {
     WORD main, sub;
     std::size_t size;
   };
-  const Expected order[] = {{1, 100, 8}, {2, 101, 10}, {4, 150, 114}, {4, 101, 16u * CGameRoom::TABLE_COUNT}, {3, 100, 46 + 4 + 6}, {1, 102, 4}};
+  const Expected order[] = {{1, 100, 8}, {2, 101, 10}, {4, 150, 114}, {4, 101, 16u * CGameRoom::TABLE_COUNT}, {3, 100, 46 + 4 + 6}, {3, 103, sizeof(tagUserScoreRecord)}, {1, 102, 4}};
   ASSERT_EQ(client.units.size(), std::size(order));
   for (std::size_t i = 0; i < std::size(order); ++i) {
     EXPECT_EQ(+client.units[i].main, order[i].main) << i;
@@ -230,7 +247,7 @@ TEST_F(GameRoomTest, UsersSeeEachOtherSitDownStandUpAndLeave) {
   EXPECT_EQ(+status.wChairID, 1);
   const Received* scene = alice->Next(MDM_GF_FRAME, 101);
   ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->data.size(), sizeof(tagFreeSceneRecord));
+  EXPECT_EQ(scene->data.size(), 1 + sizeof(tagGameFreeScene));
   tagTableState table{};
   ASSERT_TRUE(bob->NextRecord(MDM_GR_TABLE, 100, table));
   EXPECT_EQ(+table.wTableID, 3);
@@ -254,7 +271,7 @@ TEST_F(GameRoomTest, UsersSeeEachOtherSitDownStandUpAndLeave) {
   EXPECT_EQ(+status.wTableID, 0);
   EXPECT_EQ(+status.wChairID, 0);
 
-  const tagStandUpRequest standUp{3, 1, 0};
+  const tagUserStandUp standUp{3, 1, 0};
   ASSERT_TRUE(alice->Send(MDM_GR_USER, 5, standUp));
   ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
   EXPECT_EQ(+status.cbUserStatus, US_FREE);
@@ -263,7 +280,7 @@ TEST_F(GameRoomTest, UsersSeeEachOtherSitDownStandUpAndLeave) {
   // Looking on names the table in the first watched slot.
   ASSERT_TRUE(alice->Send(MDM_GR_USER, 2, Seat(0, 0)));
   ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
-  EXPECT_EQ(+status.cbLookonEvent, LOOKON_BEGIN);
+  EXPECT_EQ(+status.cbLookonEvent, LOOKON_EVENT_BEGIN);
   EXPECT_EQ(+status.wLookonTable[0], 0);
 
   alice.reset();
@@ -281,7 +298,7 @@ TEST_F(GameRoomTest, GameStonesAreCheckedAndFiveEndsIt) {
   struct Refused {
     const char* name;
     bool byAlice;
-    tagPlaceStoneRequest stone;
+    CMD_C_PlaceStone stone;
     std::size_t listStones;
   };
   const Refused refused[] = {
@@ -303,12 +320,12 @@ TEST_F(GameRoomTest, GameStonesAreCheckedAndFiveEndsIt) {
   auto play = [&](RoomClient& mover, WORD chair, BYTE x, BYTE y) {
     ASSERT_TRUE(mover.Send(MDM_GF_GAME, 1, Stone(x, y, BYTE(chair + 1), number)));
     for (RoomClient* client : {alice.get(), bob.get()}) {
-      tagPlaceStone placed{};
+      CMD_S_PlaceStone placed{};
       ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 101, placed)) << int(number);
       EXPECT_EQ(+placed.cbX, x);
       EXPECT_EQ(+placed.cbY, y);
-      EXPECT_EQ(+placed.wPlaceUser, chair);
-      EXPECT_EQ(+placed.wNextUser, 1 - chair);
+      EXPECT_EQ(+placed.Head.wPlaceUser, chair);
+      EXPECT_EQ(+placed.Head.wNextUser, 1 - chair);
       EXPECT_EQ(+placed.cbMoveNumber, number);
     }
     ++number;
@@ -326,11 +343,12 @@ TEST_F(GameRoomTest, GameStonesAreCheckedAndFiveEndsIt) {
   }
   ASSERT_TRUE(alice->Send(MDM_GF_GAME, 1, Stone(7, 7, 1, number)));
   for (RoomClient* client : {alice.get(), bob.get()}) {
-    tagGameEnd end{};
+    CMD_S_GameEnd end{};
     ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 118, end));
     EXPECT_EQ(+end.wWinUser, 0);
     EXPECT_EQ(+end.cbEndReason, END_FIVE);
-    EXPECT_EQ(+end.wGameScore[0], 1);
+    // A win is one point: two half points.
+    EXPECT_EQ(+end.wGameScore[0], 2);
     EXPECT_EQ(+end.wGameScore[1], 0);
   }
   tagUserStatus status{};
@@ -359,7 +377,7 @@ TEST_F(GameRoomTest, ResignAndLeavingEndTheGameForTheOther) {
     StartGame(*alice, *bob);
     if (c.leave) bob.reset();
     else ASSERT_TRUE(bob->Send(MDM_GF_GAME, 17)) << c.name;
-    tagGameEnd end{};
+    CMD_S_GameEnd end{};
     ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, 118, end)) << c.name;
     EXPECT_EQ(+end.wWinUser, 0) << c.name;
     EXPECT_EQ(+end.cbEndReason, c.reason) << c.name;
@@ -367,4 +385,57 @@ TEST_F(GameRoomTest, ResignAndLeavingEndTheGameForTheOther) {
     bob.reset();
     ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
   }
+}
+
+TEST_F(GameRoomTest, AFinishedGameCountsForBothPlayersAndIsKept) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  StartGame(*alice, *bob);
+  ASSERT_TRUE(bob->Send(MDM_GF_GAME, 17));
+  CMD_S_GameEnd end{};
+  ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, 118, end));
+  ASSERT_EQ(+end.wWinUser, 0);
+
+  const auto winner = m_Accounts.FindByUserId(m_dwAlice);
+  const auto loser = m_Accounts.FindByUserId(m_dwBob);
+  ASSERT_TRUE(winner && loser);
+  EXPECT_EQ(winner->wins, 1u);
+  EXPECT_EQ(winner->losses, 0u);
+  EXPECT_EQ(winner->experience, CGameJournal::EXPERIENCE_PLAYED + CGameJournal::EXPERIENCE_WON);
+  EXPECT_EQ(loser->losses, 1u);
+  EXPECT_EQ(loser->experience, CGameJournal::EXPERIENCE_PLAYED);
+  CGameJournal journal(m_Accounts.Database(), CGameRoom::SERVER_ID);
+  EXPECT_EQ(journal.ResultOf(1), "black");
+  // The table hears the players' new records.
+  tagUserScoreRecord score{};
+  bool heard = false;
+  while (!heard && bob->NextRecord(MDM_GR_USER, 103, score)) heard = score.dwUserID == m_dwAlice && score.Score.dwWinCount == 1;
+  EXPECT_TRUE(heard);
+}
+
+TEST_F(GameRoomTest, AStoppedServiceEndsRunningGamesUnfinished) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  StartGame(*alice, *bob);
+  m_pRoom->EndAllGames();
+  for (RoomClient* client : {alice.get(), bob.get()}) {
+    CMD_S_GameEnd end{};
+    ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 118, end));
+    EXPECT_EQ(+end.wWinUser, INVALID_ID);
+    EXPECT_EQ(+end.cbEndReason, END_SYSTEM);
+    EXPECT_EQ(+end.wGameScore[0], 0);
+    EXPECT_EQ(+end.wGameScore[1], 0);
+  }
+  // Leaving after that gives nobody the game.
+  alice.reset();
+  bob.reset();
+  ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; }));
+  for (DWORD user : {m_dwAlice, m_dwBob}) {
+    const auto account = m_Accounts.FindByUserId(user);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->wins + account->losses + account->draws, 0u);
+    EXPECT_EQ(account->experience, 0u);
+  }
+  CGameJournal journal(m_Accounts.Database(), CGameRoom::SERVER_ID);
+  EXPECT_EQ(journal.ResultOf(1), "unfinished");
 }

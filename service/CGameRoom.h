@@ -1,10 +1,10 @@
 #pragma once
-// The peer's game server: one room of two-chair tables. Clients log on with
-// their user id and password digest, get the room configuration, the users
-// and the tables, sit down, look on and stand up; two seated players who
-// are both ready play a game that the rules engine checks stone by stone.
-// Every connection is served on its own peer thread; the room's state and
-// every send are guarded by one lock.
+// The service's game server: one room of two-chair tables. Clients log on
+// with their user id and password digest, get the room configuration, the
+// users and the tables, sit down, look on and stand up; two seated players
+// who are both ready play a game that the rules engine checks stone by
+// stone, and the game journal keeps. Every connection is served on a thread
+// of its own; the room's state and every send are guarded by one lock.
 
 #include <atomic>
 #include <map>
@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/peers/CAccountBook.h"
-#include "tests/peers/CPeerSession.h"
-#include "tests/peers/PeerRecords.h"
+#include "game/GameRuleInfo.h"
+#include "service/CAccountBook.h"
+#include "service/CGameJournal.h"
+#include "service/CPeerSession.h"
 
 class CGameLogic;
 
@@ -25,8 +26,9 @@ public:
   static constexpr WORD CHAIR_COUNT = 2;
   static constexpr WORD SERVER_TYPE = 0;
   static constexpr DWORD SERVER_RULE = 0;
+  static constexpr WORD SERVER_ID = 1;
 
-  CGameRoom(const CAccountBook& accounts, std::atomic<DWORD>& onlineCount);
+  CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount);
   ~CGameRoom();
   CGameRoom(const CGameRoom&) = delete;
   CGameRoom& operator=(const CGameRoom&) = delete;
@@ -36,6 +38,9 @@ public:
   // Serves one connection until it closes, breaks a size rule or stays
   // idle for idleMs.
   void Serve(CPeerSession& session, int idleMs);
+  // Ends every running game as unfinished: nobody wins, no record changes.
+  // The service calls it before it stops.
+  void EndAllGames();
 
 private:
   struct tagMember;
@@ -53,17 +58,21 @@ private:
   void Refuse(const tagMember& member, const std::u16string& text);
   void StartGame(WORD tableId);
   void EndGame(WORD tableId, WORD winner, BYTE reason);
+  void FinishJournal(tagTable& table, WORD winner, BYTE reason);
   void SendMoveList(const tagMember& member, WORD tableId);
   void SendToAll(WORD main, WORD sub, const void* data, std::size_t size);
   // The players and the lookers-on of a table.
   void SendToTable(WORD tableId, WORD main, WORD sub, const void* data, std::size_t size);
   void SendUserEnter(CPeerSession& to, const tagMember& member);
+  void SendUserScore(CPeerSession& to, const tagMember& member);
   void SendStatus(const tagMember& member, BYTE lookonEvent = 0);
   void SendTableState(WORD tableId);
   void SetStatus(tagMember& member, BYTE status);
-  peer::tagTableState TableState(WORD tableId) const;
+  // The table's id and the head of its status record.
+  std::vector<BYTE> TableState(WORD tableId) const;
 
-  const CAccountBook& m_Accounts;
+  CAccountBook& m_Accounts;
+  CGameJournal m_Journal;
   std::atomic<DWORD>& m_dwOnline;
   std::mutex m_Lock;
   std::map<DWORD, std::unique_ptr<tagMember>> m_Members;

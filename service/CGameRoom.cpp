@@ -1,58 +1,54 @@
-#include "tests/peers/CGameRoom.h"
+#include "service/CGameRoom.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstring>
 
-#include "platform/netharbor/CRecordReader.h"
+#include "game/GameMessages.h"
+#include "lobby/room/GameServerRecords.h"
+#include "lobby/room/SeatRecords.h"
+#include "lobby/room/TableStatusRecord.h"
 #include "rules/CGameLogic.h"
-
-using namespace peer;
+#include "service/RecordFields.h"
 
 static_assert(std::endian::native == std::endian::little, "records are copied as they lie in memory");
 
 namespace {
 
-constexpr WORD SUB_LOGON_USER_ID = 1;
-constexpr WORD SUB_LOGON_SUCCESS = 100;
-constexpr WORD SUB_LOGON_FAILURE = 101;
-constexpr WORD SUB_LOGON_FINISH = 102;
-constexpr WORD SUB_KEEP_ALIVE = 210;
-constexpr WORD SUB_CONFIG_ROOM = 101;
-constexpr WORD SUB_USER_LOOKON = 2;
-constexpr WORD SUB_USER_SIT_DOWN = 4;
-constexpr WORD SUB_USER_STAND_UP = 5;
-constexpr WORD SUB_USER_ENTER = 100;
-constexpr WORD SUB_USER_STATUS = 104;
-constexpr WORD SUB_REQUEST_FAILURE = 115;
-constexpr WORD SUB_TABLE_STATES = 101;
-constexpr WORD SUB_TABLE_STATE = 100;
-constexpr WORD SUB_ROOM_DEFAULT_RULE = 150;
-constexpr WORD SUB_FRAME_READY = 2;
-constexpr WORD SUB_FRAME_SCENE = 101;
-constexpr WORD SUB_C_PLACE_STONE = 1;
-constexpr WORD SUB_C_RESIGN = 17;
-constexpr WORD SUB_C_REQUEST_MANUAL = 30;
-constexpr WORD SUB_S_GAME_START = 100;
-constexpr WORD SUB_S_PLACE_STONE = 101;
-constexpr WORD SUB_S_GAME_END = 118;
-constexpr WORD SUB_S_CHESS_MANUAL = 119;
-constexpr WORD ITEM_NICKNAME = 10;
-constexpr std::size_t NICKNAME_CHARS = 10;
+constexpr WORD MDM_GF_GAME = 100;
+constexpr WORD MDM_GF_FRAME = 200;
+constexpr WORD SUB_GF_READY = 2;
+constexpr WORD SUB_GF_SCENE = 101;
+constexpr WORD INVALID_ID = 0xFFFF;
+constexpr std::size_t NICKNAME_CHARS = LEN_USER_NICKNAME - 1;
 
-// Reads a record whose size must be exactly that of T.
-template <typename T>
-bool ReadExact(const std::vector<BYTE>& data, T& out) {
-  if (data.size() != sizeof(T)) return false;
-  std::memcpy(&out, data.data(), sizeof(T));
-  return true;
+// User status values.
+constexpr BYTE US_GONE = 0;
+constexpr BYTE US_FREE = 1;
+constexpr BYTE US_SIT = 2;
+constexpr BYTE US_READY = 3;
+constexpr BYTE US_PLAYING = 4;
+
+// End reasons of the game end record.
+constexpr BYTE END_SYSTEM = 0;
+constexpr BYTE END_USER_LEFT = 1;
+constexpr BYTE END_FIVE = 3;
+constexpr BYTE END_FORBIDDEN = 4;
+constexpr BYTE END_RESIGN = 6;
+
+// The score pair counts half points.
+constexpr WORD HALF_POINTS_WIN = 2;
+
+template <class T>
+void Append(std::vector<BYTE>& bytes, const T& record) {
+  const BYTE* at = reinterpret_cast<const BYTE*>(&record);
+  bytes.insert(bytes.end(), at, at + sizeof(T));
 }
 
 }  // namespace
 
 struct CGameRoom::tagMember {
-  DWORD userId = 0;
-  std::u16string nickname;
+  tagServiceAccount account;
   CPeerSession* session = nullptr;
   WORD table = INVALID_ID;
   WORD chair = INVALID_ID;
@@ -64,15 +60,17 @@ struct CGameRoom::tagMember {
 struct CGameRoom::tagTable {
   DWORD users[CHAIR_COUNT] = {0, 0};
   bool ready[CHAIR_COUNT] = {false, false};
-  BYTE gameState = TABLE_FREE;
+  BYTE gameState = TABLE_STATE_FREE;
   WORD current = INVALID_ID;
   WORD score[2] = {0, 0};
+  std::int64_t gameId = 0;
   tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
   CGameLogic logic;
 };
 
-CGameRoom::CGameRoom(const CAccountBook& accounts, std::atomic<DWORD>& onlineCount)
-    : m_Accounts(accounts), m_dwOnline(onlineCount) {
+CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount)
+    : m_Accounts(accounts), m_Journal(accounts.Database(), SERVER_ID), m_dwOnline(onlineCount) {
+  m_Journal.CloseLeftovers();
   for (WORD i = 0; i < TABLE_COUNT; ++i) m_Tables.push_back(std::make_unique<tagTable>());
 }
 
@@ -80,8 +78,7 @@ CGameRoom::~CGameRoom() = default;
 
 tagGameRuleInfo CGameRoom::RoomDefaultRule() {
   tagGameRuleInfo rule{};
-  const std::u16string description = u"本机房间";
-  description.copy(rule.szDescription, description.size());
+  SET_RECORD_TEXT(rule, szDescription, u"本机房间");
   rule.cbGameMode = GAME_MODE_PRACTICE;
   rule.cbRuleType = 6;
   rule.cbTimeMode = TIME_MODE_ABSOLUTE;
@@ -98,7 +95,7 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
   tagPeerUnit unit;
   DWORD userId = 0;
   if (!session.ReadUnit(unit, idleMs) || unit.head.wMainCmdID != MDM_GR_LOGON ||
-      unit.head.wSubCmdID != SUB_LOGON_USER_ID || !OnLogon(session, unit.data, userId)) {
+      unit.head.wSubCmdID != SUB_GR_LOGON_USERID || !OnLogon(session, unit.data, userId)) {
     session.Close();
     return;
   }
@@ -113,39 +110,45 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
   session.Close();
 }
 
-bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DWORD& userId) {
-  if (data.size() != sizeof(tagRoomLogon)) return false;
-  CRecordReader reader(data.data(), data.size());
-  reader.Skip(offsetof(tagRoomLogon, dwUserID));
-  const DWORD claimedId = reader.ReadDword();
-  const std::u16string digest = reader.ReadFixedText(33);
+void CGameRoom::EndAllGames() {
   std::lock_guard<std::mutex> lock(m_Lock);
-  const tagPeerAccount* entry = m_Accounts.FindByUserId(claimedId);
+  for (WORD t = 0; t < TABLE_COUNT; ++t)
+    if (m_Tables[t]->gameState == TABLE_STATE_PLAYING) EndGame(t, INVALID_ID, END_SYSTEM);
+}
+
+bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DWORD& userId) {
+  tagRoomLogonUserID request{};
+  if (!ReadExact(data, request)) return false;
+  const DWORD claimedId = request.dwUserID;
+  // The slow password check runs before the room's lock is taken.
+  const auto entry = m_Accounts.CheckUserId(claimedId, RECORD_TEXT(request, szPassword));
+  std::lock_guard<std::mutex> lock(m_Lock);
   std::u16string failure;
-  if (entry == nullptr || m_Accounts.Check(entry->account, digest) == nullptr) failure = u"用户名或密码错误，无法进入房间。";
+  if (!entry) failure = u"用户名或密码错误，无法进入房间。";
   else if (m_Members.count(claimedId) != 0) failure = u"您已经在本房间中了。";
   if (!failure.empty()) {
-    std::vector<BYTE> record(4, 0);
-    for (char16_t c : failure) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-    record.insert(record.end(), {0, 0});
-    session.SendUnit(MDM_GR_LOGON, SUB_LOGON_FAILURE, record.data(), record.size());
+    const std::vector<BYTE> record = CodeAndText(0, failure);
+    session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, record.data(), record.size());
     return false;
   }
   userId = claimedId;
   auto member = std::make_unique<tagMember>();
-  member->userId = userId;
-  member->nickname = entry->nickname.substr(0, NICKNAME_CHARS);
+  member->account = *entry;
+  member->account.nickname = member->account.nickname.substr(0, NICKNAME_CHARS);
   member->session = &session;
 
-  const DWORD rights[2] = {0, 0};
-  session.SendUnit(MDM_GR_LOGON, SUB_LOGON_SUCCESS, rights, sizeof rights);
-  const tagRoomConfig config{TABLE_COUNT, CHAIR_COUNT, SERVER_TYPE, SERVER_RULE};
-  session.SendUnit(MDM_GR_CONFIG, SUB_CONFIG_ROOM, &config, sizeof config);
+  const tagRoomLogonSuccess rights{0, 0};
+  session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, &rights, sizeof rights);
+  const tagServerConfig config{TABLE_COUNT, CHAIR_COUNT, SERVER_TYPE, SERVER_RULE};
+  session.SendUnit(MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER, &config, sizeof config);
   const tagRoomDefaultRule defaultRule{RoomDefaultRule(), 0};
-  session.SendUnit(MDM_GR_TABLE, SUB_ROOM_DEFAULT_RULE, &defaultRule, sizeof defaultRule);
-  std::vector<tagTableState> states;
-  for (WORD i = 0; i < TABLE_COUNT; ++i) states.push_back(TableState(i));
-  session.SendUnit(MDM_GR_TABLE, SUB_TABLE_STATES, states.data(), states.size() * sizeof(tagTableState));
+  session.SendUnit(MDM_GR_STATUS, SUB_GR_ROOM_RULE, &defaultRule, sizeof defaultRule);
+  std::vector<BYTE> states;
+  for (WORD i = 0; i < TABLE_COUNT; ++i) {
+    const std::vector<BYTE> state = TableState(i);
+    states.insert(states.end(), state.begin(), state.end());
+  }
+  session.SendUnit(MDM_GR_STATUS, SUB_GR_TABLE_STATUS, states.data(), states.size());
   // The newcomer learns everybody, itself last; the others learn it.
   for (const auto& [id, other] : m_Members) {
     SendUserEnter(session, *other);
@@ -155,21 +158,21 @@ bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DW
   m_Members[userId] = std::move(member);
   m_dwOnline = DWORD(m_Members.size());
   const WORD finish[2] = {0, 0};
-  session.SendUnit(MDM_GR_LOGON, SUB_LOGON_FINISH, finish, sizeof finish);
+  session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH, finish, sizeof finish);
   return true;
 }
 
 bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   const WORD main = unit.head.wMainCmdID, sub = unit.head.wSubCmdID;
-  if (main == MDM_GR_LOGON && sub == SUB_KEEP_ALIVE) return member.session->SendUnit(MDM_GR_LOGON, SUB_KEEP_ALIVE);
-  if (main == MDM_GR_USER && sub == SUB_USER_SIT_DOWN) return OnSitDown(member, unit.data);
-  if (main == MDM_GR_USER && sub == SUB_USER_LOOKON) return OnLookon(member, unit.data);
-  if (main == MDM_GR_USER && sub == SUB_USER_STAND_UP) return OnStandUp(member, unit.data);
-  if (main == MDM_GF_FRAME && sub == SUB_FRAME_READY) return OnReady(member, unit.data);
+  if (main == MDM_GR_LOGON && sub == SUB_GR_KEEP_ALIVE) return member.session->SendUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_SITDOWN) return OnSitDown(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_LOOKON) return OnLookon(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_STANDUP) return OnStandUp(member, unit.data);
+  if (main == MDM_GF_FRAME && sub == SUB_GF_READY) return OnReady(member, unit.data);
   if (main == MDM_GF_GAME && sub == SUB_C_PLACE_STONE) return OnPlaceStone(member, unit.data);
   if (main == MDM_GF_GAME && sub == SUB_C_RESIGN) {
     if (!unit.data.empty()) return false;
-    if (member.table != INVALID_ID && m_Tables[member.table]->gameState == TABLE_PLAYING)
+    if (member.table != INVALID_ID && m_Tables[member.table]->gameState == TABLE_STATE_PLAYING)
       EndGame(member.table, WORD((member.chair + 1) % CHAIR_COUNT), END_RESIGN);
     return true;
   }
@@ -184,7 +187,7 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
 }
 
 bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
-  tagSeatRequest request{};
+  tagUserSitDown request{};
   if (!ReadExact(data, request)) return false;
   if (member.status >= US_PLAYING) {
     Refuse(member, u"您正在游戏中，不能换位置。");
@@ -195,7 +198,7 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
     // No particular seat: the first free chair.
     for (WORD t = 0; t < TABLE_COUNT && table == INVALID_ID; ++t)
       for (WORD c = 0; c < CHAIR_COUNT && table == INVALID_ID; ++c)
-        if (m_Tables[t]->users[c] == 0 && m_Tables[t]->gameState == TABLE_FREE) table = t, chair = c;
+        if (m_Tables[t]->users[c] == 0 && m_Tables[t]->gameState == TABLE_STATE_FREE) table = t, chair = c;
   }
   if (table >= TABLE_COUNT || chair >= CHAIR_COUNT) {
     Refuse(member, u"没有这个座位。");
@@ -206,7 +209,7 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
     Refuse(member, u"这个座位已经有人了，请另选座位。");
     return true;
   }
-  if (target.gameState == TABLE_PLAYING) {
+  if (target.gameState == TABLE_STATE_PLAYING) {
     Refuse(member, u"此桌正在游戏，请另选座位。");
     return true;
   }
@@ -218,17 +221,19 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
   }
   member.table = table;
   member.chair = chair;
-  target.users[chair] = member.userId;
+  target.users[chair] = member.account.userId;
   target.ready[chair] = false;
   SetStatus(member, US_SIT);
   SendTableState(table);
-  const tagFreeSceneRecord scene{0, table, target.rule};
-  member.session->SendUnit(MDM_GF_FRAME, SUB_FRAME_SCENE, &scene, sizeof scene);
+  // The frame's scene: the game status, then the free table's rule.
+  std::vector<BYTE> scene{0};
+  Append(scene, tagGameFreeScene{table, target.rule});
+  member.session->SendUnit(MDM_GF_FRAME, SUB_GF_SCENE, scene.data(), scene.size());
   return true;
 }
 
 bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
-  tagSeatRequest request{};
+  tagUserSitDown request{};
   if (!ReadExact(data, request)) return false;
   if (request.wTableID >= TABLE_COUNT || request.wTableID == member.table) {
     Refuse(member, u"不能旁观这张桌子。");
@@ -236,22 +241,22 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
   }
   member.lookonTable = request.wTableID;
   member.lookonChair = request.wChairID < CHAIR_COUNT ? request.wChairID : 0;
-  SendStatus(member, LOOKON_BEGIN);
+  SendStatus(member, LOOKON_EVENT_BEGIN);
   SendMoveList(member, member.lookonTable);
   return true;
 }
 
 bool CGameRoom::OnStandUp(tagMember& member, const std::vector<BYTE>& data) {
-  tagStandUpRequest request{};
+  tagUserStandUp request{};
   if (!ReadExact(data, request)) return false;
   if (request.wTableID == member.lookonTable && request.wTableID != member.table) {
     member.lookonTable = member.lookonChair = INVALID_ID;
-    SendStatus(member, LOOKON_END);
+    SendStatus(member, LOOKON_EVENT_END);
     return true;
   }
   if (member.table == INVALID_ID || request.wTableID != member.table || request.wChairID != member.chair) return true;
   const WORD table = member.table;
-  if (m_Tables[table]->gameState == TABLE_PLAYING) {
+  if (m_Tables[table]->gameState == TABLE_STATE_PLAYING) {
     // A forced stand-up (the game window closed) gives up the game.
     if (request.cbForce == 0) {
       Refuse(member, u"您正在游戏中，暂时不能离开。");
@@ -268,15 +273,15 @@ bool CGameRoom::OnStandUp(tagMember& member, const std::vector<BYTE>& data) {
 }
 
 bool CGameRoom::OnReady(tagMember& member, const std::vector<BYTE>& data) {
-  tagUserReady ready{};
+  CMD_C_UserReady ready{};
   if (!ReadExact(data, ready)) return false;
   if (member.table == INVALID_ID) return true;
   tagTable& table = *m_Tables[member.table];
-  if (table.gameState == TABLE_PLAYING || table.ready[member.chair]) return true;
+  if (table.gameState == TABLE_STATE_PLAYING || table.ready[member.chair]) return true;
   table.ready[member.chair] = true;
   // The first player's rule is the one agreed on; no code means the room's.
   if (!table.ready[(member.chair + 1) % CHAIR_COUNT])
-    table.rule = ready.Rule.cbRuleType == RULE_TYPE_NOT_SET ? RoomDefaultRule() : ready.Rule;
+    table.rule = ready.GameRuleInfo.cbRuleType >= RULE_TYPE_COUNT ? RoomDefaultRule() : ready.GameRuleInfo;
   SetStatus(member, US_READY);
   if (table.ready[0] && table.ready[1] && table.users[0] != 0 && table.users[1] != 0) StartGame(member.table);
   return true;
@@ -289,24 +294,26 @@ void CGameRoom::StartGame(WORD tableId) {
     table.rule.wWhiteChair = 1;
   }
   table.logic.InitGameLogic();
-  table.gameState = TABLE_PLAYING;
+  table.gameState = TABLE_STATE_PLAYING;
   table.current = table.rule.wBlackChair;
+  const WORD black = table.rule.wBlackChair;
+  table.gameId = m_Journal.Begin(tableId, table.rule.cbRuleType, table.users[black], table.users[(black + 1) % CHAIR_COUNT]);
   for (WORD c = 0; c < CHAIR_COUNT; ++c) {
     table.ready[c] = false;
     SetStatus(*m_Members.at(table.users[c]), US_PLAYING);
   }
   SendTableState(tableId);
-  tagGameStart start{tableId, {table.score[0], table.score[1]}, table.rule};
+  const CMD_S_GameStart start{tableId, {table.score[0], table.score[1]}, table.rule};
   SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_START, &start, sizeof start);
 }
 
 bool CGameRoom::OnPlaceStone(tagMember& member, const std::vector<BYTE>& data) {
-  tagPlaceStoneRequest request{};
+  CMD_C_PlaceStone request{};
   if (!ReadExact(data, request)) return false;
   if (member.table == INVALID_ID) return true;
   const WORD tableId = member.table;
   tagTable& table = *m_Tables[tableId];
-  if (table.gameState != TABLE_PLAYING) return true;
+  if (table.gameState != TABLE_STATE_PLAYING) return true;
   const bool black = member.chair == table.rule.wBlackChair;
   const BYTE colour = black ? STONE_BLACK : STONE_WHITE;
   const BYTE pass = black ? PASS_BLACK : PASS_WHITE;
@@ -323,7 +330,8 @@ bool CGameRoom::OnPlaceStone(tagMember& member, const std::vector<BYTE>& data) {
   const DWORD clock = DWORD(table.rule.wBaseMinutes) * 60000;
   const WORD next = WORD((member.chair + 1) % CHAIR_COUNT);
   table.current = next;
-  const tagPlaceStone placed{tableId, member.chair, next, {clock, clock}, {0, 0}, request.cbX, request.cbY, request.cbKind, number};
+  const CMD_S_PlaceStone placed{{tableId, member.chair, next, {clock, clock}, {0, 0}},
+                                request.cbX, request.cbY, request.cbKind, number};
   SendToTable(tableId, MDM_GF_GAME, SUB_S_PLACE_STONE, &placed, sizeof placed);
   if (request.cbKind != colour) return true;
   tagStoneInfo first{}, last{};
@@ -336,18 +344,46 @@ bool CGameRoom::OnPlaceStone(tagMember& member, const std::vector<BYTE>& data) {
   return true;
 }
 
+void CGameRoom::FinishJournal(tagTable& table, WORD winner, BYTE reason) {
+  std::vector<BYTE> moves;
+  for (int i = 0; i < table.logic.m_ChessManualArray.m_nElementCount; ++i) {
+    const tagStoneInfo& stone = table.logic.m_ChessManualArray.GetAt(i);
+    moves.insert(moves.end(), {stone.x, stone.y, stone.kind});
+  }
+  CGameJournal::Result result = CGameJournal::Result::Unfinished;
+  if (winner < CHAIR_COUNT)
+    result = winner == table.rule.wBlackChair ? CGameJournal::Result::BlackWins : CGameJournal::Result::WhiteWins;
+  m_Journal.Finish(table.gameId, result, reason, moves);
+  table.gameId = 0;
+  // The players' records as they now stand.
+  for (DWORD userId : table.users) {
+    const auto found = m_Members.find(userId);
+    if (found == m_Members.end()) continue;
+    if (const auto account = m_Accounts.FindByUserId(userId)) {
+      found->second->account.experience = account->experience;
+      found->second->account.wins = account->wins;
+      found->second->account.losses = account->losses;
+      found->second->account.draws = account->draws;
+    }
+    for (const auto& [id, other] : m_Members)
+      if (other->session != nullptr) SendUserScore(*other->session, *found->second);
+  }
+}
+
 void CGameRoom::EndGame(WORD tableId, WORD winner, BYTE reason) {
   tagTable& table = *m_Tables[tableId];
-  table.gameState = TABLE_FREE;
+  table.gameState = TABLE_STATE_FREE;
   table.current = INVALID_ID;
-  if (winner < CHAIR_COUNT) ++table.score[winner];
-  tagGameEnd end{};
+  if (winner < CHAIR_COUNT) table.score[winner] = WORD(table.score[winner] + HALF_POINTS_WIN);
+  CMD_S_GameEnd end{};
   end.wTableID = tableId;
   end.wWinUser = winner;
   end.dwUserClock[0] = end.dwUserClock[1] = DWORD(table.rule.wBaseMinutes) * 60000;
   end.cbEndReason = reason;
   end.wGameScore[0] = table.score[0];
   end.wGameScore[1] = table.score[1];
+  // Kept before anybody hears of the end.
+  FinishJournal(table, winner, reason);
   SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_END, &end, sizeof end);
   for (DWORD userId : table.users) {
     const auto found = m_Members.find(userId);
@@ -359,7 +395,8 @@ void CGameRoom::EndGame(WORD tableId, WORD winner, BYTE reason) {
 void CGameRoom::OnLeave(tagMember& member) {
   if (member.table != INVALID_ID) {
     tagTable& table = *m_Tables[member.table];
-    if (table.gameState == TABLE_PLAYING) EndGame(member.table, WORD((member.chair + 1) % CHAIR_COUNT), END_USER_LEFT);
+    if (table.gameState == TABLE_STATE_PLAYING)
+      EndGame(member.table, WORD((member.chair + 1) % CHAIR_COUNT), END_USER_LEFT);
     table.users[member.chair] = 0;
     table.ready[member.chair] = false;
     SendTableState(member.table);
@@ -371,10 +408,8 @@ void CGameRoom::OnLeave(tagMember& member) {
 }
 
 void CGameRoom::Refuse(const tagMember& member, const std::u16string& text) {
-  std::vector<BYTE> record(4, 0);
-  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-  record.insert(record.end(), {0, 0});
-  member.session->SendUnit(MDM_GR_USER, SUB_REQUEST_FAILURE, record.data(), record.size());
+  const std::vector<BYTE> record = CodeAndText(0, text);
+  member.session->SendUnit(MDM_GR_USER, SUB_GR_REQUEST_FAILURE, record.data(), record.size());
 }
 
 void CGameRoom::SendMoveList(const tagMember& member, WORD tableId) {
@@ -400,29 +435,47 @@ void CGameRoom::SendToTable(WORD tableId, WORD main, WORD sub, const void* data,
 
 void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
   tagUserEnterHead head{};
-  head.dwUserID = member.userId;
+  head.dwUserID = member.account.userId;
+  head.wFaceID = member.account.faceId;
+  head.dwSocietyID = member.account.societyId;
   head.wTableID = member.table;
   head.wChairID = member.chair;
   head.cbUserStatus = member.status;
-  std::vector<BYTE> record(sizeof head);
-  std::memcpy(record.data(), &head, sizeof head);
-  const WORD textBytes = WORD(member.nickname.size() * 2);
-  record.insert(record.end(), {BYTE(textBytes), BYTE(textBytes >> 8), BYTE(ITEM_NICKNAME), 0});
-  for (char16_t c : member.nickname) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-  to.SendUnit(MDM_GR_USER, SUB_USER_ENTER, record.data(), record.size());
+  std::vector<BYTE> record;
+  Append(record, head);
+  const std::u16string& nickname = member.account.nickname;
+  const WORD textBytes = WORD(nickname.size() * 2);
+  record.insert(record.end(), {BYTE(textBytes), BYTE(textBytes >> 8), BYTE(DTP_USER_NICKNAME), 0});
+  for (char16_t c : nickname) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  to.SendUnit(MDM_GR_USER, SUB_GR_USER_COME, record.data(), record.size());
+  SendUserScore(to, member);
+}
+
+void CGameRoom::SendUserScore(CPeerSession& to, const tagMember& member) {
+  tagUserScoreRecord record{};
+  const tagServiceAccount& account = member.account;
+  record.dwUserID = account.userId;
+  record.Score.lRatingScore = account.rating;
+  record.Score.dwExperience = account.experience;
+  record.Score.dwIngot = account.ingots;
+  record.Score.lSilver = account.silver;
+  record.Score.dwWinCount = account.wins;
+  record.Score.dwLostCount = account.losses;
+  record.Score.dwDrawCount = account.draws;
+  to.SendUnit(MDM_GR_USER, SUB_GR_USER_SCORE, &record, sizeof record);
 }
 
 void CGameRoom::SendStatus(const tagMember& member, BYTE lookonEvent) {
   tagUserStatusRecord record{};
-  record.dwUserID = member.userId;
+  record.dwUserID = member.account.userId;
   record.Status.wTableID = member.table;
   record.Status.wChairID = member.chair;
-  for (int i = 0; i < 5; ++i) record.Status.wLookonTable[i] = record.Status.wLookonChair[i] = INVALID_ID;
+  for (std::size_t i = 0; i < MAX_LOOKON_TABLE; ++i) record.Status.wLookonTable[i] = record.Status.wLookonChair[i] = INVALID_ID;
   record.Status.wLookonTable[0] = member.lookonTable;
   record.Status.wLookonChair[0] = member.lookonChair;
   record.Status.cbUserStatus = member.status;
   record.Status.cbLookonEvent = lookonEvent;
-  SendToAll(MDM_GR_USER, SUB_USER_STATUS, &record, sizeof record);
+  SendToAll(MDM_GR_USER, SUB_GR_USER_STATUS, &record, sizeof record);
 }
 
 void CGameRoom::SetStatus(tagMember& member, BYTE status) {
@@ -430,17 +483,22 @@ void CGameRoom::SetStatus(tagMember& member, BYTE status) {
   SendStatus(member);
 }
 
-tagTableState CGameRoom::TableState(WORD tableId) const {
+std::vector<BYTE> CGameRoom::TableState(WORD tableId) const {
   const tagTable& table = *m_Tables[tableId];
-  tagTableState state{};
-  state.wTableID = tableId;
+  tagTableStatus state{};
   state.cbTableMode = table.rule.cbGameMode;
   state.wPeopleCount = WORD((table.users[0] != 0) + (table.users[1] != 0));
-  state.cbGameState = table.gameState == TABLE_PLAYING ? TABLE_PLAYING : state.wPeopleCount != 0 ? TABLE_WAITING : TABLE_FREE;
-  return state;
+  state.cbGameState = table.gameState == TABLE_STATE_PLAYING ? TABLE_STATE_PLAYING
+                      : state.wPeopleCount != 0               ? TABLE_STATE_WAITING
+                                                              : TABLE_STATE_FREE;
+  // The table's id, then the status record up to the player names.
+  std::vector<BYTE> record{BYTE(tableId), BYTE(tableId >> 8)};
+  const BYTE* head = reinterpret_cast<const BYTE*>(&state);
+  record.insert(record.end(), head, head + offsetof(tagTableStatus, szPlayerName));
+  return record;
 }
 
 void CGameRoom::SendTableState(WORD tableId) {
-  const tagTableState state = TableState(tableId);
-  SendToAll(MDM_GR_TABLE, SUB_TABLE_STATE, &state, sizeof state);
+  const std::vector<BYTE> state = TableState(tableId);
+  SendToAll(MDM_GR_STATUS, SUB_GR_TABLE_INFO, state.data(), state.size());
 }

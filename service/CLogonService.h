@@ -1,9 +1,8 @@
 #pragma once
-// The peer's logon server: version check, logon by account with the
+// The service's logon server: version check, logon by account with the
 // password digest checked, registration of new accounts, the game list and
 // online counts, and password recovery by a code mailed to the account's
-// security e-mail. One room of the peer's game server is published in the
-// list.
+// security e-mail. One room of the game server is published in the list.
 
 #include <atomic>
 #include <functional>
@@ -12,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/peers/CAccountBook.h"
-#include "tests/peers/CPeerSession.h"
+#include "service/CAccountBook.h"
+#include "service/CPeerSession.h"
+#include "lobby/shell/GameListRecords.h"
 
 struct tagPeerRoom {
   WORD wServerID;
@@ -24,7 +24,6 @@ struct tagPeerRoom {
 
 class CLogonService {
 public:
-  static constexpr DWORD PLAZA_VERSION = 0x01002500;
   static constexpr WORD KIND_ID = 1;
   static constexpr WORD TYPE_ID = 1;
 
@@ -47,11 +46,11 @@ private:
   bool OnResetPassword(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool SendOperateFailure(CPeerSession& session, const std::u16string& text) const;
   // The logon-success record, the game list and the finish.
-  bool SendLogonSuccess(CPeerSession& session, const tagPeerAccount& entry) const;
+  bool SendLogonSuccess(CPeerSession& session, const tagServiceAccount& entry) const;
   void SendGameList(CPeerSession& session) const;
   bool OnKindServers(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnOnlineCounts(CPeerSession& session, const std::vector<BYTE>& data) const;
-  std::vector<BYTE> ServerRecord() const;
+  tagGameServer ServerRecord() const;
 
   CAccountBook& m_Accounts;
   tagPeerRoom m_Room;

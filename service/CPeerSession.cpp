@@ -1,4 +1,4 @@
-#include "tests/peers/CPeerSession.h"
+#include "service/CPeerSession.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -37,6 +37,15 @@ bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
     WORD size = 0;
     const CUnitReader::Result result = m_Reader.Next(unit.head, data, size);
     if (result == CUnitReader::Result::Unit) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - m_SecondStart >= std::chrono::seconds(1)) {
+        m_SecondStart = now;
+        m_nUnitsThisSecond = 0;
+      }
+      if (++m_nUnitsThisSecond > m_nUnitsPerSecond) {
+        Close();
+        return false;
+      }
       unit.data.assign(data, data + size);
       return true;
     }

@@ -1,8 +1,10 @@
 #pragma once
-// One accepted client connection of a loopback peer, driven by a script on
-// the peer's own thread with blocking, time-bounded calls.
+// One accepted client connection, driven by a script on a thread of its
+// own with blocking, time-bounded calls. A client that sends more units in
+// a second than the limit allows is cut off.
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "platform/netharbor/CUnitReader.h"
@@ -14,13 +16,15 @@ struct tagPeerUnit {
 
 class CPeerSession {
 public:
+  static constexpr int DEFAULT_UNITS_PER_SECOND = 200;
+
   CPeerSession(int fd, const std::atomic<bool>& stopping);
   ~CPeerSession();
   CPeerSession(const CPeerSession&) = delete;
   CPeerSession& operator=(const CPeerSession&) = delete;
 
   // Waits up to timeoutMs for one whole unit; false on time-out, a closed
-  // connection or a bad head (which closes the connection).
+  // connection, a bad head or too many units (which close the connection).
   bool ReadUnit(tagPeerUnit& unit, int timeoutMs);
   bool SendUnit(WORD main, WORD sub, const void* data = nullptr, std::size_t size = 0);
   // Any bytes, as given: malformed units, or a unit in pieces.
@@ -32,9 +36,13 @@ public:
   bool Stall(int timeoutMs);
   void Close();
   bool IsOpen() const { return m_nFd >= 0; }
+  void SetUnitsPerSecond(int limit) { m_nUnitsPerSecond = limit; }
 
 private:
   int m_nFd;
   const std::atomic<bool>& m_bStopping;
   CUnitReader m_Reader;
+  int m_nUnitsPerSecond = DEFAULT_UNITS_PER_SECOND;
+  int m_nUnitsThisSecond = 0;
+  std::chrono::steady_clock::time_point m_SecondStart{};
 };

@@ -1,0 +1,144 @@
+#include "service/CAccountBook.h"
+
+#include "platform/quilstone/CMD5.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
+#include "service/PasswordHash.h"
+
+namespace {
+
+std::unique_ptr<CServiceDatabase> InMemoryDatabase() {
+  auto database = std::make_unique<CServiceDatabase>();
+  std::string failure;
+  database->OpenInMemory(failure);
+  return database;
+}
+
+constexpr const char* kAccountColumns =
+    "SELECT a.user_id, a.account, a.nickname, a.face_id, a.gender, a.country, a.province, a.email, a.rating,"
+    " a.experience, a.silver, a.ingots, a.wins, a.losses, a.draws, a.society_id, COALESCE(s.name, ''),"
+    " a.society_role, (SELECT COUNT(*) FROM mail m WHERE m.to_user = a.user_id AND m.read = 0)"
+    " FROM accounts a LEFT JOIN societies s ON s.society_id = a.society_id ";
+
+tagServiceAccount ReadAccount(const CSqlStatement& row) {
+  tagServiceAccount entry;
+  entry.userId = DWORD(row.Integer(0));
+  entry.account = row.Text16(1);
+  entry.nickname = row.Text16(2);
+  entry.faceId = WORD(row.Integer(3));
+  entry.gender = BYTE(row.Integer(4));
+  entry.country = BYTE(row.Integer(5));
+  entry.province = BYTE(row.Integer(6));
+  entry.email = row.Text16(7);
+  entry.rating = LONG(row.Integer(8));
+  entry.experience = DWORD(row.Integer(9));
+  entry.silver = row.Integer(10);
+  entry.ingots = DWORD(row.Integer(11));
+  entry.wins = DWORD(row.Integer(12));
+  entry.losses = DWORD(row.Integer(13));
+  entry.draws = DWORD(row.Integer(14));
+  entry.societyId = DWORD(row.Integer(15));
+  entry.societyName = row.Text16(16);
+  entry.societyRole = BYTE(row.Integer(17));
+  entry.unreadMail = DWORD(row.Integer(18));
+  return entry;
+}
+
+}  // namespace
+
+CAccountBook::CAccountBook(CServiceDatabase& database) : m_Database(database) {}
+
+CAccountBook::CAccountBook() : m_pOwned(InMemoryDatabase()), m_Database(*m_pOwned) {}
+
+CAccountBook::~CAccountBook() = default;
+
+std::optional<tagServiceAccount> CAccountBook::Find(const char* where, const std::u16string& key, DWORD id) const {
+  const auto lock = m_Database.Lock();
+  CSqlStatement query(m_Database.Handle(), (std::string(kAccountColumns) + where).c_str());
+  if (key.empty()) query.Bind(1, std::int64_t(id));
+  else query.Bind(1, key);
+  if (!query.Step()) return std::nullopt;
+  return ReadAccount(query);
+}
+
+std::string CAccountBook::StoredHash(const char* where, const std::u16string& key, DWORD id) const {
+  const auto lock = m_Database.Lock();
+  CSqlStatement query(m_Database.Handle(), (std::string("SELECT password_hash FROM accounts ") + where).c_str());
+  if (key.empty()) query.Bind(1, std::int64_t(id));
+  else query.Bind(1, key);
+  return query.Step() ? query.Text(0) : std::string();
+}
+
+std::optional<tagServiceAccount> CAccountBook::FindByUserId(DWORD userId) const {
+  return Find("WHERE a.user_id = ?1", u"", userId);
+}
+
+std::optional<tagServiceAccount> CAccountBook::Check(const std::u16string& account, const std::u16string& digest) const {
+  if (account.empty()) return std::nullopt;
+  // The slow hash is checked outside the database's lock.
+  if (!PasswordHash::Verify(StoredHash("WHERE account = ?1", account, 0), digest)) return std::nullopt;
+  return Find("WHERE a.account = ?1", account, 0);
+}
+
+std::optional<tagServiceAccount> CAccountBook::CheckUserId(DWORD userId, const std::u16string& digest) const {
+  if (!PasswordHash::Verify(StoredHash("WHERE user_id = ?1", u"", userId), digest)) return std::nullopt;
+  return FindByUserId(userId);
+}
+
+std::optional<tagServiceAccount> CAccountBook::SetAccount(const std::u16string& account, const std::u16string& password,
+                                                          const std::u16string& nickname) {
+  const std::string hash = PasswordHash::Make(CMD5::PasswordDigest(password));
+  if (account.empty() || hash.empty()) return std::nullopt;
+  {
+    const auto lock = m_Database.Lock();
+    CSqlStatement upsert(m_Database.Handle(),
+                         "INSERT INTO accounts (user_id, account, password_hash, nickname)"
+                         " VALUES (MAX(?4, COALESCE((SELECT MAX(user_id) + 1 FROM accounts), ?4)), ?1, ?2, ?3)"
+                         " ON CONFLICT(account) DO UPDATE SET password_hash = excluded.password_hash,"
+                         " nickname = excluded.nickname");
+    if (!upsert.Bind(1, account).Bind(2, hash).Bind(3, nickname).Bind(4, std::int64_t(FIRST_USER_ID)).Run())
+      return std::nullopt;
+  }
+  return Find("WHERE a.account = ?1", account, 0);
+}
+
+std::optional<tagServiceAccount> CAccountBook::Register(const tagServiceAccount& entry, const std::u16string& digest,
+                                                        std::u16string& failure) {
+  const std::string hash = PasswordHash::Make(digest);
+  if (entry.account.empty() || hash.empty()) {
+    failure = u"注册资料不完整，请重新填写！";
+    return std::nullopt;
+  }
+  {
+    const auto lock = m_Database.Lock();
+    CSqlStatement taken(m_Database.Handle(), "SELECT 1 FROM accounts WHERE account = ?1");
+    if (taken.Bind(1, entry.account).Step()) {
+      failure = u"此帐号已被注册，请换另一个帐号名字再试！";
+      return std::nullopt;
+    }
+    CSqlStatement insert(m_Database.Handle(),
+                         "INSERT INTO accounts (user_id, account, password_hash, nickname, face_id, gender, country,"
+                         " province, email) VALUES (MAX(?9, COALESCE((SELECT MAX(user_id) + 1 FROM accounts), ?9)),"
+                         " ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    insert.Bind(1, entry.account).Bind(2, hash).Bind(3, entry.nickname).Bind(4, entry.faceId).Bind(5, entry.gender);
+    insert.Bind(6, entry.country).Bind(7, entry.province).Bind(8, entry.email).Bind(9, std::int64_t(FIRST_USER_ID));
+    if (!insert.Run()) {
+      failure = u"服务器保存帐号失败，请稍后再试！";
+      return std::nullopt;
+    }
+  }
+  return Find("WHERE a.account = ?1", entry.account, 0);
+}
+
+bool CAccountBook::SetDigest(const std::u16string& account, const std::u16string& digest) {
+  const std::string hash = PasswordHash::Make(digest);
+  if (hash.empty()) return false;
+  const auto lock = m_Database.Lock();
+  CSqlStatement update(m_Database.Handle(), "UPDATE accounts SET password_hash = ?2 WHERE account = ?1");
+  return update.Bind(1, account).Bind(2, hash).Run() && m_Database.Changes() == 1;
+}
+
+std::u16string CAccountBook::GetEmail(const std::u16string& account) const {
+  const auto found = Find("WHERE a.account = ?1", account, 0);
+  return found ? found->email : std::u16string();
+}

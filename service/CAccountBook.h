@@ -1,0 +1,71 @@
+#pragma once
+// The service's accounts, in the service database. A password is kept only
+// as a salted slow hash of its digest (PasswordHash.h). Accounts are read
+// as copies, so sessions on other threads never share an entry.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/win32/WinTypes.h"
+
+class CServiceDatabase;
+
+struct tagServiceAccount {
+  DWORD userId = 0;
+  std::u16string account;
+  std::u16string nickname;
+  WORD faceId = 0;
+  BYTE gender = 1;
+  BYTE country = 0;
+  BYTE province = 0;
+  std::u16string email;
+  LONG rating = 1500;
+  DWORD experience = 0;
+  LONGLONG silver = 0;
+  DWORD ingots = 0;
+  DWORD wins = 0;
+  DWORD losses = 0;
+  DWORD draws = 0;
+  DWORD societyId = 0;
+  std::u16string societyName;
+  BYTE societyRole = 0;
+  DWORD unreadMail = 0;
+};
+
+class CAccountBook {
+public:
+  static constexpr DWORD FIRST_USER_ID = 1000;
+
+  // A book over the service's database.
+  explicit CAccountBook(CServiceDatabase& database);
+  // A book over a database of its own in memory.
+  CAccountBook();
+  ~CAccountBook();
+  CAccountBook(const CAccountBook&) = delete;
+  CAccountBook& operator=(const CAccountBook&) = delete;
+
+  CServiceDatabase& Database() { return m_Database; }
+
+  // Adds an account or gives an existing one a new password and nickname.
+  std::optional<tagServiceAccount> SetAccount(const std::u16string& account, const std::u16string& password,
+                                              const std::u16string& nickname);
+  // The account when the digest is its password's (hex, any case).
+  std::optional<tagServiceAccount> Check(const std::u16string& account, const std::u16string& digest) const;
+  std::optional<tagServiceAccount> CheckUserId(DWORD userId, const std::u16string& digest) const;
+  std::optional<tagServiceAccount> FindByUserId(DWORD userId) const;
+  // A new account from a registration, with the next free user id. Empty
+  // with the reason when the name is taken or it cannot be saved.
+  std::optional<tagServiceAccount> Register(const tagServiceAccount& entry, const std::u16string& digest,
+                                            std::u16string& failure);
+  bool SetDigest(const std::u16string& account, const std::u16string& digest);
+  // The account's e-mail, or empty.
+  std::u16string GetEmail(const std::u16string& account) const;
+
+private:
+  std::optional<tagServiceAccount> Find(const char* where, const std::u16string& key, DWORD id) const;
+  std::string StoredHash(const char* where, const std::u16string& key, DWORD id) const;
+
+  std::unique_ptr<CServiceDatabase> m_pOwned;
+  CServiceDatabase& m_Database;
+};

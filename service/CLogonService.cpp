@@ -1,0 +1,225 @@
+#include "service/CLogonService.h"
+
+#include <random>
+
+#include "lobby/shell/LogonRecords.h"
+#include "lobby/shell/UserServiceRecords.h"
+#include "platform/netharbor/CRecordReader.h"
+#include "service/RecordFields.h"
+
+namespace {
+
+constexpr WORD MDM_SOCIETY = 4;
+constexpr WORD MDM_MAIL = 7;
+constexpr WORD MDM_PROPERTY = 14;
+constexpr BYTE kNoProps = 0;
+constexpr WORD kRegisterFaces = 12;
+
+bool SendUpdateDemand(CPeerSession& session) {
+  const tagUpdateNotify demand{1, 0, 0};
+  return session.SendUnit(MDM_GP_LOGON, SUB_GP_UPDATE_NOTIFY, &demand, sizeof demand);
+}
+
+}  // namespace
+
+CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
+    : m_Accounts(accounts), m_Room(std::move(room)), m_dwOnline(onlineCount) {}
+
+void CLogonService::Serve(CPeerSession& session, int idleMs) const {
+  if (m_bMaintenance) {
+    const BYTE status = 1;
+    session.SendUnit(0, 1, &status, 1);
+  }
+  tagPeerUnit unit;
+  while (session.ReadUnit(unit, idleMs)) {
+    const WORD main = unit.head.wMainCmdID, sub = unit.head.wSubCmdID;
+    bool good = true;
+    if (main == MDM_GP_LOGON && sub == SUB_GP_VERSION_CHECK) good = OnVersionCheck(session, unit.data);
+    else if (main == MDM_GP_LOGON && sub == SUB_GP_LOGON_ACCOUNTS) good = OnLogon(session, unit.data);
+    else if (main == MDM_GP_LOGON && sub == SUB_GP_REGISTER_ACCOUNTS) good = OnRegister(session, unit.data);
+    else if (main == MDM_GP_USER_SERVICE && sub == SUB_GP_APPLY_FIND_PASSWORD) good = OnApplyFindPassword(session, unit.data);
+    else if (main == MDM_GP_USER_SERVICE && sub == SUB_GP_RESET_PASSWORD) good = OnResetPassword(session, unit.data);
+    else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_LIST) good = unit.data.empty() && (SendGameList(session), true);
+    else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_SERVER) good = OnKindServers(session, unit.data);
+    else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_ONLINE) good = OnOnlineCounts(session, unit.data);
+    // What every logon and every room asks of the lobby services: no
+    // societies, no mail, no props on offer and none owned.
+    else if (main == MDM_SOCIETY && sub == 502) good = session.SendUnit(MDM_SOCIETY, 503, nullptr, 0);
+    else if (main == MDM_MAIL && sub == 110) good = session.SendUnit(MDM_MAIL, 110, nullptr, 0);
+    else if (main == MDM_PROPERTY && sub == 100) good = session.SendUnit(MDM_PROPERTY, 100, &kNoProps, 1);
+    else if (main == MDM_PROPERTY && sub == 101) good = session.SendUnit(MDM_PROPERTY, 101, nullptr, 0);
+    // A request of the wrong size ends the link; unknown ones are ignored.
+    if (!good) break;
+  }
+  session.Close();
+}
+
+bool CLogonService::OnVersionCheck(CPeerSession& session, const std::vector<BYTE>& data) const {
+  tagVersionCheck request{};
+  if (!ReadExact(data, request)) return false;
+  if (request.dwPlazaVersion < VERSION_PLAZA) return SendUpdateDemand(session);
+  return session.SendUnit(MDM_GP_LOGON, SUB_GP_VERSION_ACCEPTED);
+}
+
+bool CLogonService::OnLogon(CPeerSession& session, const std::vector<BYTE>& data) const {
+  tagLogonAccounts request{};
+  if (!ReadExact(data, request)) return false;
+  const auto entry = m_Accounts.Check(RECORD_TEXT(request, szAccounts), RECORD_TEXT(request, szPassword));
+  if (!entry) return SendLogonFailure(session, u"帐号或密码不对，请重新输入。");
+  return SendLogonSuccess(session, *entry);
+}
+
+bool CLogonService::SendLogonFailure(CPeerSession& session, const std::u16string& text) const {
+  const std::vector<BYTE> failure = CodeAndText(0, text);
+  return session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_FAILURE, failure.data(), failure.size());
+}
+
+bool CLogonService::OnRegister(CPeerSession& session, const std::vector<BYTE>& data) const {
+  tagRegisterAccounts request{};
+  if (!ReadExact(data, request)) return false;
+  if (request.dwPlazaVersion < VERSION_PLAZA) return SendUpdateDemand(session);
+  tagServiceAccount entry;
+  entry.faceId = request.wFaceID < kRegisterFaces ? request.wFaceID : 0;
+  entry.gender = request.cbGender != 0 ? 1 : 0;
+  entry.country = request.cbCountry;
+  entry.province = request.cbProvince;
+  entry.account = RECORD_TEXT(request, szAccounts);
+  entry.nickname = RECORD_TEXT(request, szNickName);
+  entry.email = RECORD_TEXT(request, szEmail);
+  // The identity-card number and the full name are not kept.
+  const std::u16string digest = RECORD_TEXT(request, szPassword);
+  std::u16string failure;
+  if (entry.account.empty() || entry.nickname.empty()) return SendLogonFailure(session, u"注册资料不完整，请重新填写！");
+  const auto added = m_Accounts.Register(entry, digest, failure);
+  if (!added) return SendLogonFailure(session, failure);
+  return SendLogonSuccess(session, *added);
+}
+
+bool CLogonService::SendOperateFailure(CPeerSession& session, const std::u16string& text) const {
+  const std::vector<BYTE> failure = CodeAndText(0, text);
+  return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_OPERATE_FAILURE, failure.data(), failure.size());
+}
+
+bool CLogonService::OnApplyFindPassword(CPeerSession& session, const std::vector<BYTE>& data) const {
+  tagApplyFindPassword request{};
+  if (!ReadExact(data, request)) return false;
+  const std::u16string account = RECORD_TEXT(request, szAccounts);
+  const std::u16string email = m_Accounts.GetEmail(account);
+  if (email.empty() || !m_MailSink) return SendOperateFailure(session, u"该帐号不存在或没有设置密保邮箱，无法找回密码！");
+  static thread_local std::mt19937 random{std::random_device{}()};
+  const DWORD code = 100000 + random() % 900000;
+  {
+    std::lock_guard<std::mutex> guard(m_CodeLock);
+    m_MailedCodes[account] = code;
+  }
+  m_MailSink(email, account, code);
+  tagFindPasswordMailed reply{};
+  SET_RECORD_TEXT(reply, szEmail, email);
+  return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_FIND_PASSWORD_MAILED, &reply, sizeof reply);
+}
+
+bool CLogonService::OnResetPassword(CPeerSession& session, const std::vector<BYTE>& data) const {
+  tagResetPassword request{};
+  if (!ReadExact(data, request)) return false;
+  const std::u16string account = RECORD_TEXT(request, szAccounts);
+  bool matches = false;
+  {
+    // A code serves one attempt, right or wrong.
+    std::lock_guard<std::mutex> guard(m_CodeLock);
+    const auto found = m_MailedCodes.find(account);
+    matches = found != m_MailedCodes.end() && found->second == DWORD(request.nMailedCode);
+    if (found != m_MailedCodes.end()) m_MailedCodes.erase(found);
+  }
+  if (!matches) return SendOperateFailure(session, u"邮箱验证码不正确，请重新申请验证码！");
+  if (!m_Accounts.SetDigest(account, RECORD_TEXT(request, szPassword)))
+    return SendOperateFailure(session, u"密码修改失败，请稍后再试！");
+  return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_OPERATE_SUCCESS);
+}
+
+bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAccount& entry) const {
+  tagLogonSuccess record{};
+  record.dwUserID = entry.userId;
+  record.wFaceID = entry.faceId;
+  SET_RECORD_TEXT(record, szAccounts, entry.account);
+  SET_RECORD_TEXT(record, szNickName, entry.nickname);
+  record.cbGender = entry.gender;
+  record.cbCountry = entry.country;
+  record.cbProvince = entry.province;
+  record.dwSocietyID = entry.societyId;
+  SET_RECORD_TEXT(record, szSocietyName, entry.societyName);
+  record.cbSocietyPosition = entry.societyRole;
+  record.dwRatingScore = DWORD(entry.rating);
+  record.dwExperience = entry.experience;
+  record.dwWinCount = entry.wins;
+  record.dwLostCount = entry.losses;
+  record.dwDrawCount = entry.draws;
+  record.dwIngot = entry.ingots;
+  record.qwSilver = ULONGLONG(entry.silver);
+  record.cbUnread = BYTE(entry.unreadMail < 255 ? entry.unreadMail : 255);
+  session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_SUCCESS, &record, sizeof record);
+  SendGameList(session);
+  const tagLogonFinish finish{};
+  return session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_FINISH, &finish, sizeof finish);
+}
+
+tagGameServer CLogonService::ServerRecord() const {
+  tagGameServer server{};
+  server.wKindID = KIND_ID;
+  server.wSortID = 1;
+  server.wServerID = m_Room.wServerID;
+  server.wServerPort = m_Room.wPort;
+  server.dwOnLineCount = m_dwOnline.load();
+  server.dwFullCount = 500;
+  SET_RECORD_TEXT(server, szServerAddr, m_Room.address);
+  SET_RECORD_TEXT(server, szServerName, m_Room.name);
+  return server;
+}
+
+void CLogonService::SendGameList(CPeerSession& session) const {
+  tagGameType type{};
+  type.wSortID = 1;
+  type.wTypeID = TYPE_ID;
+  SET_RECORD_TEXT(type, szTypeName, u"棋类游戏");
+  session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_TYPE, &type, sizeof type);
+  tagGameKind kind{};
+  kind.wTypeID = TYPE_ID;
+  kind.wSortID = 1;
+  kind.wKindID = KIND_ID;
+  kind.dwOnLineCount = m_dwOnline.load();
+  kind.dwFullCount = 500;
+  SET_RECORD_TEXT(kind, szKindName, u"五子棋");
+  SET_RECORD_TEXT(kind, szProcessName, u"Stonewick");
+  session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_KIND, &kind, sizeof kind);
+  const tagGameServer server = ServerRecord();
+  session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_SERVER, &server, sizeof server);
+  session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_FINISH);
+}
+
+bool CLogonService::OnKindServers(CPeerSession& session, const std::vector<BYTE>& data) const {
+  if (data.size() % 2 != 0 || data.size() > 2 * MAX_KIND_REQUEST) return false;
+  CRecordReader reader(data.data(), data.size());
+  for (std::size_t i = 0; i < data.size() / 2; ++i) {
+    if (reader.ReadWord() != KIND_ID) continue;
+    const tagGameServer server = ServerRecord();
+    session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_SERVER, &server, sizeof server);
+  }
+  return session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_SERVER_FINISH, data.data(), data.size());
+}
+
+bool CLogonService::OnOnlineCounts(CPeerSession& session, const std::vector<BYTE>& data) const {
+  CRecordReader reader(data.data(), data.size());
+  const WORD count = reader.ReadWord();
+  if (!reader.IsGood() || count > MAX_ONLINE_REQUEST || data.size() != 2 + 2u * count) return false;
+  const tagOnLineCountInfo kindCount{KIND_ID, m_dwOnline.load()};
+  std::vector<BYTE> kinds{1, 0};
+  const BYTE* kindBytes = reinterpret_cast<const BYTE*>(&kindCount);
+  kinds.insert(kinds.end(), kindBytes, kindBytes + sizeof kindCount);
+  session.SendUnit(MDM_GP_SERVER_LIST, SUB_GR_KIND_ONLINE, kinds.data(), kinds.size());
+  std::vector<tagOnLineCountInfo> known;
+  for (WORD i = 0; i < count; ++i)
+    if (reader.ReadWord() == m_Room.wServerID) known.push_back({m_Room.wServerID, m_dwOnline.load()});
+  std::vector<BYTE> servers{BYTE(known.size()), BYTE(known.size() >> 8)};
+  const BYTE* knownBytes = reinterpret_cast<const BYTE*>(known.data());
+  servers.insert(servers.end(), knownBytes, knownBytes + known.size() * sizeof(tagOnLineCountInfo));
+  return session.SendUnit(MDM_GP_SERVER_LIST, SUB_GR_SERVER_ONLINE, servers.data(), servers.size());
+}

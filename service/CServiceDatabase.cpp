@@ -1,0 +1,143 @@
+#include "service/CServiceDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "service/CSqlStatement.h"
+
+namespace {
+
+// Step n makes version n from version n - 1.
+const char* const kSchemaSteps[] = {
+    // 1: accounts, societies, mail and the games played.
+    "CREATE TABLE accounts ("
+    "  user_id INTEGER PRIMARY KEY,"
+    "  account TEXT NOT NULL UNIQUE,"
+    "  password_hash TEXT NOT NULL,"
+    "  nickname TEXT NOT NULL,"
+    "  face_id INTEGER NOT NULL DEFAULT 0,"
+    "  gender INTEGER NOT NULL DEFAULT 1,"
+    "  country INTEGER NOT NULL DEFAULT 0,"
+    "  province INTEGER NOT NULL DEFAULT 0,"
+    "  email TEXT NOT NULL DEFAULT '',"
+    "  rating INTEGER NOT NULL DEFAULT 1500,"
+    "  experience INTEGER NOT NULL DEFAULT 0,"
+    "  silver INTEGER NOT NULL DEFAULT 0,"
+    "  ingots INTEGER NOT NULL DEFAULT 0,"
+    "  wins INTEGER NOT NULL DEFAULT 0,"
+    "  losses INTEGER NOT NULL DEFAULT 0,"
+    "  draws INTEGER NOT NULL DEFAULT 0,"
+    "  society_id INTEGER NOT NULL DEFAULT 0,"
+    "  society_role INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE societies ("
+    "  society_id INTEGER PRIMARY KEY,"
+    "  name TEXT NOT NULL UNIQUE,"
+    "  chief_id INTEGER NOT NULL,"
+    "  notice TEXT NOT NULL DEFAULT '',"
+    "  created INTEGER NOT NULL);"
+    "CREATE TABLE mail ("
+    "  mail_id INTEGER PRIMARY KEY,"
+    "  to_user INTEGER NOT NULL,"
+    "  from_user INTEGER NOT NULL,"
+    "  from_name TEXT NOT NULL,"
+    "  title TEXT NOT NULL,"
+    "  body TEXT NOT NULL,"
+    "  sent INTEGER NOT NULL,"
+    "  read INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX mail_by_user ON mail(to_user);"
+    "CREATE TABLE games ("
+    "  game_id INTEGER PRIMARY KEY,"
+    "  server_id INTEGER NOT NULL,"
+    "  table_id INTEGER NOT NULL,"
+    "  rule_type INTEGER NOT NULL,"
+    "  black_id INTEGER NOT NULL,"
+    "  white_id INTEGER NOT NULL,"
+    "  started INTEGER NOT NULL,"
+    "  ended INTEGER NOT NULL DEFAULT 0,"
+    "  result TEXT NOT NULL DEFAULT 'running',"
+    "  end_reason INTEGER NOT NULL DEFAULT 0,"
+    "  moves BLOB NOT NULL DEFAULT x'');",
+};
+static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
+
+// Makes the folder (mode 0700) when it is missing.
+bool MakeFolder(const std::string& folder, std::string& failure) {
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
+  failure = "cannot make " + folder + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+CServiceDatabase::~CServiceDatabase() { sqlite3_close(m_pDb); }
+
+bool CServiceDatabase::OpenFolder(const std::string& folder, std::string& failure) {
+  if (!MakeFolder(folder, failure)) return false;
+  const std::string path = folder + "/" + FILE_NAME;
+  // Made with mode 0600 before SQLite opens it; its journals take the
+  // file's mode.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    failure = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool narrowed = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  if (!narrowed) {
+    failure = "cannot set the mode of " + path;
+    return false;
+  }
+  return OpenPath(path, failure);
+}
+
+bool CServiceDatabase::OpenInMemory(std::string& failure) { return OpenPath(":memory:", failure); }
+
+bool CServiceDatabase::OpenPath(const std::string& path, std::string& failure) {
+  if (sqlite3_open_v2(path.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+      SQLITE_OK) {
+    failure = "cannot open " + path + ": " + (m_pDb != nullptr ? sqlite3_errmsg(m_pDb) : "out of memory");
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+    return false;
+  }
+  sqlite3_busy_timeout(m_pDb, 5000);
+  Execute("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+  return Upgrade(failure);
+}
+
+bool CServiceDatabase::Execute(const char* sql) {
+  return m_pDb != nullptr && sqlite3_exec(m_pDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int CServiceDatabase::Changes() const { return m_pDb != nullptr ? sqlite3_changes(m_pDb) : 0; }
+
+std::int64_t CServiceDatabase::LastInsertId() const { return m_pDb != nullptr ? sqlite3_last_insert_rowid(m_pDb) : 0; }
+
+int CServiceDatabase::SchemaVersion() {
+  CSqlStatement version(m_pDb, "PRAGMA user_version");
+  return version.Step() ? int(version.Integer(0)) : -1;
+}
+
+bool CServiceDatabase::Upgrade(std::string& failure) {
+  const int found = SchemaVersion();
+  if (found < 0 || found > SCHEMA_VERSION) {
+    failure = found < 0 ? "the database cannot be read" : "the database was made by a newer service";
+    return false;
+  }
+  for (int version = found + 1; version <= SCHEMA_VERSION; ++version) {
+    const std::string step = std::string("BEGIN;") + kSchemaSteps[version - 1] +
+                             "PRAGMA user_version = " + std::to_string(version) + ";COMMIT;";
+    if (!Execute(step.c_str())) {
+      failure = std::string("cannot upgrade the database to version ") + std::to_string(version) + ": " +
+                sqlite3_errmsg(m_pDb);
+      Execute("ROLLBACK;");
+      return false;
+    }
+  }
+  return true;
+}

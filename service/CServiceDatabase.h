@@ -1,0 +1,46 @@
+#pragma once
+// The service's one SQLite database. Opening makes the file (mode 0600, in
+// a folder of mode 0700) and brings its schema up to the current version,
+// one step at a time, each step in a transaction of its own. Sessions run
+// on threads of their own: every use holds the lock that Lock() gives.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+
+class CServiceDatabase {
+public:
+  static constexpr int SCHEMA_VERSION = 1;
+  static constexpr const char* FILE_NAME = "kestrimo-service.db";
+
+  CServiceDatabase() = default;
+  ~CServiceDatabase();
+  CServiceDatabase(const CServiceDatabase&) = delete;
+  CServiceDatabase& operator=(const CServiceDatabase&) = delete;
+
+  // The database file of a data folder, made when missing. False with the
+  // reason when it cannot be opened or upgraded.
+  bool OpenFolder(const std::string& folder, std::string& failure);
+  // A database that lives in memory only (for tests).
+  bool OpenInMemory(std::string& failure);
+
+  std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_Lock); }
+  // The handle, for statements made under the lock.
+  sqlite3* Handle() const { return m_pDb; }
+  // Runs statements without parameters (schema, transactions).
+  bool Execute(const char* sql);
+  int SchemaVersion();
+  // Rows changed by the last statement.
+  int Changes() const;
+  // The row id of the last insert.
+  std::int64_t LastInsertId() const;
+
+private:
+  bool OpenPath(const std::string& path, std::string& failure);
+  bool Upgrade(std::string& failure);
+
+  std::mutex m_Lock;
+  sqlite3* m_pDb = nullptr;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// What a local demo account starts with, so that every feature can be
+// tried: level 1 (hall chat needs it), silver and ingots for the store and
+// bets, membership of the service's demo society (the first demo account
+// founds it and leads it) and a welcome mail.
+
+#include "platform/win32/WinTypes.h"
+
+class CServiceDatabase;
+
+namespace DemoOutfit {
+
+constexpr DWORD EXPERIENCE = 100;  // one level per hundred points
+constexpr LONGLONG SILVER = 10000;
+constexpr DWORD INGOTS = 100;
+constexpr const char16_t* SOCIETY_NAME = u"本机棋社";
+
+bool Equip(CServiceDatabase& database, DWORD userId);
+
+}  // namespace DemoOutfit

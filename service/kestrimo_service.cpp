@@ -1,0 +1,112 @@
+// kestrimo-service: the logon server and the game server of the loopback
+// service, for running the client on one machine. Its state lives in one
+// database file in the data folder; codes of password recovery are
+// "mailed" into the file "recovery-mail.txt" beside it (mode 0600).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/win32/Utf.h"
+#include "service/CAccountBook.h"
+#include "service/CGameRoom.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
+#include "service/CServiceDatabase.h"
+#include "service/DemoOutfit.h"
+#include "service/ServiceCommandLine.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+bool OpenDatabase(CServiceDatabase& database, const std::string& folder) {
+  std::string failure;
+  if (database.OpenFolder(folder, failure)) return true;
+  std::fprintf(stderr, "kestrimo-service: %s\n", failure.c_str());
+  return false;
+}
+
+int AddAccount(const tagServiceCommand& command) {
+  CServiceDatabase database;
+  if (!OpenDatabase(database, command.dataFolder)) return 1;
+  std::string password;
+  if (!std::getline(std::cin, password) || password.empty()) {
+    std::fprintf(stderr, "kestrimo-service: no password on standard input\n");
+    return 2;
+  }
+  CAccountBook book(database);
+  const auto entry = book.SetAccount(Utf16FromUtf8(command.account), Utf16FromUtf8(password), Utf16FromUtf8(command.nickname));
+  if (!entry || !DemoOutfit::Equip(database, entry->userId)) {
+    std::fprintf(stderr, "kestrimo-service: cannot save the account %s\n", command.account.c_str());
+    return 1;
+  }
+  std::printf("account %s has user id %u\n", command.account.c_str(), entry->userId);
+  return 0;
+}
+
+// Appends one mail to the local mailbox file (readable by its owner only).
+void DeliverMail(const std::string& mailbox, const std::u16string& email, const std::u16string& account, DWORD code) {
+  const int fd = ::open(mailbox.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    std::fprintf(stderr, "kestrimo-service: cannot write %s\n", mailbox.c_str());
+    return;
+  }
+  const std::string line = "To: " + Utf8FromUtf16(email) + "  account " + Utf8FromUtf16(account) +
+                           "  verification code " + std::to_string(code) + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+  ::close(fd);
+  if (written) std::printf("kestrimo-service: a verification code was mailed into %s\n", mailbox.c_str());
+  std::fflush(stdout);
+}
+
+int Serve(const tagServiceCommand& command) {
+  CServiceDatabase database;
+  if (!OpenDatabase(database, command.dataFolder)) return 1;
+  CAccountBook book(database);
+  std::atomic<DWORD> online{0};
+  CLogonService logon(book, tagPeerRoom{CGameRoom::SERVER_ID, command.roomPort, u"127.0.0.1", u"Kestrimo 本机房间"}, online);
+  const std::string mailbox = command.dataFolder + "/recovery-mail.txt";
+  logon.SetMailSink([mailbox](const std::u16string& email, const std::u16string& account, DWORD code) {
+    DeliverMail(mailbox, email, account, code);
+  });
+  CLoopbackServer server([&logon](CPeerSession& session) { logon.Serve(session, 120000); }, command.logonPort);
+  if (!server.IsListening()) {
+    std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.logonPort);
+    return 1;
+  }
+  CGameRoom room(book, online);
+  CLoopbackServer roomServer([&room](CPeerSession& session) { room.Serve(session, 300000); }, command.roomPort);
+  if (!roomServer.IsListening()) {
+    std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.roomPort);
+    return 1;
+  }
+  std::printf("logon server on 127.0.0.1:%u\n", server.GetPort());
+  std::printf("game server on 127.0.0.1:%u\n", roomServer.GetPort());
+  std::fflush(stdout);
+  std::signal(SIGINT, [](int) { g_stop = 1; });
+  std::signal(SIGTERM, [](int) { g_stop = 1; });
+  while (!g_stop) pause();
+  // Games that the stop interrupts are nobody's win.
+  room.EndAllGames();
+  roomServer.Stop();
+  server.Stop();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  tagServiceCommand command;
+  std::string message;
+  if (!ParseServiceCommand(arguments, command, message)) {
+    std::fprintf(stderr, "kestrimo-service: %s\n%s", message.c_str(), ServiceUsage());
+    return 2;
+  }
+  return command.kind == tagServiceCommand::Kind::AddAccount ? AddAccount(command) : Serve(command);
+}

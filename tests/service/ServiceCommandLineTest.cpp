@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "service/ServiceCommandLine.h"
+
+TEST(ServiceCommandLine, TakesGoodCommandsAndRefusesBadOnesWithAMessage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool good;
+    WORD logonPort, roomPort;
+  };
+  const Case cases[] = {
+      {{"serve", "/tmp/data"}, true, 8300, 8301},
+      {{"serve", "/tmp/data", "8480"}, true, 8480, 8301},
+      {{"serve", "/tmp/data", "8480", "8481"}, true, 8480, 8481},
+      {{"serve", "/tmp/data", "65535", "1"}, true, 65535, 1},
+      {{"serve", "/tmp/data", "port"}, false, 0, 0},
+      {{"serve", "/tmp/data", "70000"}, false, 0, 0},
+      {{"serve", "/tmp/data", "0"}, false, 0, 0},
+      {{"serve", "/tmp/data", "-5"}, false, 0, 0},
+      {{"serve", "/tmp/data", "84x0"}, false, 0, 0},
+      {{"serve", "/tmp/data", ""}, false, 0, 0},
+      {{"serve", "/tmp/data", "0008480"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8480", "8480"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8480", "8481", "8482"}, false, 0, 0},
+      {{"serve", ""}, false, 0, 0},
+      {{"serve"}, false, 0, 0},
+      {{}, false, 0, 0},
+      {{"listen", "/tmp/data"}, false, 0, 0},
+      {{"add-account", "/tmp/data", "demo1", "Demo One"}, true, 8300, 8301},
+      {{"add-account", "/tmp/data", "", "Demo One"}, false, 0, 0},
+      {{"add-account", "/tmp/data", "demo1"}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.arguments) joined += "[" + a + "]";
+    tagServiceCommand command;
+    std::string message;
+    EXPECT_EQ(ParseServiceCommand(c.arguments, command, message), c.good) << joined;
+    EXPECT_EQ(message.empty(), c.good) << joined;
+    if (c.good) {
+      EXPECT_EQ(command.logonPort, c.logonPort) << joined;
+      EXPECT_EQ(command.roomPort, c.roomPort) << joined;
+      EXPECT_EQ(command.dataFolder, "/tmp/data") << joined;
+    }
+  }
+  tagServiceCommand command;
+  std::string message;
+  ASSERT_FALSE(ParseServiceCommand({"serve", "/tmp/data", "70000"}, command, message));
+  EXPECT_NE(message.find("70000"), std::string::npos);
+}

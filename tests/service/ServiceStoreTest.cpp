@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/quilstone/CMD5.h"
+#include "platform/win32/Utf.h"
+#include "service/CAccountBook.h"
+#include "service/CGameJournal.h"
+#include "service/CServiceDatabase.h"
+#include "service/DemoOutfit.h"
+
+namespace {
+
+// A data folder of its own for each test.
+std::string FreshFolder(const char* name) {
+  const std::string folder = ::testing::TempDir() + "kestrimo_service_" + name + "_" + std::to_string(::getpid());
+  std::remove((folder + "/" + CServiceDatabase::FILE_NAME).c_str());
+  std::remove((folder + "/" + CServiceDatabase::FILE_NAME + "-wal").c_str());
+  std::remove((folder + "/" + CServiceDatabase::FILE_NAME + "-shm").c_str());
+  return folder;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::u16string Upper(std::u16string digest) {
+  for (char16_t& c : digest)
+    if (c >= u'a' && c <= u'f') c = char16_t(c - 32);
+  return digest;
+}
+
+}  // namespace
+
+TEST(ServiceDatabase, AccountsLastAcrossRestartsAndTheFileKeepsNoPasswordOrDigest) {
+  const std::string folder = FreshFolder("accounts");
+  DWORD firstId = 0, secondId = 0;
+  {
+    CServiceDatabase database;
+    std::string failure;
+    ASSERT_TRUE(database.OpenFolder(folder, failure)) << failure;
+    CAccountBook book(database);
+    firstId = book.SetAccount(u"first1", u"pw123456", u"一")->userId;
+    tagServiceAccount entry;
+    entry.account = u"second2";
+    entry.nickname = u"二";
+    entry.faceId = 9;
+    entry.gender = 0;
+    entry.country = 3;
+    entry.email = u"two@example.org";
+    std::u16string failureText;
+    const auto added = book.Register(entry, Upper(CMD5::PasswordDigest(u"Secret99")), failureText);
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(failureText.empty());
+    EXPECT_GT(added->userId, firstId);
+    secondId = added->userId;
+    EXPECT_FALSE(book.Register(entry, CMD5::PasswordDigest(u"other"), failureText));
+    EXPECT_EQ(failureText, u"此帐号已被注册，请换另一个帐号名字再试！");
+  }
+  const std::string path = folder + "/" + CServiceDatabase::FILE_NAME;
+  struct stat info{};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0077, 0u);
+  const std::string bytes = FileBytes(path) + FileBytes(path + "-wal");
+  for (const char* secret : {"pw123456", "Secret99"}) {
+    EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+    const std::string digest = CMD5::HexDigest(secret, 8);
+    EXPECT_EQ(bytes.find(digest), std::string::npos) << secret;
+  }
+
+  CServiceDatabase reopened;
+  std::string failure;
+  ASSERT_TRUE(reopened.OpenFolder(folder, failure)) << failure;
+  EXPECT_EQ(reopened.SchemaVersion(), CServiceDatabase::SCHEMA_VERSION);
+  CAccountBook book(reopened);
+  const auto back = book.Check(u"second2", CMD5::PasswordDigest(u"Secret99"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->userId, secondId);
+  EXPECT_EQ(back->nickname, u"二");
+  EXPECT_EQ(back->faceId, 9);
+  EXPECT_EQ(back->gender, 0);
+  EXPECT_EQ(back->country, 3);
+  EXPECT_EQ(back->email, u"two@example.org");
+  EXPECT_TRUE(book.CheckUserId(firstId, Upper(CMD5::PasswordDigest(u"pw123456"))));
+  struct Refused {
+    const char* name;
+    std::u16string account, digest;
+  };
+  for (const Refused& r : {Refused{"wrong password", u"first1", CMD5::PasswordDigest(u"pw12345")},
+                           Refused{"short digest", u"first1", u"abc"},
+                           Refused{"not hex", u"first1", std::u16string(32, u'z')},
+                           Refused{"no such account", u"third3", CMD5::PasswordDigest(u"pw123456")},
+                           Refused{"no account", u"", CMD5::PasswordDigest(u"pw123456")}})
+    EXPECT_FALSE(book.Check(r.account, r.digest)) << r.name;
+  EXPECT_TRUE(book.SetDigest(u"first1", CMD5::PasswordDigest(u"newpass1")));
+  EXPECT_TRUE(book.Check(u"first1", CMD5::PasswordDigest(u"newpass1")));
+  EXPECT_FALSE(book.Check(u"first1", CMD5::PasswordDigest(u"pw123456")));
+  EXPECT_FALSE(book.SetDigest(u"nobody", CMD5::PasswordDigest(u"newpass1")));
+}
+
+TEST(ServiceDatabase, RefusesFilesItCannotUse) {
+  struct Case {
+    const char* name;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"not a database", std::string("this is not a database file, only some text that is long enough")},
+      {"a newer schema", std::string()},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = FreshFolder(c.contents.empty() ? "newer" : "garbage");
+    std::string failure;
+    if (c.contents.empty()) {
+      CServiceDatabase newer;
+      ASSERT_TRUE(newer.OpenFolder(folder, failure)) << failure;
+      ASSERT_TRUE(newer.Execute("PRAGMA user_version = 99"));
+    } else {
+      ::mkdir(folder.c_str(), 0700);
+      std::ofstream(folder + "/" + CServiceDatabase::FILE_NAME, std::ios::binary) << c.contents;
+    }
+    CServiceDatabase database;
+    failure.clear();
+    EXPECT_FALSE(database.OpenFolder(folder, failure)) << c.name;
+    EXPECT_FALSE(failure.empty()) << c.name;
+  }
+}
+
+TEST(GameJournal, ResultsChangeRecordsAndUnfinishedGamesChangeNothing) {
+  CAccountBook book;
+  const DWORD black = book.SetAccount(u"black", u"pw-black", u"黑")->userId;
+  const DWORD white = book.SetAccount(u"white", u"pw-white", u"白")->userId;
+  CGameJournal journal(book.Database(), 1);
+  struct Case {
+    CGameJournal::Result result;
+    const char* stored;
+    DWORD blackWins, blackLosses, whiteWins, draws;
+  };
+  const Case cases[] = {
+      {CGameJournal::Result::BlackWins, "black", 1, 0, 0, 0},
+      {CGameJournal::Result::WhiteWins, "white", 1, 1, 1, 0},
+      {CGameJournal::Result::Draw, "draw", 1, 1, 1, 1},
+      {CGameJournal::Result::Unfinished, "unfinished", 1, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const std::int64_t game = journal.Begin(0, 6, black, white);
+    ASSERT_NE(game, 0);
+    EXPECT_EQ(journal.ResultOf(game), "running");
+    EXPECT_TRUE(journal.Finish(game, c.result, 3, {}));
+    EXPECT_EQ(journal.ResultOf(game), c.stored);
+    EXPECT_FALSE(journal.Finish(game, CGameJournal::Result::BlackWins, 3, {})) << "a game ends once";
+    const auto b = book.FindByUserId(black), w = book.FindByUserId(white);
+    EXPECT_EQ(b->wins, c.blackWins) << c.stored;
+    EXPECT_EQ(b->losses, c.blackLosses) << c.stored;
+    EXPECT_EQ(w->wins, c.whiteWins) << c.stored;
+    EXPECT_EQ(b->draws, c.draws) << c.stored;
+    EXPECT_EQ(w->draws, c.draws) << c.stored;
+  }
+  // A crash leaves a game running; the next start closes it unfinished.
+  const std::int64_t left = journal.Begin(1, 6, black, white);
+  journal.CloseLeftovers();
+  EXPECT_EQ(journal.ResultOf(left), "unfinished");
+}
+
+TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
+  CAccountBook book;
+  const DWORD first = book.SetAccount(u"demo1", u"demo1234", u"Demo One")->userId;
+  const DWORD second = book.SetAccount(u"demo2", u"demo5678", u"Demo Two")->userId;
+  ASSERT_TRUE(DemoOutfit::Equip(book.Database(), first));
+  ASSERT_TRUE(DemoOutfit::Equip(book.Database(), second));
+  EXPECT_FALSE(DemoOutfit::Equip(book.Database(), 424242));
+  const auto chief = book.FindByUserId(first), member = book.FindByUserId(second);
+  ASSERT_TRUE(chief && member);
+  for (const auto& account : {*chief, *member}) {
+    EXPECT_GE(account.experience / 100, 1u);
+    EXPECT_GT(account.silver, 0);
+    EXPECT_EQ(account.societyName, DemoOutfit::SOCIETY_NAME);
+    EXPECT_EQ(account.unreadMail, 1u);
+  }
+  EXPECT_EQ(chief->societyId, member->societyId);
+  EXPECT_EQ(chief->societyRole, 5);
+  EXPECT_EQ(member->societyRole, 0);
+}
