@@ -18,8 +18,8 @@
 #include "platform/win32/Utf.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/peers/CLogonService.h"
-#include "tests/peers/CLoopbackServer.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
 
 inline constexpr char16_t kPassword[] = u"pw12345";
 
