@@ -46,16 +46,18 @@ std::int64_t CGameJournal::Begin(WORD table, BYTE ruleType, DWORD blackId, DWORD
   return insert.Run() ? m_Database.LastInsertId() : 0;
 }
 
-bool CGameJournal::Finish(std::int64_t gameId, Result result, BYTE reason, const std::vector<BYTE>& moves) {
+bool CGameJournal::Finish(std::int64_t gameId, Result result, BYTE reason, const std::vector<BYTE>& moves,
+                          DWORD blackId, DWORD whiteId) {
   const auto lock = m_Database.Lock();
-  CSqlStatement players(m_Database.Handle(), "SELECT black_id, white_id FROM games WHERE game_id = ?1 AND result = 'running'");
-  if (!players.Bind(1, gameId).Step()) return false;
-  const std::int64_t black = players.Integer(0), white = players.Integer(1);
+  CSqlStatement running(m_Database.Handle(), "SELECT 1 FROM games WHERE game_id = ?1 AND result = 'running'");
+  if (!running.Bind(1, gameId).Step()) return false;
+  const std::int64_t black = blackId, white = whiteId;
   if (!m_Database.Execute("BEGIN")) return false;
   CSqlStatement update(m_Database.Handle(),
-                       "UPDATE games SET result = ?2, end_reason = ?3, moves = ?4, ended = ?5 WHERE game_id = ?1");
+                       "UPDATE games SET result = ?2, end_reason = ?3, moves = ?4, ended = ?5, black_id = ?6,"
+                       " white_id = ?7 WHERE game_id = ?1");
   bool written = update.Bind(1, gameId).Bind(2, std::string(ResultText(result))).Bind(3, reason).BindBlob(4, moves)
-                     .Bind(5, std::int64_t(std::time(nullptr))).Run();
+                     .Bind(5, std::int64_t(std::time(nullptr))).Bind(6, black).Bind(7, white).Run();
   if (result == Result::Draw) {
     written = written && CountGame(m_Database, black, "draws", EXPERIENCE_PLAYED) &&
               CountGame(m_Database, white, "draws", EXPERIENCE_PLAYED);

@@ -26,8 +26,10 @@ public:
   void CloseLeftovers();
   // The new game's id, or 0 when it could not be written.
   std::int64_t Begin(WORD table, BYTE ruleType, DWORD blackId, DWORD whiteId);
-  // Ends a game with its moves (x, y, kind per stone).
-  bool Finish(std::int64_t gameId, Result result, BYTE reason, const std::vector<BYTE>& moves);
+  // Ends a game with its moves (x, y, kind per stone) and the players as
+  // they ended it (a swap changes who plays Black).
+  bool Finish(std::int64_t gameId, Result result, BYTE reason, const std::vector<BYTE>& moves, DWORD blackId,
+              DWORD whiteId);
   // The result text a game row holds ("running", "black", "white", "draw",
   // "unfinished"), or empty when there is no such game.
   std::string ResultOf(std::int64_t gameId);

@@ -1,6 +1,7 @@
 #include "service/CGameRoom.h"
 
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -8,7 +9,6 @@
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/SeatRecords.h"
 #include "lobby/room/TableStatusRecord.h"
-#include "rules/CGameLogic.h"
 #include "service/RecordFields.h"
 
 static_assert(std::endian::native == std::endian::little, "records are copied as they lie in memory");
@@ -29,15 +29,19 @@ constexpr BYTE US_SIT = 2;
 constexpr BYTE US_READY = 3;
 constexpr BYTE US_PLAYING = 4;
 
-// End reasons of the game end record.
-constexpr BYTE END_SYSTEM = 0;
+// End reasons of the game end record that the room gives itself.
 constexpr BYTE END_USER_LEFT = 1;
-constexpr BYTE END_FIVE = 3;
-constexpr BYTE END_FORBIDDEN = 4;
-constexpr BYTE END_RESIGN = 6;
 
 // The score pair counts half points.
 constexpr WORD HALF_POINTS_WIN = 2;
+constexpr WORD HALF_POINTS_DRAW = 1;
+
+constexpr auto TICK = std::chrono::milliseconds(100);
+
+// The referees' clock, in milliseconds.
+DWORD NowMs() {
+  return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
 
 template <class T>
 void Append(std::vector<BYTE>& bytes, const T& record) {
@@ -58,23 +62,43 @@ struct CGameRoom::tagMember {
 };
 
 struct CGameRoom::tagTable {
+  explicit tagTable(WORD id) : referee(id) {}
   DWORD users[CHAIR_COUNT] = {0, 0};
   bool ready[CHAIR_COUNT] = {false, false};
   BYTE gameState = TABLE_STATE_FREE;
-  WORD current = INVALID_ID;
   WORD score[2] = {0, 0};
   std::int64_t gameId = 0;
   tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
-  CGameLogic logic;
+  CTableReferee referee;
 };
 
 CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount)
     : m_Accounts(accounts), m_Journal(accounts.Database(), SERVER_ID), m_dwOnline(onlineCount) {
   m_Journal.CloseLeftovers();
-  for (WORD i = 0; i < TABLE_COUNT; ++i) m_Tables.push_back(std::make_unique<tagTable>());
+  for (WORD i = 0; i < TABLE_COUNT; ++i) m_Tables.push_back(std::make_unique<tagTable>(i));
+  m_Ticker = std::thread([this]() { TickClocks(); });
 }
 
-CGameRoom::~CGameRoom() = default;
+CGameRoom::~CGameRoom() {
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_bStopping = true;
+  }
+  m_StopTicking.notify_all();
+  m_Ticker.join();
+}
+
+void CGameRoom::TickClocks() {
+  std::unique_lock<std::mutex> lock(m_Lock);
+  while (!m_StopTicking.wait_for(lock, TICK, [this]() { return m_bStopping; })) {
+    const DWORD now = NowMs();
+    for (WORD t = 0; t < TABLE_COUNT; ++t) {
+      if (m_Tables[t]->gameState != TABLE_STATE_PLAYING) continue;
+      m_Tables[t]->referee.OnTick(now);
+      FlushReferee(t);
+    }
+  }
+}
 
 tagGameRuleInfo CGameRoom::RoomDefaultRule() {
   tagGameRuleInfo rule{};
@@ -112,8 +136,11 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
 
 void CGameRoom::EndAllGames() {
   std::lock_guard<std::mutex> lock(m_Lock);
-  for (WORD t = 0; t < TABLE_COUNT; ++t)
-    if (m_Tables[t]->gameState == TABLE_STATE_PLAYING) EndGame(t, INVALID_ID, END_SYSTEM);
+  for (WORD t = 0; t < TABLE_COUNT; ++t) {
+    if (m_Tables[t]->gameState != TABLE_STATE_PLAYING) continue;
+    m_Tables[t]->referee.Abandon();
+    FlushReferee(t);
+  }
 }
 
 bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DWORD& userId) {
@@ -169,21 +196,37 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GR_USER && sub == SUB_GR_USER_LOOKON) return OnLookon(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_STANDUP) return OnStandUp(member, unit.data);
   if (main == MDM_GF_FRAME && sub == SUB_GF_READY) return OnReady(member, unit.data);
-  if (main == MDM_GF_GAME && sub == SUB_C_PLACE_STONE) return OnPlaceStone(member, unit.data);
-  if (main == MDM_GF_GAME && sub == SUB_C_RESIGN) {
-    if (!unit.data.empty()) return false;
-    if (member.table != INVALID_ID && m_Tables[member.table]->gameState == TABLE_STATE_PLAYING)
-      EndGame(member.table, WORD((member.chair + 1) % CHAIR_COUNT), END_RESIGN);
-    return true;
-  }
   if (main == MDM_GF_GAME && sub == SUB_C_REQUEST_MANUAL) {
     if (!unit.data.empty()) return false;
     const WORD table = member.table != INVALID_ID ? member.table : member.lookonTable;
     if (table != INVALID_ID) SendMoveList(member, table);
     return true;
   }
+  if (main == MDM_GF_GAME) return OnGameCommand(member, unit);
   // Other commands are not served here and are ignored.
   return true;
+}
+
+bool CGameRoom::OnGameCommand(tagMember& member, const tagPeerUnit& unit) {
+  if (member.table == INVALID_ID) return true;
+  tagTable& table = *m_Tables[member.table];
+  if (!table.referee.OnCommand(member.chair, unit.head.wSubCmdID, unit.data, NowMs())) return false;
+  FlushReferee(member.table);
+  return true;
+}
+
+void CGameRoom::FlushReferee(WORD tableId) {
+  tagTable& table = *m_Tables[tableId];
+  for (const CTableReferee::tagOutgoing& out : table.referee.TakeOutgoing()) {
+    if (out.chair == CTableReferee::NO_CHAIR) {
+      SendToTable(tableId, MDM_GF_GAME, out.sub, out.data.data(), out.data.size());
+      continue;
+    }
+    const auto found = out.chair < CHAIR_COUNT ? m_Members.find(table.users[out.chair]) : m_Members.end();
+    if (found != m_Members.end() && found->second->session != nullptr)
+      found->second->session->SendUnit(MDM_GF_GAME, out.sub, out.data.data(), out.data.size());
+  }
+  if (const auto outcome = table.referee.TakeOutcome()) EndGame(tableId, *outcome);
 }
 
 bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
@@ -262,7 +305,8 @@ bool CGameRoom::OnStandUp(tagMember& member, const std::vector<BYTE>& data) {
       Refuse(member, u"您正在游戏中，暂时不能离开。");
       return true;
     }
-    EndGame(table, WORD((member.chair + 1) % CHAIR_COUNT), END_USER_LEFT);
+    m_Tables[table]->referee.Forfeit(member.chair, END_USER_LEFT);
+    FlushReferee(table);
   }
   m_Tables[table]->users[member.chair] = 0;
   m_Tables[table]->ready[member.chair] = false;
@@ -293,9 +337,8 @@ void CGameRoom::StartGame(WORD tableId) {
     table.rule.wBlackChair = 0;
     table.rule.wWhiteChair = 1;
   }
-  table.logic.InitGameLogic();
+  table.referee.Start(table.rule, NowMs());
   table.gameState = TABLE_STATE_PLAYING;
-  table.current = table.rule.wBlackChair;
   const WORD black = table.rule.wBlackChair;
   table.gameId = m_Journal.Begin(tableId, table.rule.cbRuleType, table.users[black], table.users[(black + 1) % CHAIR_COUNT]);
   for (WORD c = 0; c < CHAIR_COUNT; ++c) {
@@ -307,53 +350,20 @@ void CGameRoom::StartGame(WORD tableId) {
   SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_START, &start, sizeof start);
 }
 
-bool CGameRoom::OnPlaceStone(tagMember& member, const std::vector<BYTE>& data) {
-  CMD_C_PlaceStone request{};
-  if (!ReadExact(data, request)) return false;
-  if (member.table == INVALID_ID) return true;
-  const WORD tableId = member.table;
-  tagTable& table = *m_Tables[tableId];
-  if (table.gameState != TABLE_STATE_PLAYING) return true;
-  const bool black = member.chair == table.rule.wBlackChair;
-  const BYTE colour = black ? STONE_BLACK : STONE_WHITE;
-  const BYTE pass = black ? PASS_BLACK : PASS_WHITE;
-  const bool inTurn = member.chair == table.current;
-  const bool inStep = request.cbMoveNumber == table.logic.GetTotalStepCount() + 1;
-  BYTE number = 0;
-  if (inTurn && inStep && request.cbKind == colour) number = table.logic.PlaceStone(request.cbX, request.cbY, colour);
-  else if (inTurn && inStep && request.cbKind == pass) number = table.logic.Pass(black);
-  if (number == 0) {
-    // Out of turn, out of step or not a legal point: the mover gets the list.
-    SendMoveList(member, tableId);
-    return true;
-  }
-  const DWORD clock = DWORD(table.rule.wBaseMinutes) * 60000;
-  const WORD next = WORD((member.chair + 1) % CHAIR_COUNT);
-  table.current = next;
-  const CMD_S_PlaceStone placed{{tableId, member.chair, next, {clock, clock}, {0, 0}},
-                                request.cbX, request.cbY, request.cbKind, number};
-  SendToTable(tableId, MDM_GF_GAME, SUB_S_PLACE_STONE, &placed, sizeof placed);
-  if (request.cbKind != colour) return true;
-  tagStoneInfo first{}, last{};
-  if (table.logic.IsFive(first, last)) {
-    EndGame(tableId, member.chair, END_FIVE);
-  } else if (black && GameRule::HasForbiddenPoints(table.rule.cbRuleType) &&
-             table.logic.m_nLastResult == CForbiddenPointFinder::RESULT_FORBIDDEN) {
-    EndGame(tableId, next, END_FORBIDDEN);
-  }
-  return true;
-}
-
-void CGameRoom::FinishJournal(tagTable& table, WORD winner, BYTE reason) {
+void CGameRoom::FinishJournal(tagTable& table, const CTableReferee::tagOutcome& outcome) {
+  const CGameLogic& logic = table.referee.Logic();
   std::vector<BYTE> moves;
-  for (int i = 0; i < table.logic.m_ChessManualArray.m_nElementCount; ++i) {
-    const tagStoneInfo& stone = table.logic.m_ChessManualArray.GetAt(i);
+  for (int i = 0; i < logic.m_ChessManualArray.m_nElementCount; ++i) {
+    const tagStoneInfo& stone = logic.m_ChessManualArray.GetAt(i);
     moves.insert(moves.end(), {stone.x, stone.y, stone.kind});
   }
   CGameJournal::Result result = CGameJournal::Result::Unfinished;
-  if (winner < CHAIR_COUNT)
-    result = winner == table.rule.wBlackChair ? CGameJournal::Result::BlackWins : CGameJournal::Result::WhiteWins;
-  m_Journal.Finish(table.gameId, result, reason, moves);
+  if (outcome.winner < CHAIR_COUNT)
+    result = outcome.winner == table.referee.BlackChair() ? CGameJournal::Result::BlackWins : CGameJournal::Result::WhiteWins;
+  else if (outcome.reason == CTableReferee::END_DRAW && !outcome.cancelled)
+    result = CGameJournal::Result::Draw;
+  const WORD black = table.referee.BlackChair();
+  m_Journal.Finish(table.gameId, result, outcome.reason, moves, table.users[black], table.users[(black + 1) % CHAIR_COUNT]);
   table.gameId = 0;
   // The players' records as they now stand.
   for (DWORD userId : table.users) {
@@ -370,21 +380,32 @@ void CGameRoom::FinishJournal(tagTable& table, WORD winner, BYTE reason) {
   }
 }
 
-void CGameRoom::EndGame(WORD tableId, WORD winner, BYTE reason) {
+void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) {
   tagTable& table = *m_Tables[tableId];
   table.gameState = TABLE_STATE_FREE;
-  table.current = INVALID_ID;
-  if (winner < CHAIR_COUNT) table.score[winner] = WORD(table.score[winner] + HALF_POINTS_WIN);
-  CMD_S_GameEnd end{};
-  end.wTableID = tableId;
-  end.wWinUser = winner;
-  end.dwUserClock[0] = end.dwUserClock[1] = DWORD(table.rule.wBaseMinutes) * 60000;
-  end.cbEndReason = reason;
-  end.wGameScore[0] = table.score[0];
-  end.wGameScore[1] = table.score[1];
+  const WORD winner = outcome.winner;
+  if (winner < CHAIR_COUNT) {
+    table.score[winner] = WORD(table.score[winner] + HALF_POINTS_WIN);
+  } else if (outcome.reason == CTableReferee::END_DRAW && !outcome.cancelled) {
+    for (WORD& score : table.score) score = WORD(score + HALF_POINTS_DRAW);
+  }
   // Kept before anybody hears of the end.
-  FinishJournal(table, winner, reason);
-  SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_END, &end, sizeof end);
+  FinishJournal(table, outcome);
+  if (outcome.cancelled) {
+    const CMD_S_GameCancel cancel{tableId, 0};
+    SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_CANCEL, &cancel, sizeof cancel);
+  } else {
+    CMD_S_GameEnd end{};
+    end.wTableID = tableId;
+    end.wWinUser = winner;
+    const DWORD now = NowMs();
+    end.dwUserClock[0] = table.referee.TimeLeft(0, now);
+    end.dwUserClock[1] = table.referee.TimeLeft(1, now);
+    end.cbEndReason = outcome.reason;
+    end.wGameScore[0] = table.score[0];
+    end.wGameScore[1] = table.score[1];
+    SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_END, &end, sizeof end);
+  }
   for (DWORD userId : table.users) {
     const auto found = m_Members.find(userId);
     if (found != m_Members.end() && found->second->status >= US_PLAYING) SetStatus(*found->second, US_SIT);
@@ -395,8 +416,10 @@ void CGameRoom::EndGame(WORD tableId, WORD winner, BYTE reason) {
 void CGameRoom::OnLeave(tagMember& member) {
   if (member.table != INVALID_ID) {
     tagTable& table = *m_Tables[member.table];
-    if (table.gameState == TABLE_STATE_PLAYING)
-      EndGame(member.table, WORD((member.chair + 1) % CHAIR_COUNT), END_USER_LEFT);
+    if (table.gameState == TABLE_STATE_PLAYING) {
+      table.referee.Forfeit(member.chair, END_USER_LEFT);
+      FlushReferee(member.table);
+    }
     table.users[member.chair] = 0;
     table.ready[member.chair] = false;
     SendTableState(member.table);
@@ -413,7 +436,7 @@ void CGameRoom::Refuse(const tagMember& member, const std::u16string& text) {
 }
 
 void CGameRoom::SendMoveList(const tagMember& member, WORD tableId) {
-  const CGameLogic& logic = m_Tables[tableId]->logic;
+  const CGameLogic& logic = m_Tables[tableId]->referee.Logic();
   std::vector<BYTE> record{BYTE(tableId), BYTE(tableId >> 8)};
   for (int i = 0; i < logic.m_ChessManualArray.m_nElementCount; ++i) {
     const tagStoneInfo& stone = logic.m_ChessManualArray.GetAt(i);

@@ -7,18 +7,19 @@
 // of its own; the room's state and every send are guarded by one lock.
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/GameRuleInfo.h"
 #include "service/CAccountBook.h"
 #include "service/CGameJournal.h"
 #include "service/CPeerSession.h"
-
-class CGameLogic;
+#include "service/CTableReferee.h"
 
 class CGameRoom {
 public:
@@ -52,13 +53,18 @@ private:
   bool OnLookon(tagMember& member, const std::vector<BYTE>& data);
   bool OnStandUp(tagMember& member, const std::vector<BYTE>& data);
   bool OnReady(tagMember& member, const std::vector<BYTE>& data);
-  bool OnPlaceStone(tagMember& member, const std::vector<BYTE>& data);
+  bool OnGameCommand(tagMember& member, const tagPeerUnit& unit);
   void OnLeave(tagMember& member);
 
   void Refuse(const tagMember& member, const std::u16string& text);
   void StartGame(WORD tableId);
-  void EndGame(WORD tableId, WORD winner, BYTE reason);
-  void FinishJournal(tagTable& table, WORD winner, BYTE reason);
+  // Sends what the table's referee has to say, and ends its game when it
+  // is over.
+  void FlushReferee(WORD tableId);
+  void EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome);
+  void FinishJournal(tagTable& table, const CTableReferee::tagOutcome& outcome);
+  // Runs the tables' clocks until the room goes.
+  void TickClocks();
   void SendMoveList(const tagMember& member, WORD tableId);
   void SendToAll(WORD main, WORD sub, const void* data, std::size_t size);
   // The players and the lookers-on of a table.
@@ -77,4 +83,7 @@ private:
   std::mutex m_Lock;
   std::map<DWORD, std::unique_ptr<tagMember>> m_Members;
   std::vector<std::unique_ptr<tagTable>> m_Tables;
+  std::condition_variable m_StopTicking;
+  bool m_bStopping = false;
+  std::thread m_Ticker;
 };

@@ -439,3 +439,45 @@ TEST_F(GameRoomTest, AStoppedServiceEndsRunningGamesUnfinished) {
   CGameJournal journal(m_Accounts.Database(), CGameRoom::SERVER_ID);
   EXPECT_EQ(journal.ResultOf(1), "unfinished");
 }
+
+TEST_F(GameRoomTest, AnAgreedDrawHalvesThePointAndAnAgreedCancelCountsForNobody) {
+  struct Case {
+    const char* name;
+    WORD request, answer, offerSub;
+    bool cancel;
+  };
+  const Case cases[] = {{"draw", SUB_C_DRAW_REQ, SUB_C_DRAW_ANSWER, SUB_S_DRAW_REQ, false},
+                        {"cancel", SUB_C_CANCEL_REQ, SUB_C_CANCEL_ANSWER, SUB_S_CANCEL_REQ, true}};
+  std::int64_t game = 0;
+  for (const Case& c : cases) {
+    auto alice = Enter(m_dwAlice, u"white-stone");
+    auto bob = Enter(m_dwBob, u"black-stone");
+    StartGame(*alice, *bob);
+    ++game;
+    ASSERT_TRUE(alice->Send(MDM_GF_GAME, c.request)) << c.name;
+    // The offer reaches the opponent only.
+    const Received* offer = bob->Next(MDM_GF_GAME, c.offerSub);
+    ASSERT_NE(offer, nullptr) << c.name;
+    const BYTE yes = 1;
+    ASSERT_TRUE(bob->Send(MDM_GF_GAME, c.answer, yes)) << c.name;
+    if (c.cancel) {
+      CMD_S_GameCancel cancel{};
+      ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_GAME_CANCEL, cancel)) << c.name;
+      EXPECT_EQ(alice->Count(MDM_GF_GAME, SUB_S_GAME_END), 0u) << c.name;
+    } else {
+      CMD_S_GameEnd end{};
+      ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_GAME_END, end)) << c.name;
+      EXPECT_EQ(+end.wWinUser, INVALID_ID) << c.name;
+      EXPECT_EQ(+end.cbEndReason, CTableReferee::END_DRAW) << c.name;
+      EXPECT_EQ(+end.wGameScore[0], 1) << c.name;
+      EXPECT_EQ(+end.wGameScore[1], 1) << c.name;
+    }
+    EXPECT_EQ(alice->Count(MDM_GF_GAME, c.offerSub), 0u) << c.name;
+    CGameJournal journal(m_Accounts.Database(), CGameRoom::SERVER_ID);
+    EXPECT_EQ(journal.ResultOf(game), c.cancel ? "unfinished" : "draw") << c.name;
+    alice.reset();
+    bob.reset();
+    ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
+  }
+  for (DWORD user : {m_dwAlice, m_dwBob}) EXPECT_EQ(m_Accounts.FindByUserId(user)->draws, 1u);
+}

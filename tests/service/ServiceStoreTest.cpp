@@ -155,9 +155,9 @@ TEST(GameJournal, ResultsChangeRecordsAndUnfinishedGamesChangeNothing) {
     const std::int64_t game = journal.Begin(0, 6, black, white);
     ASSERT_NE(game, 0);
     EXPECT_EQ(journal.ResultOf(game), "running");
-    EXPECT_TRUE(journal.Finish(game, c.result, 3, {}));
+    EXPECT_TRUE(journal.Finish(game, c.result, 3, {}, black, white));
     EXPECT_EQ(journal.ResultOf(game), c.stored);
-    EXPECT_FALSE(journal.Finish(game, CGameJournal::Result::BlackWins, 3, {})) << "a game ends once";
+    EXPECT_FALSE(journal.Finish(game, CGameJournal::Result::BlackWins, 3, {}, black, white)) << "a game ends once";
     const auto b = book.FindByUserId(black), w = book.FindByUserId(white);
     EXPECT_EQ(b->wins, c.blackWins) << c.stored;
     EXPECT_EQ(b->losses, c.blackLosses) << c.stored;

@@ -1,0 +1,277 @@
+#include "service/CTableReferee.h"
+
+#include <cstring>
+
+#include "game/GameMessages.h"
+#include "service/RecordFields.h"
+
+namespace {
+
+constexpr DWORD MINUTE_MS = 60000;
+constexpr BYTE STAGE_MAIN = 1;
+constexpr BYTE STAGE_PERIOD = 2;
+constexpr BYTE MAX_ADDED_MINUTES = 20;
+
+WORD Other(WORD chair) { return WORD((chair + 1) % CTableReferee::CHAIR_COUNT); }
+
+}  // namespace
+
+CTableReferee::CTableReferee(WORD tableId) : m_wTableId(tableId) {}
+
+void CTableReferee::Start(const tagGameRuleInfo& rule, DWORD nowMs) {
+  m_Rule = rule;
+  m_Logic.InitGameLogic();
+  m_bPlaying = true;
+  m_wCurrent = m_Rule.wBlackChair;
+  for (WORD c = 0; c < CHAIR_COUNT; ++c) {
+    m_dwClock[c] = DWORD(m_Rule.wBaseMinutes) * MINUTE_MS;
+    m_wSteps[c] = m_Rule.cbTimeMode == TIME_MODE_BYOYOMI ? m_Rule.wPeriodMoves : 0;
+    m_cbStage[c] = STAGE_MAIN;
+    m_cbUndoCount[c] = 0;
+  }
+  m_dwTurnStart = nowMs;
+  m_wUndoAsker = m_wDrawAsker = m_wCancelAsker = NO_CHAIR;
+  m_Outcome.reset();
+  m_Outgoing.clear();
+  StartOpening();
+}
+
+bool CTableReferee::ClocksRun() const { return m_Rule.cbTimeMode != TIME_MODE_NONE; }
+
+DWORD CTableReferee::TimeLeft(WORD chair, DWORD nowMs) const {
+  if (chair >= CHAIR_COUNT) return 0;
+  if (!m_bPlaying || chair != m_wCurrent || !ClocksRun()) return m_dwClock[chair];
+  const DWORD spent = nowMs - m_dwTurnStart;
+  return spent >= m_dwClock[chair] ? 0 : m_dwClock[chair] - spent;
+}
+
+void CTableReferee::PassTurn(WORD next, DWORD nowMs) {
+  if (ClocksRun() && m_wCurrent < CHAIR_COUNT) {
+    const WORD mover = m_wCurrent;
+    m_dwClock[mover] = TimeLeft(mover, nowMs);
+    if (m_Rule.cbTimeMode == TIME_MODE_INCREMENT) m_dwClock[mover] += DWORD(m_Rule.wAddSeconds) * 1000;
+    if (m_Rule.cbTimeMode == TIME_MODE_BYOYOMI && m_cbStage[mover] == STAGE_PERIOD && m_wSteps[mover] > 0 &&
+        --m_wSteps[mover] == 0) {
+      // The moves of a period were made in time: a fresh period.
+      m_dwClock[mover] = DWORD(m_Rule.wPeriodMinutes) * MINUTE_MS;
+      m_wSteps[mover] = m_Rule.wPeriodMoves;
+    }
+  }
+  m_wCurrent = next;
+  m_dwTurnStart = nowMs;
+}
+
+bool CTableReferee::OnCommand(WORD chair, WORD sub, const std::vector<BYTE>& data, DWORD nowMs) {
+  if (chair >= CHAIR_COUNT) return true;
+  const bool empty = data.empty();
+  switch (sub) {
+    case SUB_C_PLACE_STONE: return OnPlaceStone(chair, data, nowMs);
+    case SUB_C_ADD_TIME: return OnAddTime(chair, data, nowMs);
+    case SUB_C_UNDO_REQ: return OnUndoRequest(chair, data);
+    case SUB_C_UNDO_ANSWER: return OnUndoAnswer(chair, data, nowMs);
+    case SUB_C_DRAW_ANSWER: return OnDrawAnswer(chair, data);
+    case SUB_C_CANCEL_ANSWER: return OnCancelAnswer(chair, data);
+    case SUB_C_TIME_OUT: return empty && OnTimeOut(chair, nowMs);
+    case SUB_C_RESIGN:
+      if (empty && m_bPlaying) Forfeit(chair, END_RESIGN);
+      return empty;
+    case SUB_C_DRAW_REQ:
+    case SUB_C_CANCEL_REQ: {
+      if (!empty) return false;
+      WORD& asker = sub == SUB_C_DRAW_REQ ? m_wDrawAsker : m_wCancelAsker;
+      if (m_bPlaying && asker == NO_CHAIR) {
+        asker = chair;
+        Send(sub == SUB_C_DRAW_REQ ? SUB_S_DRAW_REQ : SUB_S_CANCEL_REQ, CMD_S_RequestChair{m_wTableId, chair}, Other(chair));
+      }
+      return true;
+    }
+    case SUB_C_TWO_STONES:
+    case SUB_C_THREE_STONES:
+    case SUB_C_ALTERNATIVES:
+    case SUB_C_CHOOSE_ALTERNATION:
+    case SUB_C_STONE_AND_COUNT:
+    case SUB_C_SWAP:
+      return OnOpeningCommand(chair, sub, data, nowMs);
+    case SUB_C_BYOYOMI_ENTERED:
+      if (!empty) return false;
+      // The service keeps the clocks: the player hears how they stand.
+      if (m_bPlaying)
+        Send(SUB_S_BYOYOMI_CHECK,
+             CMD_S_ByoYomiCheck{m_wTableId, {TimeLeft(0, nowMs), TimeLeft(1, nowMs)}, {m_wSteps[0], m_wSteps[1]},
+                                {m_cbStage[0], m_cbStage[1]}},
+             chair);
+      return true;
+    default:
+      // Commands of other game kinds and of review are not refereed.
+      return true;
+  }
+}
+
+bool CTableReferee::OnPlaceStone(WORD chair, const std::vector<BYTE>& data, DWORD nowMs) {
+  CMD_C_PlaceStone request{};
+  if (!ReadExact(data, request)) return false;
+  if (!m_bPlaying) return true;
+  const bool black = chair == m_Rule.wBlackChair;
+  const BYTE colour = black ? STONE_BLACK : STONE_WHITE;
+  const BYTE pass = black ? PASS_BLACK : PASS_WHITE;
+  const bool inTurn = chair == m_wCurrent && TimeLeft(chair, nowMs) > 0;
+  const bool inStep = request.cbMoveNumber == m_Logic.GetTotalStepCount() + 1;
+  BYTE number = 0;
+  if (inTurn && inStep && request.cbKind == colour && MayPlaceOne(chair, request.cbX, request.cbY))
+    number = m_Logic.PlaceStone(request.cbX, request.cbY, colour);
+  else if (inTurn && inStep && request.cbKind == pass) number = m_Logic.Pass(black);
+  if (number == 0) {
+    // Out of turn, out of step or not a legal point: the mover gets the list.
+    std::vector<BYTE> list{BYTE(m_wTableId), BYTE(m_wTableId >> 8)};
+    for (int i = 0; i < m_Logic.m_ChessManualArray.m_nElementCount; ++i) {
+      const tagStoneInfo& stone = m_Logic.m_ChessManualArray.GetAt(i);
+      list.insert(list.end(), {stone.x, stone.y, stone.kind});
+    }
+    m_Outgoing.push_back({SUB_S_CHESS_MANUAL, list, chair});
+    return true;
+  }
+  // A move answers every request still open.
+  m_wUndoAsker = m_wDrawAsker = m_wCancelAsker = NO_CHAIR;
+  const WORD next = Other(chair);
+  PassTurn(next, nowMs);
+  m_cbMovePhase = 1;
+  UpdateOpeningStates();
+  Send(SUB_S_PLACE_STONE, CMD_S_PlaceStone{{m_wTableId, chair, next, {m_dwClock[0], m_dwClock[1]}, {m_wSteps[0], m_wSteps[1]}},
+                                           request.cbX, request.cbY, request.cbKind, number});
+  if (request.cbKind != colour) return true;
+  tagStoneInfo first{}, last{};
+  if (m_Logic.IsFive(first, last)) {
+    Finish(chair, END_FIVE);
+  } else if (black && GameRule::HasForbiddenPoints(m_Rule.cbRuleType) &&
+             m_Logic.m_nLastResult == CForbiddenPointFinder::RESULT_FORBIDDEN) {
+    Finish(next, END_FORBIDDEN);
+  }
+  return true;
+}
+
+bool CTableReferee::OnAddTime(WORD chair, const std::vector<BYTE>& data, DWORD nowMs) {
+  if (data.size() != 1) return false;
+  const BYTE minutes = data[0];
+  if (!m_bPlaying || !ClocksRun() || minutes == 0 || minutes > MAX_ADDED_MINUTES) return true;
+  const WORD receiver = Other(chair);
+  // The running clock is settled first, so that the added time counts whole.
+  if (receiver == m_wCurrent) {
+    m_dwClock[receiver] = TimeLeft(receiver, nowMs);
+    m_dwTurnStart = nowMs;
+  }
+  m_dwClock[receiver] += DWORD(minutes) * MINUTE_MS;
+  Send(SUB_S_ADD_TIME, CMD_S_AddTime{m_wTableId, {TimeLeft(0, nowMs), TimeLeft(1, nowMs)}, chair, receiver, minutes});
+  return true;
+}
+
+bool CTableReferee::OnUndoRequest(WORD chair, const std::vector<BYTE>& data) {
+  if (data.size() != 1) return false;
+  const BYTE backTo = data[0];
+  // The opening is never taken back.
+  const BYTE firstFree = HasOpening() ? BYTE(m_cbOpeningMoves + 1) : 0;
+  if (!m_bPlaying || m_wUndoAsker != NO_CHAIR || backTo >= m_Logic.GetTotalStepCount() || backTo < firstFree) return true;
+  if ((m_Rule.dwRuleFlags & RULE_FLAG_UNDO_LIMIT) != 0 && m_cbUndoCount[chair] >= UNDO_LIMIT) {
+    Send(SUB_S_UNDO_FAILE, CMD_S_UndoFaile{m_wTableId, 1}, chair);
+    return true;
+  }
+  m_wUndoAsker = chair;
+  m_cbUndoTo = backTo;
+  Send(SUB_S_UNDO_REQ, CMD_S_UndoReq{m_wTableId, chair, backTo}, Other(chair));
+  return true;
+}
+
+bool CTableReferee::OnUndoAnswer(WORD chair, const std::vector<BYTE>& data, DWORD nowMs) {
+  CMD_C_UndoAnswer answer{};
+  if (!ReadExact(data, answer)) return false;
+  if (!m_bPlaying || m_wUndoAsker == NO_CHAIR || chair == m_wUndoAsker || answer.cbMoveNumber != m_cbUndoTo) return true;
+  const WORD asker = m_wUndoAsker;
+  m_wUndoAsker = NO_CHAIR;
+  if (answer.cbAgree == 0) {
+    Send(SUB_S_UNDO_FAILE, CMD_S_UndoFaile{m_wTableId, 2}, asker);
+    return true;
+  }
+  const WORD steps = WORD(m_Logic.GetTotalStepCount() - m_cbUndoTo);
+  if (!m_Logic.Undo(steps)) return true;
+  ++m_cbUndoCount[asker];
+  // Black makes the odd moves: the next one is move m + 1.
+  const WORD next = m_cbUndoTo % 2 == 0 ? m_Rule.wBlackChair : Other(m_Rule.wBlackChair);
+  if (m_wCurrent < CHAIR_COUNT) m_dwClock[m_wCurrent] = TimeLeft(m_wCurrent, nowMs);
+  m_wCurrent = next;
+  m_dwTurnStart = nowMs;
+  Send(SUB_S_UNDO_RESULT, CMD_S_UndoResult{m_wTableId, {m_dwClock[0], m_dwClock[1]}, 0, asker, next, steps});
+  return true;
+}
+
+bool CTableReferee::OnDrawAnswer(WORD chair, const std::vector<BYTE>& data) {
+  if (data.size() != 1) return false;
+  if (!m_bPlaying || m_wDrawAsker == NO_CHAIR || chair == m_wDrawAsker) return true;
+  const WORD asker = m_wDrawAsker;
+  m_wDrawAsker = NO_CHAIR;
+  if (data[0] != 0) Finish(NO_CHAIR, END_DRAW);
+  else Send(SUB_S_DRAW_ANSER, m_wTableId, asker);
+  return true;
+}
+
+bool CTableReferee::OnCancelAnswer(WORD chair, const std::vector<BYTE>& data) {
+  if (data.size() != 1) return false;
+  if (!m_bPlaying || m_wCancelAsker == NO_CHAIR || chair == m_wCancelAsker) return true;
+  const WORD asker = m_wCancelAsker;
+  m_wCancelAsker = NO_CHAIR;
+  if (data[0] != 0) Finish(NO_CHAIR, 0, true);
+  else Send(SUB_S_CANCEL_ANSER, m_wTableId, asker);
+  return true;
+}
+
+bool CTableReferee::OnTimeOut(WORD chair, DWORD nowMs) {
+  if (!m_bPlaying || !ClocksRun()) return true;
+  if (chair == m_wCurrent && TimeLeft(chair, nowMs) <= TIME_OUT_GRACE_MS) {
+    // The client's clock ran ahead of ours by less than the grace.
+    m_dwTurnStart = nowMs - m_dwClock[chair];
+    OnTick(nowMs);
+  } else {
+    Send(SUB_S_GAME_TIME_CHECK, CMD_S_GameTimeCheck{m_wTableId, {TimeLeft(0, nowMs), TimeLeft(1, nowMs)}}, chair);
+  }
+  return true;
+}
+
+void CTableReferee::OnTick(DWORD nowMs) {
+  if (!m_bPlaying || !ClocksRun() || m_wCurrent >= CHAIR_COUNT || TimeLeft(m_wCurrent, nowMs) > 0) return;
+  const WORD mover = m_wCurrent;
+  if (m_Rule.cbTimeMode == TIME_MODE_BYOYOMI && m_cbStage[mover] == STAGE_MAIN && m_Rule.wPeriodMinutes > 0) {
+    m_cbStage[mover] = STAGE_PERIOD;
+    m_dwClock[mover] = DWORD(m_Rule.wPeriodMinutes) * MINUTE_MS;
+    m_wSteps[mover] = m_Rule.wPeriodMoves;
+    m_dwTurnStart = nowMs;
+    Send(SUB_S_BYOYOMI_CHECK, CMD_S_ByoYomiCheck{m_wTableId, {m_dwClock[0], m_dwClock[1]}, {m_wSteps[0], m_wSteps[1]},
+                                                 {m_cbStage[0], m_cbStage[1]}});
+    return;
+  }
+  m_dwClock[mover] = 0;
+  Finish(Other(mover), END_TIME_OUT);
+}
+
+void CTableReferee::Forfeit(WORD chair, BYTE reason) {
+  if (m_bPlaying && chair < CHAIR_COUNT) Finish(Other(chair), reason);
+}
+
+void CTableReferee::Abandon() {
+  if (m_bPlaying) Finish(NO_CHAIR, 0);
+}
+
+void CTableReferee::Finish(WORD winner, BYTE reason, bool cancelled) {
+  m_bPlaying = false;
+  m_wCurrent = NO_CHAIR;
+  m_Outcome = tagOutcome{winner, reason, cancelled};
+}
+
+std::vector<CTableReferee::tagOutgoing> CTableReferee::TakeOutgoing() {
+  std::vector<tagOutgoing> taken;
+  taken.swap(m_Outgoing);
+  return taken;
+}
+
+std::optional<CTableReferee::tagOutcome> CTableReferee::TakeOutcome() {
+  std::optional<tagOutcome> taken;
+  taken.swap(m_Outcome);
+  return taken;
+}

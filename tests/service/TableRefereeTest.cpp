@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/GameMessages.h"
+#include "service/CGameRoom.h"
+#include "service/CTableReferee.h"
+
+namespace {
+
+constexpr WORD TABLE = 3;
+constexpr DWORD MINUTE = 60000;
+
+tagGameRuleInfo Rule(BYTE timeMode, WORD baseMinutes, WORD periodMinutes = 0, WORD periodMoves = 0, WORD addSeconds = 0) {
+  tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
+  rule.cbTimeMode = timeMode;
+  rule.wBaseMinutes = baseMinutes;
+  rule.wPeriodMinutes = periodMinutes;
+  rule.wPeriodMoves = periodMoves;
+  rule.wAddSeconds = addSeconds;
+  return rule;
+}
+
+std::vector<BYTE> Stone(BYTE x, BYTE y, BYTE kind, BYTE number) { return {x, y, kind, number}; }
+
+template <class T>
+T Record(const CTableReferee::tagOutgoing& out) {
+  T record{};
+  EXPECT_EQ(out.data.size(), sizeof(T));
+  std::memcpy(&record, out.data.data(), std::min(sizeof(T), out.data.size()));
+  return record;
+}
+
+// The one message of a sub that the referee gave, or a failure.
+CTableReferee::tagOutgoing Only(CTableReferee& referee, WORD sub) {
+  const auto sent = referee.TakeOutgoing();
+  EXPECT_EQ(sent.size(), 1u);
+  if (sent.empty()) return {};
+  EXPECT_EQ(sent[0].sub, sub);
+  return sent[0];
+}
+
+// Black (chair 0) and White play n stones on rows 0 and 2, every other
+// column, a second apart.
+void PlayStones(CTableReferee& referee, int count, DWORD& now) {
+  for (int i = 0; i < count; ++i) {
+    const WORD chair = WORD(i % 2);
+    now += 1000;
+    ASSERT_TRUE(referee.OnCommand(chair, SUB_C_PLACE_STONE, Stone(BYTE(2 * (i / 2)), BYTE(chair * 2), BYTE(chair + 1), BYTE(i + 1)), now));
+    Only(referee, SUB_S_PLACE_STONE);
+  }
+}
+
+}  // namespace
+
+TEST(TableReferee, ClocksRunOutUnderEachTimingMode) {
+  struct Case {
+    const char* name;
+    tagGameRuleInfo rule;
+    DWORD blackAfterMove;  // Black's clock after the first move, one second in
+    DWORD whiteTimesOutAt;  // White, to move from then on, runs out here
+    bool periodFirst;       // a byo-yomi period begins before the end
+  };
+  const Case cases[] = {
+      {"absolute", Rule(TIME_MODE_ABSOLUTE, 1), MINUTE - 1000, 1000 + MINUTE, false},
+      {"increment", Rule(TIME_MODE_INCREMENT, 1, 0, 0, 10), MINUTE - 1000 + 10000, 1000 + MINUTE, false},
+      {"byo-yomi", Rule(TIME_MODE_BYOYOMI, 1, 1, 5), MINUTE - 1000, 1000 + 2 * MINUTE, true},
+  };
+  for (const Case& c : cases) {
+    CTableReferee referee(TABLE);
+    referee.Start(c.rule, 0);
+    DWORD now = 0;
+    PlayStones(referee, 0, now);
+    ASSERT_TRUE(referee.OnCommand(0, SUB_C_PLACE_STONE, Stone(7, 7, 1, 1), 1000)) << c.name;
+    const auto placed = Record<CMD_S_PlaceStone>(Only(referee, SUB_S_PLACE_STONE));
+    EXPECT_EQ(+placed.Head.dwUserClock[0], c.blackAfterMove) << c.name;
+    EXPECT_EQ(+placed.Head.dwUserClock[1], MINUTE) << c.name;
+    EXPECT_EQ(+placed.Head.wNextUser, 1) << c.name;
+    referee.OnTick(1000 + MINUTE - 1);
+    EXPECT_TRUE(referee.TakeOutgoing().empty()) << c.name;
+    if (c.periodFirst) {
+      referee.OnTick(1000 + MINUTE);
+      const auto check = Record<CMD_S_ByoYomiCheck>(Only(referee, SUB_S_BYOYOMI_CHECK));
+      EXPECT_EQ(+check.cbClockStage[1], 2) << c.name;
+      EXPECT_EQ(+check.dwUserClock[1], MINUTE) << c.name;
+      EXPECT_EQ(+check.wUserSteps[1], 5) << c.name;
+      EXPECT_FALSE(referee.TakeOutcome()) << c.name;
+    }
+    referee.OnTick(c.whiteTimesOutAt);
+    const auto outcome = referee.TakeOutcome();
+    ASSERT_TRUE(outcome) << c.name;
+    EXPECT_EQ(outcome->winner, 0) << c.name;
+    EXPECT_EQ(outcome->reason, CTableReferee::END_TIME_OUT) << c.name;
+    EXPECT_FALSE(referee.IsPlaying()) << c.name;
+    // Nothing is taken after the end.
+    EXPECT_TRUE(referee.OnCommand(1, SUB_C_PLACE_STONE, Stone(8, 8, 2, 2), c.whiteTimesOutAt));
+    EXPECT_EQ(referee.Logic().GetTotalStepCount(), 1) << c.name;
+  }
+}
+
+TEST(TableReferee, AClaimedTimeOutCountsOnlyWhenTheServiceAgrees) {
+  CTableReferee referee(TABLE);
+  referee.Start(Rule(TIME_MODE_ABSOLUTE, 1), 0);
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_TIME_OUT, {}, 30000));
+  const auto check = Record<CMD_S_GameTimeCheck>(Only(referee, SUB_S_GAME_TIME_CHECK));
+  EXPECT_EQ(+check.dwUserClock[0], MINUTE - 30000);
+  EXPECT_FALSE(referee.TakeOutcome());
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_TIME_OUT, {}, MINUTE - CTableReferee::TIME_OUT_GRACE_MS / 2));
+  const auto outcome = referee.TakeOutcome();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->winner, 1);
+  EXPECT_EQ(outcome->reason, CTableReferee::END_TIME_OUT);
+}
+
+TEST(TableReferee, UndoIsAskedOfTheOpponentAndTakesTheMovesBack) {
+  CTableReferee referee(TABLE);
+  tagGameRuleInfo rule = Rule(TIME_MODE_ABSOLUTE, 10);
+  rule.dwRuleFlags |= RULE_FLAG_UNDO_LIMIT;
+  referee.Start(rule, 0);
+  DWORD now = 0;
+  PlayStones(referee, 14, now);
+  // Nothing of the opening can be taken back.
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_REQ, {5}, now));
+  EXPECT_TRUE(referee.TakeOutgoing().empty());
+  // White asks to go back to move 12: its request reaches Black only.
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_REQ, {12}, now));
+  auto asked = Only(referee, SUB_S_UNDO_REQ);
+  EXPECT_EQ(asked.chair, 0);
+  EXPECT_EQ(+Record<CMD_S_UndoReq>(asked).cbUndoStep, 12);
+  // The asker cannot answer its own request; a wrong move number is ignored.
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_ANSWER, {12, 1}, now));
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {13, 1}, now));
+  EXPECT_TRUE(referee.TakeOutgoing().empty());
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {12, 1}, now));
+  const auto result = Record<CMD_S_UndoResult>(Only(referee, SUB_S_UNDO_RESULT));
+  EXPECT_EQ(+result.wUndoSteps, 2);
+  EXPECT_EQ(+result.wRequestUser, 1);
+  EXPECT_EQ(+result.wNextUser, 0) << "move 13 is Black's";
+  EXPECT_EQ(referee.Logic().GetTotalStepCount(), 12);
+  EXPECT_EQ(referee.CurrentChair(), 0);
+  // A refusal goes back to the asker.
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_REQ, {11}, now));
+  Only(referee, SUB_S_UNDO_REQ);
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {11, 0}, now));
+  const auto refused = Only(referee, SUB_S_UNDO_FAILE);
+  EXPECT_EQ(refused.chair, 1);
+  EXPECT_EQ(+Record<CMD_S_UndoFaile>(refused).cbReason, 2);
+  // Under the undo limit a fourth granted undo is refused at once.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_REQ, {BYTE(11 - i)}, now));
+    Only(referee, SUB_S_UNDO_REQ);
+    ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {BYTE(11 - i), 1}, now));
+    Only(referee, SUB_S_UNDO_RESULT);
+  }
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_REQ, {9}, now));
+  EXPECT_EQ(+Record<CMD_S_UndoFaile>(Only(referee, SUB_S_UNDO_FAILE)).cbReason, 1);
+}
+
+TEST(TableReferee, DrawsAndCancelsNeedTheOpponentsYes) {
+  struct Case {
+    const char* name;
+    WORD request, answer, offer, refusal;
+    bool agree;
+  };
+  const Case cases[] = {
+      {"draw agreed", SUB_C_DRAW_REQ, SUB_C_DRAW_ANSWER, SUB_S_DRAW_REQ, SUB_S_DRAW_ANSER, true},
+      {"draw refused", SUB_C_DRAW_REQ, SUB_C_DRAW_ANSWER, SUB_S_DRAW_REQ, SUB_S_DRAW_ANSER, false},
+      {"cancel agreed", SUB_C_CANCEL_REQ, SUB_C_CANCEL_ANSWER, SUB_S_CANCEL_REQ, SUB_S_CANCEL_ANSER, true},
+      {"cancel refused", SUB_C_CANCEL_REQ, SUB_C_CANCEL_ANSWER, SUB_S_CANCEL_REQ, SUB_S_CANCEL_ANSER, false},
+  };
+  for (const Case& c : cases) {
+    CTableReferee referee(TABLE);
+    referee.Start(Rule(TIME_MODE_ABSOLUTE, 10), 0);
+    // An answer without a request is ignored.
+    ASSERT_TRUE(referee.OnCommand(1, c.answer, {1}, 0)) << c.name;
+    EXPECT_FALSE(referee.TakeOutcome()) << c.name;
+    ASSERT_TRUE(referee.OnCommand(0, c.request, {}, 0)) << c.name;
+    const auto offer = Only(referee, c.offer);
+    EXPECT_EQ(offer.chair, 1) << c.name;
+    EXPECT_EQ(+Record<CMD_S_RequestChair>(offer).wRequestUser, 0) << c.name;
+    ASSERT_TRUE(referee.OnCommand(1, c.answer, {BYTE(c.agree)}, 0)) << c.name;
+    const auto outcome = referee.TakeOutcome();
+    if (c.agree) {
+      ASSERT_TRUE(outcome) << c.name;
+      EXPECT_EQ(outcome->winner, CTableReferee::NO_CHAIR) << c.name;
+      EXPECT_EQ(outcome->cancelled, c.request == SUB_C_CANCEL_REQ) << c.name;
+    } else {
+      EXPECT_FALSE(outcome) << c.name;
+      EXPECT_EQ(Only(referee, c.refusal).chair, 0) << c.name;
+    }
+  }
+}
+
+TEST(TableReferee, AddedTimeGoesToTheOpponentsClock) {
+  CTableReferee referee(TABLE);
+  referee.Start(Rule(TIME_MODE_ABSOLUTE, 10), 0);
+  // Black is to move and gives White five minutes, then White gives Black one.
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_ADD_TIME, {5}, 20000));
+  auto added = Record<CMD_S_AddTime>(Only(referee, SUB_S_ADD_TIME));
+  EXPECT_EQ(+added.wGiveUser, 0);
+  EXPECT_EQ(+added.wReceiveUser, 1);
+  EXPECT_EQ(+added.cbMinutes, 5);
+  EXPECT_EQ(+added.dwUserClock[0], 10 * MINUTE - 20000);
+  EXPECT_EQ(+added.dwUserClock[1], 15 * MINUTE);
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_ADD_TIME, {1}, 30000));
+  added = Record<CMD_S_AddTime>(Only(referee, SUB_S_ADD_TIME));
+  EXPECT_EQ(+added.dwUserClock[0], 11 * MINUTE - 30000);
+  for (BYTE minutes : {BYTE(0), BYTE(21)}) {
+    ASSERT_TRUE(referee.OnCommand(1, SUB_C_ADD_TIME, {minutes}, 30000));
+    EXPECT_TRUE(referee.TakeOutgoing().empty()) << int(minutes);
+  }
+}
+
+TEST(TableReferee, RecordsOfTheWrongSizeAreRefused) {
+  struct Case {
+    WORD sub;
+    std::vector<BYTE> data;
+  };
+  const Case cases[] = {
+      {SUB_C_PLACE_STONE, {7, 7, 1}},  {SUB_C_ADD_TIME, {}},        {SUB_C_UNDO_REQ, {1, 2}},
+      {SUB_C_UNDO_ANSWER, {1}},        {SUB_C_DRAW_REQ, {0}},       {SUB_C_DRAW_ANSWER, {}},
+      {SUB_C_RESIGN, {1}},             {SUB_C_TIME_OUT, {1}},       {SUB_C_CANCEL_REQ, {1}},
+      {SUB_C_CANCEL_ANSWER, {1, 1}},   {SUB_C_BYOYOMI_ENTERED, {1}},
+  };
+  for (const Case& c : cases) {
+    CTableReferee referee(TABLE);
+    referee.Start(Rule(TIME_MODE_ABSOLUTE, 10), 0);
+    EXPECT_FALSE(referee.OnCommand(0, c.sub, c.data, 0)) << c.sub;
+    EXPECT_TRUE(referee.IsPlaying()) << c.sub;
+  }
+}
