@@ -39,6 +39,11 @@ public:
     m_pData = nullptr;
   }
 
+// NOTE: g++ 12 at -O2 follows impossible capacities into the copies below
+// (it reports writes past the new block); the sizes are checked above them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Warray-bounds"
   void Reserve(int n) {
     if (n <= m_nMaxCount) return;
     int step = m_nGrowCount;
@@ -71,6 +76,7 @@ public:
     m_pData = block;
     m_nMaxCount = capacity;
   }
+#pragma GCC diagnostic pop
 
   void SetSize(int n) {
     if (n < 0) Throw();

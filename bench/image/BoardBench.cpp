@@ -1,7 +1,9 @@
 // One frame of a 960 x 960 board: a 250 x 250 background tiled over it and
-// 225 stones of 60 x 60 drawn with per-pixel alpha, on a memory DC.
+// 225 stones of 60 x 60 drawn with per-pixel alpha, on a memory DC; beside
+// it the same frame composed by pixman directly, the floor to compare with.
 
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <unistd.h>
 
@@ -100,5 +102,43 @@ void BM_BoardFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond);
+
+pixman_image_t* ImageOf(Surface& surface) {
+  return pixman_image_create_bits(PIXMAN_a8r8g8b8, surface.Width(), surface.Height(),
+                                  reinterpret_cast<uint32_t*>(surface.Data()), surface.Pitch());
+}
+
+void BM_BoardFramePixmanAlone(benchmark::State& state) {
+  Surface board(kBoard, kBoard);
+  Surface background(250, 250);
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 250; ++x)
+      background.At(x, y) = PixelFromColor(RGB(BYTE(180 + (x * 7 + y) % 40), BYTE(140 + (y * 3) % 30), 80));
+  Surface stone = StonePixels();
+  for (int y = 0; y < kStone; ++y)
+    for (int x = 0; x < kStone; ++x) {
+      DWORD p = stone.At(x, y);
+      DWORD a = p >> 24;
+      auto mul = [a](DWORD c) { return (c * a + 127) / 255; };
+      stone.At(x, y) = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+    }
+  pixman_image_t* target = ImageOf(board);
+  pixman_image_t* tile = ImageOf(background);
+  pixman_image_set_repeat(tile, PIXMAN_REPEAT_NORMAL);
+  pixman_image_t* stoneImage = ImageOf(stone);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, tile, nullptr, target, 0, 0, 0, 0, 0, 0, kBoard, kBoard);
+    for (int row = 0; row < kLines; ++row)
+      for (int column = 0; column < kLines; ++column)
+        pixman_image_composite32(PIXMAN_OP_OVER, stoneImage, nullptr, target, 0, 0, 0, 0, column * kPitch + 2,
+                                 row * kPitch + 2, kStone, kStone);
+    benchmark::DoNotOptimize(board.Data());
+  }
+  pixman_image_unref(stoneImage);
+  pixman_image_unref(tile);
+  pixman_image_unref(target);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoardFramePixmanAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace

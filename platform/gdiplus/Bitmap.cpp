@@ -45,6 +45,7 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
   if (!pixels.Contains(x, y))
     return Remember(InvalidParameter);
   pixels.At(x, y) = color.GetValue();
+  m_picture->frames[m_active].premultipliedCurrent = false;
   if (color.GetA() != 255)
     m_picture->hasAlpha = true;
   return Remember(Ok);

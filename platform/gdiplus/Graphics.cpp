@@ -4,6 +4,8 @@
 
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/ImageAttributes.h"
+#include "platform/gdiplus/Picture.h"
+#include "platform/win32/DeviceContext.h"
 #include "platform/win32/Surface.h"
 #include "platform/win32/WinGdi.h"
 
@@ -71,37 +73,22 @@ Status Graphics::DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, I
   if (dx0 >= dx1 || dy0 >= dy1)
     return Remember(Ok);
 
-  int width = right - left;
-  int height = bottom - top;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP part = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!part)
-    return Remember(OutOfMemory);
-  auto* rows = static_cast<DWORD*>(bits);
-  bool changes = attributes && attributes->Changes();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      DWORD p = pixels->At(left + x, top + y);
-      if (changes)
-        p = attributes->Apply(p);
-      DWORD a = p >> 24;
-      auto premultiplied = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
-      rows[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-          (a << 24) | premultiplied(16) | premultiplied(8) | premultiplied(0);
-    }
-  HDC source = CreateCompatibleDC(m_dc);
-  HGDIOBJ old = SelectObject(source, part);
+  // The picture keeps its premultiplied pixels; changed pixels are made
+  // for this one drawing.
+  RECT part{left, top, right, bottom};
+  const Surface* source = image->ActivePremultipliedPixels();
+  Surface changed;
+  if (attributes && attributes->Changes()) {
+    changed.Resize(right - left, bottom - top);
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        changed.At(x - left, y - top) = PremultipliedPixel(attributes->Apply(pixels->At(x, y)));
+    source = &changed;
+    part = RECT{0, 0, right - left, bottom - top};
+  }
+  DeviceContext* dc = DeviceContext::Find(m_dc);
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  BOOL drawn = AlphaBlend(m_dc, dx0, dy0, dx1 - dx0, dy1 - dy0, source, 0, 0, width, height, blend);
-  SelectObject(source, old);
-  DeleteDC(source);
-  DeleteObject(part);
+  bool drawn = dc && dc->BlendPixels(RECT{dx0, dy0, dx1, dy1}, *source, part, blend);
   return Remember(drawn ? Ok : Win32Error);
 }
 

@@ -11,6 +11,18 @@
 #include "platform/win32/Utf.h"
 
 namespace Gdiplus {
+namespace {
+
+Surface PremultipliedCopy(const Surface& pixels) {
+  Surface copy(pixels.Width(), pixels.Height());
+  const DWORD* from = pixels.Data();
+  DWORD* to = copy.Data();
+  for (std::size_t i = 0, n = std::size_t(pixels.Width()) * std::size_t(pixels.Height()); i < n; ++i)
+    to[i] = PremultipliedPixel(from[i]);
+  return copy;
+}
+
+} // namespace
 
 Image::Image(const WCHAR* filename, BOOL) { LoadFile(filename); }
 
@@ -179,6 +191,17 @@ Status Image::GetPropertyItem(PROPID id, UINT size, PropertyItem* buffer) {
 
 const Surface* Image::ActivePixels() const {
   return m_picture && m_active < m_picture->frames.size() ? &m_picture->frames[m_active].pixels : nullptr;
+}
+
+const Surface* Image::ActivePremultipliedPixels() const {
+  if (!m_picture || m_active >= m_picture->frames.size())
+    return nullptr;
+  PictureFrame& frame = m_picture->frames[m_active];
+  if (!frame.premultipliedCurrent) {
+    frame.premultiplied = PremultipliedCopy(frame.pixels);
+    frame.premultipliedCurrent = true;
+  }
+  return &frame.premultiplied;
 }
 
 bool Image::HasAlpha() const { return m_picture && m_picture->hasAlpha; }

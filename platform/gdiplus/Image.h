@@ -45,6 +45,8 @@ public:
 
   // The active frame's pixels (B, G, R, A, not premultiplied), or null.
   const Surface* ActivePixels() const;
+  // The same pixels premultiplied by their alpha, or null.
+  const Surface* ActivePremultipliedPixels() const;
   bool HasAlpha() const;
 
 protected:

@@ -11,6 +11,7 @@
 #include "platform/win32/GdiFont.h"
 #include "platform/win32/GdiPen.h"
 #include "platform/win32/GdiRegion.h"
+#include "platform/win32/PixelCompositor.h"
 #include "platform/win32/StockObjects.h"
 #include "platform/win32/TextLayout.h"
 
@@ -372,11 +373,8 @@ int DeviceContext::ClipBox(RECT* logical) const {
 
 void DeviceContext::FillSpans(const Region& clip, const RECT& target, DWORD pixel) const {
   PixelView view = Target();
-  for (const RECT& r : clip.Rects()) {
-    RECT part = Intersection(r, target);
-    for (int y = part.top; y < part.bottom; ++y)
-      std::fill(view.Row(y) + part.left, view.Row(y) + std::max(part.left, part.right), pixel);
-  }
+  for (const RECT& r : clip.Rects())
+    PixelCompositor::Fill(view, Intersection(r, target), pixel);
 }
 
 COLORREF DeviceContext::SetPixel(int x, int y, COLORREF color) {
@@ -582,6 +580,19 @@ bool DeviceContext::AlphaBlend(const RECT& dest, DeviceContext& src, const RECT&
   return Blit(dest, &src, source, params);
 }
 
+bool DeviceContext::BlendPixels(const RECT& dest, const Surface& pixels, const RECT& source, BLENDFUNCTION blend) {
+  PixelView view = Target();
+  if (view.Empty() || view.monochrome)
+    return false;
+  RECT target = ToTarget(dest);
+  // NOTE: the compositor only reads a source view.
+  PixelCompositor::Mapping mapping{PixelView::Of(const_cast<Surface&>(pixels)), source, target};
+  Region clip = Clip();
+  for (const RECT& r : clip.Rects())
+    PixelCompositor::Blend(view, Intersection(r, target), mapping, blend);
+  return true;
+}
+
 // dest and source are logical rectangles whose right and bottom may lie
 // left of or above their origin (mirroring, for the ROP blits).
 bool DeviceContext::Blit(const RECT& dest, DeviceContext* src, const RECT& source, const BlitParams& params) {
@@ -638,10 +649,31 @@ bool DeviceContext::Blit(const RECT& dest, DeviceContext* src, const RECT& sourc
   DWORD bkPixel = PixelFromColor(m_state.bkColor);
   DWORD srcBkRgb = PixelFromColor(srcBk) & 0xFFFFFF;
   DWORD keyRgb = PixelFromColor(params.key) & 0xFFFFFF;
-  bool identity = params.kind == BlitKind::Rop && code == 0xCC && tw == aw && th == ah && !mirrorX && !mirrorY &&
-                  srcMono == view.monochrome;
 
   Region clip = Clip();
+  // Fills, plain copies and blends of sources that lie inside their view go
+  // through the compositor; the rest (raster operations, colour keys,
+  // mirroring, monochrome conversion) through the loop below.
+  bool composable = !needsSource || (!srcMono && !view.monochrome && !mirrorX && !mirrorY && srcOrigin.x >= 0 &&
+                                     srcOrigin.y >= 0 && srcOrigin.x + aw <= srcView.width &&
+                                     srcOrigin.y + ah <= srcView.height);
+  bool fills = params.kind == BlitKind::Rop && code == 0xF0;
+  bool copies = params.kind == BlitKind::Rop && code == 0xCC && composable;
+  bool blends = params.kind == BlitKind::Alpha && composable;
+  if (fills || copies || blends) {
+    PixelCompositor::Mapping mapping{srcView, RECT{srcOrigin.x, srcOrigin.y, srcOrigin.x + aw, srcOrigin.y + ah},
+                                     target};
+    for (const RECT& r : clip.Rects()) {
+      RECT part = Intersection(r, target);
+      if (fills)
+        PixelCompositor::Fill(view, part, pattern);
+      else if (copies)
+        PixelCompositor::Copy(view, part, mapping);
+      else
+        PixelCompositor::Blend(view, part, mapping, params.blend);
+    }
+    return true;
+  }
   for (const RECT& r : clip.Rects()) {
     RECT part = Intersection(r, target);
     for (int y = part.top; y < part.bottom; ++y) {
@@ -654,13 +686,6 @@ bool DeviceContext::Blit(const RECT& dest, DeviceContext* src, const RECT& sourc
           continue;
       }
       DWORD* row = view.Row(y);
-      if (identity) {
-        int x0 = std::max(int(part.left), target.left - srcOrigin.x);
-        int x1 = std::min(int(part.right), target.left - srcOrigin.x + srcView.width);
-        if (x0 < x1)
-          std::memcpy(row + x0, srcView.Row(sy) + srcOrigin.x + (x0 - target.left), std::size_t(x1 - x0) * 4);
-        continue;
-      }
       for (int x = part.left; x < part.right; ++x) {
         DWORD s = 0;
         if (needsSource) {

@@ -75,6 +75,8 @@ public:
   bool StretchBlt(const RECT& dest, DeviceContext& src, const RECT& source, DWORD rop);
   bool TransparentBlt(const RECT& dest, DeviceContext& src, const RECT& source, COLORREF key);
   bool AlphaBlend(const RECT& dest, DeviceContext& src, const RECT& source, BLENDFUNCTION blend);
+  // Blends pixels held outside any DC (source lies inside them) onto dest.
+  bool BlendPixels(const RECT& dest, const Surface& pixels, const RECT& source, BLENDFUNCTION blend);
 
   int DrawText(std::u16string_view text, RECT* rect, UINT format);
   void TextOut(int x, int y, std::u16string_view text, UINT options = 0, const RECT* rect = nullptr);

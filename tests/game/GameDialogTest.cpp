@@ -88,7 +88,10 @@ protected:
   static bool Agreed(const GameTable& table, tagGameRuleInfo& rule) {
     for (auto r = table.channel.sent.rbegin(); r != table.channel.sent.rend(); ++r) {
       if (r->main != IPC_MAIN_SOCKET || r->InnerMain() != MDM_GF_FRAME || r->InnerSub() != SUB_GF_USER_READY) continue;
-      std::memcpy(&rule, r->Payload().data() + 2, sizeof(rule));
+      const auto& payload = r->Payload();
+      if (payload.size() < 2 + sizeof(rule))
+        return false;
+      std::memcpy(&rule, payload.data() + 2, sizeof(rule));
       return true;
     }
     return false;

@@ -408,6 +408,19 @@ TEST_F(GdiplusTest, DrawImageBlendsScalesAndAppliesAttributes) {
   EXPECT_NE(dead.DrawImage(picture.get(), 0, 0), Gdiplus::Ok);
 }
 
+TEST_F(GdiplusTest, DrawingAfterSetPixelShowsTheNewPixel) {
+  Gdiplus::Bitmap bitmap(2, 1);
+  bitmap.SetPixel(0, 0, Gdiplus::Color(255, 255, 0, 0));
+  Canvas canvas(2, 1);
+  Gdiplus::Graphics graphics(canvas.dc());
+  ASSERT_EQ(graphics.DrawImage(&bitmap, 0, 0), Gdiplus::Ok);
+  EXPECT_EQ(canvas.Color(0, 0), kRed);
+  EXPECT_EQ(canvas.Color(1, 0), kWhite) << "a transparent pixel leaves the canvas";
+  bitmap.SetPixel(1, 0, Gdiplus::Color(255, 0, 0, 255));
+  ASSERT_EQ(graphics.DrawImage(&bitmap, 0, 0), Gdiplus::Ok);
+  EXPECT_EQ(canvas.Color(1, 0), RGB(0, 0, 255)) << "the drawn pixels follow the change";
+}
+
 TEST_F(GdiplusTest, FilesLoadByPath) {
   auto path = TempFile("picture.png", EncodePng(2, 2, kFourPixels));
   std::u16string wide = Wide(path);

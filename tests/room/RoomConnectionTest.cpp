@@ -280,9 +280,9 @@ TEST_F(CommandTableTest, SystemMessageCloseFlagsEndTheLinkOrTheRoom) {
 
 TEST_F(CommandTableTest, AnActionItemPastTheRecordsEndStopsTheWalkBeforeTheCloseFlag) {
   Start(0xFFFF);
-  std::vector<BYTE> record = {0x00, 0x01, 1, 0, 0, 0, 0, 0, u'x', 0};
-  // An item that claims 40 payload bytes but carries 2.
-  record.insert(record.end(), {1, 0, 0, 0, 40, 0, 1, 0x01, 0});
+  const std::vector<BYTE> record = {0x00, 0x01, 1, 0, 0, 0, 0, 0, u'x', 0,
+                                    // An item that claims 40 payload bytes but carries 2.
+                                    1, 0, 0, 0, 40, 0, 1, 0x01, 0};
   EXPECT_TRUE(room->Receive(1000, 2, record));
   PumpPending();
   EXPECT_FALSE(lobby.log.deleted);
