@@ -3,6 +3,7 @@
 #include <random>
 
 #include "lobby/shell/LogonRecords.h"
+#include "lobby/services/MailRecords.h"
 #include "lobby/shell/UserServiceRecords.h"
 #include "platform/netharbor/CRecordReader.h"
 #include "service/RecordFields.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr WORD MDM_SOCIETY = 4;
-constexpr WORD MDM_MAIL = 7;
 constexpr WORD MDM_PROPERTY = 14;
 constexpr BYTE kNoProps = 0;
 constexpr WORD kRegisterFaces = 12;
@@ -23,7 +23,7 @@ bool SendUpdateDemand(CPeerSession& session) {
 }  // namespace
 
 CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
-    : m_Accounts(accounts), m_Room(std::move(room)), m_dwOnline(onlineCount) {}
+    : m_Accounts(accounts), m_Mail(accounts.Database()), m_Room(std::move(room)), m_dwOnline(onlineCount) {}
 
 void CLogonService::Serve(CPeerSession& session, int idleMs) const {
   if (m_bMaintenance) {
@@ -42,10 +42,10 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_LIST) good = unit.data.empty() && (SendGameList(session), true);
     else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_SERVER) good = OnKindServers(session, unit.data);
     else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_ONLINE) good = OnOnlineCounts(session, unit.data);
-    // What every logon and every room asks of the lobby services: no
-    // societies, no mail, no props on offer and none owned.
+    else if (main == MDM_GP_MAIL) good = m_Mail.Handle(session, sub, unit.data);
+    // What every logon and every room asks of the other lobby services: no
+    // societies, no props on offer and none owned.
     else if (main == MDM_SOCIETY && sub == 502) good = session.SendUnit(MDM_SOCIETY, 503, nullptr, 0);
-    else if (main == MDM_MAIL && sub == 110) good = session.SendUnit(MDM_MAIL, 110, nullptr, 0);
     else if (main == MDM_PROPERTY && sub == 100) good = session.SendUnit(MDM_PROPERTY, 100, &kNoProps, 1);
     else if (main == MDM_PROPERTY && sub == 101) good = session.SendUnit(MDM_PROPERTY, 101, nullptr, 0);
     // A request of the wrong size ends the link; unknown ones are ignored.

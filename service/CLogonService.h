@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "service/CAccountBook.h"
+#include "service/CMailService.h"
 #include "service/CPeerSession.h"
 #include "lobby/shell/GameListRecords.h"
 
@@ -53,6 +54,7 @@ private:
   tagGameServer ServerRecord() const;
 
   CAccountBook& m_Accounts;
+  CMailService m_Mail;
   tagPeerRoom m_Room;
   const std::atomic<DWORD>& m_dwOnline;
   bool m_bMaintenance = false;

@@ -1,0 +1,150 @@
+#include "service/CMailService.h"
+
+#include <ctime>
+
+#include "lobby/services/MailRecords.h"
+#include "service/CPeerSession.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
+#include "service/RecordFields.h"
+
+namespace {
+
+constexpr const char* kMailHead =
+    "SELECT m.mail_id, m.from_name, COALESCE(a.nickname, ''), m.sent, m.from_user, m.read, m.title, m.body"
+    " FROM mail m LEFT JOIN accounts a ON a.user_id = m.to_user ";
+
+// "YYYY-MM-DD hh:mm:ss" in local time.
+std::u16string TimeText(std::int64_t seconds) {
+  const std::time_t at = std::time_t(seconds);
+  std::tm local{};
+  localtime_r(&at, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+tagMailListItem HeadOf(const CSqlStatement& row) {
+  tagMailListItem head{};
+  head.dwMailID = DWORD(row.Integer(0));
+  SET_RECORD_TEXT(head, szSender, row.Text16(1));
+  SET_RECORD_TEXT(head, szReceiver, row.Text16(2));
+  SET_RECORD_TEXT(head, szTime, TimeText(row.Integer(3)));
+  head.cbMailKind = row.Integer(4) == 0 ? MAIL_KIND_SYSTEM : MAIL_KIND_PLAYER;
+  head.cbReadFlag = row.Integer(5) != 0 ? 1 : 0;
+  SET_RECORD_TEXT(head, szSubject, row.Text16(6));
+  return head;
+}
+
+template <class T>
+void Append(std::vector<BYTE>& bytes, const T& record) {
+  const BYTE* at = reinterpret_cast<const BYTE*>(&record);
+  bytes.insert(bytes.end(), at, at + sizeof(T));
+}
+
+DWORD DwordOf(const std::vector<BYTE>& data) {
+  return DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24;
+}
+
+}  // namespace
+
+CMailService::CMailService(CServiceDatabase& database) : m_Database(database) {}
+
+bool CMailService::Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const {
+  switch (sub) {
+    case SUB_GP_MAIL_LIST: return OnList(session, data);
+    case SUB_GP_MAIL_READ: return OnRead(session, data);
+    case SUB_GP_MAIL_SEND: return OnSend(session, data);
+    case SUB_GP_MAIL_DELETE: return OnDelete(session, data);
+    case SUB_GP_MAIL_DELETE_ALL: return OnDeleteAll(session, data);
+    default: return true;
+  }
+}
+
+bool CMailService::SendFailure(CPeerSession& session, const char16_t* text) const {
+  const std::vector<BYTE> failure = CodeAndText(0, text);
+  return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_FAILURE, failure.data(), failure.size());
+}
+
+bool CMailService::OnList(CPeerSession& session, const std::vector<BYTE>& data) const {
+  struct {
+    WCHAR szNickName[MAIL_NAME_LENGTH];
+  } request{};
+  if (!ReadExact(data, request)) return false;
+  std::vector<BYTE> list;
+  {
+    const auto lock = m_Database.Lock();
+    // Nicknames need not be unique: the mailbox is that of the first account
+    // with the name.
+    CSqlStatement rows(m_Database.Handle(),
+                       (std::string(kMailHead) +
+                        "WHERE m.to_user = (SELECT user_id FROM accounts WHERE nickname = ?1 ORDER BY user_id LIMIT 1)"
+                        " ORDER BY m.mail_id DESC LIMIT 100")
+                           .c_str());
+    rows.Bind(1, RECORD_TEXT(request, szNickName));
+    while (rows.Step()) Append(list, HeadOf(rows));
+  }
+  return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_LIST, list.data(), list.size());
+}
+
+bool CMailService::OnRead(CPeerSession& session, const std::vector<BYTE>& data) const {
+  if (data.size() != 4) return false;
+  const std::int64_t mailId = DwordOf(data);
+  std::vector<BYTE> mail;
+  {
+    const auto lock = m_Database.Lock();
+    CSqlStatement row(m_Database.Handle(), (std::string(kMailHead) + "WHERE m.mail_id = ?1").c_str());
+    if (row.Bind(1, mailId).Step()) {
+      tagMailListItem head = HeadOf(row);
+      head.cbReadFlag = 1;
+      Append(mail, head);
+      struct {
+        WCHAR szBody[MAIL_BODY_LENGTH];
+      } body{};
+      SET_RECORD_TEXT(body, szBody, row.Text16(7));
+      Append(mail, body);
+      CSqlStatement(m_Database.Handle(), "UPDATE mail SET read = 1 WHERE mail_id = ?1").Bind(1, mailId).Run();
+    }
+  }
+  if (mail.empty()) return SendFailure(session, u"这封邮件已经不存在了！");
+  return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_READ, mail.data(), mail.size());
+}
+
+bool CMailService::OnSend(CPeerSession& session, const std::vector<BYTE>& data) const {
+  tagMailSendRequest request{};
+  if (!ReadExact(data, request)) return false;
+  const std::u16string receiver = RECORD_TEXT(request, szReceiver);
+  const std::u16string subject = RECORD_TEXT(request, szSubject);
+  bool sent = false;
+  {
+    const auto lock = m_Database.Lock();
+    CSqlStatement insert(m_Database.Handle(),
+                         "INSERT INTO mail (to_user, from_user, from_name, title, body, sent)"
+                         " SELECT r.user_id, s.user_id, s.nickname, ?3, ?4, ?5 FROM accounts r, accounts s"
+                         " WHERE r.user_id = (SELECT user_id FROM accounts WHERE nickname = ?2 ORDER BY user_id LIMIT 1)"
+                         " AND s.user_id = ?1");
+    insert.Bind(1, std::int64_t(request.dwUserID)).Bind(2, receiver).Bind(3, subject);
+    insert.Bind(4, RECORD_TEXT(request, szBody)).Bind(5, std::int64_t(std::time(nullptr)));
+    sent = !receiver.empty() && !subject.empty() && insert.Run() && m_Database.Changes() == 1;
+  }
+  if (!sent) return SendFailure(session, u"收件人不存在，邮件没有发出！");
+  return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_SEND);
+}
+
+bool CMailService::OnDelete(CPeerSession& session, const std::vector<BYTE>& data) const {
+  if (data.size() != 4) return false;
+  {
+    const auto lock = m_Database.Lock();
+    CSqlStatement(m_Database.Handle(), "DELETE FROM mail WHERE mail_id = ?1").Bind(1, std::int64_t(DwordOf(data))).Run();
+  }
+  return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_DELETE, data.data(), data.size());
+}
+
+bool CMailService::OnDeleteAll(CPeerSession& session, const std::vector<BYTE>& data) const {
+  if (data.size() != 4) return false;
+  {
+    const auto lock = m_Database.Lock();
+    CSqlStatement(m_Database.Handle(), "DELETE FROM mail WHERE to_user = ?1").Bind(1, std::int64_t(DwordOf(data))).Run();
+  }
+  return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_DELETE_ALL);
+}
