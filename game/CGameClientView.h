@@ -87,7 +87,7 @@ public:
   void RectifyControl(int cx, int cy) override;
   bool RealizeWIN7() override { return true; }
   void DrawGameView(CDC* dc, int cx, int cy);
-  void UpdateSkin();
+  void UpdateSkin() override;
 
   // Setters used by the engine and the message handlers.
   void SetObserveMode(bool observe);

@@ -13,6 +13,8 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinProfile.h"
 #include "sound/Tonevale.h"
@@ -50,6 +52,7 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   ModifyStyle(WS_CAPTION, 0);
 
+  CreateFrameControls();
   m_PlazaViewItem.Create(this, IDC_PLAZA_VIEW);
   m_WndViewItemCtrl.Create(this, IDC_VIEW_ITEM_CTRL);
   m_WndViewItemCtrl.SetViewItemEvent(this);
@@ -66,9 +69,8 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
 
   // Size: the saved interface size within the work area, at least the
   // minimum, centred.
-  RECT workArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
-  const int areaWidth = workArea.right - workArea.left, areaHeight = workArea.bottom - workArea.top;
+  const CRect workArea = WorkArea();
+  const int areaWidth = workArea.Width(), areaHeight = workArea.Height();
   int width = kMinWidth, height = kMinHeight;
   if (CWinApp* app = AfxGetApp()) {
     width = int(app->GetProfileInt(u"Option\\Interface", u"ScreenWidth", kMinWidth));
@@ -88,14 +90,13 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
     m_PlazaViewItem.Navigate(plaza);
   }
 
-  // Maximized over the work area, 2 pixels past each side.
-  m_bMaximize = 1;
-  SetWindowPos(nullptr, workArea.left - 2, workArea.top - 2, areaWidth + 4, areaHeight + 4,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  MaximizeWindow();
 
   PostMessage(WM_COMMAND, CMD_SHOW_LOGON, 0);
-  // NOTE: the desktop offers no global hot keys and no tray here: hot keys
-  // 256 and 512 and the tray icon are not registered.
+  // NOTE: hot keys 256 (m_wBossHotKey) and 512 (m_wWhisperHotKey) and the
+  // tray icon (id 303, WM_TRAY_NOTIFY, icon 128, "Kestrimo") are registered
+  // here once the desktop offers them; WM_HOTKEY, WM_TRAY_NOTIFY and the
+  // tray menu's commands are handled already.
   SetTimer(IDI_UPDATE_ONLINE, TIME_UPDATE_ONLINE);
   SetTimer(IDI_UPDATE_SOUND, TIME_UPDATE_SOUND);
   return 0;
@@ -111,7 +112,7 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
     return;
   const int lower = std::min(cx * 28 / 100, 285), upper = cx / 2;
   if (m_bHideGameList)
-    m_nSplitterX = 0;
+    m_nSplitterX = kListLeft;
   else if (!m_bRectify) {
     m_bRectify = 1;
     m_nSplitterX = lower;
@@ -133,7 +134,10 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
     m_ServerListView.ShowWindow(m_bHideGameList ? SW_HIDE : SW_SHOW);
   }
   const int tabHeight = m_WndViewItemCtrl.GetItemHeight();
-  const int viewLeft = m_nSplitterX + 8, viewTop = 40 + tabHeight;
+  const int viewLeft = m_nSplitterX + kSplitterWidth, viewTop = 40 + tabHeight;
+  if (m_SplitterControl.m_hWnd != nullptr)
+    m_SplitterControl.SetSplitterRange(lower, std::max(lower, upper));
+  RectifyFrameControls(cx, cy);
   if (m_WndViewItemCtrl.GetSafeHwnd())
     m_WndViewItemCtrl.SetWindowPos(nullptr, viewLeft + kTabBarLeft, 40,
                                    m_WndViewItemCtrl.GetItemWidth() * m_WndViewItemCtrl.GetViewItemCount(),
@@ -213,8 +217,14 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   case WM_HOTKEY:
-    // No global hot keys are registered on this desktop.
+    return OnHotKey(int(wParam));
+  case WM_TRAY_NOTIFY:
+    return OnTrayNotify(lParam);
+  case WM_GETMINMAXINFO:
+    OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
     return 0;
+  case WM_EDIT_TABLE_PASSWORD:
+    return OnEditTablePassword(reinterpret_cast<const WORD*>(wParam));
   case WM_SHOW_FIND_PASSWORD:
     OnShowFindPassword();
     return 0;
@@ -228,18 +238,11 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-  switch (LOWORD(wParam)) {
-  case IDC_SKIN_BUTTON:
-    ShowSkinControl();
+  if (HIWORD(wParam) == BN_CLICKED && OnFrameControlCommand(LOWORD(wParam)))
     return TRUE;
+  switch (LOWORD(wParam)) {
   case CMD_SHOW_LOGON:
     ShowLogonWindow();
-    return TRUE;
-  case IDM_SHOW_RANK_LIST:
-    ShowRankList();
-    return TRUE;
-  case CMD_SHOW_SOCIETY:
-    OnSocietyCommand();
     return TRUE;
   case CMD_CLOSE_GAME_FRAME:
     OnCloseGameFrameCommand(reinterpret_cast<CGameFrame*>(lParam));
@@ -307,6 +310,13 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
         EnterServerItem(item);
     break;
   }
+  case PLATFORM_EVENT_SKIN: {
+    CGameFrameLocker lock(m_GameFrameLock);
+    for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
+      if (CGameFrameViewGDI* view = m_GameFrameArray.GetAt(i)->GetGameFrameView())
+        view->UpdateSkin();
+    break;
+  }
   default:
     break;
   }
@@ -327,12 +337,8 @@ void CPlatformFrame::OnClose() {
 }
 
 void CPlatformFrame::ShowGameList(bool show) {
-  if ((m_bHideGameList == 0) == show)
-    return;
-  m_bHideGameList = show ? 0 : 1;
-  CRect client;
-  GetClientRect(&client);
-  RectifyControl(client.Width(), client.Height());
+  if ((m_bHideGameList == 0) != show)
+    ToggleGameList();
 }
 
 void CPlatformFrame::OnViewItemActive(WORD, void* data, BYTE type) {
@@ -355,9 +361,13 @@ void CPlatformFrame::OnViewItemActive(WORD, void* data, BYTE type) {
     ShowGameList(false);
 }
 
-bool CPlatformFrame::WebBrowse(LPCTSTR url, bool) {
+bool CPlatformFrame::WebBrowse(LPCTSTR url, bool autoHide) {
   m_PlazaViewItem.Navigate(url);
   m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
+  const CParameterGlobal* parameters = CParameterGlobal::GetInstance();
+  if (autoHide && parameters != nullptr && parameters->m_bAutoHideGameList == 1 && !m_bLockGameList &&
+      !m_bHideGameList)
+    ToggleGameList();
   return true;
 }
 

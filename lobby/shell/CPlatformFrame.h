@@ -3,9 +3,11 @@
 // its tab bar on the right; the rooms and game frames it holds; the
 // receiver of platform events and of the lobby's frame messages.
 
+#include <array>
+#include <memory>
+
 #include "lobby/shell/CMissionDownload.h"
 #include "lobby/shell/CMissionList.h"
-#include <memory>
 
 #include "lobby/services/CDlgMail.h"
 #include "lobby/services/CDlgRankList.h"
@@ -15,8 +17,13 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/CWndViewItemCtrl.h"
 #include "lobby/shell/CDlgSkinControl.h"
+#include "lobby/shell/CWindowDrag.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
+#include "platform/frameloom/CSkinButton.h"
+#include "platform/frameloom/CSkinSplitter.h"
+#include "platform/frameloom/ISplitterEvent.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CWnd.h"
 #include "rules/CDArray.h"
@@ -40,14 +47,37 @@ constexpr UINT WM_SHOW_SEARCH_USER = 0x497;
 constexpr UINT WM_SHOW_COLLOCATE = 0x499;
 // Opens the password-recovery window from the logon window.
 constexpr UINT WM_SHOW_FIND_PASSWORD = 0xA9A;
+// wParam: the address of a WORD table id whose password the current room edits.
+constexpr UINT WM_EDIT_TABLE_PASSWORD = 0x5F5;
+// The tray icon's callback; lParam: the mouse message.
+constexpr UINT WM_TRAY_NOTIFY = 0x464;
 constexpr UINT CMD_SHOW_LOGON = 32774;
-// The caption's skin-colour button.
-constexpr UINT IDC_SKIN_BUTTON = 102;
 constexpr UINT CMD_SWITCH_ACCOUNT = 32778;
-// Shows the rank list window.
-constexpr UINT IDM_SHOW_RANK_LIST = 502;
-// Opens the society window on the own society.
+
+// The caption's buttons.
+constexpr UINT IDC_BT_MIN = 100;
+constexpr UINT IDC_BT_MAX = 101;
+constexpr UINT IDC_SKIN_BUTTON = 102;
+constexpr UINT IDC_BT_CLOSE = 103;
+// Shows or hides the game list (on the splitter); locks it against hiding.
+constexpr UINT IDC_BT_CONTROL = 110;
+constexpr UINT IDC_BT_LOCK_LIST = 111;
+// The navigation column: web site, society, rank lists, records, matches,
+// lectures, store, online gifts.
+constexpr UINT IDC_NAVIGATION_FIRST = 500;
+constexpr int NAVIGATION_COUNT = 8;
+constexpr UINT IDM_WEB_SITE = 500;
 constexpr UINT CMD_SHOW_SOCIETY = 501;
+constexpr UINT IDM_SHOW_RANK_LIST = 502;
+constexpr UINT IDM_SHOW_MANUAL = 503;
+constexpr UINT IDM_SHOW_MATCH = 504;
+constexpr UINT IDM_SHOW_LECTURE = 505;
+constexpr UINT IDM_SHOW_STORE = 506;
+constexpr UINT IDM_SHOW_PRESENT = 507;
+// The tray menu.
+constexpr UINT IDM_RESTORE = 32804;
+constexpr UINT IDM_TRAY_WEB_SITE = 32805;
+constexpr UINT IDM_TRAY_EXIT = 32806;
 // wParam: the address of a DWORD society id to show in the society window.
 constexpr UINT WM_SHOW_SOCIETY_INFO = 0xA86;
 
@@ -59,7 +89,7 @@ constexpr UINT TIME_UPDATE_SOUND = 10000;
 constexpr int IDHK_BOSS = 256;
 constexpr int IDHK_WHISPER = 512;
 
-class CPlatformFrame : public CWnd, public IViewItemEvent, public ICustomFaceEvent {
+class CPlatformFrame : public CWnd, public ISplitterEvent, public IViewItemEvent, public ICustomFaceEvent {
 public:
   CPlatformFrame();
   ~CPlatformFrame() override;
@@ -97,6 +127,8 @@ public:
   void InsertWhisperItem(CDlgWhisper* window);
   void RemoveWhisperItem(CDlgWhisper* window);
   int GetWhisperItemCount() const { return m_WhisperItemArray.m_nElementCount; }
+  // Restores and raises the oldest waiting whisper window; false when none.
+  bool ShowWhisperItem();
   // NOTE: the desktop has no tray; the blinking icon is kept, not shown.
   UINT GetTrayIconID() const { return m_bWhisperIcon != 0 ? 367 : 128; }
 
@@ -117,10 +149,17 @@ public:
   // The mailbox, made hidden when missing, refreshed and shown.
   void ShowMailBox();
   bool IsGameListHidden() const { return m_bHideGameList != 0; }
+  bool IsGameListLocked() const { return m_bLockGameList != 0; }
+  bool IsMaximized() const { return m_bMaximize != 0; }
+  CDlgSkinControl& GetDlgSkinControl() { return m_DlgSkinControl; }
+  CToolTipCtrl& GetToolTipCtrl() { return m_ToolTipCtrl; }
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
   // The society window (CPlatformFrameSociety.cpp), made on first use.
   CDlgSociety& GetDlgSociety();
+
+  // ISplitterEvent: a dragged splitter shows a hidden list again.
+  void OnSplitterEvent(UINT controlID, INT x, INT y) override;
 
   // IViewItemEvent
   void OnViewItemActive(WORD index, void* data, BYTE type) override;
@@ -132,8 +171,14 @@ public:
   bool OnEventCustomFace(DWORD userID, DWORD customID, const tagCustomFaceInfo& face) override;
   CMissionDownload& GetMissionDownload() { return m_MissionDownload; }
 
+  BOOL PreTranslateMessage(MSG* msg) override;
+
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnLButtonDblClk(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnClose() override;
@@ -150,6 +195,29 @@ protected:
   virtual INT_PTR AskExit();
 
 private:
+  // The frame's own controls (CPlatformFrameControls.cpp): the caption,
+  // list and navigation buttons, the splitter and the tooltips.
+  void CreateFrameControls();
+  void RectifyFrameControls(int cx, int cy);
+  // The commands of those controls and of the tray menu; false for others.
+  bool OnFrameControlCommand(UINT id);
+  void OnNavigation(UINT id);
+  void MaximizeWindow();
+  void RestoreWindow();
+  void ToggleGameList();
+  void ToggleListLock();
+  void ShowManualBrowser();
+  void OpenWebSite();
+  void RestoreFromTray();
+  void ShowTrayMenu();
+  LRESULT OnTrayNotify(LPARAM mouseMessage);
+  LRESULT OnHotKey(int id);
+  void OnGetMinMaxInfo(MINMAXINFO* info) const;
+  LRESULT OnEditTablePassword(const WORD* table);
+  LRESULT OnShowTreasure(LPCTSTR nickname);
+  // The work area the window is maximized over.
+  static CRect WorkArea();
+
   LRESULT OnDownloadCustomFace(WPARAM wParam, LPARAM lParam);
   // Runs the settings dialog; rooms in service hear of new settings.
   LRESULT OnShowCollocate();
@@ -185,6 +253,8 @@ private:
   bool OnSocietyMessage(UINT message, WPARAM wParam, LRESULT& result);
   void ShowSocietyWindow();
 
+  static constexpr int kSplitterWidth = 8;
+
   BYTE m_bMaximize = 0;
   BYTE m_bRectify = 0;
   CRect m_rcNormalSize;
@@ -194,6 +264,17 @@ private:
   BYTE m_bLockGameList = 0;
   int m_nSplitterX = 0;
   BYTE m_bLogonFinished = 0;
+
+  CSkinButton m_btMin;
+  CSkinButton m_btMax;
+  CSkinButton m_btSkin;
+  CSkinButton m_btClose;
+  CSkinButton m_btControl;
+  CSkinButton m_btLockList;
+  std::array<CSkinButton, NAVIGATION_COUNT> m_btNavigation;
+  CSkinSplitter m_SplitterControl;
+  CToolTipCtrl m_ToolTipCtrl;
+  CWindowDrag m_WindowDrag;
 
   CPlazaViewItem m_PlazaViewItem;
   CWndViewItemCtrl m_WndViewItemCtrl;

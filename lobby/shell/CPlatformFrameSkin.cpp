@@ -5,11 +5,11 @@
 void CPlatformFrame::ShowSkinControl() {
   if (m_DlgSkinControl.m_hWnd == nullptr && !m_DlgSkinControl.Create(CDlgSkinControl::IDD_SKIN_CONTROL, this))
     return;
-  // Below the caption's buttons, at the right edge.
-  CRect window;
-  GetWindowRect(&window);
-  m_DlgSkinControl.SetWindowPos(nullptr, window.right - CDlgSkinControl::SKIN_CX - 80, window.top + 30, 0, 0,
-                                SWP_NOSIZE | SWP_NOZORDER);
+  // Under the skin button, their right edges in line.
+  CRect button, popup;
+  m_btSkin.GetWindowRect(&button);
+  m_DlgSkinControl.GetWindowRect(&popup);
+  m_DlgSkinControl.SetWindowPos(nullptr, button.right - popup.Width(), button.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   m_DlgSkinControl.ShowWindow(SW_SHOW);
   m_DlgSkinControl.SetActiveWindow();
   m_DlgSkinControl.SetFocus();

@@ -20,6 +20,8 @@ public:
   virtual void ResetGameView() {}
   virtual void RectifyControl(int, int) {}
   virtual bool RealizeWIN7() { return false; }
+  // The skin colour changed: the view re-tints its pictures.
+  virtual void UpdateSkin() {}
 
 protected:
   CGameFrame* m_pGameFrame;

@@ -1,6 +1,7 @@
 #pragma once
 // A fixture for tests that start the program itself (CGamePlazaApp) against
-// a loopback logon server with the account "demo1", on the virtual clock,
+// a loopback logon server with the account "demo1" and a loopback room
+// (server id 7) on the virtual clock,
 // and reach its windows as a person would.
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "platform/win32/Utf.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/net/NetTestSupport.h"
+#include "service/CGameRoom.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 
@@ -38,7 +40,8 @@ inline void InjectClickOn(CWnd* window) {
 class StartedLobby : public ::testing::Test {
 protected:
   StartedLobby()
-      : service(book, tagPeerRoom{7, 8301, u"127.0.0.1", u"一号房间"}, online),
+      : roomServer([this](CPeerSession& session) { gameRoom.Serve(session, PEER_IDLE_MS); }),
+        service(book, tagPeerRoom{7, WORD(roomServer.GetPort()), u"127.0.0.1", u"一号房间"}, online),
         server([this](CPeerSession& session) { service.Serve(session, NET_WAIT_MS); }) {}
 
   void SetUp() override {
@@ -99,6 +102,8 @@ protected:
   VirtualClockScope clock;
   CAccountBook book;
   std::atomic<DWORD> online{3};
+  CGameRoom gameRoom{book, online};
+  CLoopbackServer roomServer;
   CLogonService service;
   CLoopbackServer server;
 };

@@ -89,9 +89,9 @@ TEST_F(StartedLobby, SwitchingAccountsClearsTheOldUserAndClosingTheLogonWindowEn
             std::u16string(CGlobalUserInfo::GetInstance()->GetGlobalUserData()->szPassword));
   EXPECT_NE(app.GetProfileString(u"Kestrimo服务器", u"UserID", u""), CString(u""));
 
-  // Closing, then "切换帐号" in the exit dialog.
+  // The close button, then "切换帐号" in the exit dialog.
   PushModalAnswer(CDlgEnquire::IDC_SWITCH_ACCOUNTS);
-  frame->PostMessage(WM_CLOSE);
+  InjectClickOn(frame->GetDlgItem(IDC_BT_CLOSE));
   ASSERT_TRUE(PumpUntil([&] { return !frame->IsWindowVisible() && LogonWindow(app) != nullptr; }));
   const tagGlobalUserData* user = CGlobalUserInfo::GetInstance()->GetGlobalUserData();
   EXPECT_EQ(user->dwUserID, 0u);
