@@ -187,7 +187,8 @@ void CServerViewItem::RectifyControl(int cx, int cy) {
   const UINT fixed = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOSIZE | input;
   batch = m_btSendChat.DeferWindowPos(batch, nullptr, chatRight - 335, cy - 22, 0, 0, fixed);
   batch = m_btChatPhrase.DeferWindowPos(batch, nullptr, chatRight - 353, cy - 22, 0, 0, fixed);
-  batch = m_ChatInput.DeferWindowPos(batch, nullptr, 5, cy - 19, std::max(chatRight - 380, 0), 12,
+  // Tall enough for the 12-pixel glyphs of the font with the edit's border.
+  batch = m_ChatInput.DeferWindowPos(batch, nullptr, 5, cy - 22, std::max(chatRight - 380, 0), 18,
                                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | input);
   for (int i = 3, x = chatRight - 25; i >= 0; --i) {
     x -= 3 + WidthOf(m_btChatButton[i]);

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CTabCtrl.h"
 
 CAccountWindow::CAccountWindow(UINT templateId) : CDialog(templateId) { m_brBrush.CreateSolidBrush(BACK_COLOR); }
 
@@ -23,10 +24,11 @@ void CAccountWindow::OnPaint() {
   buffer.SelectObject(old);
 }
 
-HBRUSH CAccountWindow::OnCtlColor(CDC* dc, CWnd*, UINT ctlColor) {
+HBRUSH CAccountWindow::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   if (ctlColor == CTLCOLOR_EDIT || ctlColor == CTLCOLOR_LISTBOX) return nullptr;
   dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(RGB(255, 255, 255));
+  // Tabs draw their titles on light faces; labels stand on the dark back.
+  dc->SetTextColor(dynamic_cast<CTabCtrl*>(wnd) != nullptr ? TAB_TEXT_COLOR : RGB(255, 255, 255));
   return m_brBrush;
 }
 

@@ -11,6 +11,7 @@
 class CAccountWindow : public CDialog {
 public:
   static constexpr COLORREF BACK_COLOR = RGB(151, 118, 89);
+  static constexpr COLORREF TAB_TEXT_COLOR = RGB(60, 40, 20);
   static constexpr int DRAG_BAND_HEIGHT = 35;
 
 protected:

@@ -188,6 +188,7 @@ BOOL CGamePlazaApp::InitInstance() {
   m_pMainWnd = m_pPlatformFrame;
   if (m_pPlatformFrame->GetSafeHwnd() == nullptr)
     return StopStartup(u"无法建立主窗口，程序启动失败!");
+  m_pPlatformFrame->GetWndUserInfoCtrl().SetFaceItemControl(GetFaceItemControl());
 
   DeleteObsoleteFiles(workDirectory);
   return TRUE;

@@ -167,11 +167,13 @@ bool CWndUserInfoCtrl::DrawUserInfo(CDC* dc) {
       for (int x = r.left + m_ImageUnderWriteL.GetWidth(); middle > 0 && x < right; x += middle)
         m_ImageUnderWriteM.DrawImage(pDC, x, r.top, std::min(middle, right - x), m_ImageUnderWriteM.GetHeight(), 0, 0);
     }
-    if (m_cbFaceHover != 0) m_FaceItemControl.DrawFaceItemFrame(pDC, FACE_POS.x, FACE_POS.y, FACE_FRAME_HOVER);
-    if (user->cbMemberOrder >= 2 && user->CustomFaceInfo.dwDataSize != 0)
-      m_FaceItemControl.DrawFaceNormal(pDC, FACE_POS.x, FACE_POS.y, user->CustomFaceInfo.dwCustomFace);
-    else
-      m_FaceItemControl.DrawFaceNormal(pDC, FACE_POS.x, FACE_POS.y, user->wFaceID);
+    if (IFaceItemControl* faces = m_pFaceItemControl) {
+      if (m_cbFaceHover != 0) faces->DrawFaceItemFrame(pDC, FACE_POS.x, FACE_POS.y, FACE_FRAME_HOVER);
+      if (user->cbMemberOrder >= 2 && user->CustomFaceInfo.dwDataSize != 0)
+        faces->DrawFaceNormal(pDC, FACE_POS.x, FACE_POS.y, user->CustomFaceInfo.dwCustomFace);
+      else
+        faces->DrawFaceNormal(pDC, FACE_POS.x, FACE_POS.y, user->wFaceID);
+    }
 
     pDC->SetTextColor(RGB(0, 0, 0));
     pDC->TextOut(88, 16, CString(u"昵 称："));

@@ -9,7 +9,7 @@
 #include "image/CBitImage.h"
 #include "image/CPngImage.h"
 #include "lobby/shell/CEditUnderWrite.h"
-#include "platform/facelore/CFaceItemControl.h"
+#include "platform/facelore/IFaceItemControl.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CWnd.h"
@@ -32,6 +32,8 @@ public:
   ~CWndUserInfoCtrl() override;
 
   void SetPlatformFrame(CPlatformFrame* frame) { m_pPlatformFrame = frame; }
+  void SetFaceItemControl(IFaceItemControl* faces) { m_pFaceItemControl = faces; }
+  IFaceItemControl* GetFaceItemControl() const { return m_pFaceItemControl; }
   BOOL Create(CWnd* parent, UINT id);
   void RectifyControl(int cx, int cy);
 
@@ -86,5 +88,6 @@ private:
   CPngImage m_ImageUnderWriteR;
   CToolTipCtrl m_ToolTipCtrl;
   CPlatformFrame* m_pPlatformFrame = nullptr;
-  CFaceItemControl m_FaceItemControl;
+  // The application's face item component; no face is drawn without one.
+  IFaceItemControl* m_pFaceItemControl = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
+#include "platform/facelore/CFaceItemControl.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/sharedrift/CGlobalServer.h"
@@ -19,6 +20,7 @@ public:
   bool Build() {
     if (!CreateEx(0, nullptr, u"panel host", WS_POPUP | WS_VISIBLE, CRect(100, 100, 400, 500), nullptr, 0)) return false;
     if (!panel.Create(this, 312)) return false;
+    panel.SetFaceItemControl(&faces);
     panel.SetWindowPos(nullptr, 0, 0, 260, 252, SWP_NOZORDER);
     return true;
   }
@@ -26,6 +28,7 @@ public:
     if (panel.m_hWnd != nullptr) panel.DestroyWindow();
     if (m_hWnd != nullptr) DestroyWindow();
   }
+  CFaceItemControl faces;
   CWndUserInfoCtrl panel;
 };
 

@@ -27,6 +27,7 @@
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinRegistry.h"
+#include "platform/facelore/CCustomFaceManager.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
 #include "tests/net/NetTestSupport.h"
@@ -45,10 +46,13 @@ public:
     if (m_hWnd != nullptr) DestroyWindow();
   }
   std::vector<WPARAM> events;
+  // The users whose custom faces were asked for.
+  std::vector<DWORD> downloads;
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_PLATFORM_EVENT) events.push_back(wParam);
+    if (message == WM_DOWNLOAD_CUSTOM_FACE) downloads.push_back(*reinterpret_cast<const DWORD*>(wParam));
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -789,4 +793,35 @@ TEST_F(LogonRoad, ForcedUpdatesStartNoProgramAndQuit) {
     EXPECT_TRUE(quit) << c.name;
   }
   unsetenv("KESTRIMO_SITE_ROOT");
+}
+
+// The own custom face comes from the local store at logon success; a face
+// the store lacks is asked for when the logon is finished.
+TEST_F(LogonRoad, TheOwnCustomFaceComesFromTheStoreOrIsAskedFor) {
+  CCustomFaceManager faces;
+  faces.SetDownloadWindow(probe.m_hWnd);
+  std::vector<DWORD> pixels(CUSTOM_FACE_WIDTH * CUSTOM_FACE_HEIGHT, 0xFF336699);
+  ASSERT_TRUE(faces.SaveUserCustomFace(55, 9, pixels.data()));
+  struct Case {
+    DWORD customID;
+    DWORD expectedSize;
+    std::vector<DWORD> expectedDownloads;
+  };
+  const Case cases[] = {{9, sizeof(tagCustomFaceInfo), {}}, {10, 0, {55}}, {0, 0, {}}};
+  for (const Case& c : cases) {
+    userInfo.ResetUserInfoData();
+    probe.downloads.clear();
+    std::vector<BYTE> record = SuccessRecord(55, u"有头像");
+    tagLogonSuccess success;
+    std::memcpy(&success, record.data(), sizeof success);
+    success.dwCustomID = c.customID;
+    std::memcpy(record.data(), &success, sizeof success);
+    ASSERT_TRUE(logon.OnMissionData(MDM_GP_LOGON | (SUB_GP_LOGON_SUCCESS << 16), record.data(), WORD(record.size())));
+    EXPECT_EQ(UserData().CustomFaceInfo.dwDataSize, c.expectedSize) << c.customID;
+    if (c.expectedSize != 0) {
+      EXPECT_EQ(UserData().CustomFaceInfo.dwCustomFace[0], 0xFF336699u);
+    }
+    logon.RequestOwnCustomFace();
+    EXPECT_EQ(probe.downloads, c.expectedDownloads) << c.customID;
+  }
 }

@@ -23,6 +23,9 @@ protected:
     LogOn(app, false);
     frame = app.GetPlatformFrame();
     ASSERT_TRUE(frame->IsWindowVisible());
+    // The own-user panel draws faces with the application's component.
+    ASSERT_NE(app.GetFaceItemControl(), nullptr);
+    EXPECT_EQ(frame->GetWndUserInfoCtrl().GetFaceItemControl(), app.GetFaceItemControl());
   }
   void TearDown() override {
     frame->DeleteAllServerViewItem();

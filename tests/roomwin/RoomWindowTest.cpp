@@ -39,7 +39,8 @@ TEST_F(RoomWindowTest, TheFirstLayoutPlacesBothSplittersAtTheirDefaults) {
   EXPECT_EQ(ChildRect(IDC_LECTURE_PAGE).right, 592 - 3 - 5);
   EXPECT_EQ(ChildRect(IDC_LECTURE_PAGE).top, 428 + 2);
   EXPECT_EQ(ChildRect(IDC_ROLL_MESSAGE), CRect(8, 432, 8 + 592 - 354, 432 + 17));
-  EXPECT_EQ(ChildRect(IDC_CHAT_INPUT), CRect(5, 600 - 19, 5 + 592 - 380, 600 - 7));
+  // As tall as the send button beside it, so the glyphs are not cut.
+  EXPECT_EQ(ChildRect(IDC_CHAT_INPUT), CRect(5, 600 - 22, 5 + 592 - 380, 600 - 4));
   EXPECT_EQ(ChildRect(IDC_SEND_CHAT).TopLeft(), CPoint(592 - 335, 600 - 22));
   EXPECT_EQ(ChildRect(IDC_CHAT_TRUMPET).right, 592 - 25 - 3);
   EXPECT_EQ(ChildRect(IDC_SERVER_TIME), CRect(606, 435, 606 + 1000 - 600 - 12, 449));
