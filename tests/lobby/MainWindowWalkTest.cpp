@@ -135,8 +135,10 @@ TEST_F(MainWindowWalk, TheCaptionAndListButtonsDoWhatTheySay) {
   // The size limits the frame gives.
   MINMAXINFO limits{};
   frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-  EXPECT_EQ(limits.ptMinTrackSize.x, std::min(1024, GetSystemMetrics(SM_CXSCREEN)));
-  EXPECT_EQ(limits.ptMinTrackSize.y, std::min(754, GetSystemMetrics(SM_CYSCREEN)));
+  RECT area{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  EXPECT_EQ(limits.ptMinTrackSize.x, std::min(1024, int(area.right - area.left)));
+  EXPECT_EQ(limits.ptMinTrackSize.y, std::min(754, int(area.bottom - area.top)));
   InjectClickOn(Button(IDC_BT_MAX));
   EXPECT_TRUE(frame->IsMaximized());
 
