@@ -2,20 +2,13 @@
 // the loop must sleep in poll(), not spin.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include "bench/ProcessCpuTime.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinUser.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 LRESULT IdleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == 2) PostQuitMessage(0);
@@ -32,10 +25,10 @@ void BM_IdleLoopCpu(benchmark::State& state) {
   for (auto _ : state) {
     SetTimer(hwnd, 1, 500, nullptr);   // a tick now and then, as the program has
     SetTimer(hwnd, 2, 2000, nullptr);  // ends the 2 s idle run
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = ProcessCpuSeconds();
     const ULONGLONG wallBefore = ClockNowMs();
     RunMessageLoop();
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
     const double wall = static_cast<double>(ClockNowMs() - wallBefore) / 1000.0;
     KillTimer(hwnd, 1);
     KillTimer(hwnd, 2);

@@ -62,11 +62,25 @@ void CRichEditMessage::AppendMessage(LPCTSTR text, COLORREF color, bool bold) {
 
 void CRichEditMessage::BeginLine() {
   const long length = GetTextLength();
-  if (length == 0) return;
-  CString last;
-  GetTextRange(int(length - 1), int(length), last);
-  if (last.GetLength() == 1 && (last[0] == u'\n' || last[0] == u'\r')) return;
-  AppendRun(u"\n", kPlainColor);
+  // A view cleared or changed by its owner starts counting afresh.
+  if (length == 0 || (!m_LineStarts.empty() && length < m_LineStarts.back())) m_LineStarts.clear();
+  if (length != 0) {
+    CString last;
+    GetTextRange(int(length - 1), int(length), last);
+    if (last.GetLength() != 1 || (last[0] != u'\n' && last[0] != u'\r')) AppendRun(u"\n", kPlainColor);
+  }
+  m_LineStarts.push_back(GetTextLength());
+  DropOldestLines();
+}
+
+void CRichEditMessage::DropOldestLines() {
+  if (m_LineStarts.size() <= MAX_VIEW_LINES) return;
+  const std::size_t dropped = m_LineStarts.size() - MAX_VIEW_LINES;
+  const long cut = m_LineStarts[dropped];
+  SetSel(0, cut);
+  ReplaceSel(u"");
+  m_LineStarts.erase(m_LineStarts.begin(), m_LineStarts.begin() + std::ptrdiff_t(dropped));
+  for (long& start : m_LineStarts) start -= cut;
 }
 
 void CRichEditMessage::AppendRun(LPCTSTR text, COLORREF color, bool bold, bool link) {

@@ -7,7 +7,10 @@
 // blank lines and lines starting with '#' are skipped), loaded by the
 // program from its work directory or profile. Nothing is blocked until a
 // list is loaded.
+// The view keeps the newest MAX_VIEW_LINES lines; each one more drops the
+// oldest (with any notice added after it).
 
+#include <deque>
 #include <vector>
 
 #include "platform/cordwain/CExpressionManager.h"
@@ -17,6 +20,8 @@
 
 class CRichEditMessage : public CSkinRichEdit, public IMessageView {
 public:
+  static constexpr std::size_t MAX_VIEW_LINES = 500;
+
   // A read-only view that reports link clicks to its parent.
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   // With a catalogue, "/" and a shortcut in a message text show as the
@@ -52,6 +57,8 @@ public:
 private:
   // Starts a line unless the view is empty or already at a line start.
   void BeginLine();
+  // Drops the oldest lines past MAX_VIEW_LINES.
+  void DropOldestLines();
   // Appends a run at the end in a colour, optionally bold or as a link.
   void AppendRun(LPCTSTR text, COLORREF color, bool bold = false, bool link = false);
   void AppendName(LPCTSTR nickName, COLORREF color);
@@ -63,4 +70,6 @@ private:
   bool ShowTrumpet(LPCTSTR label, LPCTSTR sender, LPCTSTR text, COLORREF color, bool big);
 
   const CExpressionManager* m_pExpressionManager = nullptr;
+  // Where each line kept starts, oldest first.
+  std::deque<long> m_LineStarts;
 };

@@ -205,7 +205,7 @@ LRESULT RichEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case EM_AUTOURLDETECT:
       m_autoUrl = wParam != 0;
-      Changed(false);
+      Changed(false, 0, length, length);
       return 0;
     case EM_SETTARGETDEVICE:
       m_wrap = lParam != 1;
@@ -217,12 +217,16 @@ LRESULT RichEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       CHARFORMAT2W full{};
       std::copy_n(reinterpret_cast<const BYTE*>(format), std::min<std::size_t>(format->cbSize, sizeof(full)),
                   reinterpret_cast<BYTE*>(&full));
+      // The range whose look changes; an empty one at the caret for the
+      // style that text typed there will take.
+      int start = 0;
+      int end = length;
       if (wParam & SCF_ALL) {
         m_document.Format(0, length, full);
         m_insertStyle.Apply(full);
       } else if (wParam & SCF_SELECTION) {
-        const int start = std::min(m_anchor, m_caret);
-        const int end = std::max(m_anchor, m_caret);
+        start = std::min(m_anchor, m_caret);
+        end = std::max(m_anchor, m_caret);
         if (start == end) m_insertStyle.Apply(full);
         else m_document.Format(start, end, full);
       } else {
@@ -231,7 +235,7 @@ LRESULT RichEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         m_document.SetBase(base);
         if (length == 0) m_insertStyle = base;
       }
-      Changed(false);
+      Changed(false, start, end, end);
       return TRUE;
     }
     case EM_GETCHARFORMAT: {
@@ -256,7 +260,7 @@ LRESULT RichEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       m_document.Replace(start, end, u"", m_insertStyle);
       const int id = m_document.InsertObject(start, *reinterpret_cast<const REOBJECTSPAN*>(lParam), m_insertStyle);
       m_anchor = m_caret = start + 1;
-      Changed(false);
+      Changed(false, start, end, start + 1);
       return id;
     }
     case EM_GETLINECOUNT: Layout(); return LRESULT(m_lines.size());
@@ -274,9 +278,7 @@ LRESULT RichEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_EXLINEFROMCHAR: Layout(); return LineOf(int(lParam));
     case EM_GETFIRSTVISIBLELINE: {
       Layout();
-      int line = 0;
-      while (line + 1 < int(m_lines.size()) && m_lines[std::size_t(line) + 1].top <= m_scroll.Position()) ++line;
-      return line;
+      return LRESULT(LineAtY(m_scroll.Position()));
     }
     case EM_LINESCROLL: {
       Layout();
@@ -340,14 +342,19 @@ int RichEditControl::CharWidth(const CharStyle& style, char16_t c) {
 }
 
 void RichEditControl::FontMetrics(const CharStyle& style, int& height, int& ascent) {
-  HDC dc = ::GetDC(m_hwnd);
-  HGDIOBJ old = ::SelectObject(dc, FontFor(style));
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(dc, &metrics);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(m_hwnd, dc);
-  height = std::max<int>(1, metrics.tmHeight);
-  ascent = metrics.tmAscent;
+  HFONT font = FontFor(style);
+  auto it = m_metrics.find(font);
+  if (it == m_metrics.end()) {
+    HDC dc = ::GetDC(m_hwnd);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hwnd, dc);
+    it = m_metrics.emplace(font, std::make_pair(std::max<int>(1, metrics.tmHeight), int(metrics.tmAscent))).first;
+  }
+  height = it->second.first;
+  ascent = it->second.second;
 }
 
 RECT RichEditControl::TextArea() const {
@@ -360,6 +367,7 @@ RECT RichEditControl::TextArea() const {
 void RichEditControl::Relayout() {
   m_layoutStale = true;
   m_widths.clear();
+  m_metrics.clear();
   Layout();
   ::InvalidateRect(m_hwnd, nullptr, FALSE);
 }
@@ -367,95 +375,153 @@ void RichEditControl::Relayout() {
 void RichEditControl::Layout() {
   if (!m_layoutStale) return;
   m_layoutStale = false;
-  const bool multiLine = (Style() & ES_MULTILINE) != 0;
   // Laid out once without the strip and, when the text overflows, again
   // with the width the strip takes.
   for (int pass = 0; pass < 2; ++pass) {
-    const RECT area = TextArea();
-    const int width = std::max<int>(1, area.right - area.left);
-    const bool wrap = multiLine && m_wrap;
-    const std::u16string& text = m_document.Text();
-    const int length = int(text.size());
     m_lines.clear();
-    m_x.assign(std::size_t(length) + 1, 0);
+    m_x.assign(std::size_t(m_document.Length()) + 1, 0);
     int y = 0;
-    int start = 0;
-    while (true) {
-      int x = 0;
-      int lastBreak = -1;
-      int end = start;
-      int height = 0;
-      int ascent = 0;
-      while (end < length) {
-        const char16_t c = text[std::size_t(end)];
-        if (IsBreak(c) && multiLine) break;
-        const CharStyle& style = m_document.StyleAt(end);
-        int w = 0;
-        if (style.object) {
-          if (const REOBJECTSPAN* object = m_document.Object(style.object)) w = object->size.cx;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-          w = 0;
-        } else {
-          w = CharWidth(style, c);
-        }
-        if (wrap && x + w > width && end > start) {
-          if (lastBreak > start) {
-            end = lastBreak;
-            x = m_x[std::size_t(end)];
-          }
-          break;
-        }
-        m_x[std::size_t(end)] = x;
-        x += w;
-        const bool next = end + 1 < length && IsCjk(text[std::size_t(end) + 1]);
-        if (c == u' ' || c == u'\t' || IsCjk(c) || next) lastBreak = end + 1;
-        ++end;
-      }
-      const int lineWidth = x;
-      const bool hardBreak = multiLine && end < length && IsBreak(text[std::size_t(end)]);
-      int next = end;
-      if (hardBreak)
-        next = end + ((text[std::size_t(end)] == u'\r' && end + 1 < length && text[std::size_t(end) + 1] == u'\n') ? 2 : 1);
-      if (hardBreak || end >= length) m_x[std::size_t(end)] = lineWidth;
-      auto measure = [&](const CharStyle& style) {
-        int h = 0;
-        int a = 0;
-        const REOBJECTSPAN* object = style.object ? m_document.Object(style.object) : nullptr;
-        if (object) h = a = object->size.cy;
-        else FontMetrics(style, h, a);
-        ascent = std::max(ascent, a);
-        height = std::max(height, h);
-      };
-      if (end == start) measure(start < length ? m_document.StyleAt(start) : m_insertStyle);
-      for (const RichTextDocument::Run& run : m_document.Runs())
-        if (run.start < end && run.start + run.length > start) measure(run.style);
-      m_lines.push_back(Line{start, end, next, y, height, ascent, lineWidth});
-      y += height;
-      if (!hardBreak && end >= length) break;
-      start = next;
-    }
+    LayOutLines(0, -1, y, m_lines);
     m_contentHeight = y;
-    const int page = area.bottom - area.top;
-    const bool hadStrip = m_scroll.Visible();
-    m_scroll.SetRange(multiLine ? m_contentHeight : 0, page);
-    if (m_scroll.Visible() == hadStrip) break;
+    if (!FitScrollRange()) break;
+  }
+}
+
+bool RichEditControl::FitScrollRange() {
+  const RECT area = TextArea();
+  const bool hadStrip = m_scroll.Visible();
+  m_scroll.SetRange((Style() & ES_MULTILINE) != 0 ? m_contentHeight : 0, area.bottom - area.top);
+  return m_scroll.Visible() != hadStrip;
+}
+
+bool RichEditControl::EndsParagraph(const Line& line) { return line.next > line.end; }
+
+bool RichEditControl::LayOutLines(int start, int stopAt, int& y, std::vector<Line>& out) {
+  const bool multiLine = (Style() & ES_MULTILINE) != 0;
+  const RECT area = TextArea();
+  const int width = std::max<int>(1, area.right - area.left);
+  const bool wrap = multiLine && m_wrap;
+  const std::u16string& text = m_document.Text();
+  const std::vector<RichTextDocument::Run>& runs = m_document.Runs();
+  const int length = int(text.size());
+  while (true) {
+    int x = 0;
+    int lastBreak = -1;
+    int end = start;
+    int height = 0;
+    int ascent = 0;
+    while (end < length) {
+      const char16_t c = text[std::size_t(end)];
+      if (IsBreak(c) && multiLine) break;
+      const CharStyle& style = m_document.StyleAt(end);
+      int w = 0;
+      if (style.object) {
+        if (const REOBJECTSPAN* object = m_document.Object(style.object)) w = object->size.cx;
+      } else if (c >= 0xDC00 && c <= 0xDFFF) {
+        w = 0;
+      } else {
+        w = CharWidth(style, c);
+      }
+      if (wrap && x + w > width && end > start) {
+        if (lastBreak > start) {
+          end = lastBreak;
+          x = m_x[std::size_t(end)];
+        }
+        break;
+      }
+      m_x[std::size_t(end)] = x;
+      x += w;
+      const bool next = end + 1 < length && IsCjk(text[std::size_t(end) + 1]);
+      if (c == u' ' || c == u'\t' || IsCjk(c) || next) lastBreak = end + 1;
+      ++end;
+    }
+    const int lineWidth = x;
+    const bool hardBreak = multiLine && end < length && IsBreak(text[std::size_t(end)]);
+    int next = end;
+    if (hardBreak)
+      next = end + ((text[std::size_t(end)] == u'\r' && end + 1 < length && text[std::size_t(end) + 1] == u'\n') ? 2 : 1);
+    if (hardBreak || end >= length) m_x[std::size_t(end)] = lineWidth;
+    auto measure = [&](const CharStyle& style) {
+      int h = 0;
+      int a = 0;
+      const REOBJECTSPAN* object = style.object ? m_document.Object(style.object) : nullptr;
+      if (object) h = a = object->size.cy;
+      else FontMetrics(style, h, a);
+      ascent = std::max(ascent, a);
+      height = std::max(height, h);
+    };
+    if (end == start) measure(start < length ? m_document.StyleAt(start) : m_insertStyle);
+    if (start < length)
+      for (std::size_t r = m_document.RunAt(start); r < runs.size() && runs[r].start < end; ++r) measure(runs[r].style);
+    out.push_back(Line{start, end, next, y, height, ascent, lineWidth});
+    y += height;
+    if (!hardBreak && end >= length) return stopAt < 0;
+    if (stopAt >= 0 && next >= stopAt) return next == stopAt;
+    start = next;
+  }
+}
+
+void RichEditControl::LayoutChange(int start, int oldEnd, int newEnd) {
+  if (m_layoutStale || m_lines.empty()) {
+    m_layoutStale = true;
+    Layout();
+    return;
+  }
+  const int delta = newEnd - oldEnd;
+  m_x.erase(m_x.begin() + start, m_x.begin() + oldEnd);
+  m_x.insert(m_x.begin() + start, std::size_t(newEnd - start), 0);
+  // The paragraphs that held the changed range are laid out again; the
+  // lines after them only move.
+  std::size_t first = std::size_t(LineOf(start));
+  while (first > 0 && !EndsParagraph(m_lines[first - 1])) --first;
+  std::size_t last = std::size_t(LineOf(oldEnd));
+  while (last + 1 < m_lines.size() && !EndsParagraph(m_lines[last])) ++last;
+  const bool keepsTail = last + 1 < m_lines.size();
+  const int stopAt = keepsTail ? m_lines[last].next + delta : -1;
+  const int from = m_lines[first].start;
+  const int oldTailTop = m_lines[last].top + m_lines[last].height;
+  std::fill(m_x.begin() + from, keepsTail ? m_x.begin() + stopAt : m_x.end(), 0);
+  int y = m_lines[first].top;
+  std::vector<Line> fresh;
+  if (!LayOutLines(from, stopAt, y, fresh)) {
+    m_layoutStale = true;
+    Layout();
+    return;
+  }
+  const int dy = y - oldTailTop;
+  for (std::size_t i = last + 1; i < m_lines.size(); ++i) {
+    Line& line = m_lines[i];
+    line.start += delta;
+    line.end += delta;
+    line.next += delta;
+    line.top += dy;
+  }
+  m_lines.erase(m_lines.begin() + std::ptrdiff_t(first), m_lines.begin() + std::ptrdiff_t(last) + 1);
+  m_lines.insert(m_lines.begin() + std::ptrdiff_t(first), fresh.begin(), fresh.end());
+  m_contentHeight = m_lines.back().top + m_lines.back().height;
+  if (FitScrollRange()) {
+    m_layoutStale = true;
+    Layout();
   }
 }
 
 int RichEditControl::LineOf(int position) const {
-  for (std::size_t i = 0; i < m_lines.size(); ++i)
-    if (position < m_lines[i].next || i + 1 == m_lines.size()) return int(i);
-  return 0;
+  if (m_lines.empty()) return 0;
+  const auto found =
+      std::partition_point(m_lines.begin(), m_lines.end(), [position](const Line& line) { return line.next <= position; });
+  return int(std::min<std::ptrdiff_t>(found - m_lines.begin(), std::ptrdiff_t(m_lines.size()) - 1));
+}
+
+std::size_t RichEditControl::LineAtY(int y) const {
+  const auto after = std::partition_point(m_lines.begin(), m_lines.end(), [y](const Line& line) { return line.top <= y; });
+  return after == m_lines.begin() ? 0 : std::size_t(after - m_lines.begin()) - 1;
 }
 
 int RichEditControl::PositionAt(POINT point) {
   Layout();
   if (m_lines.empty()) return 0;
   const RECT area = TextArea();
-  const int y = point.y - area.top + m_scroll.Position();
-  std::size_t line = 0;
-  while (line + 1 < m_lines.size() && y >= m_lines[line + 1].top) ++line;
-  const Line& found = m_lines[line];
+  const Line& found = m_lines[LineAtY(point.y - area.top + m_scroll.Position())];
   const int x = point.x - area.left;
   for (int i = found.start; i < found.end; ++i) {
     const int left = m_x[std::size_t(i)];
@@ -470,15 +536,15 @@ int RichEditControl::LinkPositionAt(POINT point) {
   if (!(m_eventMask & ENM_LINK) && !m_autoUrl) return -1;
   const RECT area = TextArea();
   const int y = point.y - area.top + m_scroll.Position();
-  for (const Line& line : m_lines) {
-    if (y < line.top || y >= line.top + line.height) continue;
-    const int x = point.x - area.left;
-    for (int i = line.start; i < line.end; ++i) {
-      const int right = i + 1 < line.end ? m_x[std::size_t(i) + 1] : line.width;
-      if (x >= m_x[std::size_t(i)] && x < right) {
-        CHARRANGE range{};
-        return m_document.LinkAt(i, range) ? i : -1;
-      }
+  if (m_lines.empty()) return -1;
+  const Line& line = m_lines[LineAtY(y)];
+  if (y < line.top || y >= line.top + line.height) return -1;
+  const int x = point.x - area.left;
+  for (int i = line.start; i < line.end; ++i) {
+    const int right = i + 1 < line.end ? m_x[std::size_t(i) + 1] : line.width;
+    if (x >= m_x[std::size_t(i)] && x < right) {
+      CHARRANGE range{};
+      return m_document.LinkAt(i, range) ? i : -1;
     }
   }
   return -1;
@@ -525,13 +591,12 @@ void RichEditControl::ReplaceSelection(std::u16string_view text, bool user) {
   }
   const CharStyle style = m_insertStyle;
   m_anchor = m_caret = m_document.Replace(start, end, accepted, style);
-  Changed(user);
+  Changed(user, start, end, m_caret);
 }
 
-void RichEditControl::Changed(bool user) {
-  if (m_autoUrl) m_document.DetectUrls();
-  m_layoutStale = true;
-  Layout();
+void RichEditControl::Changed(bool user, int start, int oldEnd, int newEnd) {
+  if (m_autoUrl) m_document.DetectUrls(start, newEnd);
+  LayoutChange(start, oldEnd, newEnd);
   if (user) ScrollCaretIntoView();
   ::InvalidateRect(m_hwnd, nullptr, FALSE);
   if (m_eventMask & ENM_CHANGE)
@@ -749,7 +814,8 @@ void RichEditControl::Paint() {
   ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   ::SetBkMode(dc, TRANSPARENT);
   const std::u16string& text = m_document.Text();
-  for (const Line& line : m_lines) {
+  for (std::size_t l = LineAtY(m_scroll.Position()); l < m_lines.size(); ++l) {
+    const Line& line = m_lines[l];
     const int top = area.top + line.top - m_scroll.Position();
     if (top >= area.bottom) break;
     if (top + line.height <= area.top) continue;

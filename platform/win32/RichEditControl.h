@@ -41,9 +41,23 @@ private:
   int CharWidth(const CharStyle& style, char16_t c);
   void FontMetrics(const CharStyle& style, int& height, int& ascent);
   RECT TextArea() const;
+  // Lays out the whole text again (fonts or width changed).
   void Relayout();
+  // Lays out the whole text when it is marked stale.
   void Layout();
+  // Lays out again only the paragraphs that held [start, oldEnd), which is
+  // now [start, newEnd); the lines after them move.
+  void LayoutChange(int start, int oldEnd, int newEnd);
+  // Lines from start (a paragraph's start) at height y until a paragraph
+  // ends at stopAt, or to the end of the text when stopAt is negative;
+  // false when no paragraph ends at stopAt.
+  bool LayOutLines(int start, int stopAt, int& y, std::vector<Line>& out);
+  // Sets the strip's range; true when the strip appeared or went.
+  bool FitScrollRange();
+  static bool EndsParagraph(const Line& line);
   int LineOf(int position) const;
+  // The last line whose top is at or above y (in content coordinates).
+  std::size_t LineAtY(int y) const;
   int PositionAt(POINT point);
   POINT PointOf(int position) const;
 
@@ -51,7 +65,8 @@ private:
   void ReplaceSelection(std::u16string_view text, bool user);
   // The selection without inline objects, as CF_UNICODETEXT.
   void CopySelection();
-  void Changed(bool user);
+  // [start, oldEnd) of the text became [start, newEnd), or changed its look.
+  void Changed(bool user, int start, int oldEnd, int newEnd);
   bool NotifyLink(UINT message, WPARAM wParam, LPARAM lParam, int position);
   int LinkPositionAt(POINT point);
   void ScrollTo(int position);
@@ -80,6 +95,7 @@ private:
   HFONT m_windowFont = nullptr;
   std::map<FontKey, HFONT> m_fonts;
   std::map<std::pair<HFONT, char16_t>, int> m_widths;
+  std::map<HFONT, std::pair<int, int>> m_metrics;  // height, ascent
   std::vector<Line> m_lines;
   std::vector<int> m_x;  // x of each position within its line
   int m_contentHeight = 0;

@@ -49,10 +49,17 @@ void CharStyle::Fill(CHARFORMAT2W& format) const {
   }
 }
 
+std::size_t RichTextDocument::RunAt(int position) const {
+  if (m_runs.empty()) return 0;
+  const auto after =
+      std::upper_bound(m_runs.begin(), m_runs.end(), position, [](int at, const Run& run) { return at < run.start; });
+  return after == m_runs.begin() ? 0 : std::size_t(after - m_runs.begin()) - 1;
+}
+
 std::size_t RichTextDocument::Split(int position) {
-  std::size_t i = 0;
-  while (i < m_runs.size() && m_runs[i].start + m_runs[i].length <= position) ++i;
-  if (i == m_runs.size() || m_runs[i].start == position) return i;
+  if (m_runs.empty() || position >= Length()) return m_runs.size();
+  const std::size_t i = RunAt(position);
+  if (m_runs[i].start == position) return i;
   Run tail = m_runs[i];
   const int cut = position - tail.start;
   m_runs[i].length = cut;
@@ -62,14 +69,21 @@ std::size_t RichTextDocument::Split(int position) {
   return i + 1;
 }
 
-void RichTextDocument::Merge() {
-  std::vector<Run> merged;
-  for (Run& run : m_runs) {
-    if (run.length <= 0) continue;
-    if (!merged.empty() && merged.back().style == run.style && run.style.object == 0) merged.back().length += run.length;
-    else merged.push_back(run);
+void RichTextDocument::Merge(int start, int end) {
+  if (m_runs.empty()) return;
+  const std::size_t first = RunAt(start - 1);
+  const std::size_t last = std::min(m_runs.size(), RunAt(end) + 2);
+  std::size_t kept = first;
+  for (std::size_t i = first; i < last; ++i) {
+    if (m_runs[i].length <= 0) continue;
+    if (kept > first && m_runs[kept - 1].style == m_runs[i].style && m_runs[i].style.object == 0) {
+      m_runs[kept - 1].length += m_runs[i].length;
+    } else {
+      if (kept != i) m_runs[kept] = std::move(m_runs[i]);
+      ++kept;
+    }
   }
-  m_runs = std::move(merged);
+  m_runs.erase(m_runs.begin() + std::ptrdiff_t(kept), m_runs.begin() + std::ptrdiff_t(last));
 }
 
 int RichTextDocument::Replace(int start, int end, std::u16string_view text, const CharStyle& style) {
@@ -89,7 +103,7 @@ int RichTextDocument::Replace(int start, int end, std::u16string_view text, cons
     m_runs.insert(m_runs.begin() + std::ptrdiff_t(first), Run{start, int(text.size()), plain});
   }
   m_text.replace(std::size_t(start), std::size_t(end - start), text);
-  Merge();
+  Merge(start, start + int(text.size()));
   return start + int(text.size());
 }
 
@@ -100,15 +114,12 @@ void RichTextDocument::Format(int start, int end, const CHARFORMAT2W& format) {
   const std::size_t first = Split(start);
   const std::size_t last = Split(end);
   for (std::size_t i = first; i < last; ++i) m_runs[i].style.Apply(format);
-  Merge();
+  Merge(start, end);
 }
 
 const CharStyle& RichTextDocument::StyleAt(int position) const {
   if (m_runs.empty()) return m_base;
-  position = std::clamp(position, 0, Length() - 1);
-  for (const Run& run : m_runs)
-    if (position < run.start + run.length) return run.style;
-  return m_runs.back().style;
+  return m_runs[RunAt(std::clamp(position, 0, Length() - 1))].style;
 }
 
 bool RichTextDocument::LinkAt(int position, CHARRANGE& range) const {
@@ -126,27 +137,33 @@ bool RichTextDocument::LinkAt(int position, CHARRANGE& range) const {
   return true;
 }
 
-void RichTextDocument::DetectUrls() {
-  for (Run& run : m_runs) run.style.autoLink = false;
-  Merge();
+void RichTextDocument::DetectUrls(int start, int end) {
+  start = std::clamp(start, 0, Length());
+  end = end < 0 ? Length() : std::clamp(end, start, Length());
+  while (start > 0 && !IsSpace(m_text[std::size_t(start) - 1])) --start;
+  while (end < Length() && !IsSpace(m_text[std::size_t(end)])) ++end;
+  if (start == end) return;
+  const std::size_t firstRun = Split(start);
+  const std::size_t lastRun = Split(end);
+  for (std::size_t r = firstRun; r < lastRun; ++r) m_runs[r].style.autoLink = false;
   std::vector<CHARRANGE> found;
-  for (int i = 0; i < Length();) {
+  for (int i = start; i < end;) {
     if (IsSpace(m_text[std::size_t(i)])) {
       ++i;
       continue;
     }
-    int end = i;
-    while (end < Length() && !IsSpace(m_text[std::size_t(end)])) ++end;
-    const std::u16string_view word(m_text.data() + i, std::size_t(end - i));
+    int wordEnd = i;
+    while (wordEnd < end && !IsSpace(m_text[std::size_t(wordEnd)])) ++wordEnd;
+    const std::u16string_view word(m_text.data() + i, std::size_t(wordEnd - i));
     for (std::u16string_view prefix : {std::u16string_view(u"http://"), std::u16string_view(u"https://"),
                                        std::u16string_view(u"www.")}) {
       const std::size_t at = word.find(prefix);
       if (at != std::u16string_view::npos && word.size() > at + prefix.size()) {
-        found.push_back(CHARRANGE{i + LONG(at), end});
+        found.push_back(CHARRANGE{i + LONG(at), wordEnd});
         break;
       }
     }
-    i = end;
+    i = wordEnd;
   }
   for (const CHARRANGE& range : found) {
     const std::size_t first = Split(range.cpMin);
@@ -154,7 +171,7 @@ void RichTextDocument::DetectUrls() {
     for (std::size_t r = first; r < last; ++r)
       if (!m_runs[r].style.object) m_runs[r].style.autoLink = true;
   }
-  Merge();
+  Merge(start, end);
 }
 
 int RichTextDocument::InsertObject(int position, const REOBJECTSPAN& object, const CharStyle& style) {
@@ -165,7 +182,7 @@ int RichTextDocument::InsertObject(int position, const REOBJECTSPAN& object, con
   const std::size_t first = Split(position);
   Split(position + 1);
   m_runs[first].style.object = id;
-  Merge();
+  Merge(position, position + 1);
   return id;
 }
 

@@ -56,11 +56,15 @@ public:
   // The style of the character at position; past the end, of the last one.
   const CharStyle& StyleAt(int position) const;
   const std::vector<Run>& Runs() const { return m_runs; }
+  // The index of the run holding position (clamped to the text); 0 when
+  // there are no runs.
+  std::size_t RunAt(int position) const;
 
   // The whole link (set or detected) around position; false when none.
   bool LinkAt(int position, CHARRANGE& range) const;
-  // Marks http://, https:// and www. words as detected links, afresh.
-  void DetectUrls();
+  // Marks http://, https:// and www. words as detected links, afresh, in
+  // the words that [start, end) touches (the whole text by default).
+  void DetectUrls(int start = 0, int end = -1);
 
   int InsertObject(int position, const REOBJECTSPAN& object, const CharStyle& style);
   const REOBJECTSPAN* Object(int id) const;
@@ -68,7 +72,8 @@ public:
 private:
   // Makes position a run boundary; returns the index of the run that starts there.
   std::size_t Split(int position);
-  void Merge();
+  // Joins equal neighbours among the runs around [start, end).
+  void Merge(int start, int end);
 
   std::u16string m_text;
   std::vector<Run> m_runs;  // cover the text without gaps, in order

@@ -333,3 +333,78 @@ TEST_F(RichEditTest, StreamsTextInAndOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every line's start, every position's place and which characters are
+// links, as the control reports them.
+struct LayoutSnapshot {
+  std::vector<long> lineStarts;
+  std::vector<std::pair<LONG, LONG>> places;
+  std::vector<bool> links;
+  bool operator==(const LayoutSnapshot&) const = default;
+};
+
+LayoutSnapshot Snapshot(CRichEditCtrl& edit) {
+  LayoutSnapshot snapshot;
+  const int lines = int(edit.SendMessage(EM_GETLINECOUNT, 0, 0));
+  for (int line = 0; line < lines; ++line) snapshot.lineStarts.push_back(long(edit.SendMessage(EM_LINEINDEX, line, 0)));
+  const long length = edit.GetTextLength();
+  for (long position = 0; position <= length; ++position) {
+    POINTL at{};
+    edit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), position);
+    snapshot.places.emplace_back(at.x, at.y);
+  }
+  for (long position = 0; position < length; ++position) {
+    edit.SetSel(position, position + 1);
+    CHARFORMAT2 format{};
+    edit.GetSelectionCharFormat(format);
+    snapshot.links.push_back((format.dwEffects & CFE_LINK) != 0);
+  }
+  return snapshot;
+}
+
+}  // namespace
+
+// Edits anywhere (joined and split paragraphs, wrapped words, CJK text,
+// CR LF pairs, links, a trimmed front) leave the same lines and links as
+// detecting the addresses and laying the whole text out afresh.
+TEST_F(RichEditTest, EditsLeaveTheLayoutOfAFreshPass) {
+  Make(WS_VSCROLL | ES_READONLY, CRect(10, 10, 170, 110));
+  edit.SendMessage(EM_AUTOURLDETECT, TRUE, 0);
+  const std::u16string pieces[] = {u"word ", u"\n", u"长长的中文句子没有空格", u"\r\n", u"http://example.org/x ",
+                                   u"averyveryverylongwordthatmustbreakanywhere", u" ", u"a b c d e f g h i j k"};
+  const COLORREF colors[] = {RGB(200, 0, 0), RGB(0, 0, 0), RGB(0, 90, 0)};
+  unsigned seed = 7;
+  auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE(step);
+    const long length = edit.GetTextLength();
+    const long start = long(next(unsigned(length) + 1));
+    const long end = std::min(length, start + long(next(step % 5 == 0 ? 40 : 4)));
+    edit.SetSel(start, end);
+    CHARFORMAT2 format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_COLOR | CFM_BOLD;
+    format.dwEffects = next(4) == 0 ? CFE_BOLD : 0;
+    format.crTextColor = colors[next(3)];
+    edit.SetSelectionCharFormat(format);
+    if (next(3) == 0) edit.SetSel(start, start);
+    edit.ReplaceSel(next(6) == 0 ? u"" : pieces[next(std::size(pieces))].c_str());
+    if (step % 50 == 49) {
+      // As a bounded view drops its oldest line.
+      const CString text = Text();
+      const int cut = text.Find(u'\n');
+      edit.SetSel(0, cut + 1);
+      edit.ReplaceSel(u"");
+    }
+    const LayoutSnapshot incremental = Snapshot(edit);
+    edit.SendMessage(EM_AUTOURLDETECT, TRUE, 0);
+    edit.SendMessage(WM_SIZE, 0, 0);
+    ASSERT_EQ(incremental, Snapshot(edit));
+  }
+  EXPECT_GT(edit.SendMessage(EM_GETLINECOUNT, 0, 0), 20);
+}

@@ -158,6 +158,24 @@ TEST_F(MessageViewTest, AClickOnANameTellsTheParentTheNicknameRange) {
   EXPECT_TRUE(down);
 }
 
+TEST_F(MessageViewTest, ALongSessionKeepsTheNewestLinesOnly) {
+  const std::size_t shown = CRichEditMessage::MAX_VIEW_LINES + 30;
+  for (std::size_t i = 0; i < shown; ++i) {
+    ASSERT_TRUE(view.ShowColorLine((u"line " + Utf16FromUtf8(std::to_string(i))).c_str(), kRed));
+    // A notice after a line goes with it.
+    if (i == 29) view.InsertString(u"\nnotice", kGreen);
+  }
+  const std::vector<std::u16string> lines = Lines();
+  ASSERT_EQ(lines.size(), CRichEditMessage::MAX_VIEW_LINES);
+  EXPECT_EQ(lines.front(), u"line 30");
+  EXPECT_EQ(lines.back(), u"line " + Utf16FromUtf8(std::to_string(shown - 1)));
+  EXPECT_EQ(FormatAt(0).crTextColor, kRed);
+  // A cleared view counts afresh.
+  view.CleanScreen();
+  ASSERT_TRUE(view.ShowColorLine(u"fresh", kGreen));
+  EXPECT_EQ(Lines(), std::vector<std::u16string>{u"fresh"});
+}
+
 TEST(MessageViewWithoutWindow, EveryLineIsRefused) {
   CRichEditMessage view;
   IMessageView& lines = view;
