@@ -1,5 +1,7 @@
 #include "lobby/shell/CDlgStatus.h"
 
+#include <algorithm>
+
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBitmap.h"
@@ -83,8 +85,22 @@ void CDlgStatus::OnTimer(UINT_PTR id) {
     CDialog::OnTimer(id);
     return;
   }
+  const DWORD before = m_uImageIndex;
   m_uImageIndex = m_uImageIndex < 100 ? m_uImageIndex + 1 : 0;
-  Invalidate(FALSE);
+  // NOTE: 50 frames a second: only what the point passed is drawn again.
+  const CRect span = BarSpan(before, m_uImageIndex);
+  InvalidateRect(&span, FALSE);
+}
+
+CRect CDlgStatus::BarSpan(DWORD from, DWORD to) {
+  if (m_ImageLine.IsNull()) return CRect();
+  const int width = m_ImageLine.GetWidth(), half = m_ImageLine.GetHeight() / 2;
+  const int pointWidth = m_ImagePoint.IsNull() ? 0 : m_ImagePoint.GetWidth();
+  const int pointTop = m_ImagePoint.IsNull() ? 0 : (half - m_ImagePoint.GetHeight()) / 2;
+  const int pointBottom = m_ImagePoint.IsNull() ? half : pointTop + m_ImagePoint.GetHeight();
+  const int left = BAR_X + int(std::min(from, to)) * width / 100 - pointWidth / 2;
+  const int right = BAR_X + int(std::max(from, to)) * width / 100 - pointWidth / 2 + pointWidth;
+  return CRect(left, BAR_Y + std::min(0, pointTop), right, BAR_Y + std::max(half, pointBottom));
 }
 
 BOOL CDlgStatus::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -93,28 +109,36 @@ void CDlgStatus::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
+  // Only the part to paint is composed, at an offset into the buffer.
+  CRect dirty;
+  if (!dirty.IntersectRect(&client, &paint.m_ps.rcPaint)) return;
+  const int dx = dirty.left, dy = dirty.top;
   CDC buffer;
   buffer.CreateCompatibleDC(&paint);
   CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
+  surface.CreateCompatibleBitmap(&paint, dirty.Width(), dirty.Height());
   CBitmap* old = buffer.SelectObject(&surface);
   buffer.SetBkMode(TRANSPARENT);
   if (CSkinResourceManager* skin = CSkinResourceManager::GetInstance())
     ::SelectObject(buffer.m_hDC, skin->GetDefaultFont());
-  if (!m_ImageStatus.IsNull()) m_ImageStatus.DrawImage(&buffer, 0, 0, client.Width(), client.Height(), 0, 0);
+  if (!m_ImageStatus.IsNull()) m_ImageStatus.DrawImage(&buffer, 0, 0, dirty.Width(), dirty.Height(), dx, dy);
   if (!m_ImageLine.IsNull()) {
     const int width = m_ImageLine.GetWidth(), half = m_ImageLine.GetHeight() / 2;
-    m_ImageLine.DrawImage(&buffer, BAR_X, BAR_Y, width, half, 0, 0);
-    m_ImageLine.DrawImage(&buffer, BAR_X, BAR_Y, int(m_uImageIndex) * width / 100, half, 0, half);
+    m_ImageLine.DrawImage(&buffer, BAR_X - dx, BAR_Y - dy, width, half, 0, 0);
+    m_ImageLine.DrawImage(&buffer, BAR_X - dx, BAR_Y - dy, int(m_uImageIndex) * width / 100, half, 0, half);
     if (!m_ImagePoint.IsNull()) {
-      m_ImagePoint.DrawImage(&buffer, BAR_X + int(m_uImageIndex) * width / 100 - m_ImagePoint.GetWidth() / 2,
-                             BAR_Y + (half - m_ImagePoint.GetHeight()) / 2);
+      m_ImagePoint.DrawImage(&buffer, BAR_X + int(m_uImageIndex) * width / 100 - m_ImagePoint.GetWidth() / 2 - dx,
+                             BAR_Y + (half - m_ImagePoint.GetHeight()) / 2 - dy);
     }
   }
-  buffer.SetTextColor(RGB(0, 0, 0));
   CRect text(115, 72, 320, 84);
-  buffer.DrawText(m_strDescribe, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
+  CRect shown;
+  if (shown.IntersectRect(&text, &dirty)) {
+    buffer.SetTextColor(RGB(0, 0, 0));
+    text.OffsetRect(-dx, -dy);
+    buffer.DrawText(m_strDescribe, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  }
+  paint.BitBlt(dx, dy, dirty.Width(), dirty.Height(), &buffer, 0, 0, SRCCOPY);
   buffer.SelectObject(old);
 }
 

@@ -41,6 +41,9 @@ protected:
 
 private:
   void OnBnClickedGiveUp();
+  // The part of the bar that changes when the point moves between two
+  // positions: the filled part between them and the point at both.
+  CRect BarSpan(DWORD from, DWORD to);
 
   DWORD m_uImageIndex = 0;
   CString m_strDescribe;

@@ -722,6 +722,43 @@ TEST_F(LogonRoad, WindowsTakeTheSizeOfTheirPictures) {
   EXPECT_EQ(dialog->IsDlgButtonChecked(CDlgLogon::IDC_AGREE), UINT(BST_CHECKED));
 }
 
+namespace {
+
+std::vector<COLORREF> WindowPixels(CWnd& window) {
+  CRect client;
+  window.GetClientRect(&client);
+  HDC dc = ::GetDC(window.m_hWnd);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) pixels.push_back(::GetPixel(dc, x, y));
+  ::ReleaseDC(window.m_hWnd, dc);
+  return pixels;
+}
+
+}  // namespace
+
+// Each step of the point draws again only the bit of the bar it passed,
+// and the window then looks as when it is drawn whole.
+TEST_F(LogonRoad, TheMovingPointRedrawsOnlyWhatItPassed) {
+  logon.ShowStatusWindow(u"正在连接服务器，请耐心稍候片刻...");
+  ASSERT_NE(logon.m_hWnd, nullptr);
+  PumpPendingMessages();
+  for (int step = 1; step <= 101; ++step) {
+    SCOPED_TRACE(step);
+    logon.SendMessage(WM_TIMER, CDlgStatus::IDI_STATUS, 0);
+    CRect update;
+    ASSERT_TRUE(::GetUpdateRect(logon.m_hWnd, &update, FALSE));
+    EXPECT_LE(update.Height(), 16);
+    // The step back from 100 to 0 empties the whole bar.
+    EXPECT_LE(update.Width(), step == 101 ? 250 : 20);
+    PumpPendingMessages();
+    if (step != 37 && step != 101) continue;
+    const std::vector<COLORREF> stepped = WindowPixels(logon);
+    logon.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(stepped, WindowPixels(logon));
+  }
+}
+
 TEST_F(LogonRoad, WindowsAreDraggedByTheirOwnArea) {
   logon.ShowLogon();
   logon.ShowStatusWindow(u"正在连接服务器，请耐心稍候片刻...");
