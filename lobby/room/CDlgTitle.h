@@ -13,7 +13,6 @@ constexpr UINT IDC_TITLE_NONE = 1822;
 constexpr UINT IDC_TITLE_INFO = 1823;
 // The confirm button's answer for a user without titles.
 constexpr int TITLE_NONE_EARNED = 2;
-constexpr WORD SUB_GR_USER_TITLE = 105;
 
 #pragma pack(push, 1)
 struct tagUserTitleChoice {

@@ -139,8 +139,6 @@ public:
   IPlazaRosterly* GetPlazaRosterly() const { return m_PlazaRosterlyHelper.GetInterface(); }
   IGameLevelParser* GetGameLevelParser() const override { return m_GameLevelParserHelper.GetInterface(); }
   CProcessManager* GetProcessManager() const { return m_pProcessManager.get(); }
-  // Seconds of the clock when the room entered service.
-  DWORD GetLastHallChatTime() const { return m_tLastHallChat; }
   // Users a game frame asked to refuse.
   const std::vector<DWORD>& GetRefuseUsers() const { return m_RefuseUsers; }
 
@@ -436,10 +434,28 @@ private:
   bool OnServerConfig(const BYTE* data, WORD size);
   bool OnServerTime(const BYTE* data, WORD size);
   bool OnUserRight(const BYTE* data, WORD size);
-  bool OnUserCome(const BYTE* data, WORD size);
-  bool OnUserScore(const BYTE* data, WORD size);
-  bool OnUserStatus(const BYTE* data, WORD size);
-  bool OnRequestFailure(const BYTE* data, WORD size);
+  // The user records of main 3 (CServerViewItemUserRecords.cpp).
+  bool OnSubUserEnter(const BYTE* data, WORD size);
+  bool OnSubUserInfo(const BYTE* data, WORD size);
+  bool OnSubUserScore(const BYTE* data, WORD size);
+  bool OnSubUserStatus(const BYTE* data, WORD size);
+  bool OnSubUserTitle(const BYTE* data, WORD size);
+  bool OnSubUserFlags(const BYTE* data, WORD size);
+  bool OnSubRequestFailure(const BYTE* data, WORD size);
+  bool IsAnonymousRoom() const;
+  // Another player of an anonymous room sees this user as "游戏玩家".
+  bool IsHiddenUser(DWORD userID, BYTE masterOrder) const;
+  // A user the manager does not hold: his face, the online count, the friend line.
+  void ActivateNewUser(const tagUserInfo& info, bool hidden);
+  void ReportOnlineCount();
+  // The user manager's events (CServerViewItemUsers.cpp).
+  bool ShowsArrivals() const;
+  bool IsRefusedUser(const CClientUserItem* user) const;
+  // (3,8) or (3,9) for a detested or refused user at the own table.
+  void RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const CClientUserItem* user);
+  // What a double click on a user does, by the lobby's setting.
+  void RunDoubleClickAction(CClientUserItem* user);
+  void OnNMDblclkUserList(int row);
   bool OnSystemMessage(const BYTE* data, WORD size);
   bool OnSystemAction(const BYTE* data, WORD size);
   bool RelayToServer(const BYTE* data, WORD size);
@@ -450,6 +466,8 @@ private:
   // The user list's rows: ids from 0x0FFFFFFF and master order 5 up are hidden.
   static bool IsListedUser(const IClientUserItem* user);
   void InitUserListColor();
+  // The name of the title the user wears, empty for none.
+  static CString WornTitleName(const CClientUserItem* user);
   // Empties the chair when the grid shows that user on it.
   void ClearGridChair(WORD table, WORD chair, IClientUserItem* user);
   // The user list's right click: the group menu for several selected rows.

@@ -9,8 +9,6 @@
 #include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/HallChatRecords.h"
-#include "lobby/shell/CWndViewItemCtrl.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/atl/CImage.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
@@ -74,14 +72,6 @@ CString ReadChatPhrase(int number) {
   CString text(phrase);
   text.Trim();
   return text;
-}
-
-// The name of the title the user wears, empty for none.
-CString WornTitleName(const CClientUserItem* user) {
-  tagTitleListItem title{};
-  if (user->GetWornTitle() == 0 || !user->GetTitleDescribe(user->GetWornTitle(), title))
-    return CString();
-  return FixedText(title.szTitleName, 16);
 }
 
 } // namespace
@@ -393,29 +383,9 @@ bool CServerViewItem::OnChatLink(const NMHDR* header, LRESULT* result) {
     ShowUserMenu(user);
     return true;
   }
+  // The name's double click acts as the user list's, without its menu.
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
-  const BYTE action = parameter != nullptr ? parameter->m_cbUserListDoubleClick : 0;
-  if (action == 1) {
-    IClientUserItem* peer = user;
-    if (m_dwServiceStatus == ServiceStatus_ServiceIng && user != m_pIMySelfUserItem &&
-        (user->GetUserFlags() & USER_FLAG_NO_WHISPER) == 0)
-      WhisperToUsers(&peer, 1);
-    return true;
-  }
-  if (action == 0) {
-    if (user->GetTableID() != INVALID_TABLE) {
-      m_TableViewFrame.EnsureVisibleTable(user->GetTableID());
-      m_TableViewFrame.FlashChair(user->GetTableID(), user->GetChairID());
-      return true;
-    }
-    for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot) {
-      const WORD table = user->GetLookonTable(slot);
-      if (table == INVALID_TABLE)
-        continue;
-      if (CWndViewItemCtrl* tabs = CWndViewItemCtrl::GetInstance())
-        tabs->ActiveViewItem(this);
-      m_TableViewFrame.FlashTable(table);
-    }
-  }
+  if (parameter == nullptr || parameter->m_cbUserListDoubleClick != 2)
+    RunDoubleClickAction(user);
   return true;
 }

@@ -51,7 +51,6 @@ static_assert(sizeof(tagSocietyInviteRequest) == 30);
 static_assert(sizeof(tagKickUser) == 6);
 
 constexpr WORD SUB_GR_INVITE_USER = 7;
-constexpr WORD SUB_GR_USER_FLAGS = 110;
 constexpr WORD SUB_GR_KICK_USER = 4;
 constexpr BYTE INVITE_KIND_GAME = 0;
 

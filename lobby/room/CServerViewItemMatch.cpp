@@ -71,6 +71,10 @@ BOOL CServerViewItem::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       OnNMDblclkLectureList(row);
       return TRUE;
     }
+    if (header->idFrom == IDC_USER_LIST) {
+      OnNMDblclkUserList(row);
+      return TRUE;
+    }
   }
   if (header != nullptr && header->code == NM_RCLICK && header->idFrom == IDC_USER_LIST) {
     OnNMRclickUserList(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);

@@ -48,11 +48,11 @@ constexpr tagSizeRow kSizeRules[] = {
     {MDM_GR_CONFIG, SUB_GR_USER_RIGHT, SizeRule::AtLeast, 4},
     {MDM_GR_USER, 6, SizeRule::Exact, 9},
     {MDM_GR_USER, SUB_GR_USER_COME, SizeRule::AtLeast, 46},
-    {MDM_GR_USER, 101, SizeRule::AtLeast, 112},
+    {MDM_GR_USER, SUB_GR_USER_INFO, SizeRule::AtLeast, 112},
     {MDM_GR_USER, SUB_GR_USER_SCORE, SizeRule::AtLeast, 69},
     {MDM_GR_USER, SUB_GR_USER_STATUS, SizeRule::AtLeast, 35},
-    {MDM_GR_USER, 105, SizeRule::Exact, 9},
-    {MDM_GR_USER, 110, SizeRule::Exact, 8},
+    {MDM_GR_USER, SUB_GR_USER_TITLE, SizeRule::Exact, 9},
+    {MDM_GR_USER, SUB_GR_USER_FLAGS, SizeRule::Exact, 8},
     {MDM_GR_USER, 115, SizeRule::Above, 4},
     {MDM_GR_USER, 120, SizeRule::Exact, 52},
     {MDM_GR_USER, 122, SizeRule::Exact, 13},
@@ -296,8 +296,9 @@ void CServerViewItem::OnLogonFinish() {
   m_dwServiceStatus = ServiceStatus_ServiceIng;
   if (CPlatformFrame* main = CPlatformFrame::GetInstance())
     main->ActiveServerViewItem(this);
-  m_tLastHallChat = DWORD(ClockNowMs() / 1000);
   ResetPanelsOnLogon();
+  if (CClientUserItem* me = GetMySelfRosterItem())
+    ShowUserFlagButtons(me->GetUserFlags());
   ShowPropertyStore(FALSE);
   if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE) {
     WORD table = m_pIMySelfUserItem->GetTableID();
@@ -380,13 +381,19 @@ bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
 bool CServerViewItem::OnSocketMainUser(WORD sub, const BYTE* data, WORD size) {
   switch (sub) {
     case SUB_GR_USER_COME:
-      return OnUserCome(data, size);
+      return OnSubUserEnter(data, size);
+    case SUB_GR_USER_INFO:
+      return OnSubUserInfo(data, size);
     case SUB_GR_USER_SCORE:
-      return OnUserScore(data, size);
+      return OnSubUserScore(data, size);
     case SUB_GR_USER_STATUS:
-      return OnUserStatus(data, size);
+      return OnSubUserStatus(data, size);
+    case SUB_GR_USER_TITLE:
+      return OnSubUserTitle(data, size);
+    case SUB_GR_USER_FLAGS:
+      return OnSubUserFlags(data, size);
     case SUB_GR_REQUEST_FAILURE:
-      return OnRequestFailure(data, size);
+      return OnSubRequestFailure(data, size);
     case SUB_GR_USER_CHAT:
       return OnSubUserChat(data, size);
     case SUB_GR_USER_EXPRESSION:
@@ -418,75 +425,7 @@ bool CServerViewItem::OnSocketMainUser(WORD sub, const BYTE* data, WORD size) {
   }
 }
 
-bool CServerViewItem::OnUserCome(const BYTE* data, WORD size) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  if (rosterly == nullptr)
-    return true;
-  const tagUserEnterHead head = ReadRecord<tagUserEnterHead>(data);
-  tagUserInfo info{};
-  info.dwUserID = head.dwUserID;
-  info.wFaceID = head.wFaceID;
-  info.cbFaceByte = head.wFaceID < 6 ? 1 : 0;
-  info.dwCustomFaceID = head.dwCustomFaceID;
-  std::memcpy(info.cbOrders, head.cbOrders, sizeof info.cbOrders);
-  info.dwSocietyID = head.dwSocietyID;
-  info.Score.cbScoreByte = head.cbScoreByte;
-  info.dwCarried = head.dwCarried;
-  info.cbStatusCarried = head.cbStatusCarried;
-  info.cbPlatform = head.cbPlatform;
-  info.wTableID = head.wTableID;
-  info.wChairID = head.wChairID;
-  info.qwCarried = head.qwCarried;
-  info.wCarried = head.wCarried;
-  info.cbUserStatus = head.cbUserStatus;
-  info.dwUserFlags = head.dwUserFlags;
-  BYTE* infoBytes = reinterpret_cast<BYTE*>(&info);
-  std::fill(infoBytes + offsetof(tagUserInfo, wLookonTable),
-            infoBytes + offsetof(tagUserInfo, wLookonTable) + sizeof(WORD) * MAX_LOOKON_TABLE, BYTE(0xFF));
-  // Items: {WORD size, WORD type, data}, while they fit.
-  std::size_t offset = sizeof head;
-  while (offset + 4 <= size) {
-    WORD itemSize = 0, itemType = 0;
-    std::memcpy(&itemSize, data + offset, 2);
-    std::memcpy(&itemType, data + offset + 2, 2);
-    if (itemType == 0 || offset + 4 + itemSize > size)
-      break;
-    const BYTE* item = data + offset + 4;
-    if ((itemType == DTP_USER_NICKNAME || itemType == DTP_USER_SECOND_TEXT) && itemSize <= 22) {
-      const std::u16string text = ReadText(item, std::min<std::size_t>(itemSize / 2, 10));
-      const std::size_t field =
-          itemType == DTP_USER_NICKNAME ? offsetof(tagUserInfo, szNickName) : offsetof(tagUserInfo, szSocietyName);
-      std::memcpy(infoBytes + field, text.data(), text.size() * sizeof(char16_t));
-    }
-    offset += 4 + std::size_t(itemSize);
-  }
-  rosterly->ActiveUserItem(info, nullptr);
-  return true;
-}
-
-bool CServerViewItem::OnUserScore(const BYTE* data, WORD) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  const tagUserScoreRecord record = ReadRecord<tagUserScoreRecord>(data);
-  if (CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr)
-    rosterly->UpdateUserItemScore(user, record.Score);
-  return true;
-}
-
-bool CServerViewItem::OnUserStatus(const BYTE* data, WORD) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  const tagUserStatusRecord record = ReadRecord<tagUserStatusRecord>(data);
-  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
-  if (user == nullptr)
-    return true;
-  if (record.Status.cbUserStatus == US_NULL) {
-    rosterly->DeleteUserItem(user);
-    return true;
-  }
-  rosterly->UpdateUserItemStatus(user, record.Status);
-  return true;
-}
-
-bool CServerViewItem::OnRequestFailure(const BYTE* data, WORD size) {
+bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
   m_RoomSeating.UndoPendingSeat();
   const std::u16string text = ReadText(data + 4, std::size_t(size - 4) / 2);
   if (!text.empty())

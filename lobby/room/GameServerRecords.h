@@ -36,12 +36,17 @@ constexpr WORD SUB_GR_USER_LOOKON = 2;
 constexpr WORD SUB_GR_USER_LOOKON_STANDUP = 3;
 constexpr WORD SUB_GR_USER_SITDOWN = 4;
 constexpr WORD SUB_GR_USER_STANDUP = 5;
+constexpr WORD SUB_GR_REFUSE_PLAYER = 8;
+constexpr WORD SUB_GR_REFUSE_LOOKON = 9;
 constexpr WORD SUB_GR_USER_REFUSE = 10;
 constexpr WORD SUB_GR_USER_SET_TABLE_PASSWORD = 11;
 constexpr WORD SUB_GR_USER_INFO_REQ = 14;
 constexpr WORD SUB_GR_USER_COME = 100;
+constexpr WORD SUB_GR_USER_INFO = 101;
 constexpr WORD SUB_GR_USER_SCORE = 103;
 constexpr WORD SUB_GR_USER_STATUS = 104;
+constexpr WORD SUB_GR_USER_TITLE = 105;
+constexpr WORD SUB_GR_USER_FLAGS = 110;
 constexpr WORD SUB_GR_REQUEST_FAILURE = 115;
 constexpr WORD SUB_GR_PRESENT_QUERY = 120;
 // Main 4.
@@ -90,6 +95,7 @@ constexpr WORD IPC_SUB_TRUMPET = 100;
 // Item types of the frame's user record.
 constexpr WORD DTP_USER_NICKNAME = 10;
 constexpr WORD DTP_USER_SECOND_TEXT = 11;
+constexpr WORD DTP_USER_SIGNATURE = 12;
 constexpr WORD DTP_USER_CUSTOM_FACE = 21;
 
 #pragma pack(push, 1)
@@ -174,6 +180,47 @@ struct tagUserEnterHead {
   BYTE cbUserStatus;
   BYTE cbUnused;
   DWORD dwUserFlags;
+};
+
+// (3,101) full user record; items follow.
+struct tagUserInfoHead {
+  DWORD dwUserID;
+  WORD wFaceID;
+  DWORD dwCustomFaceID;
+  BYTE cbFaceByte;
+  BYTE cbOrders[5];
+  DWORD dwSocietyID;
+  BYTE cbSocietyRole;
+  tagUserInfoScore Score;
+  DWORD dwCarried;
+  BYTE cbStatusCarried;
+  BYTE cbPlatform;
+  WORD wTableID;
+  WORD wChairID;
+  ULONGLONG qwCarried;
+  WORD wCarried;
+  BYTE cbUserStatus;
+  BYTE cbUnused;
+  DWORD dwUserFlags;
+};
+
+// (3,105) titles and (3,110) user flags of a user.
+struct tagUserTitleRecord {
+  DWORD dwUserID;
+  DWORD dwTitleMask;
+  BYTE cbWornTitle;
+};
+struct tagUserFlagsRecord {
+  DWORD dwUserID;
+  DWORD dwUserFlags;
+};
+
+// (3,8) and (3,9): a player or a looker-on refused at the own table.
+struct tagRefuseSeatUser {
+  WORD wTableID;
+  WORD wChairID;
+  DWORD dwMyUserID;
+  DWORD dwUserID;
 };
 
 // (3,103) score and (3,104) status.
@@ -262,6 +309,12 @@ static_assert(sizeof(tagLookonStandUp) == 4);
 static_assert(sizeof(tagUserStandUp) == 5);
 static_assert(sizeof(tagUserRefuse) == 6);
 static_assert(sizeof(tagUserEnterHead) == 46);
+static_assert(sizeof(tagUserInfoHead) == 112);
+static_assert(offsetof(tagUserInfoHead, Score) == 21);
+static_assert(offsetof(tagUserInfoHead, dwUserFlags) == 108);
+static_assert(sizeof(tagUserTitleRecord) == 9);
+static_assert(sizeof(tagUserFlagsRecord) == 8);
+static_assert(sizeof(tagRefuseSeatUser) == 12);
 static_assert(sizeof(tagUserScoreRecord) == 69);
 static_assert(sizeof(tagUserStatusRecord) == 35);
 static_assert(sizeof(tagSystemMessageHead) == 12);

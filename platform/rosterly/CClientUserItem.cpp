@@ -4,6 +4,16 @@
 #include <cstring>
 #include <iterator>
 
+namespace {
+
+tagUserScore ScoreBlockOf(const tagUserInfoScore& s) {
+  return tagUserScore{s.lRatingScore, s.lMatchScore, s.cbScoreByte, s.dwExperience, s.dwCharm, s.dwWealth,
+                      s.dwIngot,      s.dwCounterA,  s.lSilver,     s.dwWinCount,   s.dwLostCount,
+                      s.dwDrawCount,  s.dwCounterB,  s.dwCounterC,  s.lCounterD};
+}
+
+} // namespace
+
 bool CClientUserItem::IsSitAtTable(WORD table) const {
   return table != INVALID_TABLE && m_UserStatus.wTableID == table;
 }
@@ -36,11 +46,26 @@ void CClientUserItem::SetUserInfo(const tagUserInfo& info, const BYTE* customFac
   m_UserStatus.cbUserStatus = info.cbUserStatus;
   m_UserStatus.cbLookonEvent = 0;
   m_UserStatus.dwUserFlags = info.dwUserFlags;
-  const tagUserInfoScore& s = info.Score;
-  m_UserScore = tagUserScore{s.lRatingScore, s.lMatchScore, s.cbScoreByte, s.dwExperience, s.dwCharm, s.dwWealth,
-                             s.dwIngot,      s.dwCounterA,  s.lSilver,     s.dwWinCount,   s.dwLostCount,
-                             s.dwDrawCount,  s.dwCounterB,  s.dwCounterC,  s.lCounterD};
+  m_UserScore = ScoreBlockOf(info.Score);
   SetCustomFace(info.dwCustomFaceID, customFace);
+}
+
+void CClientUserItem::RefreshUserInfo(const tagUserInfo& info) {
+  const tagUserInfo held = m_UserInfo;
+  m_UserInfo = info;
+  m_UserInfo.szNickName[LEN_USER_NICKNAME - 1] = 0;
+  m_UserInfo.szSignature[LEN_USER_SIGNATURE - 1] = 0;
+  m_UserInfo.szSocietyName[LEN_USER_SOCIETY - 1] = 0;
+  m_UserInfo.dwCustomFaceID = held.dwCustomFaceID;
+  m_UserInfo.cbStatusCarried = held.cbStatusCarried;
+  m_UserInfo.wTableID = held.wTableID;
+  m_UserInfo.wChairID = held.wChairID;
+  constexpr std::size_t lookon = offsetof(tagUserInfo, wLookonTable);
+  std::memcpy(reinterpret_cast<BYTE*>(&m_UserInfo) + lookon, reinterpret_cast<const BYTE*>(&held) + lookon,
+              sizeof(WORD) * MAX_LOOKON_TABLE);
+  m_UserInfo.cbUserStatus = held.cbUserStatus;
+  m_UserInfo.dwUserFlags = held.dwUserFlags;
+  m_UserScore = ScoreBlockOf(info.Score);
 }
 
 void CClientUserItem::StoreLookon() {

@@ -53,6 +53,9 @@ public:
 
   // For the user manager.
   void SetUserInfo(const tagUserInfo& info, const BYTE* customFace);
+  // The record of a held user again: status block, watched tables and
+  // custom face change only through their own updates.
+  void RefreshUserInfo(const tagUserInfo& info);
   void SetUserStatusBlock(const tagUserStatus& status);
   void SetUserScoreBlock(const tagUserScore& score);
   void SetCustomFace(DWORD customFaceID, const BYTE* face);

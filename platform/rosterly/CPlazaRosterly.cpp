@@ -52,7 +52,7 @@ bool CPlazaRosterly::DeleteUserItem(CClientUserItem* user) {
 
 CClientUserItem* CPlazaRosterly::ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) {
   if (CClientUserItem* known = SearchUserByUserID(info.dwUserID)) {
-    known->SetUserInfo(info, customFace);
+    known->RefreshUserInfo(info);
     return known;
   }
   m_UserItems.push_back(std::make_unique<CClientUserItem>());

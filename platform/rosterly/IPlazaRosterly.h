@@ -35,8 +35,9 @@ public:
   virtual bool SetRosterlySink(IUnknownEx* pSink) = 0;  // 3
   // Calls OnUserLeave, then forgets the user.
   virtual bool DeleteUserItem(CClientUserItem* user) = 0;  // 4
-  // A new user (OnUserEnter) or the known one refreshed. The face is
-  // CUSTOM_FACE_SIZE bytes; null clears it.
+  // A new user (OnUserEnter) with its face (CUSTOM_FACE_SIZE bytes, null
+  // for none), or the known one's record refreshed in place without an
+  // event: his seat, status, watched tables and face stay as held.
   virtual CClientUserItem* ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) = 0;  // 5
   virtual bool UpdateUserItemScore(CClientUserItem* user, const tagUserScore& score) = 0;     // 6
   virtual bool UpdateUserItemStatus(CClientUserItem* user, const tagUserStatus& status) = 0;  // 7

@@ -40,6 +40,8 @@ constexpr Field<BYTE> BYTE_FIELDS[] = {
     {u"bAutoSaveWhisper", &CParameterGlobal::m_bAutoSaveWhisper, 0, 1, 1},
     {u"bSendWhisperByEnter", &CParameterGlobal::m_bSendWhisperByEnter, 0, 1, 1},
     {u"bShowLoadLabel", &CParameterGlobal::m_bShowLoadLabel, 0, 1, 0},
+    {u"bRefuseDetested", &CParameterGlobal::m_bRefuseDetested, 0, 1, 0},
+    {u"bRoomRuleOption", &CParameterGlobal::m_bRoomRuleOption, 0, 1, 0},
 };
 
 constexpr Field<WORD> WORD_FIELDS[] = {

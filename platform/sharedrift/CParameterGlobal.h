@@ -52,4 +52,8 @@ public:
   COLORREF m_crWhisperColor;     // own whisper messages
   tagSkinRenderInfo m_SkinRenderInfo;
   BYTE m_bShowLoadLabel;
+  // Rooms: detested players are refused at the own table and checked
+  // before sitting down; the next one is the user rule's flag bit 0.
+  BYTE m_bRefuseDetested;
+  BYTE m_bRoomRuleOption;
 };

@@ -157,7 +157,8 @@ std::vector<BYTE> UserEnterRecord(DWORD userId, WORD table, WORD chair, BYTE sta
 }
 
 std::vector<BYTE> UserStatusRecord(DWORD userId, WORD table, WORD chair, BYTE status,
-                                   const std::vector<WORD>& watched, const std::vector<WORD>& watchedChairs) {
+                                   const std::vector<WORD>& watched, const std::vector<WORD>& watchedChairs,
+                                   BYTE lookonEvent) {
   peer::tagUserStatusRecord record{};
   record.dwUserID = userId;
   record.Status.wTableID = table;
@@ -171,6 +172,7 @@ std::vector<BYTE> UserStatusRecord(DWORD userId, WORD table, WORD chair, BYTE st
   std::memcpy(reinterpret_cast<BYTE*>(&record) + 4 + offsetof(peer::tagUserStatus, wLookonChair), chairs,
               sizeof chairs);
   record.Status.cbUserStatus = status;
+  record.Status.cbLookonEvent = lookonEvent;
   return Bytes(record);
 }
 

@@ -126,7 +126,8 @@ constexpr DWORD OTHER_USER_ID = 4712;
 // The peer's record of a user entering, with a nickname item.
 std::vector<BYTE> UserEnterRecord(DWORD userId, WORD table, WORD chair, BYTE status, const std::u16string& nick);
 std::vector<BYTE> UserStatusRecord(DWORD userId, WORD table, WORD chair, BYTE status,
-                                   const std::vector<WORD>& watched, const std::vector<WORD>& watchedChairs);
+                                   const std::vector<WORD>& watched, const std::vector<WORD>& watchedChairs,
+                                   BYTE lookonEvent = 0);
 // A system message (1000,1) with the chat flag: a marker line.
 std::vector<BYTE> SystemLineRecord(const std::u16string& text, WORD flags = 0x0001);
 // The usual answer to a room logon; the own user at that table.

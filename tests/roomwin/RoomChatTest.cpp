@@ -162,18 +162,12 @@ TEST_F(RoomChatTest, TheSendButtonSendsTheTrimmedInputAndEmptiesIt) {
   EnterWith({OWN_USER_ID, u"me"}, kOthers);
   CWnd* input = room->GetDlgItem(IDC_CHAT_INPUT);
   ASSERT_NE(input, nullptr);
-  // Too early after entering: the text stays.
+  // The first message after entering goes at once.
+  parameters.m_crChatColor = RGB(0, 0, 128);
+  room->GetChatControl().SetChatTargetUser(room->SearchUserItem(kFriend));
   input->SetWindowText(u"  早上好  ");
   room->OnCommand(IDC_SEND_CHAT, 0);
   CString kept;
-  input->GetWindowText(kept);
-  EXPECT_EQ(kept, u"  早上好  ");
-  EXPECT_EQ(LastHallLine(), u"【系统消息】20秒后您才能在大厅说话！");
-
-  WaitOutPause();
-  parameters.m_crChatColor = RGB(0, 0, 128);
-  room->GetChatControl().SetChatTargetUser(room->SearchUserItem(kFriend));
-  room->OnCommand(IDC_SEND_CHAT, 0);
   input->GetWindowText(kept);
   EXPECT_TRUE(kept.IsEmpty());
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 221) == 1; }));
@@ -182,6 +176,13 @@ TEST_F(RoomChatTest, TheSendButtonSendsTheTrimmedInputAndEmptiesIt) {
   EXPECT_EQ(sent.target, kFriend);
   EXPECT_EQ(sent.color, RGB(0, 0, 128));
   EXPECT_EQ(sent.channel, CHAT_CHANNEL_HALL);
+
+  // Too early after the last one: the text stays.
+  input->SetWindowText(u"又来了");
+  room->OnCommand(IDC_SEND_CHAT, 0);
+  input->GetWindowText(kept);
+  EXPECT_EQ(kept, u"又来了");
+  EXPECT_EQ(LastHallLine(), u"【系统消息】20秒后您才能在大厅说话！");
 
   // Out of service nothing is sent.
   WaitOutPause();

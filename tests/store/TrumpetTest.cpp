@@ -55,7 +55,9 @@ protected:
     room = lobby.Enter(server.GetPort());
     ASSERT_NE(room, nullptr);
     ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
-    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5, 6}, {0, 1}));
+    // Watching begins one table at a time.
+    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, peer::LOOKON_BEGIN));
+    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5, 6}, {0, 1}, peer::LOOKON_BEGIN));
     const bool framed = PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 3; });
     ASSERT_TRUE(framed) << lobby.frame.GetGameFrameCount() << " frames, " << lobby.log.deliveries.size()
                         << " deliveries, " << lobby.log.boxes.size() << " boxes, own table "

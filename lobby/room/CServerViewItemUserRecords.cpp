@@ -1,0 +1,244 @@
+// The user records of main 3: users entering, their full records, scores,
+// statuses, titles and flags, and a refused request.
+
+#include <algorithm>
+#include <cstring>
+
+#include "lobby/room/CServerViewItem.h"
+#include "lobby/shell/CServerListData.h"
+#include "platform/facelore/CCustomFaceManager.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
+
+namespace {
+
+constexpr char16_t kHiddenNickName[] = u"游戏玩家";
+constexpr std::size_t kShortTextChars = 10;
+constexpr std::size_t kSignatureChars = 31;
+
+template <class T>
+T ReadRecord(const BYTE* data) {
+  T record;
+  std::memcpy(&record, data, sizeof record);
+  return record;
+}
+
+DWORD OwnUserID() {
+  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
+  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
+}
+
+bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
+
+// Copies a text item into a field of more than chars characters, cut
+// after chars. NOTE: fields of packed records are written bytewise.
+void PutItemText(void* field, const BYTE* item, std::size_t itemSize, std::size_t chars) {
+  std::size_t count = 0;
+  while (count < std::min(itemSize / 2, chars) && (item[2 * count] | item[2 * count + 1]) != 0)
+    ++count;
+  std::memcpy(field, item, 2 * count);
+}
+
+// The items after a user record's head: {WORD size, WORD type, data} while
+// they fit; type 0 or an item past the record's end ends them.
+void ReadUserItems(const BYTE* data, std::size_t offset, std::size_t size, bool signature, tagUserInfo& info) {
+  while (offset + 4 <= size) {
+    WORD itemSize = 0, itemType = 0;
+    std::memcpy(&itemSize, data + offset, 2);
+    std::memcpy(&itemType, data + offset + 2, 2);
+    if (itemType == 0 || offset + 4 + itemSize > size)
+      break;
+    const BYTE* item = data + offset + 4;
+    if (itemType == DTP_USER_NICKNAME && itemSize <= sizeof info.szNickName)
+      PutItemText(info.szNickName, item, itemSize, kShortTextChars);
+    else if (itemType == DTP_USER_SECOND_TEXT && itemSize <= sizeof info.szSocietyName)
+      PutItemText(info.szSocietyName, item, itemSize, kShortTextChars);
+    else if (signature && itemType == DTP_USER_SIGNATURE && itemSize <= sizeof info.szSignature)
+      PutItemText(info.szSignature, item, itemSize, kSignatureChars);
+    offset += 4 + std::size_t(itemSize);
+  }
+}
+
+void SetNoLookonTables(tagUserInfo& info) {
+  BYTE* bytes = reinterpret_cast<BYTE*>(&info) + offsetof(tagUserInfo, wLookonTable);
+  std::fill(bytes, bytes + sizeof(WORD) * MAX_LOOKON_TABLE, BYTE(0xFF));
+}
+
+// What another player of an anonymous room may know of a user.
+tagUserInfo HiddenUserInfo(const tagUserInfo& info) {
+  tagUserInfo hidden{};
+  hidden.dwUserID = info.dwUserID;
+  std::memcpy(hidden.szNickName, kHiddenNickName, sizeof kHiddenNickName);
+  std::memcpy(hidden.cbOrders, info.cbOrders, sizeof hidden.cbOrders);
+  hidden.cbPlatform = info.cbPlatform;
+  hidden.wTableID = info.wTableID;
+  hidden.wChairID = info.wChairID;
+  hidden.cbUserStatus = info.cbUserStatus;
+  hidden.dwUserFlags = info.dwUserFlags;
+  SetNoLookonTables(hidden);
+  return hidden;
+}
+
+// The fields that both user records carry alike.
+template <class Head>
+tagUserInfo CommonUserInfo(const Head& head) {
+  tagUserInfo info{};
+  info.dwUserID = head.dwUserID;
+  info.wFaceID = head.wFaceID;
+  info.dwCustomFaceID = head.dwCustomFaceID;
+  std::memcpy(info.cbOrders, head.cbOrders, sizeof info.cbOrders);
+  info.dwSocietyID = head.dwSocietyID;
+  info.dwCarried = head.dwCarried;
+  info.cbStatusCarried = head.cbStatusCarried;
+  info.cbPlatform = head.cbPlatform;
+  info.wTableID = head.wTableID;
+  info.wChairID = head.wChairID;
+  info.qwCarried = head.qwCarried;
+  info.wCarried = head.wCarried;
+  info.cbUserStatus = head.cbUserStatus;
+  info.dwUserFlags = head.dwUserFlags;
+  SetNoLookonTables(info);
+  return info;
+}
+
+tagUserInfo ShortUserInfo(const BYTE* data, WORD size) {
+  const tagUserEnterHead head = ReadRecord<tagUserEnterHead>(data);
+  tagUserInfo info = CommonUserInfo(head);
+  info.cbFaceByte = head.wFaceID < 6 ? 1 : 0;
+  info.Score.cbScoreByte = head.cbScoreByte;
+  ReadUserItems(data, sizeof head, size, false, info);
+  return info;
+}
+
+// The full record carries no watched tables: a new user watches none.
+tagUserInfo FullUserInfo(const BYTE* data, WORD size) {
+  const tagUserInfoHead head = ReadRecord<tagUserInfoHead>(data);
+  tagUserInfo info = CommonUserInfo(head);
+  info.cbFaceByte = head.cbFaceByte;
+  info.cbSocietyRole = head.cbSocietyRole;
+  info.Score = head.Score;
+  ReadUserItems(data, sizeof head, size, true, info);
+  return info;
+}
+
+} // namespace
+
+bool CServerViewItem::IsAnonymousRoom() const { return (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0; }
+
+bool CServerViewItem::IsHiddenUser(DWORD userID, BYTE masterOrder) const {
+  const BYTE ownMasterOrder = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetMasterOrder() : 0;
+  return IsAnonymousRoom() && userID != OwnUserID() && masterOrder == 0 && ownMasterOrder == 0;
+}
+
+void CServerViewItem::ReportOnlineCount() {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  if (CServerListData* servers = CServerListData::GetInstance(); servers != nullptr && rosterly != nullptr)
+    servers->SetServerOnLineCount(m_GameServer.wServerID, rosterly->GetActiveUserCount());
+}
+
+void CServerViewItem::ActivateNewUser(const tagUserInfo& info, bool hidden) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  BYTE face[CUSTOM_FACE_SIZE] = {};
+  const bool hasFace = !hidden && info.dwCustomFaceID != 0 && info.cbOrders[4] >= 2;
+  if (CCustomFaceManager* faces = CCustomFaceManager::GetInstance(); faces != nullptr && hasFace) {
+    tagCustomFaceInfo stored{};
+    if (faces->LoadUserCustomFace(info.dwUserID, info.dwCustomFaceID, stored))
+      std::memcpy(face, &stored, std::min(sizeof stored, sizeof face));
+    else
+      faces->DownloadUserCustomFace(info.dwUserID, info.dwCustomFaceID);
+  }
+  CClientUserItem* user = rosterly->ActiveUserItem(info, face);
+  if (!IsAutoPairServer(m_wServerType))
+    ReportOnlineCount();
+  CParameterGlobal* parameter = CParameterGlobal::GetInstance();
+  if (user != nullptr && !IsAnonymousRoom() && info.dwUserID != OwnUserID() && parameter != nullptr &&
+      parameter->m_bNotifyFriendCome != 0 && user->GetCompanion() == COMPANION_FRIEND) {
+    CString line;
+    line.Format(u"您的好友 [%s] 进来了！", user->GetNickName());
+    InsertSystemString(line);
+  }
+}
+
+bool CServerViewItem::OnSubUserEnter(const BYTE* data, WORD size) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  if (rosterly == nullptr)
+    return true;
+  tagUserInfo info = ShortUserInfo(data, size);
+  const bool hidden = IsHiddenUser(info.dwUserID, info.cbOrders[2]);
+  if (hidden)
+    info = HiddenUserInfo(info);
+  // A user already held keeps the record he came with.
+  if (rosterly->SearchUserByUserID(info.dwUserID) == nullptr)
+    ActivateNewUser(info, hidden);
+  return true;
+}
+
+bool CServerViewItem::OnSubUserInfo(const BYTE* data, WORD size) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  if (rosterly == nullptr)
+    return true;
+  tagUserInfo info = FullUserInfo(data, size);
+  const bool hidden = IsHiddenUser(info.dwUserID, info.cbOrders[2]);
+  if (hidden)
+    info = HiddenUserInfo(info);
+  CClientUserItem* user = rosterly->SearchUserByUserID(info.dwUserID);
+  if (user == nullptr) {
+    ActivateNewUser(info, hidden);
+    return true;
+  }
+  rosterly->ActiveUserItem(info, nullptr);
+  // The answer to the menu's "查看玩家信息": the menu opens again with the record.
+  if (m_MenuUserItems.m_nElementCount > 0 && m_MenuUserItems.m_pData[0] != nullptr &&
+      m_MenuUserItems.m_pData[0]->GetUserID() == info.dwUserID)
+    ShowUserMenu(user);
+  return true;
+}
+
+bool CServerViewItem::OnSubUserScore(const BYTE* data, WORD) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  const tagUserScoreRecord record = ReadRecord<tagUserScoreRecord>(data);
+  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  if (user == nullptr || IsHiddenUser(user->GetUserID(), user->GetMasterOrder()))
+    return true;
+  rosterly->UpdateUserItemScore(user, record.Score);
+  return true;
+}
+
+bool CServerViewItem::OnSubUserStatus(const BYTE* data, WORD) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  const tagUserStatusRecord record = ReadRecord<tagUserStatusRecord>(data);
+  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  if (user == nullptr)
+    return true;
+  if (record.Status.cbUserStatus == US_NULL) {
+    rosterly->DeleteUserItem(user);
+    ReportOnlineCount();
+    return true;
+  }
+  rosterly->UpdateUserItemStatus(user, record.Status);
+  return true;
+}
+
+bool CServerViewItem::OnSubUserTitle(const BYTE* data, WORD) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  const tagUserTitleRecord record = ReadRecord<tagUserTitleRecord>(data);
+  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  if (user == nullptr)
+    return true;
+  user->SetTitleMask(record.dwTitleMask);
+  user->SetWornTitle(record.cbWornTitle);
+  m_UserListControl.UpdateUserItem(user);
+  return true;
+}
+
+bool CServerViewItem::OnSubUserFlags(const BYTE* data, WORD) {
+  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+  const tagUserFlagsRecord record = ReadRecord<tagUserFlagsRecord>(data);
+  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  if (user == nullptr)
+    return true;
+  user->SetUserFlags(record.dwUserFlags);
+  m_UserListControl.UpdateUserItem(user);
+  return true;
+}

@@ -1,0 +1,342 @@
+// Room users over loopback: the full, title and flags records, users
+// announced twice, anonymous rooms, the own user's lobby-wide information
+// and the online count, arrival lines, refusals at the own table, the game
+// windows' users, the auto-pair seat and the user list's double click.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "lobby/room/GameServerRecords.h"
+#include "lobby/shell/CServerListData.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/CUserInformation.h"
+#include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/InputInjection.h"
+#include "platform/win32/ModalScript.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/room/RoomTestSupport.h"
+
+namespace {
+
+constexpr DWORD THIRD_USER_ID = 4713;
+
+template <class T>
+void Put(std::vector<BYTE>& record, std::size_t offset, T value) {
+  std::memcpy(record.data() + offset, &value, sizeof value);
+}
+
+void AddTextItem(std::vector<BYTE>& record, WORD type, const std::u16string& text) {
+  const WORD bytes = WORD(text.size() * 2);
+  record.insert(record.end(), {BYTE(bytes), BYTE(bytes >> 8), BYTE(type), BYTE(type >> 8)});
+  for (char16_t c : text)
+    record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+}
+
+// (3,101): the 112-byte head and nickname and signature items.
+std::vector<BYTE> FullUserRecord(DWORD userId, LONG rating, WORD table, BYTE status, const std::u16string& nick,
+                                 const std::u16string& signature) {
+  std::vector<BYTE> record(112, 0);
+  Put(record, 0, userId);
+  Put(record, 20, BYTE(1));         // society role
+  Put(record, 21, rating);          // the score fields begin with the rating
+  Put(record, 21 + 21, DWORD(12));  // wins, in the record's score order
+  Put(record, 92, table);
+  Put(record, 94, WORD(0));
+  Put(record, 106, status);
+  AddTextItem(record, 10, nick);
+  AddTextItem(record, 12, signature);
+  return record;
+}
+
+// (3,103): the user id and the 65-byte score block.
+std::vector<BYTE> ScoreRecord(DWORD userId, LONG rating, LONGLONG silver, DWORD wins) {
+  std::vector<BYTE> record(69, 0);
+  Put(record, 0, userId);
+  Put(record, 4, rating);
+  Put(record, 4 + 29, silver);
+  Put(record, 4 + 37, wins);
+  return record;
+}
+
+std::vector<tagRoomUnit> RoomReplies(WORD serverType, DWORD serverRule, WORD ownTable, BYTE ownStatus,
+                                     BYTE ownMasterOrder = 0, BYTE ownMemberOrder = 0) {
+  std::vector<tagRoomUnit> replies = LogonReplies(ownTable, ownStatus);
+  const peer::tagRoomConfig config{8, 2, serverType, serverRule};
+  replies[1].data = Bytes(config);
+  replies[4].data[offsetof(peer::tagUserEnterHead, cbOrders) + 2] = ownMasterOrder;
+  replies[4].data[offsetof(peer::tagUserEnterHead, cbOrders) + 4] = ownMemberOrder;
+  return replies;
+}
+
+// Counts the lobby-wide events that reach a registered window.
+class CEventCounter : public CWnd {
+public:
+  int userInfoEvents = 0;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PLATFORM_EVENT && wParam == PLATFORM_EVENT_USER_INFO)
+      ++userInfoEvents;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class RoomUsersTest : public ::testing::Test {
+protected:
+  void Enter(const std::vector<tagRoomUnit>& replies) {
+    server.SetLogonReplies(replies);
+    room = lobby.Enter(server.GetPort());
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
+  }
+  void Sync(const std::u16string& marker) {
+    server.Queue(1000, 1, SystemLineRecord(marker));
+    ASSERT_TRUE(lobby.WaitLine(marker));
+  }
+  CClientUserItem* User(DWORD id) { return room->GetPlazaRosterly()->SearchUserByUserID(id); }
+  std::u16string HallText() {
+    CString text;
+    room->GetHallMessageView().GetWindowText(text);
+    return std::u16string(text.GetString(), std::size_t(text.GetLength()));
+  }
+  void TearDown() override {
+    ClearModalAnswers();
+    CUserInformation::GetInstance().SetCompanion(OTHER_USER_ID, COMPANION_NONE);
+    CUserInformation::GetInstance().SetCompanion(THIRD_USER_ID, COMPANION_NONE);
+  }
+
+  CParameterGlobal parameters;
+  RoomFixture lobby;
+  ScriptedGameServer server;
+  CTestRoom* room = nullptr;
+};
+
+TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuThatAskedForIt) {
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 2, 1, peer::US_SIT, u"third"));
+  Sync(u"entered");
+  // The menu asks for the record ("查看玩家信息"); the reply opens it again.
+  PushModalAnswer(0);
+  room->ShowUserMenu(User(THIRD_USER_ID));
+  ASSERT_EQ(PendingModalAnswers(), 0u);
+  PushModalAnswer(0);
+  server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1500, 6, peer::US_SIT, u"third", u"签名"));
+  Sync(u"full");
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  CClientUserItem* third = User(THIRD_USER_ID);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->GetUserScoreBlock().lRatingScore + 0, 1500);
+  EXPECT_EQ(third->GetUserScoreBlock().dwWinCount + 0, 12u);
+  EXPECT_EQ(third->GetUserInfo().cbSocietyRole + 0, 1);
+  EXPECT_EQ(std::u16string(third->GetUserInfo().szSignature), u"签名");
+  // The seat changes only with a status record: the grid stays right.
+  EXPECT_EQ(third->GetTableID(), 2);
+  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(2, 1), third);
+  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(6, 0), nullptr);
+
+  // A second short record for a held user changes nothing.
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 4, 0, peer::US_PLAYING, u"imposter"));
+  // A full record of a new user announces him.
+  server.Queue(3, 101, FullUserRecord(5000, 900, 0xFFFF, peer::US_FREE, u"newcomer", u""));
+  Sync(u"again");
+  EXPECT_EQ(std::u16string(third->GetNickName()), u"third");
+  EXPECT_EQ(third->GetTableID(), 2);
+  EXPECT_EQ(third->GetUserStatus(), peer::US_SIT);
+  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(4, 0), nullptr);
+  ASSERT_NE(User(5000), nullptr);
+  EXPECT_EQ(User(5000)->GetUserScoreBlock().lRatingScore + 0, 900);
+  EXPECT_EQ(room->GetUserListControl().GetItemCount(), 4);
+}
+
+TEST_F(RoomUsersTest, TitleAndFlagsRecordsReachTheUserAndOthersAreIgnored) {
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  std::vector<BYTE> title(9, 0), flags(8, 0), unknown(8, 0);
+  Put(title, 0, OTHER_USER_ID);
+  Put(title, 4, DWORD(0x6));
+  Put(title, 8, BYTE(2));
+  Put(flags, 0, OTHER_USER_ID);
+  Put(flags, 4, DWORD(USER_FLAG_NO_WHISPER));
+  Put(unknown, 0, DWORD(9999));
+  server.Queue(3, 105, title);
+  server.Queue(3, 110, flags);
+  server.Queue(3, 110, unknown);
+  // Records of a wrong size are dropped.
+  std::vector<BYTE> longTitle = title, shortFlags = flags;
+  longTitle.push_back(0);
+  shortFlags.pop_back();
+  server.Queue(3, 105, longTitle);
+  server.Queue(3, 110, shortFlags);
+  Sync(u"marks");
+  CClientUserItem* other = User(OTHER_USER_ID);
+  EXPECT_EQ(other->GetTitleMask(), 0x6u);
+  EXPECT_EQ(other->GetWornTitle(), 2);
+  EXPECT_EQ(other->GetUserFlags(), USER_FLAG_NO_WHISPER);
+}
+
+TEST_F(RoomUsersTest, AnAnonymousRoomHidesOtherPlayersFromAnOrdinaryPlayer) {
+  Enter(RoomReplies(0, 0x80, 0xFFFF, peer::US_FREE));
+  std::vector<BYTE> master = UserEnterRecord(THIRD_USER_ID, 2, 0, peer::US_SIT, u"admin");
+  master[offsetof(peer::tagUserEnterHead, cbOrders) + 2] = 1;
+  server.Queue(3, 100, master);
+  server.Queue(3, 103, ScoreRecord(OTHER_USER_ID, 1800, 50, 3));
+  server.Queue(3, 103, ScoreRecord(THIRD_USER_ID, 1700, 50, 3));
+  Sync(u"hidden");
+  EXPECT_EQ(std::u16string(User(OTHER_USER_ID)->GetNickName()), u"游戏玩家");
+  EXPECT_EQ(User(OTHER_USER_ID)->GetUserScoreBlock().lRatingScore + 0, 0);
+  EXPECT_EQ(std::u16string(room->GetMeUserItem()->GetNickName()), u"me");
+  EXPECT_EQ(std::u16string(User(THIRD_USER_ID)->GetNickName()), u"admin");
+  EXPECT_EQ(User(THIRD_USER_ID)->GetUserScoreBlock().lRatingScore + 0, 1700);
+}
+
+TEST_F(RoomUsersTest, AnAdministratorSeesEveryoneInAnAnonymousRoom) {
+  Enter(RoomReplies(0, 0x80, 0xFFFF, peer::US_FREE, 1));
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
+  server.Queue(3, 103, ScoreRecord(THIRD_USER_ID, 1700, 50, 3));
+  Sync(u"seen");
+  EXPECT_EQ(std::u16string(User(THIRD_USER_ID)->GetNickName()), u"third");
+  EXPECT_EQ(User(THIRD_USER_ID)->GetUserScoreBlock().lRatingScore + 0, 1700);
+}
+
+TEST_F(RoomUsersTest, TheOwnScoreMovesTheLobbysInformationAndTheOnlineCountFollowsTheRoom) {
+  CEventCounter counter;
+  ASSERT_TRUE(counter.CreateEx(0, nullptr, u"events", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
+  lobby.events.RegisterEventWnd(counter.GetSafeHwnd());
+  CServerListData* list = CServerListData::GetInstance();
+  tagGameType type{};
+  type.wTypeID = 1;
+  tagGameKind kind{};
+  kind.wTypeID = 1;
+  kind.wKindID = 2;
+  tagGameServer listed{};
+  listed.wKindID = 2;
+  listed.wServerID = 7;
+  ASSERT_TRUE(list->InsertGameType(&type) && list->InsertGameKind(&kind) && list->InsertGameServer(&listed));
+  ASSERT_NE(CServerListData::GetInstance()->SearchGameServer(7), nullptr);
+  tagGlobalUserData* global = lobby.userInfo.GetGlobalUserData();
+  global->lSilver = 100;
+  global->dwWinCount = 40;
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  CGameServerItem* item = CServerListData::GetInstance()->SearchGameServer(7);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->m_GameServer.dwOnLineCount + 0, 2u);
+  // The user record's silver replaced the lobby's; wins are not copied.
+  EXPECT_EQ(global->lSilver + 0, 0);
+  EXPECT_EQ(global->dwWinCount + 0, 40u);
+  server.Queue(3, 103, ScoreRecord(OWN_USER_ID, 1600, 5100, 2));
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
+  Sync(u"scored");
+  EXPECT_EQ(global->lSilver + 0, 5100);
+  EXPECT_EQ(global->lRatingScore + 0, 1600);
+  EXPECT_EQ(global->dwWinCount + 0, 42u);
+  EXPECT_TRUE(PumpUntil([&]() { return counter.userInfoEvents == 1; }));
+  EXPECT_EQ(item->m_GameServer.dwOnLineCount + 0, 3u);
+  // Another user's score leaves the lobby alone.
+  server.Queue(3, 103, ScoreRecord(OTHER_USER_ID, 1, 1, 1));
+  server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_GONE, {}, {}));
+  Sync(u"left");
+  EXPECT_EQ(global->lSilver + 0, 5100);
+  EXPECT_EQ(item->m_GameServer.dwOnLineCount + 0, 2u);
+  PumpPendingMessages();
+  EXPECT_EQ(counter.userInfoEvents, 1);
+  counter.DestroyWindow();
+}
+
+TEST_F(RoomUsersTest, ArrivalsAndFriendsAreShownInTheHallAsTheSettingsAsk) {
+  parameters.m_bShowUserInOut = 1;
+  parameters.m_bNotifyFriendCome = 1;
+  CUserInformation::GetInstance().SetCompanion(THIRD_USER_ID, COMPANION_FRIEND);
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
+  Sync(u"arrived");
+  EXPECT_TRUE(lobby.log.HasLine(u"您的好友 [third] 进来了！"));
+  EXPECT_NE(HallText().find(u"third 进入了房间"), std::u16string::npos);
+  server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_GONE, {}, {}));
+  Sync(u"gone");
+  EXPECT_NE(HallText().find(u"third 离开了房间"), std::u16string::npos);
+}
+
+TEST_F(RoomUsersTest, NoArrivalLinesWithoutTheSetting) {
+  parameters.m_bShowUserInOut = 0;
+  parameters.m_bNotifyFriendCome = 0;
+  CUserInformation::GetInstance().SetCompanion(THIRD_USER_ID, COMPANION_FRIEND);
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
+  Sync(u"arrived");
+  EXPECT_FALSE(lobby.log.HasLine(u"您的好友 [third] 进来了！"));
+  EXPECT_EQ(HallText().find(u"进入了房间"), std::u16string::npos);
+}
+
+TEST_F(RoomUsersTest, DetestedAndRefusedUsersAreTurnedAwayFromTheOwnTable) {
+  parameters.m_bRefuseDetested = 1;
+  CUserInformation::GetInstance().SetCompanion(OTHER_USER_ID, COMPANION_DETEST);
+  Enter(RoomReplies(0, 0, 3, peer::US_SIT, 0, 2));
+  // The game window refuses the third user: he joins the refusal list.
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
+  Sync(u"third");
+  const BYTE refuse[8] = {BYTE(THIRD_USER_ID), BYTE(THIRD_USER_ID >> 8), 0, 0, 1, 0, 0, 0};
+  ASSERT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, refuse, sizeof refuse));
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 3, 0, peer::US_SIT, {}, {}));
+  server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {0}, peer::LOOKON_BEGIN));
+  Sync(u"came");
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 8) == 1 && server.Count(3, 9) == 1; }));
+  EXPECT_EQ(server.Received(3, 8)[0].data, Bytes(tagRefuseSeatUser{3, 0, OWN_USER_ID, OTHER_USER_ID}));
+  EXPECT_EQ(server.Received(3, 9)[0].data, Bytes(tagRefuseSeatUser{3, 0, OWN_USER_ID, THIRD_USER_ID}));
+}
+
+TEST_F(RoomUsersTest, NewPlayersAndWatchersOfTheOwnTableReachItsGameWindow) {
+  Enter(LogonReplies(3, peer::US_SIT));
+  lobby.log.deliveries.clear();
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 3, 0, peer::US_SIT, {}, {}));
+  Sync(u"seated");
+  ASSERT_EQ(lobby.log.DeliveredTables(IPC_MAIN_USER, IPC_SUB_USER_COME), (std::vector<WORD>{3}));
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
+  server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {1}, peer::LOOKON_BEGIN));
+  Sync(u"watching");
+  EXPECT_EQ(lobby.log.DeliveredTables(IPC_MAIN_USER, IPC_SUB_USER_COME), (std::vector<WORD>{3, 3}));
+  const tagFrameDelivery& status = lobby.log.deliveries.back();
+  ASSERT_EQ(status.sub, IPC_SUB_USER_STATUS);
+  ASSERT_EQ(status.data.size(), sizeof(tagFrameUserStatus));
+  DWORD userId = 0;
+  std::memcpy(&userId, status.data.data(), 4);
+  EXPECT_EQ(userId, THIRD_USER_ID);
+  EXPECT_EQ(status.data[4 + offsetof(tagUserStatus, cbLookonEvent)], LOOKON_EVENT_BEGIN);
+}
+
+TEST_F(RoomUsersTest, AnAutoPairRoomEmptiesThePartnerChairOfThePreviousPairSeat) {
+  Enter(RoomReplies(2, 0, 0xFFFF, peer::US_FREE));
+  server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 1, 0, peer::US_SIT, {}, {}));
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 1, 1, peer::US_SIT, {}, {}));
+  Sync(u"paired");
+  CTableViewFrame& grid = room->GetTableViewFrame();
+  ASSERT_EQ(grid.GetClientUserItem(1, 1), User(OTHER_USER_ID));
+  // The next pairing: the partner of the last pair is taken off the grid.
+  server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 4, 1, peer::US_SIT, {}, {}));
+  Sync(u"repaired");
+  EXPECT_EQ(grid.GetClientUserItem(1, 1), nullptr);
+  EXPECT_EQ(grid.GetClientUserItem(4, 1), room->GetMeUserItem());
+}
+
+TEST_F(RoomUsersTest, ADoubleClickOnTheUserListActsByTheSetting) {
+  parameters.m_cbUserListDoubleClick = 1;
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  lobby.frame.MoveWindow(0, 0, 1000, 720);
+  lobby.frame.ShowWindow(SW_SHOW);
+  room->ShowWindow(SW_SHOW);
+  room->MoveWindow(0, 0, 960, 640);
+  PumpPendingMessages();
+  CUserListControl& list = room->GetUserListControl();
+  int row = -1;
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    if (list.GetUserItem(i)->GetUserID() == OTHER_USER_ID)
+      row = i;
+  ASSERT_GE(row, 0);
+  CRect cell;
+  ASSERT_TRUE(list.GetItemRect(row, &cell, LVIR_BOUNDS));
+  InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
+  InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
+  ASSERT_TRUE(PumpUntil([&]() { return room->GetWhisperWindows().m_nElementCount == 1; }));
+  EXPECT_EQ(room->GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
+}
+
+} // namespace
