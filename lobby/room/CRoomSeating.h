@@ -9,6 +9,7 @@
 #include "platform/mfc/CString.h"
 
 class ITableViewFrame;
+struct tagGameListItem;
 
 constexpr BYTE GAME_KIND_ANY = 127;
 constexpr BYTE GAME_KIND_FOUR_CHAIRS = 7;
@@ -39,6 +40,15 @@ public:
   void OnLButtonHitTable(WORD table, WORD chair);
   void OnTableEvent(BYTE event);
 
+  // The table list's clicks on a row (CRoomSeatingList.cpp): the click and
+  // the right click open the seat menu, the double click looks on; the
+  // menu's commands sit down or look on at the menu table. False for a
+  // command that is not the menu's.
+  void OnTableListClick(const tagGameListItem& row);
+  void OnTableListRClick(const tagGameListItem& row);
+  void OnTableListDblClick(const tagGameListItem& row);
+  bool OnTableListCommand(UINT id);
+
   // Table records of main 4, subs 100 to 105, written into the grid's
   // status records. Subs outside 100..150 are ignored (true); an unknown
   // sub up to 149 or a record of the wrong size is false. The room keeps
@@ -63,6 +73,9 @@ private:
   bool IsRealSeat(WORD table, WORD chair) const;
   // Empties the chair of the pending seat when the grid shows the own user there.
   void ClearShownPendingSeat(bool skipEnterChair);
+  // The seat menu of a table list row: its join items, and the look-on
+  // item last when lookon is set.
+  void ShowTableListMenu(const tagGameListItem& row, bool lookon);
 
   IRoomSeatingHost& m_Host;
   ITableViewFrame& m_TableFrame;
@@ -70,4 +83,7 @@ private:
   WORD m_wReqChairID = 0xFFFF;
   WORD m_wLastSeatTable = 0xFFFF;
   BYTE m_cbRequestedGameKind = GAME_KIND_ANY;
+  // The table list row the seat menu was opened on.
+  WORD m_wMenuTableID = 0xFFFF;
+  WORD m_wMenuChairID = 0xFFFF;
 };

@@ -10,6 +10,7 @@
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CWndViewItemCtrl.h"
 #include "platform/cordwain/CInformation.h"
+#include "platform/frameloom/CSkinMenu.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -54,8 +55,10 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
   m_TableViewFrame.CreateTableFrame(this, IDC_TABLE_VIEW_FRAME,
                                     static_cast<IUnknownEx*>(static_cast<ITableViewFrameSink*>(this)));
   m_GameListCtrl.SetGameListFrameSink(this);
-  m_GameListCtrl.Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_GAME_LIST);
+  // The room opens on the table list; the grid is a button away.
+  m_GameListCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_GAME_LIST);
   m_TableViewFrame.SetGameListCtrl(&m_GameListCtrl);
+  m_TableViewFrame.ShowWindow(SW_HIDE);
   m_AutoPairServerView.CreatePanel(this, this);
   m_UserListControl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT, CRect(0, 0, 0, 0), this,
                            IDC_USER_LIST);
@@ -164,6 +167,34 @@ bool CServerViewItem::AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_P
 }
 
 
+void CServerViewItem::ShowSeatMenu(const tagSeatMenuItem* items, int count) {
+  CSkinMenu menu;
+  if (count <= 0 || !menu.CreatePopupMenu())
+    return;
+  for (int i = 0; i < count; ++i)
+    menu.AppendMenu(items[i].id, items[i].text);
+  menu.TrackPopupMenu(this);
+  menu.DestroyMenu();
+}
+
+bool CServerViewItem::OnGameListNotify(const NMHDR* header) {
+  if (header == nullptr || header->idFrom != IDC_GAME_LIST)
+    return false;
+  if (header->code != NM_CLICK && header->code != NM_RCLICK && header->code != NM_DBLCLK)
+    return false;
+  const int row = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
+  const auto* item = row >= 0 ? reinterpret_cast<const tagGameListItem*>(m_GameListCtrl.GetItemData(row)) : nullptr;
+  if (item == nullptr)
+    return true;
+  if (header->code == NM_CLICK)
+    m_RoomSeating.OnTableListClick(*item);
+  else if (header->code == NM_RCLICK)
+    m_RoomSeating.OnTableListRClick(*item);
+  else
+    m_RoomSeating.OnTableListDblClick(*item);
+  return true;
+}
+
 WORD CServerViewItem::OnRButtonHitTable(WORD table, WORD chair) {
   if (table == INVALID_TABLE || chair == INVALID_CHAIR || chair == TABLE_ENTER_CHAIR)
     return 0xFFFF;
@@ -254,7 +285,7 @@ BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (OnRoomCommand(LOWORD(wParam), served))
     return served;
   if (OnChatCommand(LOWORD(wParam)) || OnServiceCommand(LOWORD(wParam)) || OnTrumpetCommand(LOWORD(wParam)) ||
-      OnManageCommand(LOWORD(wParam)))
+      OnManageCommand(LOWORD(wParam)) || m_RoomSeating.OnTableListCommand(LOWORD(wParam)))
     return TRUE;
   if (LOWORD(wParam) != CMD_CLOSE_ROOM)
     return CWnd::OnCommand(wParam, lParam);
@@ -434,12 +465,19 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
       break;
     }
     case IPC_SUB_USER_INFO:
+      // The reply reopens the user menu for him.
+      m_MenuUserItems.RemoveAll();
+      m_MenuUserItems.Add(user);
       if (socket != nullptr)
         socket->SendData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
       break;
-    default:
-      // Whispers open through the whisper windows.
+    default: {
+      IClientUserItem* peer = user;
+      if (m_dwServiceStatus == ServiceStatus_ServiceIng && user != m_pIMySelfUserItem &&
+          (user->GetUserFlags() & USER_FLAG_NO_WHISPER) == 0)
+        WhisperToUsers(&peer, 1);
       break;
+    }
   }
   return true;
 }

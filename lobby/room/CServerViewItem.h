@@ -207,6 +207,7 @@ public:
   bool GetServerTablePassword(WCHAR (&)[TABLE_PASSWORD_LENGTH]) const override { return false; }
   int AskPlayGuide() override;
   void StartRatedSearch() override;
+  void ShowSeatMenu(const tagSeatMenuItem* items, int count) override;
 
   // ITableViewFrameSink
   void OnDoubleHitTable(WORD) override {}
@@ -456,6 +457,8 @@ private:
   // What a double click on a user does, by the lobby's setting.
   void RunDoubleClickAction(CClientUserItem* user);
   void OnNMDblclkUserList(int row);
+  // The table list's clicks; false for other notifications.
+  bool OnGameListNotify(const NMHDR* header);
   bool OnSystemMessage(const BYTE* data, WORD size);
   bool OnSystemAction(const BYTE* data, WORD size);
   bool RelayToServer(const BYTE* data, WORD size);

@@ -92,6 +92,7 @@ void CServerViewItem::CreateRoomControls() {
     CreateButton(m_btStatusButton[i], this, IDC_STATUS_BUSY + i, statusCaptions[i], 60, statusImages[i],
                  295 + 2 * i);
   m_btChannelButton[0].SetState(TRUE);
+  m_btTableButton[0].SetState(TRUE);
 
   m_ChatInput.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL, CRect(0, 0, 0, 0),
                      this, IDC_CHAT_INPUT);

@@ -61,6 +61,8 @@ bool CServerViewItem::OnServiceCommand(UINT id) {
 
 BOOL CServerViewItem::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (OnGameListNotify(header))
+    return TRUE;
   if (header != nullptr && header->code == NM_DBLCLK) {
     const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
     if (header->idFrom == IDC_MATCH_LIST) {

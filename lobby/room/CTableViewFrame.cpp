@@ -68,6 +68,9 @@ bool CTableViewFrame::ConfigTableFrame(WORD tableCount, WORD, DWORD serverRule, 
   for (int i = 0; i < m_TableViewArray.m_nElementCount; ++i)
     delete m_TableViewArray.GetAt(i);
   m_TableViewArray.RemoveAll();
+  // A configuration again replaces the rows of the last one.
+  if (m_pGameListCtrl != nullptr && m_pGameListCtrl->GetSafeHwnd() != nullptr)
+    m_pGameListCtrl->DeleteAllDataItems();
   m_TableViewArray.SetSize(tableCount);
   for (WORD i = 0; i < tableCount; ++i) {
     m_TableViewArray.ElementAt(i) = new CTableView();

@@ -5,6 +5,18 @@
 
 class IClientUserItem;
 
+// The table list's seat menu commands.
+constexpr UINT IDM_SIT_CHAIR_0 = 401;
+constexpr UINT IDM_SIT_CHAIR_1 = 402;
+constexpr UINT IDM_SIT_CHAIR_2 = 403;
+constexpr UINT IDM_SIT_CHAIR_3 = 404;
+constexpr UINT IDM_LOOKON_TABLE = 410;
+
+struct tagSeatMenuItem {
+  UINT id;
+  LPCWSTR text;
+};
+
 constexpr DWORD USER_RIGHT_PLAY = 0x01;
 constexpr DWORD USER_RIGHT_LOOKON = 0x02;
 constexpr DWORD SERVER_RULE_DYNAMIC_JOIN = 0x40;
@@ -50,6 +62,8 @@ public:
   virtual bool GetServerTablePassword(WCHAR (&password)[TABLE_PASSWORD_LENGTH]) const = 0;
   // The play-guide question: 0 cancel, 1 rated search, 2 sit down, 3 four-chair game.
   virtual int AskPlayGuide() = 0;
+  // A popup menu at the cursor whose choice comes back as a room command.
+  virtual void ShowSeatMenu(const tagSeatMenuItem* items, int count) = 0;
   virtual void StartRatedSearch() = 0;
 
 protected:

@@ -23,8 +23,8 @@ protected:
     ASSERT_NE(room, nullptr);
     ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
     // Watching begins one table at a time.
-    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, peer::LOOKON_BEGIN));
-    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5, 6}, {0, 1}, peer::LOOKON_BEGIN));
+    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_BEGIN));
+    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5, 6}, {0, 1}, LOOKON_EVENT_BEGIN));
     ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 3; }));
   }
   void Sync(const std::u16string& marker) {
@@ -182,7 +182,7 @@ TEST_F(RoomChannelTest, ClosingAFrameAsksToStandUpOrToStopWatching) {
   EXPECT_EQ(server.Received(3, 5)[0].data, Bytes(tagUserStandUp{3, 1, 1}));
   // The frame stays until the server's status shows the user gone.
   EXPECT_EQ(lobby.frame.GetGameFrameCount(), 3);
-  server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, peer::LOOKON_END));
+  server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_END));
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {5}, {0}));
   EXPECT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 1; }));
   EXPECT_NE(lobby.frame.SearchGameFrame(room, 5), nullptr);
@@ -220,7 +220,7 @@ TEST(RoomFrameUsersTest, FramesKnowTheOwnSeatAndThePlayersOfTheirTable) {
   EXPECT_EQ(frame->GetTableUserItem(0), nullptr);
   EXPECT_EQ(frame->GetTableUserItem(1), me);
   // A watched table's frame looks on.
-  server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {6}, {0}, peer::LOOKON_BEGIN));
+  server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {6}, {0}, LOOKON_EVENT_BEGIN));
   ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.SearchGameFrame(room, 6) != nullptr; }));
   EXPECT_TRUE(lobby.frame.SearchGameFrame(room, 6)->IsLookonMode());
 }

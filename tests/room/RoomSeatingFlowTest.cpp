@@ -11,6 +11,7 @@
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/ModalScript.h"
 #include "tests/net/NetTestSupport.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
@@ -60,6 +61,7 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
   ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
   ASSERT_FALSE(lobby.log.deleted);
   ShowLobby(lobby, room);
+  room->SendMessage(WM_COMMAND, IDC_TABLE_GRID_VIEW, 0);
   CTableViewFrame& grid = room->GetTableViewFrame();
 
   // The grid took the room's configuration and every table's state.
@@ -187,6 +189,53 @@ TEST(RoomSeatAnswerCases, TheServersSeatIsWhatTheGridShowsAndOpens) {
     EXPECT_EQ(room->GetRoomSeating().GetPendingTable(), 0xFFFF) << c.name;
     EXPECT_EQ(lobby.log.DeliveredTables(IPC_MAIN_CONFIG, IPC_SUB_SERVER_INFO), (std::vector<WORD>{5})) << c.name;
   }
+}
+
+TEST_F(RoomSeatAnswerTest, TheRoomOpensOnTheTableListWhoseMenuAsksForTheSeat) {
+  CGameListCtrl& list = room->GetGameListCtrl();
+  EXPECT_TRUE(list.IsWindowVisible() || (list.GetStyle() & WS_VISIBLE) != 0);
+  EXPECT_EQ(room->GetTableViewFrame().GetStyle() & WS_VISIBLE, 0u);
+  ShowLobby(lobby, room);
+  peer::tagTableState state{};
+  state.wTableID = 2;
+  state.cbTableMode = GAME_MODE_PRACTICE;
+  state.cbGameState = peer::TABLE_WAITING;
+  state.wPeopleCount = 1;
+  // The row shows the seated player with the table's next state.
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 2, 0, peer::US_SIT, {}, {}));
+  server.Queue(MDM_GR_STATUS, SUB_GR_TABLE_INFO, Bytes(state));
+  Sync(u"waiting");
+  // The list sorts its rows again shortly after a table changed.
+  PumpMessagesUntil([]() { return false; }, 3 * TIME_SORT_DELAY);
+  int row = -1;
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    if (reinterpret_cast<const tagGameListItem*>(list.GetItemData(i))->wTableID == 2)
+      row = i;
+  ASSERT_GE(row, 0);
+  CRect cell;
+  ASSERT_TRUE(list.GetItemRect(row, &cell, LVIR_BOUNDS));
+  // The menu offers the free chair 1; choosing it asks for that seat.
+  PushModalAnswer(402);
+  InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
+  ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }, kWaitMs));
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  const std::vector<BYTE> request = server.Received(MDM_GR_USER, SUB_GR_USER_SITDOWN)[0].data;
+  ASSERT_EQ(request.size(), 71u);
+  EXPECT_EQ(request[0] | (request[1] << 8), 2);
+  EXPECT_EQ(request[2] | (request[3] << 8), 1);
+  // The grid button shows the grid in its place.
+  room->SendMessage(WM_COMMAND, IDC_TABLE_GRID_VIEW, 0);
+  EXPECT_NE(room->GetTableViewFrame().GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_EQ(list.GetStyle() & WS_VISIBLE, 0u);
+}
+
+TEST_F(RoomSeatAnswerTest, ASecondConfigurationReplacesTheTableListsRows) {
+  ASSERT_EQ(room->GetGameListCtrl().GetItemCount(), 8);
+  const peer::tagRoomConfig config{8, 2, 0, 0};
+  server.Queue(2, 101, Bytes(config));
+  Sync(u"configured again");
+  EXPECT_EQ(room->GetGameListCtrl().GetItemCount(), 8);
+  EXPECT_EQ(room->GetTableViewFrame().GetTableCount(), 8);
 }
 
 TEST_F(RoomSeatAnswerTest, TableRecordsOfTheRightSizeReachTheGrid) {

@@ -277,7 +277,7 @@ TEST_F(RoomUsersTest, DetestedAndRefusedUsersAreTurnedAwayFromTheOwnTable) {
   const BYTE refuse[8] = {BYTE(THIRD_USER_ID), BYTE(THIRD_USER_ID >> 8), 0, 0, 1, 0, 0, 0};
   ASSERT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, refuse, sizeof refuse));
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 3, 0, peer::US_SIT, {}, {}));
-  server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {0}, peer::LOOKON_BEGIN));
+  server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {0}, LOOKON_EVENT_BEGIN));
   Sync(u"came");
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 8) == 1 && server.Count(3, 9) == 1; }));
   EXPECT_EQ(server.Received(3, 8)[0].data, Bytes(tagRefuseSeatUser{3, 0, OWN_USER_ID, OTHER_USER_ID}));
@@ -291,7 +291,7 @@ TEST_F(RoomUsersTest, NewPlayersAndWatchersOfTheOwnTableReachItsGameWindow) {
   Sync(u"seated");
   ASSERT_EQ(lobby.log.DeliveredTables(IPC_MAIN_USER, IPC_SUB_USER_COME), (std::vector<WORD>{3}));
   server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
-  server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {1}, peer::LOOKON_BEGIN));
+  server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {1}, LOOKON_EVENT_BEGIN));
   Sync(u"watching");
   EXPECT_EQ(lobby.log.DeliveredTables(IPC_MAIN_USER, IPC_SUB_USER_COME), (std::vector<WORD>{3, 3}));
   const tagFrameDelivery& status = lobby.log.deliveries.back();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RoomTableFixture.h"
+#include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/IServerViewItem.h"
 #include "platform/win32/Utf.h"
@@ -63,6 +64,11 @@ public:
     return guideAnswer;
   }
   void StartRatedSearch() override { ++ratedSearches; }
+  void ShowSeatMenu(const tagSeatMenuItem* items, int count) override {
+    menus.emplace_back();
+    for (int i = 0; i < count; ++i)
+      menus.back().push_back({items[i].id, items[i].text});
+  }
 
   DWORD status = ServiceStatus_ServiceIng;
   IClientUserItem* self = nullptr;
@@ -83,6 +89,7 @@ public:
   int guideAsked = 0;
   int guideAnswer = 2;
   int ratedSearches = 0;
+  std::vector<std::vector<std::pair<UINT, std::u16string>>> menus;
 };
 
 WORD WordAt(const Sent& sent, std::size_t offset) {
@@ -501,3 +508,95 @@ TEST_F(RoomSeatingTest, TableRecordsFillTheGrid) {
 }
 
 } // namespace
+
+namespace {
+
+using MenuItems = std::vector<std::pair<UINT, std::u16string>>;
+
+tagGameListItem ListRow(WORD table, BYTE mode, BYTE state, std::vector<IClientUserItem*> users) {
+  tagGameListItem row{};
+  row.wTableID = table;
+  row.TableStatus.cbTableMode = mode;
+  row.TableStatus.cbGameState = state;
+  for (std::size_t i = 0; i < users.size(); ++i)
+    row.pIClientUserItem[i] = users[i];
+  return row;
+}
+
+TEST_F(RoomSeatingTest, TableListMenusOfferTheFreeChairsAndLookingOn) {
+  const MenuItems lookOnly = {{410, u"进入观看"}};
+  struct Case {
+    const char* name;
+    bool rightClick;
+    tagGameListItem row;
+    bool shown;
+    MenuItems items;
+  } cases[] = {
+      {"waiting, chair 1 free", false, ListRow(1, 6, TABLE_STATE_WAITING, {&rival}), true,
+       {{402, u"加入对局"}, {410, u"进入观看"}}},
+      {"review, chair 0 free", false, ListRow(1, 6, TABLE_STATE_REVIEW, {nullptr, &rival}), true,
+       {{401, u"加入对局"}, {410, u"进入观看"}}},
+      {"waiting and full: nothing to join or watch", false,
+       ListRow(2, 6, TABLE_STATE_WAITING, {&playerA, &playerB}), false, {}},
+      {"playing: no click menu", false, ListRow(2, 6, TABLE_STATE_PLAYING, {&playerA, &playerB}), false, {}},
+      {"the own table", false, ListRow(1, 6, TABLE_STATE_WAITING, {&rival, &me}), false, {}},
+      {"four chairs", false, ListRow(3, 7, TABLE_STATE_WAITING, {&rival, nullptr, nullptr, &playerA}), true,
+       {{403, u"【左方2号椅】坐下"}, {402, u"【右方1号椅】坐下"}, {410, u"进入观看"}}},
+      {"right click, playing", true, ListRow(2, 6, TABLE_STATE_PLAYING, {&playerA, &playerB}), true, lookOnly},
+      {"right click, ended", true, ListRow(2, 6, TABLE_STATE_ENDED, {}), true, lookOnly},
+      {"right click, full and waiting", true, ListRow(2, 6, TABLE_STATE_WAITING, {&playerA, &playerB}), true,
+       lookOnly},
+      {"right click, idle", true, ListRow(4, 6, TABLE_STATE_FREE, {}), false, {}},
+  };
+  for (const Case& c : cases) {
+    host.menus.clear();
+    if (c.rightClick)
+      seating.OnTableListRClick(c.row);
+    else
+      seating.OnTableListClick(c.row);
+    ASSERT_EQ(host.menus.size(), c.shown ? 1u : 0u) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(host.menus[0], c.items) << c.name;
+    }
+  }
+}
+
+TEST_F(RoomSeatingTest, TableListCommandsSitOrLookOnAtTheMenuTable) {
+  // No menu yet: the commands do nothing.
+  EXPECT_TRUE(seating.OnTableListCommand(401));
+  EXPECT_TRUE(seating.OnTableListCommand(410));
+  EXPECT_TRUE(host.sent.empty());
+  EXPECT_FALSE(seating.OnTableListCommand(405));
+
+  seating.OnTableListClick(ListRow(1, 6, TABLE_STATE_WAITING, {&rival}));
+  ASSERT_TRUE(seating.OnTableListCommand(402));
+  ASSERT_EQ(host.sent.size(), 1u);
+  EXPECT_EQ(host.sent[0].sub, SUB_GR_USER_SITDOWN);
+  EXPECT_EQ(WordAt(host.sent[0], 0), 1);
+  EXPECT_EQ(WordAt(host.sent[0], 2), 1);
+  EXPECT_EQ(host.sent[0].data.back(), 1);
+  EXPECT_EQ(seating.GetRequestedGameKind(), GAME_KIND_ANY);
+
+  // Looking on at a playing table from its menu: chair 0 when none was named.
+  seating.ClearPendingSeat();
+  seating.OnTableListRClick(ListRow(2, 6, TABLE_STATE_PLAYING, {&playerA, &playerB}));
+  ASSERT_TRUE(seating.OnTableListCommand(410));
+  ASSERT_EQ(host.sent.size(), 2u);
+  EXPECT_EQ(host.sent[1].sub, SUB_GR_USER_LOOKON);
+  EXPECT_EQ(WordAt(host.sent[1], 0), 2);
+  EXPECT_EQ(WordAt(host.sent[1], 2), 0);
+}
+
+TEST_F(RoomSeatingTest, ADoubleClickOnAListRowLooksOnAtItsFirstPlayer) {
+  seating.OnTableListDblClick(ListRow(5, 6, TABLE_STATE_PLAYING, {nullptr, &playerC}));
+  ASSERT_EQ(host.sent.size(), 1u);
+  EXPECT_EQ(host.sent[0].sub, SUB_GR_USER_LOOKON);
+  EXPECT_EQ(WordAt(host.sent[0], 0), 5);
+  EXPECT_EQ(WordAt(host.sent[0], 2), 1);
+  // An idle row without players: nothing.
+  seating.ClearPendingSeat();
+  seating.OnTableListDblClick(ListRow(4, 6, TABLE_STATE_FREE, {}));
+  EXPECT_EQ(host.sent.size(), 1u);
+}
+
+}  // namespace

@@ -56,8 +56,8 @@ protected:
     ASSERT_NE(room, nullptr);
     ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
     // Watching begins one table at a time.
-    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, peer::LOOKON_BEGIN));
-    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5, 6}, {0, 1}, peer::LOOKON_BEGIN));
+    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_BEGIN));
+    server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5, 6}, {0, 1}, LOOKON_EVENT_BEGIN));
     const bool framed = PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 3; });
     ASSERT_TRUE(framed) << lobby.frame.GetGameFrameCount() << " frames, " << lobby.log.deliveries.size()
                         << " deliveries, " << lobby.log.boxes.size() << " boxes, own table "
