@@ -7,8 +7,11 @@
 
 #include "game/GameMessages.h"
 #include "lobby/room/GameServerRecords.h"
+#include "lobby/room/HallChatRecords.h"
+#include "lobby/room/WhisperRecords.h"
 #include "lobby/room/SeatRecords.h"
 #include "lobby/room/TableStatusRecord.h"
+#include "service/CGameRoomMember.h"
 #include "service/RecordFields.h"
 
 static_assert(std::endian::native == std::endian::little, "records are copied as they lie in memory");
@@ -50,16 +53,6 @@ void Append(std::vector<BYTE>& bytes, const T& record) {
 }
 
 }  // namespace
-
-struct CGameRoom::tagMember {
-  tagServiceAccount account;
-  CPeerSession* session = nullptr;
-  WORD table = INVALID_ID;
-  WORD chair = INVALID_ID;
-  WORD lookonTable = INVALID_ID;
-  WORD lookonChair = INVALID_ID;
-  BYTE status = US_FREE;
-};
 
 struct CGameRoom::tagTable {
   explicit tagTable(WORD id) : referee(id) {}
@@ -195,6 +188,9 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GR_USER && sub == SUB_GR_USER_SITDOWN) return OnSitDown(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_LOOKON) return OnLookon(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_STANDUP) return OnStandUp(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_CHAT) return OnHallChat(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_WHISPER_CHAT) return OnWhisper(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_CONVERSATION_CHAT) return OnConversation(member, unit.data);
   if (main == MDM_GF_FRAME && sub == SUB_GF_READY) return OnReady(member, unit.data);
   if (main == MDM_GF_GAME && sub == SUB_C_REQUEST_MANUAL) {
     if (!unit.data.empty()) return false;

@@ -53,6 +53,11 @@ private:
   bool OnLookon(tagMember& member, const std::vector<BYTE>& data);
   bool OnStandUp(tagMember& member, const std::vector<BYTE>& data);
   bool OnReady(tagMember& member, const std::vector<BYTE>& data);
+  // The chat (CGameRoomChat.cpp).
+  bool OnHallChat(tagMember& member, const std::vector<BYTE>& data);
+  bool OnWhisper(tagMember& member, const std::vector<BYTE>& data);
+  bool OnConversation(tagMember& member, const std::vector<BYTE>& data);
+  void SendWhisper(const tagMember& from, DWORD targetId, DWORD colour, const std::u16string& text, bool echo);
   bool OnGameCommand(tagMember& member, const tagPeerUnit& unit);
   void OnLeave(tagMember& member);
 

@@ -9,10 +9,13 @@
 #include "platform/quilstone/CMD5.h"
 #include "tests/net/NetTestSupport.h"
 #include "game/GameMessages.h"
+#include "lobby/room/HallChatRecords.h"
 #include "lobby/room/SeatRecords.h"
+#include "lobby/room/WhisperRecords.h"
 #include "service/CGameJournal.h"
 #include "service/CGameRoom.h"
 #include "service/CLoopbackServer.h"
+#include "service/DemoOutfit.h"
 #include "tests/peers/PeerRecords.h"
 
 using namespace peer;
@@ -52,6 +55,9 @@ public:
     return m_Link.Send(main, sub, &record, WORD(sizeof record));
   }
   bool Send(WORD main, WORD sub) { return m_Link.Send(main, sub, nullptr, 0); }
+  bool SendBytes(WORD main, WORD sub, const std::vector<BYTE>& bytes) {
+    return m_Link.Send(main, sub, bytes.data(), WORD(bytes.size()));
+  }
 
   void LogOn(DWORD userId, const std::u16string& password) {
     tagRoomLogon logon{};
@@ -480,4 +486,79 @@ TEST_F(GameRoomTest, AnAgreedDrawHalvesThePointAndAnAgreedCancelCountsForNobody)
     ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
   }
   for (DWORD user : {m_dwAlice, m_dwBob}) EXPECT_EQ(m_Accounts.FindByUserId(user)->draws, 1u);
+}
+
+namespace {
+
+// A chat request: its head, then the text with its NUL.
+template <class T>
+std::vector<BYTE> ChatRequest(T head, std::size_t textOffset, const std::u16string& text) {
+  std::vector<BYTE> record(textOffset);
+  std::memcpy(record.data(), &head, textOffset);
+  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  record.insert(record.end(), {0, 0});
+  return record;
+}
+
+}  // namespace
+
+TEST_F(GameRoomTest, HallChatWhispersAndConversationsReachTheirUsers) {
+  DemoOutfit::Equip(m_Accounts.Database(), m_dwAlice);
+  const DWORD carol = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto third = Enter(carol, u"red-stone");
+  auto say = [](RoomClient& client, WORD sub, const std::vector<BYTE>& record) {
+    return client.SendBytes(MDM_GR_USER, sub, record);
+  };
+  const std::u16string hello = u"大家好";
+  tagHallChatRequest hall{CHAT_CHANNEL_HALL, WORD(hello.size() + 1), 0x0000FF, 0, {}};
+  ASSERT_TRUE(say(*alice, SUB_GR_USER_CHAT, ChatRequest(hall, offsetof(tagHallChatRequest, szChatMessage), hello)));
+  for (RoomClient* client : {alice.get(), bob.get(), third.get()}) {
+    const Received* chat = client->Next(MDM_GR_USER, SUB_GR_USER_CHAT);
+    ASSERT_NE(chat, nullptr);
+    tagHallChatHead head{};
+    ASSERT_EQ(chat->data.size(), sizeof head + 2 * (hello.size() + 1));
+    std::memcpy(&head, chat->data.data(), sizeof head);
+    EXPECT_EQ(+head.dwSendUserID, m_dwAlice);
+    EXPECT_EQ(TextAfter(*chat, sizeof head), hello);
+  }
+  // Bob is level 0: refused, and nobody hears it.
+  ASSERT_TRUE(say(*bob, SUB_GR_USER_CHAT, ChatRequest(hall, offsetof(tagHallChatRequest, szChatMessage), hello)));
+  ASSERT_NE(bob->Next(MDM_GR_USER, SUB_GR_REQUEST_FAILURE), nullptr);
+
+  // A whisper reaches its target and comes back to its sender only.
+  const std::u16string secret = u"悄悄话";
+  const tagWhisperRequest whisper{WORD(secret.size() + 1), 0, m_dwBob, {}};
+  ASSERT_TRUE(say(*alice, SUB_GR_WHISPER_CHAT, ChatRequest(whisper, offsetof(tagWhisperRequest, szChatMessage), secret)));
+  for (RoomClient* client : {bob.get(), alice.get()}) {
+    const Received* heard = client->Next(MDM_GR_USER, SUB_GR_WHISPER_CHAT);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(TextAfter(*heard, sizeof(tagWhisperChatHead)), secret);
+  }
+  // A conversation reaches every other member as a whisper.
+  tagConversationRequest talk{WORD(secret.size() + 1), 0, carol, 0, {carol, m_dwBob, m_dwAlice}, {}};
+  ASSERT_TRUE(say(*third, SUB_GR_CONVERSATION_CHAT, ChatRequest(talk, offsetof(tagConversationRequest, szChatMessage), secret)));
+  for (RoomClient* client : {alice.get(), bob.get()}) {
+    const Received* heard = client->Next(MDM_GR_USER, SUB_GR_WHISPER_CHAT);
+    ASSERT_NE(heard, nullptr);
+    tagWhisperChatHead head{};
+    std::memcpy(&head, heard->data.data(), sizeof head);
+    EXPECT_EQ(+head.dwSendUserID, carol);
+  }
+  // Keep-alives behind them show that nothing more came: Carol heard no
+  // whisper, and a conversation in another's name is dropped.
+  talk.dwSendUserID = m_dwAlice;
+  ASSERT_TRUE(say(*third, SUB_GR_CONVERSATION_CHAT, ChatRequest(talk, offsetof(tagConversationRequest, szChatMessage), secret)));
+  for (RoomClient* client : {alice.get(), third.get()}) {
+    ASSERT_TRUE(client->Send(MDM_GR_LOGON, 210));
+    ASSERT_NE(client->Next(MDM_GR_LOGON, 210), nullptr);
+  }
+  EXPECT_EQ(third->Count(MDM_GR_USER, SUB_GR_WHISPER_CHAT), 0u);
+  EXPECT_EQ(alice->Count(MDM_GR_USER, SUB_GR_WHISPER_CHAT), 2u);
+  // A length that does not fit the record ends the link.
+  std::vector<BYTE> bad = ChatRequest(hall, offsetof(tagHallChatRequest, szChatMessage), hello);
+  bad[1] = 40;
+  ASSERT_TRUE(say(*alice, SUB_GR_USER_CHAT, bad));
+  EXPECT_TRUE(PumpUntil([&alice]() { return alice->closed; }));
 }
