@@ -61,6 +61,8 @@ struct CGameRoom::tagTable {
   BYTE gameState = TABLE_STATE_FREE;
   WORD score[2] = {0, 0};
   std::int64_t gameId = 0;
+  // The entry password its players set; empty for an open table.
+  std::u16string password;
   tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
   CTableReferee referee;
 };
@@ -188,6 +190,7 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GR_USER && sub == SUB_GR_USER_SITDOWN) return OnSitDown(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_LOOKON) return OnLookon(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_STANDUP) return OnStandUp(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_SET_TABLE_PASSWORD) return OnSetTablePassword(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_CHAT) return OnHallChat(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_WHISPER_CHAT) return OnWhisper(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_CONVERSATION_CHAT) return OnConversation(member, unit.data);
@@ -237,7 +240,8 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
     // No particular seat: the first free chair.
     for (WORD t = 0; t < TABLE_COUNT && table == INVALID_ID; ++t)
       for (WORD c = 0; c < CHAIR_COUNT && table == INVALID_ID; ++c)
-        if (m_Tables[t]->users[c] == 0 && m_Tables[t]->gameState == TABLE_STATE_FREE) table = t, chair = c;
+        if (m_Tables[t]->users[c] == 0 && m_Tables[t]->gameState == TABLE_STATE_FREE && m_Tables[t]->password.empty())
+          table = t, chair = c;
   }
   if (table >= TABLE_COUNT || chair >= CHAIR_COUNT) {
     Refuse(member, u"没有这个座位。");
@@ -252,10 +256,9 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
     Refuse(member, u"此桌正在游戏，请另选座位。");
     return true;
   }
+  if (!PasswordLetsIn(target, request, member)) return true;
   if (member.table != INVALID_ID) {
-    tagTable& old = *m_Tables[member.table];
-    old.users[member.chair] = 0;
-    old.ready[member.chair] = false;
+    LeaveChair(member.table, member.chair);
     SendTableState(member.table);
   }
   member.table = table;
@@ -278,6 +281,7 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
     Refuse(member, u"不能旁观这张桌子。");
     return true;
   }
+  if (!PasswordLetsIn(*m_Tables[request.wTableID], request, member)) return true;
   member.lookonTable = request.wTableID;
   member.lookonChair = request.wChairID < CHAIR_COUNT ? request.wChairID : 0;
   SendStatus(member, LOOKON_EVENT_BEGIN);
@@ -304,11 +308,43 @@ bool CGameRoom::OnStandUp(tagMember& member, const std::vector<BYTE>& data) {
     m_Tables[table]->referee.Forfeit(member.chair, END_USER_LEFT);
     FlushReferee(table);
   }
-  m_Tables[table]->users[member.chair] = 0;
-  m_Tables[table]->ready[member.chair] = false;
+  LeaveChair(table, member.chair);
   member.table = member.chair = INVALID_ID;
   SetStatus(member, US_FREE);
   SendTableState(table);
+  return true;
+}
+
+void CGameRoom::LeaveChair(WORD tableId, WORD chair) {
+  tagTable& table = *m_Tables[tableId];
+  table.users[chair] = 0;
+  table.ready[chair] = false;
+  // The last player to go takes the lock along.
+  if (table.users[0] == 0 && table.users[1] == 0) table.password.clear();
+}
+
+bool CGameRoom::PasswordLetsIn(const tagTable& table, const tagUserSitDown& request, const tagMember& member) {
+  if (table.password.empty() || RECORD_TEXT(request, szPassword) == table.password) return true;
+  Refuse(member, u"该桌已设置进入密码，您输入的密码不正确。");
+  return false;
+}
+
+bool CGameRoom::OnSetTablePassword(tagMember& member, const std::vector<BYTE>& data) {
+  tagSetTablePassword request{};
+  if (!ReadExact(data, request)) return false;
+  // Only a player of the table locks it.
+  if (member.table == INVALID_ID || request.wTableID != member.table) return true;
+  tagTable& table = *m_Tables[member.table];
+  table.password = request.cbTyped != 0 ? RECORD_TEXT(request, szPassword) : std::u16string();
+  SendTableState(member.table);
+  CMD_S_TablePassword notice{};
+  notice.wTableID = member.table;
+  SET_RECORD_TEXT(notice, szPassword, table.password);
+  for (DWORD userId : table.users) {
+    const auto found = m_Members.find(userId);
+    if (found != m_Members.end() && found->second->session != nullptr)
+      found->second->session->SendUnit(MDM_GF_GAME, SUB_S_TABLE_PASSWORD, &notice, sizeof notice);
+  }
   return true;
 }
 
@@ -416,8 +452,7 @@ void CGameRoom::OnLeave(tagMember& member) {
       table.referee.Forfeit(member.chair, END_USER_LEFT);
       FlushReferee(member.table);
     }
-    table.users[member.chair] = 0;
-    table.ready[member.chair] = false;
+    LeaveChair(member.table, member.chair);
     SendTableState(member.table);
   }
   member.table = member.chair = INVALID_ID;
@@ -507,6 +542,7 @@ std::vector<BYTE> CGameRoom::TableState(WORD tableId) const {
   tagTableStatus state{};
   state.cbTableMode = table.rule.cbGameMode;
   state.wPeopleCount = WORD((table.users[0] != 0) + (table.users[1] != 0));
+  state.cbLockState = table.password.empty() ? 0 : 1;
   state.cbGameState = table.gameState == TABLE_STATE_PLAYING ? TABLE_STATE_PLAYING
                       : state.wPeopleCount != 0               ? TABLE_STATE_WAITING
                                                               : TABLE_STATE_FREE;

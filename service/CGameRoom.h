@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/GameRuleInfo.h"
+#include "lobby/room/SeatRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameJournal.h"
 #include "service/CPeerSession.h"
@@ -52,6 +53,11 @@ private:
   bool OnSitDown(tagMember& member, const std::vector<BYTE>& data);
   bool OnLookon(tagMember& member, const std::vector<BYTE>& data);
   bool OnStandUp(tagMember& member, const std::vector<BYTE>& data);
+  bool OnSetTablePassword(tagMember& member, const std::vector<BYTE>& data);
+  // Refuses the member with a text unless the request carries the table's
+  // password (or the table has none).
+  bool PasswordLetsIn(const tagTable& table, const tagUserSitDown& request, const tagMember& member);
+  void LeaveChair(WORD tableId, WORD chair);
   bool OnReady(tagMember& member, const std::vector<BYTE>& data);
   // The chat (CGameRoomChat.cpp).
   bool OnHallChat(tagMember& member, const std::vector<BYTE>& data);

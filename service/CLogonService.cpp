@@ -4,6 +4,7 @@
 
 #include "lobby/shell/LogonRecords.h"
 #include "lobby/services/MailRecords.h"
+#include "lobby/services/RankRecords.h"
 #include "lobby/shell/UserServiceRecords.h"
 #include "platform/netharbor/CRecordReader.h"
 #include "service/RecordFields.h"
@@ -23,7 +24,7 @@ bool SendUpdateDemand(CPeerSession& session) {
 }  // namespace
 
 CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
-    : m_Accounts(accounts), m_Mail(accounts.Database()), m_Room(std::move(room)), m_dwOnline(onlineCount) {}
+    : m_Accounts(accounts), m_Mail(accounts.Database()), m_Ranks(accounts.Database()), m_Room(std::move(room)), m_dwOnline(onlineCount) {}
 
 void CLogonService::Serve(CPeerSession& session, int idleMs) const {
   if (m_bMaintenance) {
@@ -43,6 +44,7 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_SERVER) good = OnKindServers(session, unit.data);
     else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_ONLINE) good = OnOnlineCounts(session, unit.data);
     else if (main == MDM_GP_MAIL) good = m_Mail.Handle(session, sub, unit.data);
+    else if (main == MDM_GP_RANK) good = m_Ranks.Handle(session, sub, unit.data);
     // What every logon and every room asks of the other lobby services: no
     // societies, no props on offer and none owned.
     else if (main == MDM_SOCIETY && sub == 502) good = session.SendUnit(MDM_SOCIETY, 503, nullptr, 0);

@@ -13,6 +13,7 @@
 
 #include "service/CAccountBook.h"
 #include "service/CMailService.h"
+#include "service/CRankService.h"
 #include "service/CPeerSession.h"
 #include "lobby/shell/GameListRecords.h"
 
@@ -55,6 +56,7 @@ private:
 
   CAccountBook& m_Accounts;
   CMailService m_Mail;
+  CRankService m_Ranks;
   tagPeerRoom m_Room;
   const std::atomic<DWORD>& m_dwOnline;
   bool m_bMaintenance = false;

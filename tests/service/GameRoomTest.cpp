@@ -562,3 +562,57 @@ TEST_F(GameRoomTest, HallChatWhispersAndConversationsReachTheirUsers) {
   ASSERT_TRUE(say(*alice, SUB_GR_USER_CHAT, bad));
   EXPECT_TRUE(PumpUntil([&alice]() { return alice->closed; }));
 }
+
+TEST_F(GameRoomTest, ALockedTableTakesOnlyThoseWhoKnowItsPassword) {
+  const DWORD carol = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto third = Enter(carol, u"red-stone");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 4, Seat(2, 0)));
+  tagSetTablePassword lock{};
+  lock.wTableID = 2;
+  const std::u16string password = u"k3y";
+  std::memcpy(reinterpret_cast<BYTE*>(&lock) + offsetof(tagSetTablePassword, szPassword), password.data(), 2 * password.size());
+  lock.cbTyped = 1;
+  // Someone not at the table cannot lock it.
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_SET_TABLE_PASSWORD, lock));
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_SET_TABLE_PASSWORD, lock));
+  CMD_S_TablePassword notice{};
+  ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_TABLE_PASSWORD, notice));
+  tagTableState state{};
+  do {
+    ASSERT_TRUE(third->NextRecord(MDM_GR_TABLE, 100, state));
+  } while (state.wTableID != 2 || state.cbLock == 0);
+
+  auto seatWith = [](WORD table, WORD chair, const std::u16string& text) {
+    tagUserSitDown request = Seat(table, chair);
+    std::memcpy(reinterpret_cast<BYTE*>(&request) + offsetof(tagUserSitDown, szPassword), text.data(), 2 * text.size());
+    return request;
+  };
+  // Without it, or with a wrong one, neither a seat nor a look.
+  for (const auto& request : {Seat(2, 1), seatWith(2, 1, u"key")}) {
+    ASSERT_TRUE(bob->Send(MDM_GR_USER, 4, request));
+    ASSERT_NE(bob->Next(MDM_GR_USER, SUB_GR_REQUEST_FAILURE), nullptr);
+    ASSERT_TRUE(third->Send(MDM_GR_USER, 2, request));
+    ASSERT_NE(third->Next(MDM_GR_USER, SUB_GR_REQUEST_FAILURE), nullptr);
+  }
+  // No free chair of a locked table is given to a sit-down anywhere.
+  ASSERT_TRUE(third->Send(MDM_GR_USER, 4, Seat(INVALID_ID, INVALID_ID)));
+  tagUserStatus status{};
+  ASSERT_TRUE(third->NextStatus(carol, status));
+  EXPECT_EQ(+status.wTableID, 0);
+  // With it, a seat.
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 4, seatWith(2, 1, password)));
+  ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
+  EXPECT_EQ(+status.wTableID, 2);
+  EXPECT_EQ(+status.wChairID, 1);
+  // When both have gone, the table is open again.
+  for (RoomClient* client : {alice.get(), bob.get()}) {
+    const tagUserStandUp standUp{2, WORD(client == alice.get() ? 0 : 1), 0};
+    ASSERT_TRUE(client->Send(MDM_GR_USER, 5, standUp));
+  }
+  do {
+    ASSERT_TRUE(third->NextRecord(MDM_GR_TABLE, 100, state));
+  } while (state.wTableID != 2 || state.wPeopleCount != 0);
+  EXPECT_EQ(+state.cbLock, 0);
+}

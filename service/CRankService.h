@@ -1,0 +1,23 @@
+#pragma once
+// The rank lists of the logon server (main 5): the players in order of a
+// ranking, from the service database.
+
+#include <vector>
+
+#include "platform/win32/WinTypes.h"
+
+class CPeerSession;
+class CServiceDatabase;
+
+class CRankService {
+public:
+  // The most rows one reply carries.
+  static constexpr DWORD MAX_ROWS = 100;
+
+  explicit CRankService(CServiceDatabase& database);
+  // One request of main 5; false for a record of the wrong size.
+  bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
+
+private:
+  CServiceDatabase& m_Database;
+};
