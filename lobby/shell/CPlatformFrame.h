@@ -124,8 +124,10 @@ public:
 
   // Hidden whisper windows that received a message (CPlatformFrameWhisper.cpp);
   // while any waits, timer 10 blinks the tray icon between 367 and 128.
-  void InsertWhisperItem(CDlgWhisper* window);
-  void RemoveWhisperItem(CDlgWhisper* window);
+  // False for a window that is null, not made, visible or already waiting.
+  bool InsertWhisperItem(CDlgWhisper* window);
+  // False when the window does not wait.
+  bool RemoveWhisperItem(CDlgWhisper* window);
   int GetWhisperItemCount() const { return m_WhisperItemArray.m_nElementCount; }
   // Restores and raises the oldest waiting whisper window; false when none.
   bool ShowWhisperItem();

@@ -1,5 +1,6 @@
 // The main window's list of hidden whisper windows waiting to be read.
 
+#include "lobby/room/CDlgWhisper.h"
 #include "lobby/shell/CPlatformFrame.h"
 
 namespace {
@@ -8,18 +9,20 @@ constexpr UINT TIME_FLASH_TRAY = 500;
 
 }  // namespace
 
-void CPlatformFrame::InsertWhisperItem(CDlgWhisper* window) {
-  if (window == nullptr)
-    return;
+bool CPlatformFrame::InsertWhisperItem(CDlgWhisper* window) {
+  // Only hidden windows wait.
+  if (window == nullptr || window->GetSafeHwnd() == nullptr || window->IsWindowVisible())
+    return false;
   for (int i = 0; i < m_WhisperItemArray.m_nElementCount; ++i)
     if (m_WhisperItemArray.m_pData[i] == window)
-      return;
+      return false;
   m_WhisperItemArray.Add(window);
   if (m_WhisperItemArray.m_nElementCount == 1 && GetSafeHwnd() != nullptr)
     SetTimer(IDI_FLASH_TRAY, TIME_FLASH_TRAY);
+  return true;
 }
 
-void CPlatformFrame::RemoveWhisperItem(CDlgWhisper* window) {
+bool CPlatformFrame::RemoveWhisperItem(CDlgWhisper* window) {
   for (int i = 0; i < m_WhisperItemArray.m_nElementCount; ++i) {
     if (m_WhisperItemArray.m_pData[i] != window)
       continue;
@@ -29,6 +32,7 @@ void CPlatformFrame::RemoveWhisperItem(CDlgWhisper* window) {
         KillTimer(IDI_FLASH_TRAY);
       m_bWhisperIcon = 0;
     }
-    return;
+    return true;
   }
+  return false;
 }

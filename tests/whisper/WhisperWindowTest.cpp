@@ -290,6 +290,23 @@ TEST_F(WhisperWindowTest, TheTrayBlinksWhileAWindowWaits) {
   EXPECT_EQ(lobby.frame.GetTrayIconID(), 128u);
 }
 
+// The whisper hot key shows the oldest waiting window and takes it off the
+// list; a visible window never waits.
+TEST_F(WhisperWindowTest, TheWhisperHotKeyShowsTheWaitingWindow) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(lobby.frame.InsertWhisperItem(window));
+  window->ShowWindow(SW_HIDE);
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"waiting"));
+  ASSERT_EQ(lobby.frame.GetWhisperItemCount(), 1);
+  EXPECT_FALSE(lobby.frame.InsertWhisperItem(window));
+  lobby.frame.SendMessage(WM_HOTKEY, IDHK_WHISPER, 0);
+  EXPECT_TRUE(window->IsWindowVisible());
+  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 0);
+  EXPECT_FALSE(lobby.frame.RemoveWhisperItem(window));
+  EXPECT_FALSE(lobby.frame.ShowWhisperItem());
+}
+
 TEST_F(WhisperWindowTest, EnterSendsByTheSendKeySettingAndCtrlEnterTheOtherWay) {
   CDlgWhisper* window = Open({OTHER_USER_ID});
   ASSERT_NE(window, nullptr);
