@@ -7,6 +7,7 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/Clock.h"
@@ -202,6 +203,29 @@ TEST_F(PlatformFrameTest, ClosingAllRoomsEmptiesTheList) {
   EXPECT_EQ(frame.GetServerViewItemCount(), 0);
   EXPECT_EQ(frame.GetCurrentServerViewItem(), nullptr);
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A changed skin colour reaches the views of the game windows, which draw
+// themselves again.
+TEST_F(PlatformFrameTest, TheSkinEventReachesEveryGameWindowsView) {
+  CTestRoom* room = OpenRoom(1);
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  CGameFrame* game = frame.CreateGameFrame(room, 3);
+  ASSERT_NE(game, nullptr);
+  CGameFrameViewGDI* view = game->GetGameFrameView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->m_hWnd, nullptr);
+  PumpPendingMessages();
+  view->ValidateRect(nullptr);
+  RECT pending{};
+  ASSERT_FALSE(GetUpdateRect(view->m_hWnd, &pending, FALSE));
+  frame.SendMessage(WM_PLATFORM_EVENT, PLATFORM_EVENT_SKIN, 0);
+  EXPECT_TRUE(GetUpdateRect(view->m_hWnd, &pending, FALSE));
+  EXPECT_TRUE(frame.DeleteGameFrame(game));
 }
 
 } // namespace
