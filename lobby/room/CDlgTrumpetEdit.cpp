@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "lobby/room/CChatColorMenu.h"
+#include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/HallChatRecords.h"
 #include "lobby/room/TrumpetRecords.h"
@@ -83,6 +85,9 @@ BOOL CDlgTrumpetEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   switch (id) {
+    case IDM_CHAT_COLOR_OTHER:
+      OnOtherColor();
+      return TRUE;
     case IDC_TRUMPET_SMALL:
       OnSmallTrumpet();
       return TRUE;
@@ -131,17 +136,18 @@ void CDlgTrumpetEdit::OnExpressionSelect(const CExpression* expression, WORD) {
 }
 
 void CDlgTrumpetEdit::OnColorButton() {
-  CSkinMenu menu;
-  menu.CreatePopupMenu();
-  for (UINT i = 0; i < std::size(CHAT_MENU_COLORS); ++i) {
-    CString name;
-    name.Format(u"颜色 %u", i + 1);
-    menu.AppendMenu(IDM_TRUMPET_COLOR_FIRST + i, name, CHAT_MENU_COLORS[i] == m_crTrumpetColor ? CSkinMenu::kTicked : 0);
-  }
+  CChatColorMenu menu(IDM_TRUMPET_COLOR_FIRST, m_crTrumpetColor);
   CRect button;
   m_btColor.GetWindowRect(&button);
-  menu.TrackPopupMenu(button.left, button.bottom, this);
-  menu.DestroyMenu();
+  menu.Track(button.left, button.bottom, this);
+}
+
+void CDlgTrumpetEdit::OnOtherColor() {
+  CDlgChatColor dialog(m_crTrumpetColor, this);
+  if (dialog.DoModal() == IDOK)
+    m_crTrumpetColor = dialog.GetColor();
+  m_TrumpetEdit.Invalidate(TRUE);
+  m_TrumpetEdit.SetFocus();
 }
 
 void CDlgTrumpetEdit::OnColorMenu(UINT id) {

@@ -56,6 +56,7 @@ private:
   void OnSmallTrumpet();
   void OnBigTrumpet();
   void OnColorButton();
+  void OnOtherColor();
   void OnExpressionButton();
   void OnColorMenu(UINT id);
   void SetDescribe(int maxLength, bool big);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/room/CChatColorMenu.h"
+#include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/WhisperRecords.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/cordwain/CExpressionManager.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
@@ -178,6 +181,9 @@ void CDlgWhisper::CreateControls() {
   m_ChatMessage.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, none, this,
                        IDC_WHISPER_MESSAGE);
   m_HistoryMessage.Create(WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_READONLY, none, this, IDC_WHISPER_HISTORY_VIEW);
+  // "/" and an expression's shortcut show as its picture.
+  m_ChatMessage.SetExpressionManager(CExpressionManager::m_pExpressionManager, RGB(255, 255, 255));
+  m_HistoryMessage.SetExpressionManager(CExpressionManager::m_pExpressionManager, RGB(255, 255, 255));
   const struct {
     CSkinButton* button;
     UINT id;
@@ -331,6 +337,10 @@ BOOL CDlgWhisper::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_ChatInput.SetFocus();
     return TRUE;
   }
+  if (id == IDM_CHAT_COLOR_OTHER) {
+    ShowOtherColor();
+    return TRUE;
+  }
   if (id >= IDM_WHISPER_FILTER_FIRST && id <= IDM_WHISPER_FILTER_LAST) {
     if (Parameters() != nullptr) Parameters()->m_cbMessageMode = BYTE(id - IDM_WHISPER_FILTER_FIRST);
     return TRUE;
@@ -389,32 +399,17 @@ void CDlgWhisper::ShowSendKeyMenu() {
 }
 
 void CDlgWhisper::ShowColorMenu() {
-  CSkinMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  const COLORREF current = WhisperColor();
-  HDC screen = ::GetDC(nullptr);
-  HDC paint = ::CreateCompatibleDC(screen);
-  std::vector<HBITMAP> swatches;
-  for (UINT i = 0; i < std::size(CHAT_MENU_COLORS); ++i) {
-    HBITMAP swatch = ::CreateCompatibleBitmap(screen, 72, 16);
-    HGDIOBJ old = ::SelectObject(paint, swatch);
-    CDC dc;
-    dc.Attach(paint);
-    dc.FillSolidRect(0, 0, 72, 16, RGB(0, 0, 0));
-    dc.FillSolidRect(1, 1, 70, 14, RGB(255, 255, 255));
-    dc.FillSolidRect(2, 2, 68, 12, CHAT_MENU_COLORS[i]);
-    dc.Detach();
-    ::SelectObject(paint, old);
-    swatches.push_back(swatch);
-    menu.AppendMenu(IDM_WHISPER_COLOR_FIRST + i, swatch, CHAT_MENU_COLORS[i] == current ? CSkinMenu::kTicked : 0);
-  }
-  ::DeleteDC(paint);
-  ::ReleaseDC(nullptr, screen);
+  CChatColorMenu menu(IDM_WHISPER_COLOR_FIRST, WhisperColor());
   CRect button;
   m_btColor.GetWindowRect(&button);
-  menu.TrackPopupMenu(button.left, button.bottom, this);
-  menu.DestroyMenu();
-  for (HBITMAP swatch : swatches) ::DeleteObject(swatch);
+  menu.Track(button.left, button.bottom, this);
+  m_ChatInput.SetFocus();
+}
+
+void CDlgWhisper::ShowOtherColor() {
+  CDlgChatColor dialog(WhisperColor(), this);
+  if (dialog.DoModal() == IDOK && Parameters() != nullptr)
+    Parameters()->m_crWhisperColor = dialog.GetColor();
   m_ChatInput.SetFocus();
 }
 

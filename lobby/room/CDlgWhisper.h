@@ -116,6 +116,8 @@ private:
   bool SendConversationChat(const CString& text);
   void ShowSendKeyMenu();
   void ShowColorMenu();
+  // "选择其他颜色": any whisper colour.
+  void ShowOtherColor();
   void ShowFilterMenu();
   void OnRelationButton(UINT buttonID);
   void ShowChatHistory();

@@ -58,7 +58,9 @@ bool CRoomSeating::TrySitDown(WORD table, WORD chair, BYTE automatic) {
     m_Host.ShowSeatMessage(u"抱歉，您暂时没有加入游戏的权限！", MB_ICONINFORMATION, 0);
     return false;
   }
-  if (self->GetTableID() == table)
+  // NOTE: a request for no particular table goes out also from no table;
+  // it is an anonymous room's only way to a seat.
+  if (self->GetTableID() == table && table != 0xFFFF)
     return false;
   const bool realChair = IsRealSeat(table, chair) && chair != TABLE_ENTER_CHAIR;
   if (realChair) {

@@ -14,6 +14,7 @@
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/win32/WinDialog.h"
 
@@ -95,6 +96,10 @@ void CServerViewItem::EnterRoom(CGameServerItem* serverItem, WORD entryValue, DW
   m_GameServer.szServerAddr[LEN_SERVER_ADDR - 1] = 0;
   m_wEnterParam = entryValue;
   m_dwEnterParam = entryData;
+  if (CParameterGlobal* parameter = CParameterGlobal::GetInstance()) {
+    m_pParameterGame = parameter->GetParameterGame(m_GameKind.wKindID);
+    m_pParameterServer = parameter->GetParameterServer(m_GameServer.wServerID);
+  }
   if (serverItem == nullptr || m_GameServer.wServerID == 0)
     throw u"很抱歉，此游戏房间已经关闭了，不允许继续进入！";
   if (!m_TCPSocketHelper.CreateComponent())
@@ -139,6 +144,8 @@ tagSeatUserFacts CServerViewItem::GetSeatUserFacts(IClientUserItem* user) const 
   if (item == nullptr)
     return facts;
   facts.cbCompanion = item->GetCompanion();
+  facts.dWinRate = item->GetUserWinRate();
+  facts.lScore = item->GetUserScoreBlock().lRatingScore;
   for (std::size_t slot = 0; slot < LOOKON_TABLE_SLOTS && slot < MAX_LOOKON_TABLE; ++slot)
     facts.wLookonTable[slot] = item->GetLookonTable(slot);
   return facts;

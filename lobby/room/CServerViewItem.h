@@ -48,6 +48,8 @@
 #include "platform/tablecraft/IProcessChannel.h"
 
 class CGameServerItem;
+class CParameterGame;
+class CParameterServer;
 
 constexpr UINT IDD_SERVER_VIEW_ITEM = 169;
 constexpr UINT IDC_TABLE_VIEW_FRAME = 101;
@@ -198,13 +200,13 @@ public:
   DWORD GetSeatServerRule() const override { return m_dwServerRule; }
   bool IsSeatMatchRoom() const override { return m_cbMatchRoom != 0; }
   WORD GetSeatLookonFrameCount() const override;
-  tagSeatRule GetSeatRule() const override { return tagSeatRule{}; }
+  tagSeatRule GetSeatRule() const override;
   tagSeatUserFacts GetSeatUserFacts(IClientUserItem* user) const override;
   void ActiveSeatGameFrame(WORD table) override;
   void ShowSeatMessage(LPCWSTR text, UINT type, UINT seconds) override { ShowRoomMessage(text, type, seconds); }
   bool SendSeatData(WORD main, WORD sub, const void* data, WORD size) override;
   bool AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_PASSWORD_LENGTH]) override;
-  bool GetServerTablePassword(WCHAR (&)[TABLE_PASSWORD_LENGTH]) const override { return false; }
+  bool GetServerTablePassword(WCHAR (&password)[TABLE_PASSWORD_LENGTH]) const override;
   int AskPlayGuide() override;
   void StartRatedSearch() override;
   void ShowSeatMenu(const tagSeatMenuItem* items, int count) override;
@@ -498,6 +500,9 @@ private:
   bool OnSubBetResult(const BYTE* data, WORD size);
 
   DWORD m_tLastHallChat = 0;
+  // The user's settings for this room's kind and server.
+  CParameterGame* m_pParameterGame = nullptr;
+  CParameterServer* m_pParameterServer = nullptr;
   DWORD m_dwUserRight = 0;
   DWORD m_dwMasterRight = 0;
   WORD m_wEnterParam = 0;

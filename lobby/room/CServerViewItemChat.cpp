@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "lobby/room/CChatColorMenu.h"
 #include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/HallChatRecords.h"
-#include "platform/atl/CImage.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/quilstone/CCommonService.h"
@@ -185,29 +185,9 @@ bool CServerViewItem::OnChatCommand(UINT id) {
       return true;
     }
     case IDC_CHAT_COLOR: {
-      CSkinMenu menu;
-      menu.CreatePopupMenu();
-      menu.AppendMenu(IDM_CHAT_COLOR_OTHER, u"选择其他颜色");
-      menu.AppendSeparator();
-      const COLORREF current = ChatColorSetting();
-      std::vector<HBITMAP> swatches;
-      for (UINT i = 0; i < std::size(CHAT_MENU_COLORS); ++i) {
-        CImage swatch;
-        swatch.Create(72, 16, 32);
-        CDC* paint = CDC::FromHandle(swatch.GetDC());
-        paint->FillSolidRect(0, 0, 72, 16, RGB(0, 0, 0));
-        paint->FillSolidRect(1, 1, 70, 14, RGB(255, 255, 255));
-        paint->FillSolidRect(2, 2, 68, 12, CHAT_MENU_COLORS[i]);
-        swatch.ReleaseDC();
-        swatches.push_back(swatch.Detach());
-        menu.AppendMenu(IDM_CHAT_COLOR_FIRST + i, swatches.back(),
-                        CHAT_MENU_COLORS[i] == current ? CSkinMenu::kTicked : 0);
-      }
+      CChatColorMenu menu(IDM_CHAT_COLOR_FIRST, ChatColorSetting());
       m_btChatButton[1].GetWindowRect(&button);
-      menu.TrackPopupMenu(button.left, button.top, this);
-      menu.DestroyMenu();
-      for (HBITMAP swatch : swatches)
-        ::DeleteObject(swatch);
+      menu.Track(button.left, button.top, this);
       return true;
     }
     case IDC_CHAT_EXPRESSION:

@@ -4,6 +4,7 @@
 
 #include "platform/win32/WinTypes.h"
 
+constexpr BYTE USER_RULE_OPTION = 0x01;
 constexpr BYTE USER_RULE_WIN_RATE = 0x02;
 constexpr BYTE USER_RULE_SCORE = 0x04;
 constexpr WORD USER_RULE_ITEM_PASSWORD = 1;

@@ -18,6 +18,11 @@ bool CClientUserItem::IsSitAtTable(WORD table) const {
   return table != INVALID_TABLE && m_UserStatus.wTableID == table;
 }
 
+double CClientUserItem::GetUserWinRate() const {
+  const double games = double(m_UserScore.dwWinCount) + m_UserScore.dwLostCount + m_UserScore.dwDrawCount;
+  return games > 0 ? m_UserScore.dwWinCount / games : 0.0;
+}
+
 bool CClientUserItem::IsLookonTable(WORD table) const {
   if (table == INVALID_TABLE)
     return false;

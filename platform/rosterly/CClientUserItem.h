@@ -33,6 +33,8 @@ public:
   virtual const tagUserScore& GetUserScoreBlock() const { return m_UserScore; }
   // One game level for every hundred points of experience.
   virtual WORD GetGameLevel() const { return WORD(std::min<DWORD>(m_UserScore.dwExperience / 100, 0xFFFF)); }
+  // Wins over all games; 0 before the first game.
+  virtual double GetUserWinRate() const;
   virtual BYTE GetLookonEvent() const { return m_UserStatus.cbLookonEvent; }
   // INVALID_TABLE for a free slot.
   virtual WORD GetLookonTable(std::size_t slot) const { return slot < MAX_LOOKON_TABLE ? m_wLookonTable[slot] : INVALID_TABLE; }

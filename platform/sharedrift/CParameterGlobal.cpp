@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/sharedrift/ParameterNumber.h"
 #include "platform/win32/ProfileFile.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinProfile.h"
@@ -56,16 +57,9 @@ constexpr Field<COLORREF> COLOR_FIELDS[] = {
 
 constexpr std::u16string_view LOGON_FINISH_NAMES[] = {u"wLogonFinishData0", u"wLogonFinishData1"};
 
-// The entry as a number within [low, high], or nothing.
 template <typename T>
 std::optional<T> NumberOf(const ProfileFile& file, std::u16string_view name, T low, T high) {
-  const std::optional<std::u16string> text = file.GetValue(SECTION, name);
-  if (!text) return std::nullopt;
-  const std::string digits = Utf8FromUtf16(*text);
-  T value{};
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size() || value < low || value > high) return std::nullopt;
-  return value;
+  return ParameterNumber<T>(file, SECTION, name, low, high);
 }
 
 template <typename T>
@@ -116,6 +110,26 @@ bool CParameterGlobal::LoadParameter() {
   m_SkinRenderInfo.dSaturation = NumberOf<double>(file, u"dSkinSaturation", -1.0, 1.0).value_or(0.0);
   m_SkinRenderInfo.dBrightness = NumberOf<double>(file, u"dSkinBrightness", -1.0, 1.0).value_or(0.0);
   return true;
+}
+
+CParameterGame* CParameterGlobal::GetParameterGame(WORD kindID) {
+  std::unique_ptr<CParameterGame>& held = m_ParameterGames[kindID];
+  if (held == nullptr) {
+    held = std::make_unique<CParameterGame>();
+    ProfileFile file;
+    if (file.Load(GetParameterFilePath())) held->LoadParameter(file, kindID);
+  }
+  return held.get();
+}
+
+CParameterServer* CParameterGlobal::GetParameterServer(WORD serverID) {
+  std::unique_ptr<CParameterServer>& held = m_ParameterServers[serverID];
+  if (held == nullptr) {
+    held = std::make_unique<CParameterServer>();
+    ProfileFile file;
+    if (file.Load(GetParameterFilePath())) held->LoadParameter(file, serverID);
+  }
+  return held.get();
 }
 
 bool CParameterGlobal::SaveParameter() const {

@@ -5,9 +5,13 @@
 // of its field's range gives the field its default. The first object built
 // is the process-wide one (m_pParameterGlobal) until it goes.
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/frameloom/SkinRenderInfo.h"
+#include "platform/sharedrift/CParameterGame.h"
+#include "platform/sharedrift/CParameterServer.h"
 #include "platform/win32/WinTypes.h"
 
 class CParameterGlobal {
@@ -25,6 +29,10 @@ public:
   bool SaveParameter() const;
 
   static std::string GetParameterFilePath();
+  // A kind's and a server's settings, read from the file at the first ask
+  // and kept; never null.
+  CParameterGame* GetParameterGame(WORD kindID);
+  CParameterServer* GetParameterServer(WORD serverID);
   static CParameterGlobal* GetInstance() { return m_pParameterGlobal; }
 
   static CParameterGlobal* m_pParameterGlobal;
@@ -56,4 +64,8 @@ public:
   // before sitting down; the next one is the user rule's flag bit 0.
   BYTE m_bRefuseDetested;
   BYTE m_bRoomRuleOption;
+
+private:
+  std::map<WORD, std::unique_ptr<CParameterGame>> m_ParameterGames;
+  std::map<WORD, std::unique_ptr<CParameterServer>> m_ParameterServers;
 };

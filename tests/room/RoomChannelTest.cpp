@@ -166,10 +166,22 @@ TEST_F(RoomChannelTest, RefusalAndInformationRequestsGoToTheServer) {
   EXPECT_EQ(server.Received(3, 10)[0].data, Bytes(tagUserRefuse{OTHER_USER_ID, 0x0203}));
   EXPECT_EQ(server.Received(3, 14)[0].data, Bytes(OTHER_USER_ID));
   EXPECT_EQ(room->GetRefuseUsers(), std::vector<DWORD>{OTHER_USER_ID});
+  // The user asked about is the menu user, for the reply's menu.
+  ASSERT_EQ(room->GetMenuUserItems().m_nElementCount, 1);
+  EXPECT_EQ(room->GetMenuUserItems().m_pData[0]->GetUserID(), OTHER_USER_ID);
   // A user the room does not know is neither refused nor asked about.
   tagFrameUserRequest stranger{9999, 0, 0};
   EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &stranger, sizeof stranger));
   EXPECT_EQ(room->GetRefuseUsers().size(), 1u);
+}
+
+TEST_F(RoomChannelTest, AFrameOpensAWhisperWithAnotherUserOnly) {
+  const DWORD me = OWN_USER_ID, other = OTHER_USER_ID;
+  EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &me, sizeof me));
+  EXPECT_EQ(room->GetWhisperWindows().m_nElementCount, 0);
+  EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &other, sizeof other));
+  ASSERT_EQ(room->GetWhisperWindows().m_nElementCount, 1);
+  EXPECT_EQ(room->GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
 }
 
 TEST_F(RoomChannelTest, ClosingAFrameAsksToStandUpOrToStopWatching) {

@@ -11,7 +11,9 @@
 #include "lobby/shell/CServerListData.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
+#include "platform/quilstone/CDataProtection.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/ProfileFile.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/net/NetTestSupport.h"
@@ -337,6 +339,56 @@ TEST_F(RoomUsersTest, ADoubleClickOnTheUserListActsByTheSetting) {
   InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
   ASSERT_TRUE(PumpUntil([&]() { return room->GetWhisperWindows().m_nElementCount == 1; }));
   EXPECT_EQ(room->GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomUsersTest, TheSeatConditionsComeFromTheKindsAndTheServersSettings) {
+  ProfileFile file;
+  file.SetValue(u"ParameterGame0", u"bLimitWinRate", u"1");
+  file.SetValue(u"ParameterGame0", u"wMinWinRate", u"500");
+  file.SetValue(u"ParameterGame0", u"bLimitGameScore", u"1");
+  file.SetValue(u"ParameterGame0", u"lMaxGameScore", u"2000");
+  file.SetValue(u"ParameterGame0", u"lMinGameScore", u"100");
+  file.SetValue(u"ParameterServer7", u"bTakePassword", u"1");
+  file.SetValue(u"ParameterServer7", u"PasswordToken", CDataProtection::ProtectText(u"pw"));
+  ASSERT_TRUE(file.Save(CParameterGlobal::GetParameterFilePath()));
+  parameters.m_bRoomRuleOption = 1;
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+
+  // The user rule carries the flags, the limits and the password item.
+  room->SendUserRule();
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 1) == 1; }));
+  const std::vector<BYTE> rule = server.Received(3, 1)[0].data;
+  ASSERT_EQ(rule.size(), 11u + 4 + 3 * 2);
+  EXPECT_EQ(rule[0], 0x07);
+  EXPECT_EQ(rule[1] | (rule[2] << 8), 500);
+  LONG maxScore = 0, minScore = 0;
+  std::memcpy(&maxScore, rule.data() + 3, 4);
+  std::memcpy(&minScore, rule.data() + 7, 4);
+  EXPECT_EQ(maxScore, 2000);
+  EXPECT_EQ(minScore, 100);
+  EXPECT_EQ(rule[13], 1);  // item type 1: the password
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(rule.data() + 15), 2), u"pw");
+
+  // A player at table 2 wins 4 of 10 games: below the lowest win rate.
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 2, 0, peer::US_SIT, {}, {}));
+  std::vector<BYTE> score = ScoreRecord(OTHER_USER_ID, 1500, 0, 4);
+  Put(score, 4 + 41, DWORD(6));
+  server.Queue(3, 103, score);
+  Sync(u"rated");
+  room->OnLButtonHitTable(2, 1);
+  ASSERT_EQ(lobby.log.boxes.size(), 1u);
+  EXPECT_EQ(lobby.log.boxes[0], u"[ other ] 的胜率太低了，与您的设置不符！");
+  // Above the highest score, once the win rate passes.
+  server.Queue(3, 103, ScoreRecord(OTHER_USER_ID, 2500, 0, 9));
+  Sync(u"rerated");
+  room->OnLButtonHitTable(2, 1);
+  ASSERT_EQ(lobby.log.boxes.size(), 2u);
+  EXPECT_EQ(lobby.log.boxes[1], u"[ other ] 的积分太高了，与您的设置不符！");
+  EXPECT_EQ(server.Count(3, 4), 0u);
 }
 
 } // namespace

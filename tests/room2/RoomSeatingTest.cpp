@@ -400,14 +400,18 @@ TEST_F(RoomSeatingTest, AFreeTableAsksHowToPlay) {
 
 TEST_F(RoomSeatingTest, AnonymousRoomsLetTheServerChooseTheSeat) {
   host.serverRule = SERVER_RULE_ANONYMOUS;
-  seating.OnLButtonHitTable(4, 1);
-  EXPECT_TRUE(host.sent.empty()) << "sent only while the user sits at a table";
-  SeatMe(3, 0, US_SIT);
+  // A player at no table asks for any seat, as does a seated one.
   seating.OnLButtonHitTable(4, 1);
   ASSERT_EQ(host.sent.size(), 1u);
-  EXPECT_EQ(WordAt(host.sent[0], 0), 0xFFFF);
-  EXPECT_EQ(WordAt(host.sent[0], 2), 0xFFFF);
-  EXPECT_EQ(host.sent[0].data[70], 0);
+  SeatMe(3, 0, US_SIT);
+  seating.OnLButtonHitTable(4, 1);
+  ASSERT_EQ(host.sent.size(), 2u);
+  for (const Sent& sent : host.sent) {
+    EXPECT_EQ(sent.sub, SUB_GR_USER_SITDOWN);
+    EXPECT_EQ(WordAt(sent, 0), 0xFFFF);
+    EXPECT_EQ(WordAt(sent, 2), 0xFFFF);
+    EXPECT_EQ(sent.data[70], 0);
+  }
 }
 
 TEST_F(RoomSeatingTest, QuickSeatFindsAFreeTable) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/room/CDlgChatColor.h"
+#include "lobby/room/RoomWindowIds.h"
+
 #include <cstring>
 
 // The service peer first: its game-list helpers are bound before the
@@ -251,6 +254,16 @@ TEST_F(TrumpetTest, EditorSendsItsTextKindAndColour) {
   editor.SendMessage(WM_COMMAND, IDC_TRUMPET_COLOR, 0);
   PumpPendingMessages();
   EXPECT_EQ(editor.GetTrumpetColor(), RGB(0, 128, 0));
+  // "选择其他颜色" opens the chat colour dialog on the trumpet colour.
+  PushModalAnswer(int(IDM_CHAT_COLOR_OTHER));
+  PushModalAnswer(ModalAnswer{IDOK, 0, int(IDC_CHAT_COLOR_RED), u"40", false});
+  editor.SendMessage(WM_COMMAND, IDC_TRUMPET_COLOR, 0);
+  PumpPendingMessages();
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  EXPECT_EQ(editor.GetTrumpetColor(), RGB(40, 128, 0));
+  PushModalAnswer(int(IDM_TRUMPET_COLOR_FIRST + 5));
+  editor.SendMessage(WM_COMMAND, IDC_TRUMPET_COLOR, 0);
+  PumpPendingMessages();
 
   const std::u16string full(64, u'满');
   edit->SetWindowText(full.c_str());

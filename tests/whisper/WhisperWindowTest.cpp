@@ -3,6 +3,9 @@
 // keys, the relation buttons and the history pane.
 
 #include <gtest/gtest.h>
+#include "platform/win32/ModalScript.h"
+#include "lobby/room/RoomWindowIds.h"
+#include "lobby/room/CDlgChatColor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -332,6 +335,22 @@ TEST_F(WhisperWindowTest, EnterSendsByTheSendKeySettingAndCtrlEnterTheOtherWay) 
   EXPECT_TRUE(window->IsWindowVisible());
 }
 
+TEST_F(WhisperWindowTest, TheColourMenuSetsTheWhisperColourOrOpensTheChatColourDialog) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  PushModalAnswer(int(IDM_WHISPER_COLOR_FIRST + 2));
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_COLOR);
+  PumpPendingMessages();
+  EXPECT_EQ(parameters.m_crWhisperColor, RGB(128, 255, 0));
+  PushModalAnswer(int(IDM_CHAT_COLOR_OTHER));
+  PushModalAnswer(ModalAnswer{IDOK, 0, int(IDC_CHAT_COLOR_BLUE), u"77", false});
+  window->SendMessage(WM_COMMAND, IDC_WHISPER_COLOR);
+  PumpPendingMessages();
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  EXPECT_EQ(parameters.m_crWhisperColor, RGB(128, 255, 77));
+  ClearModalAnswers();
+}
+
 TEST_F(WhisperWindowTest, RelationButtonsSwitchThePeersMark) {
   CDlgWhisper* window = Open({OTHER_USER_ID});
   ASSERT_NE(window, nullptr);
@@ -425,6 +444,11 @@ TEST_F(WhisperWindowTest, AWhisperedExpressionShowsItsPictureAndAPickedOneGoesIn
   // Expressions are not kept in the history.
   ASSERT_NE(window->GetChatHistory(), nullptr);
   EXPECT_EQ(window->GetChatHistory()->GetChatMsgCount(), 0);
+
+  // A shortcut inside a whispered text shows the picture too.
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"hi /ab"));
+  EXPECT_FALSE(Contains(TextOf(window->GetMessageView()), u"/ab"));
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"hi "));
 
   window->GetChatInput().SetWindowText(u"look ");
   window->OnExpressionSelect(catalogue.GetExpressionItem(0), 0);
