@@ -19,6 +19,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinProfile.h"
+#include "platform/win32/WinResource.h"
 
 using namespace GameEngine;
 
@@ -80,7 +81,9 @@ CGameClientEngine::CGameClientEngine(CGameFrame* frame)
   m_AnalyserTitles.Add(CString(u"连珠终结者"));
 }
 
-CGameClientEngine::~CGameClientEngine() = default;
+CGameClientEngine::~CGameClientEngine() {
+  if (m_hGameIcon) DestroyIcon(m_hGameIcon);
+}
 
 void CGameClientEngine::ResetState() {
   m_GameRuleInfo = GameRule::EngineDefault();
@@ -115,7 +118,10 @@ void CGameClientEngine::ResetState() {
 bool CGameClientEngine::OnInitGameEngine() {
   m_pGameClientView->SetGameEngine(this);
   ReadGameOptions();
-  m_pIGameFrameService->SetGameAttributes(1, 4, 0x01000001, nullptr, u"五子棋");
+  if (m_hGameIcon == nullptr) m_hGameIcon = LoadIcon(UseStonewickResources(), MAKEINTRESOURCE(IDI_GAME_ICON));
+  m_pIGameFrameService->SetGameAttributes(1, 4, 0x01000001, m_hGameIcon, u"五子棋");
+  SetIcon(m_hGameIcon, TRUE);
+  SetIcon(m_hGameIcon, FALSE);
   ApplyDisplayOptions();
   return true;
 }

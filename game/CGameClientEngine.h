@@ -26,6 +26,8 @@ constexpr UINT_PTR IDT_FAIR_PLAY_CHECK = 103;
 constexpr UINT_PTR IDT_FAIR_PLAY_GRACE = 104;
 // The idle clock of the framework.
 constexpr UINT IDI_IDLE_CLOCK = 101;
+// The game's icon in the library's resources.
+constexpr UINT IDI_GAME_ICON = 128;
 
 // Game status.
 constexpr BYTE GS_PLAYING = 1;
@@ -356,5 +358,7 @@ private:
   CGameLogic m_GameLogic;
   std::unique_ptr<CGameClientView> m_pGameClientView;
   std::unique_ptr<CGameUserView> m_pGameUserView;
+  // Icon 128 of the library, the frame's and the engine window's icon.
+  HICON m_hGameIcon = nullptr;
   CCriticalSection m_CriticalSection;
 };

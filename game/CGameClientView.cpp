@@ -133,7 +133,9 @@ int CGameClientView::OnCreate(LPCREATESTRUCT cs) {
   m_FontStage.CreateFontW(this, u"宋体", 12, 600);
 
   const CRect none(0, 0, 0, 0);
+  m_GameResultWnd.Create(IDD_GAME_RESULT, this);
   m_ChessBoard.Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, IDC_CHESS_BOARD);
+  m_DlgGameBet.Create(this);
   CreateButtons(module);
   InitRequestWindows();
   return 0;
@@ -188,6 +190,12 @@ void CGameClientView::RectifyControl(int cx, int cy) {
   const int descriptionX = static_cast<int>((cx - W - 2) / 2.0 - S / 2.0);
   m_rcDescription = CRect(descriptionX, 2, descriptionX + S, 18);
   m_ptRule = CPoint(static_cast<int>((cx - W - 2) / 2.0 - 160), 19);
+  if (m_GameResultWnd.GetSafeHwnd()) {
+    CRect result;
+    m_GameResultWnd.GetWindowRect(&result);
+    m_GameResultWnd.SetWindowPos(nullptr, boardX + (S - result.Width()) / 2, boardY + (S - result.Height()) / 2, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 
   const int x = cx - W - 1;
   const auto rowY = [&](int k) { return cy - 3 - H - k * (H + 2); };
@@ -412,10 +420,8 @@ void CGameClientView::OnGoTo() {
 
 void CGameClientView::OnGameBet() {
   UseStonewickResources();
-  if (!m_DlgGameBet.GetSafeHwnd()) {
-    m_DlgGameBet.Create(this);
-    m_DlgGameBet.SetGameBetEvent(m_pGameClientEngine);
-  }
+  if (!m_DlgGameBet.GetSafeHwnd()) m_DlgGameBet.Create(this);
+  m_DlgGameBet.SetGameBetEvent(m_pGameClientEngine);
   if (IClientUserItem* me = m_pGameClientEngine ? m_pGameClientEngine->GetMySelfUserItem() : nullptr) {
     m_DlgGameBet.SetMyClientUserItem(me);
   }
@@ -522,6 +528,7 @@ void CGameClientView::ShowUndoButton(bool several) {
 
 void CGameClientView::SetGameEngine(CGameClientEngine* engine) {
   m_pGameClientEngine = engine;
+  m_DlgGameBet.SetGameBetEvent(engine);
   InitRequestWindows();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/tablecraft/CGameFrame.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/tablecraft/CGameFrameEngine.h"
 #include "platform/tablecraft/CGameFrameUserView.h"
@@ -16,6 +17,7 @@ constexpr WORD kChannelHeadSize = 4;  // WORD main, WORD sub
 constexpr UINT kClockTickMs = 1000;
 constexpr UINT kViewID = 100;
 constexpr UINT kUserViewID = 101;
+constexpr UINT kChatPaneID = 102;
 
 WORD ReadWord(const BYTE* at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
 
@@ -36,6 +38,7 @@ bool CGameFrame::InitInstance() {
   const CRect none(0, 0, 0, 0);
   if (m_pGameFrameView) m_pGameFrameView->Create(nullptr, u"", WS_VISIBLE, none, &m_FrameWnd, kViewID);
   if (m_pGameFrameUserView) m_pGameFrameUserView->Create(nullptr, u"", WS_VISIBLE, none, &m_FrameWnd, kUserViewID);
+  m_ChatPane.Create(nullptr, u"", WS_VISIBLE | WS_VSCROLL, none, &m_FrameWnd, kChatPaneID);
   return m_pGameFrameEngine->OnInitGameEngine();
 }
 
@@ -185,17 +188,16 @@ IClientUserItem* CGameFrame::SearchUserByID(DWORD userID) {
   return nullptr;
 }
 
-bool CGameFrame::InsertSystemText(LPCTSTR text) {
-  m_ChatLines.push_back({ChatKind::System, CString(text), 0, 0});
-  return true;
-}
+bool CGameFrame::InsertSystemText(LPCTSTR text) { return AppendChatLine({ChatKind::System, CString(text), 0, 0}); }
 
-bool CGameFrame::InsertNoticeText(LPCTSTR text) {
-  m_ChatLines.push_back({ChatKind::Notice, CString(text), 0, 0});
-  return true;
-}
+bool CGameFrame::InsertNoticeText(LPCTSTR text) { return AppendChatLine({ChatKind::Notice, CString(text), 0, 0}); }
 
 bool CGameFrame::InsertColorText(LPCTSTR text, COLORREF textColor, COLORREF backColor) {
-  m_ChatLines.push_back({ChatKind::Color, CString(text), textColor, backColor});
+  return AppendChatLine({ChatKind::Color, CString(text), textColor, backColor});
+}
+
+bool CGameFrame::AppendChatLine(tagChatLine line) {
+  m_ChatLog.Append(std::move(line));
+  m_ChatPane.UpdateLines();
   return true;
 }

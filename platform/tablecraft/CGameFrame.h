@@ -1,6 +1,7 @@
 #pragma once
 // The game-frame framework's frame of one table: what the lobby sets up, the
-// table's users, the channel to the room, the game clock and the table chat.
+// table's users, the channel to the room, the game clock and the table chat
+// with its pane.
 //
 // Channel records (inside main 1, sub 2 from the room and main 1, sub 1 to
 // it, as {WORD main, WORD sub, payload}):
@@ -14,6 +15,8 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
+#include "platform/tablecraft/CTableChatLog.h"
+#include "platform/tablecraft/CTableChatPane.h"
 #include "platform/tablecraft/IGameFrameService.h"
 #include "platform/tablecraft/IGameMessageOutput.h"
 
@@ -45,13 +48,6 @@ public:
   static constexpr WORD INVALID_TABLE_ID = 0xFFFF;
   static constexpr WORD INVALID_CHAIR_ID = 0xFFFF;
 
-  enum class ChatKind { System, Notice, Color };
-  struct tagChatLine {
-    ChatKind kind;
-    CString text;
-    COLORREF textColor;
-    COLORREF backColor;
-  };
   struct tagGameAttributes {
     WORD kindID = 0;
     WORD playerCount = 0;
@@ -123,7 +119,8 @@ public:
   bool GetGameClock(WORD& chair, UINT& clockID, UINT& seconds) const;
   UINT GetActivateCount() const { return m_nActivateCount; }
   const tagGameAttributes& GetGameAttributes() const { return m_GameAttributes; }
-  const std::vector<tagChatLine>& GetChatLines() const { return m_ChatLines; }
+  const std::deque<tagChatLine>& GetChatLines() const { return m_ChatLog.GetLines(); }
+  CTableChatPane* GetChatPane() { return &m_ChatPane; }
   CGameFrameEngine* GetFrameEngine() const { return m_pGameFrameEngine.get(); }
   HWND GetEngineWindow() const;
 
@@ -148,6 +145,7 @@ public:
 
 private:
   bool SendPacked(WORD main, WORD sub, const void* data, WORD size);
+  bool AppendChatLine(tagChatLine line);
   bool OnFrameRecord(WORD sub, BYTE* data, WORD size);
 
   IServerViewItem* m_pServerViewItem;
@@ -174,9 +172,10 @@ private:
 
   UINT m_nActivateCount = 0;
   tagGameAttributes m_GameAttributes;
-  std::vector<tagChatLine> m_ChatLines;
+  CTableChatLog m_ChatLog;
 
   CGameFrameWnd m_FrameWnd{this};
+  CTableChatPane m_ChatPane{&m_ChatLog};
   CGameFrameViewGDI* m_pGameFrameView = nullptr;
   CGameFrameUserView* m_pGameFrameUserView = nullptr;
   std::unique_ptr<CGameFrameEngine> m_pGameFrameEngine;

@@ -16,9 +16,15 @@ void CGameFrameWnd::OnTimer(UINT_PTR id) {
 
 void CGameFrameWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
-  const int panel = std::min(USER_VIEW_HEIGHT, std::max(cy, 0));
+  cx = std::max(cx, 0);
+  cy = std::max(cy, 0);
+  const int chat = std::min(CHAT_PANE_WIDTH, cx / 3);
+  const int left = cx - chat;
+  const int panel = std::min(USER_VIEW_HEIGHT, cy);
+  CTableChatPane* chatPane = m_pGameFrame->GetChatPane();
+  if (::IsWindow(chatPane->GetSafeHwnd())) chatPane->MoveWindow(left, 0, chat, cy);
   CGameFrameUserView* userView = m_pGameFrame->GetGameFrameUserView();
-  if (userView != nullptr && ::IsWindow(userView->GetSafeHwnd())) userView->MoveWindow(0, 0, cx, panel);
+  if (userView != nullptr && ::IsWindow(userView->GetSafeHwnd())) userView->MoveWindow(0, 0, left, panel);
   CGameFrameViewGDI* view = m_pGameFrame->GetGameFrameView();
-  if (view != nullptr && ::IsWindow(view->GetSafeHwnd())) view->MoveWindow(0, panel, cx, cy - panel);
+  if (view != nullptr && ::IsWindow(view->GetSafeHwnd())) view->MoveWindow(0, panel, left, cy - panel);
 }

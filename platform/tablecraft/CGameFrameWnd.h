@@ -1,6 +1,7 @@
 #pragma once
 // The top-level window of one game frame. Its timer drives the frame's
-// game clock; it lays out the players' panel above the game view.
+// game clock; it lays out the table chat pane along the right edge and, to
+// its left, the players' panel above the game view.
 
 #include "platform/mfc/CWnd.h"
 
@@ -12,6 +13,8 @@ public:
 
   // Height of the players' panel across the top of the window.
   static constexpr int USER_VIEW_HEIGHT = 180;
+  // Width of the table chat pane; it never takes more than a third.
+  static constexpr int CHAT_PANE_WIDTH = 260;
 
 protected:
   void OnTimer(UINT_PTR id) override;

@@ -36,6 +36,10 @@ TEST(GameFrame, InitStartsTheEngineAndNamesTheGame) {
   EXPECT_EQ(attributes.playerCount, 4);
   EXPECT_EQ(attributes.clientVersion, 0x01000001u);
   EXPECT_EQ(attributes.gameName, CString(u"五子棋"));
+  // The library's icon 128 names the frame and the engine window.
+  ASSERT_NE(attributes.icon, nullptr);
+  EXPECT_EQ(table.Engine().GetIcon(TRUE), attributes.icon);
+  EXPECT_EQ(table.Engine().GetIcon(FALSE), attributes.icon);
   EXPECT_NE(table.Frame().GetEngineWindow(), nullptr);
   EXPECT_EQ(table.Engine().GetGameStatus(), GS_FREE);
 }
@@ -196,23 +200,31 @@ TEST(GameFrame, OfflineClocksOfTheFrameReachTheEngine) {
 
 }  // namespace
 
-TEST(GameFrame, SizingTheWindowPutsThePlayersPanelAboveTheView) {
+TEST(GameFrame, SizingTheWindowPutsTheChatRightAndThePlayersPanelAboveTheView) {
   GameTable table;
   const HWND frame = table.Frame().GetGameFrameWnd();
   struct Case {
     int cx;
     int cy;
+    int chat;
   };
-  for (const Case c : {Case{1000, 900}, Case{640, 480}, Case{300, 100}}) {
+  for (const Case c : {Case{1000, 900, 260}, Case{640, 480, 213}, Case{300, 100, 100}}) {
     ::SetWindowPos(frame, nullptr, 0, 0, c.cx, c.cy, SWP_NOZORDER | SWP_NOMOVE);
     RECT panel{};
     RECT view{};
     ::GetClientRect(table.Engine().GetGameUserView()->GetSafeHwnd(), &panel);
     ::GetClientRect(table.View().GetSafeHwnd(), &view);
+    CRect chat;
+    table.Frame().GetChatPane()->GetWindowRect(&chat);
+    CRect window;
+    ::GetWindowRect(frame, &window);
     const int panelHeight = std::min(CGameFrameWnd::USER_VIEW_HEIGHT, c.cy);
-    EXPECT_EQ(panel.right, c.cx);
+    EXPECT_EQ(panel.right, c.cx - c.chat);
     EXPECT_EQ(panel.bottom, panelHeight);
-    EXPECT_EQ(view.right, c.cx);
+    EXPECT_EQ(view.right, c.cx - c.chat);
     EXPECT_EQ(view.bottom, c.cy - panelHeight);
+    EXPECT_EQ(chat.left - window.left, c.cx - c.chat);
+    EXPECT_EQ(chat.Width(), c.chat);
+    EXPECT_EQ(chat.Height(), c.cy);
   }
 }

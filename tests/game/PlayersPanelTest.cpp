@@ -11,12 +11,15 @@
 #include "GameTable.h"
 #include "game/CGameUserView.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/tablecraft/CGameFrameWnd.h"
 #include "platform/win32/SurfacePng.h"
 
 namespace {
 
 constexpr int kPanelWidth = 860;
 constexpr int kPanelHeight = 180;
+// The frame's width that leaves the panel kPanelWidth beside the chat pane.
+constexpr int kFrameWidth = kPanelWidth + CGameFrameWnd::CHAT_PANE_WIDTH;
 constexpr COLORREF kGlyphInk = RGB(255, 226, 110);
 
 class PlayersPanel : public ::testing::Test {
@@ -24,10 +27,8 @@ protected:
   void SetUp() override { Open(); }
   void Open() {
     table = std::make_unique<GameTable>();
-    ::SetWindowPos(table->Frame().GetGameFrameWnd(), nullptr, 0, 0, kPanelWidth, kPanelHeight + 600,
+    ::SetWindowPos(table->Frame().GetGameFrameWnd(), nullptr, 0, 0, kFrameWidth, kPanelHeight + 600,
                    SWP_NOZORDER | SWP_SHOWWINDOW);
-    Panel().MoveWindow(0, 0, kPanelWidth, kPanelHeight);
-    table->View().MoveWindow(0, kPanelHeight, kPanelWidth, 600);
     PumpPendingMessages();
   }
   CGameUserView& Panel() { return *table->Engine().GetGameUserView(); }
@@ -172,11 +173,8 @@ TEST_F(PlayersPanel, BlinkingFlagIsLeftOutWhenFlagsFollowBlack) {
 TEST(GameWindowPicture, MidGameHeadless) {
   GameTable table;
   const HWND frame = table.Frame().GetGameFrameWnd();
-  ::SetWindowPos(frame, nullptr, 0, 0, kPanelWidth, 860, SWP_NOZORDER | SWP_SHOWWINDOW);
-  CGameUserView& panel = *table.Engine().GetGameUserView();
+  ::SetWindowPos(frame, nullptr, 0, 0, kFrameWidth, 860, SWP_NOZORDER | SWP_SHOWWINDOW);
   CGameClientView& view = table.View();
-  panel.MoveWindow(0, 0, kPanelWidth, kPanelHeight);
-  view.MoveWindow(0, kPanelHeight, kPanelWidth, 860 - kPanelHeight);
 
   tagGameRuleInfo rule = MakeRule(GAME_MODE_PRACTICE, 0, 1, 30);
   rule.wPeriodMinutes = 5;

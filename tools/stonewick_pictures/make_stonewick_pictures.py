@@ -768,6 +768,70 @@ def option_pictures(out):
               out / "bitmap/1124.bmp")
 
 
+# Strokes of the three result characters in a 10x10 box: 胜 won, 负 lost,
+# 和 drawn.
+RESULT_STROKES = {
+    "win": [((1.2, 1), (1.2, 8.4)), ((1.2, 8.4), (0.3, 9.8)), ((1.2, 1), (4, 1)), ((4, 1), (4, 9.8)),
+            ((4, 9.8), (3.2, 9.3)), ((1.2, 4), (4, 4)), ((1.2, 6.6), (4, 6.6)),
+            ((6.6, 0.4), (5.6, 3)), ((5.9, 2.6), (9.8, 2.6)), ((6.2, 5.8), (9.4, 5.8)), ((7.8, 0.4), (7.8, 9.6)),
+            ((5.3, 9.6), (10, 9.6))],
+    "loss": [((4.2, 0), (2.2, 2.4)), ((3.6, 1), (7.2, 1)), ((7.2, 1), (6.2, 2.4)),
+             ((2, 3.2), (2, 7.6)), ((2, 3.2), (8, 3.2)), ((8, 3.2), (8, 7.6)), ((5, 4.4), (5, 7)),
+             ((4.6, 7.8), (1.4, 10)), ((5.4, 7.8), (9, 10))],
+    "draw": [((4, 0.3), (1, 1.4)), ((0.3, 3.2), (4.8, 3.2)), ((2.5, 0.9), (2.5, 10)), ((2.5, 3.6), (0.2, 7.6)),
+             ((2.7, 4.2), (4.5, 6.2)),
+             ((6, 3.6), (6, 8.6)), ((6, 3.6), (9.8, 3.6)), ((9.8, 3.6), (9.8, 8.6)), ((6, 8.4), (9.8, 8.4))],
+}
+
+RESULT_COLOURS = {
+    # top, bottom, border, ink
+    "win": ((196, 44, 36), (120, 18, 20), (250, 214, 96), (255, 226, 110)),
+    "loss": ((96, 104, 120), (52, 58, 70), (170, 178, 190), (222, 226, 232)),
+    "draw": ((40, 120, 118), (18, 70, 72), (150, 220, 210), (226, 248, 244)),
+}
+
+
+def result_picture(kind):
+    """300x166: a framed plate with the result's character; the win plate
+    has two stars beside it."""
+    top, bottom, border, ink = RESULT_COLOURS[kind]
+    c = Canvas(300, 166)
+    for y in range(166):
+        for x in range(300):
+            c.put(x, y, mix(top, bottom, y / 165) + (255,))
+    for inset, width in ((3, 3), (10, 1)):
+        c.rect(inset, inset, 300 - inset, inset + width, border)
+        c.rect(inset, 166 - inset - width, 300 - inset, 166 - inset, border)
+        c.rect(inset, inset, inset + width, 166 - inset, border)
+        c.rect(300 - inset - width, inset, 300 - inset, 166 - inset, border)
+    scale, x0, y0 = 10.5, 97.5, 30
+    for (ax, ay), (bx, by) in RESULT_STROKES[kind]:
+        c.line(x0 + ax * scale + 3, y0 + ay * scale + 3, x0 + bx * scale + 3, y0 + by * scale + 3, 6, mix(bottom, (0, 0, 0), 0.5))
+    for (ax, ay), (bx, by) in RESULT_STROKES[kind]:
+        c.line(x0 + ax * scale, y0 + ay * scale, x0 + bx * scale, y0 + by * scale, 6, ink)
+    if kind == "win":
+        for cx in (50, 250):
+            star = []
+            for k in range(10):
+                ang = -math.pi / 2 + k * math.pi / 5
+                rad = 22 if k % 2 == 0 else 9
+                star.append((cx + rad * math.cos(ang), 86 + rad * math.sin(ang)))
+            c.polygon(star, border)
+    return c
+
+
+def game_icon():
+    """32x32 with alpha: a black and a white stone on a board corner."""
+    c = Canvas(32, 32)
+    c.rect(1, 1, 31, 31, (222, 178, 108))
+    for k in (8, 16, 24):
+        c.rect(k, 1, k + 1, 31, (120, 84, 40))
+        c.rect(1, k, 31, k + 1, (120, 84, 40))
+    c.disc(12, 12, 7.5, stone_shade((90, 90, 96), (10, 10, 12)))
+    c.disc(20.5, 20.5, 7.5, stone_shade((255, 255, 255), (190, 190, 196)))
+    return c
+
+
 def main():
     root = Path(sys.argv[1] if len(sys.argv) > 1 else ".")
     out = root / "resources/Stonewick"
@@ -794,6 +858,9 @@ def main():
     bet_pictures(out)
     rule_pictures(out)
     option_pictures(out)
+    for ident, kind in ((170, "win"), (171, "draw"), (172, "loss")):
+        write_bmp(result_picture(kind), out / f"bitmap/{ident}.bmp")
+    write_png(game_icon(), out / "icon/128.png")
 
 
 if __name__ == "__main__":
