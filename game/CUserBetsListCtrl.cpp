@@ -18,6 +18,8 @@ void CUserBetsListCtrl::PreSubclassWindow() {
   m_cbColumnKind[0] = kName;
   m_cbColumnKind[1] = kAmount;
   m_wColumnCount = 2;
+  // Bets kept before the window was made get their rows now.
+  for (int i = 0; i < m_Items.m_nElementCount; ++i) InsertDataItem(m_Items.GetAt(i));
 }
 
 void CUserBetsListCtrl::AddBet(LPCTSTR name, INT64 amount) {

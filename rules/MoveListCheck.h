@@ -1,14 +1,13 @@
 #pragma once
 // Whether a move list read from or written to a record file can be a game:
-// every entry a known kind on the board, no more stones than points, and no
-// more entries than one upload of a record carries.
+// every entry a known kind on the board, never two stones on one point, and
+// no more entries than one upload of a record carries.
 
 #include "rules/CDArray.h"
 #include "rules/RenjuTypes.h"
 
 class MoveListCheck {
 public:
-  static constexpr int MAX_STONES = RENJU_BOARD_SIZE * RENJU_BOARD_SIZE;
   // The record upload gathers its moves in 16372 bytes.
   static constexpr int MAX_UPLOAD_BYTES = 16372;
   static constexpr int MAX_ENTRIES = MAX_UPLOAD_BYTES / static_cast<int>(sizeof(tagStoneInfo));

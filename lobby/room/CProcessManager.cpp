@@ -85,15 +85,8 @@ void CProcessManager::DeliverRecord(CGameFrame* frame, WORD table, WORD main, WO
     BYTE status = US_NULL;
     if (sub == IPC_SUB_USER_STATUS && size == sizeof(tagFrameUserStatus))
       status = bytes[4 + offsetof(tagUserStatus, cbUserStatus)];
-    IClientUserItem* user = m_pRoom->SearchUserItem(userID);
-    for (WORD chair = 0; chair < MAX_TABLE_CHAIR; ++chair) {
-      IClientUserItem* seated = frame->GetTableUserItem(chair);
-      if (seated != nullptr && seated->GetUserID() == userID)
-        frame->SetTableUserItem(chair, nullptr);
-    }
     const bool gone = sub == IPC_SUB_USER_STATUS && status == US_NULL;
-    if (user != nullptr && !gone && user->GetTableID() == table)
-      frame->SetTableUserItem(user->GetChairID(), user);
+    frame->UpdateTableUser(userID, gone ? nullptr : m_pRoom->SearchUserItem(userID));
     return;
   }
   frame->OnChannelData(main, sub, data, size);

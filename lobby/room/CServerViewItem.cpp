@@ -413,10 +413,10 @@ bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* dat
     case IPC_MAIN_USER:
       return OnFrameCompanion(sub, bytes, size);
     case IPC_MAIN_PROPERTY:
-      // A game window's trumpet (5,100); other subs are accepted unread.
-      return sub != IPC_SUB_TRUMPET || OnFrameTrumpetRequest(bytes, size);
+      // A game window's trumpet (5,100).
+      return sub == IPC_SUB_TRUMPET && OnFrameTrumpetRequest(bytes, size);
     default:
-      return true;
+      return false;
   }
 }
 

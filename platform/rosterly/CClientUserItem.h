@@ -40,7 +40,7 @@ public:
   virtual WORD GetLookonTable(std::size_t slot) const { return slot < MAX_LOOKON_TABLE ? m_wLookonTable[slot] : INVALID_TABLE; }
   virtual WORD GetLookonChair(std::size_t slot) const { return slot < MAX_LOOKON_TABLE ? m_wLookonChair[slot] : INVALID_CHAIR; }
   virtual bool IsSitAtTable(WORD table) const;
-  virtual bool IsLookonTable(WORD table) const;
+  bool IsLookonTable(WORD table) const override;
   virtual DWORD GetUserFlags() const { return m_UserStatus.dwUserFlags; }
   virtual void SetUserFlags(DWORD flags);
   // Bit i set: title i is earned.

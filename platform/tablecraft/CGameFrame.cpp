@@ -67,7 +67,28 @@ IClientUserItem* CGameFrame::GetTableUserItem(WORD chair) const {
   return chair < MAX_TABLE_CHAIR ? m_pTableUserItem[chair] : nullptr;
 }
 
+void CGameFrame::UpdateTableUser(DWORD userID, IClientUserItem* user) {
+  const bool watching = user != nullptr && user->IsLookonTable(m_wTableID);
+  const bool seated = user != nullptr && !watching && user->GetTableID() == m_wTableID &&
+                      user->GetChairID() < MAX_TABLE_CHAIR;
+  for (WORD chair = 0; chair < MAX_TABLE_CHAIR; ++chair) {
+    IClientUserItem* player = m_pTableUserItem[chair];
+    if (player == nullptr || player->GetUserID() != userID) continue;
+    if (seated && user->GetChairID() == chair) continue;
+    m_pTableUserItem[chair] = nullptr;
+    if (m_bChairOffline[chair]) SetUserOffline(chair, false);
+  }
+  std::erase_if(m_LookonUserItems, [userID](IClientUserItem* lookon) { return lookon->GetUserID() == userID; });
+  if (watching) m_LookonUserItems.push_back(user);
+  if (!seated) return;
+  const WORD chair = user->GetChairID();
+  m_pTableUserItem[chair] = user;
+  const bool offline = user->GetUserStatus() == US_OFFLINE;
+  if (offline != m_bChairOffline[chair]) SetUserOffline(chair, offline);
+}
+
 void CGameFrame::SetUserOffline(WORD chair, bool offline) {
+  if (chair < MAX_TABLE_CHAIR) m_bChairOffline[chair] = offline;
   if (m_pGameFrameEngine) m_pGameFrameEngine->OnEventGameClockInfo(chair, 0, offline ? IDI_USER_OFFLINE : IDI_USER_ONLINE);
 }
 
@@ -184,6 +205,9 @@ IClientUserItem* CGameFrame::SearchUserByID(DWORD userID) {
   if (m_pMeUserItem && m_pMeUserItem->GetUserID() == userID) return m_pMeUserItem;
   for (IClientUserItem* user : m_pTableUserItem) {
     if (user && user->GetUserID() == userID) return user;
+  }
+  for (IClientUserItem* user : m_LookonUserItems) {
+    if (user->GetUserID() == userID) return user;
   }
   return nullptr;
 }

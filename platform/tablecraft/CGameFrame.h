@@ -93,6 +93,11 @@ public:
   void SetLookonMode(bool lookon) { m_bLookonMode = lookon; }
   void SetMeUserItem(IClientUserItem* user) { m_pMeUserItem = user; }
   void SetTableUserItem(WORD chair, IClientUserItem* user);
+  // A user of the room came or changed (null: gone from the room): a user
+  // of this table takes his chair, or joins the lookers-on when he only
+  // watches; a seated player whose status turns offline, or back, starts or
+  // stops his offline countdown.
+  void UpdateTableUser(DWORD userID, IClientUserItem* user);
   // A player's connection dropped or came back: the engine's offline clocks.
   void SetUserOffline(WORD chair, bool offline);
 
@@ -100,6 +105,7 @@ public:
   bool IsLookonMode() const { return m_bLookonMode; }
   IClientUserItem* GetMeUserItem() const { return m_pMeUserItem; }
   IClientUserItem* GetTableUserItem(WORD chair) const;
+  const std::vector<IClientUserItem*>& GetLookonUserItems() const { return m_LookonUserItems; }
   // The clock place of a chair in the view: chair mod 2.
   WORD SwitchViewChairID(WORD chair) const { return static_cast<WORD>(chair % 2); }
 
@@ -164,6 +170,8 @@ private:
   bool m_bLookonMode = false;
   IClientUserItem* m_pMeUserItem = nullptr;
   IClientUserItem* m_pTableUserItem[MAX_TABLE_CHAIR] = {};
+  bool m_bChairOffline[MAX_TABLE_CHAIR] = {};
+  std::vector<IClientUserItem*> m_LookonUserItems;
 
   bool m_bClockRunning = false;
   WORD m_wClockChair = 0;

@@ -31,4 +31,7 @@ public:
   virtual BYTE GetUserStatus() const = 0;
   virtual WORD GetTableID() const = 0;
   virtual WORD GetChairID() const = 0;
+  // Whether the user watches that table; a user item that keeps no watched
+  // tables watches none.
+  virtual bool IsLookonTable(WORD) const { return false; }
 };

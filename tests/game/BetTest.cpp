@@ -110,6 +110,35 @@ TEST_F(Betting, StageRecordsSetStatusTitleNoticeAndViewSums) {
   EXPECT_FALSE(table->Game(SUB_S_BET_START_1, three, 3));
 }
 
+// Bets that arrive before the spectator opens the bet window are its rows
+// when it opens; a looker-on's bet carries his name.
+TEST(BetWindow, BetsBeforeTheWindowOpensAreItsRowsWithTheBettorsNames) {
+  CGlobalUserInfo info;
+  GameTable table(TableOptions{0, true});
+  TestUser watcher{2001, u"观众", INVALID_CHAIR};
+  watcher.table = INVALID_TABLE;
+  watcher.lookonTable = kTable;
+  table.Frame().SetMeUserItem(&watcher);
+  TestUser other{2002, u"看客", INVALID_CHAIR};
+  other.table = INVALID_TABLE;
+  other.lookonTable = kTable;
+  table.Frame().UpdateTableUser(other.GetUserID(), &other);
+  ASSERT_TRUE(table.FreeScene(MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_BYOYOMI, 10)));
+  const WORD id = kTable;
+  ASSERT_TRUE(table.Game(SUB_S_BET_START_1, id));
+  ASSERT_TRUE(table.Game(SUB_S_USER_BET, UserBet{kTable, 2002, 0, 1, 400, {0, 400, 0}}));
+  ASSERT_TRUE(table.Game(SUB_S_USER_BET, UserBet{kTable, 1001, 0, 1, 200, {0, 600, 0}}));
+  CDlgGameBet& bet = table.View().m_DlgGameBet;
+  EXPECT_EQ(bet.GetStyle() & WS_VISIBLE, 0u);
+  table.View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GAME_BET, BN_CLICKED), 0);
+  EXPECT_NE(bet.GetStyle() & WS_VISIBLE, 0u);
+  CUserBetsListCtrl& list = bet.StagePage(0).List(1);
+  ASSERT_EQ(list.GetBetCount(), 2);
+  EXPECT_EQ(list.GetBet(0).szName, CString(u"看客"));
+  EXPECT_EQ(list.GetBet(1).szName, CString(u"甲"));
+  EXPECT_EQ(list.GetItemCount(), 2);
+}
+
 TEST_F(Betting, TwoStagesShowTheirPoolsInTheViewAndTheLists) {
   ASSERT_TRUE(Stage(SUB_S_BET_START_1));
   UserBet bet{kTable, 1001, 0, 0, 300, {300, 100, 0}};

@@ -188,6 +188,72 @@ TEST(GameFrame, PlaySceneGivesTheBetWindowTheLevelParser) {
   CFrameGlobalUnits::RevokeGlobalModule(GLOBAL_MODULE_LEVEL_PARSER);
 }
 
+// The room's user records as the framework keeps them: players by chair,
+// lookers-on in a list of their own, both found by id.
+TEST(GameFrame, PlayersAndLookersOnOfTheTableAreFoundById) {
+  GameTable table;
+  CGameFrame& frame = table.Frame();
+  TestUser watcher(2001, u"观众", INVALID_CHAIR);
+  watcher.table = INVALID_TABLE;
+  watcher.lookonTable = kTable;
+  frame.UpdateTableUser(watcher.GetUserID(), &watcher);
+  EXPECT_EQ(frame.SearchUserByID(2001), &watcher);
+  EXPECT_EQ(frame.GetTableUserItem(0), &table.players[0]);
+  // Watching another table, or gone from the room: no longer found.
+  watcher.lookonTable = kOtherTable;
+  frame.UpdateTableUser(2001, &watcher);
+  EXPECT_EQ(frame.SearchUserByID(2001), nullptr);
+  watcher.lookonTable = kTable;
+  frame.UpdateTableUser(2001, &watcher);
+  frame.UpdateTableUser(2001, nullptr);
+  EXPECT_EQ(frame.SearchUserByID(2001), nullptr);
+  EXPECT_TRUE(frame.GetLookonUserItems().empty());
+
+  // A player who stands up to watch leaves his chair for the lookers-on.
+  TestUser& second = table.players[1];
+  second.table = INVALID_TABLE;
+  second.lookonTable = kTable;
+  frame.UpdateTableUser(second.GetUserID(), &second);
+  EXPECT_EQ(frame.GetTableUserItem(1), nullptr);
+  EXPECT_EQ(frame.SearchUserByID(second.GetUserID()), &second);
+  // A user of another table is neither.
+  TestUser stranger(3001, u"路人", 0);
+  stranger.table = kOtherTable;
+  frame.UpdateTableUser(3001, &stranger);
+  EXPECT_EQ(frame.SearchUserByID(3001), nullptr);
+  EXPECT_EQ(frame.GetTableUserItem(0), &table.players[0]);
+}
+
+// A seated player's status going offline and back drives the engine's
+// offline countdown; leaving the table while offline stops it too.
+TEST(GameFrame, SeatedPlayersGoingOfflineStartAndStopTheirCountdown) {
+  GameTable table;
+  CGameFrame& frame = table.Frame();
+  TestUser& opponent = table.players[1];
+  opponent.status = US_OFFLINE;
+  frame.UpdateTableUser(opponent.GetUserID(), &opponent);
+  EXPECT_TRUE(table.Engine().IsOffline(1));
+  EXPECT_EQ(table.Engine().GetOfflineSeconds(1), 298u);
+  opponent.status = US_PLAYING;
+  frame.UpdateTableUser(opponent.GetUserID(), &opponent);
+  EXPECT_FALSE(table.Engine().IsOffline(1));
+  EXPECT_EQ(table.Engine().GetOfflineSeconds(1), 300u);
+  opponent.status = US_OFFLINE;
+  frame.UpdateTableUser(opponent.GetUserID(), &opponent);
+  ASSERT_TRUE(table.Engine().IsOffline(1));
+  frame.UpdateTableUser(opponent.GetUserID(), nullptr);
+  EXPECT_FALSE(table.Engine().IsOffline(1));
+  EXPECT_EQ(frame.GetTableUserItem(1), nullptr);
+  // A looker-on's status is no countdown.
+  TestUser watcher(2001, u"观众", INVALID_CHAIR);
+  watcher.table = INVALID_TABLE;
+  watcher.lookonTable = kTable;
+  watcher.status = US_OFFLINE;
+  frame.UpdateTableUser(2001, &watcher);
+  EXPECT_FALSE(table.Engine().IsOffline(0));
+  EXPECT_FALSE(table.Engine().IsOffline(1));
+}
+
 TEST(GameFrame, OfflineClocksOfTheFrameReachTheEngine) {
   GameTable table;
   table.Frame().SetUserOffline(3, true);

@@ -62,12 +62,15 @@ public:
   BYTE GetMemberOrder() const override { return member; }
   LPCTSTR GetGroupName() const override { return u"棋社"; }
   BYTE GetUserStatus() const override { return status; }
-  WORD GetTableID() const override { return kTable; }
+  WORD GetTableID() const override { return table; }
   WORD GetChairID() const override { return m_chair; }
+  bool IsLookonTable(WORD watched) const override { return watched != INVALID_TABLE && watched == lookonTable; }
 
   BYTE master = 0;
   BYTE member = 0;
   BYTE status = US_SIT;
+  WORD table = kTable;
+  WORD lookonTable = INVALID_TABLE;
 
 private:
   DWORD m_id;

@@ -132,6 +132,9 @@ TEST_F(RoomChannelTest, FrameRequestsFollowTheirSizeRules) {
       {"unknown user request", 4, 111, std::vector<BYTE>(4, 0), false},
       {"friend of unknown size", 4, 107, std::vector<BYTE>(5, 0), false},
       {"friend of a user nobody knows", 4, 107, {9, 9, 9, 9}, true},
+      {"property other than the trumpet", 5, 101, std::vector<BYTE>(12, 0), false},
+      {"unknown main", 7, 1, {}, false},
+      {"configuration main", 3, 1, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,10 +226,16 @@ TEST(RoomFrameUsersTest, FramesKnowTheOwnSeatAndThePlayersOfTheirTable) {
   EXPECT_FALSE(frame->IsLookonMode());
   EXPECT_EQ(frame->GetTableUserItem(1), me);
   EXPECT_EQ(frame->GetTableUserItem(0), nullptr);
+  // Another user watches table 3: the frame finds him among its lookers-on.
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {0}));
+  ASSERT_TRUE(PumpUntil([&]() { return frame->SearchUserByID(OTHER_USER_ID) != nullptr; }));
+  EXPECT_EQ(frame->GetTableUserItem(0), nullptr);
+  EXPECT_EQ(frame->GetLookonUserItems().size(), 1u);
   // Another player sits down, then leaves the room.
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 3, 0, peer::US_SIT, {}, {}));
   ASSERT_TRUE(PumpUntil([&]() { return frame->GetTableUserItem(0) != nullptr; }));
   EXPECT_EQ(frame->GetTableUserItem(0)->GetUserID(), OTHER_USER_ID);
+  EXPECT_TRUE(frame->GetLookonUserItems().empty());
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 0xFFFF, 0xFFFF, peer::US_GONE, {}, {}));
   ASSERT_TRUE(PumpUntil([&]() { return room->SearchUserItem(OTHER_USER_ID) == nullptr; }));
   EXPECT_EQ(frame->GetTableUserItem(0), nullptr);

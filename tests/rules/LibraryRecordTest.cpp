@@ -108,10 +108,10 @@ TEST(LibraryRecordTest, BadFiles) {
   version400[9] = 0;
   Bytes version300 = kHeader;
   version300[9] = 0;
-  Bytes tooMany = kHeader;
-  for (int i = 0; i < 226; ++i) tooMany.insert(tooMany.end(), {0x78, 0x00});
+  // Every point once (pos = (y - 1) * 16 + x); one more repeats a point.
   Bytes full = kHeader;
-  for (int i = 0; i < 225; ++i) full.insert(full.end(), {0x78, 0x00});
+  for (int i = 0; i < 225; ++i) full.insert(full.end(), {static_cast<BYTE>((i / 15) * 16 + i % 15 + 1), 0x00});
+  Bytes tooMany = Concat({full, {0x78, 0x00}});
   const MoveList stone = {{7, 7, STONE_BLACK}};
   const Case cases[] = {
       {"wrong magic", Concat({wrongMagic, {0x78, 0x00}}), LibraryRecord::UNREADABLE, {}},
@@ -134,6 +134,7 @@ TEST(LibraryRecordTest, BadFiles) {
        LibraryRecord::CORRUPT,
        {}},
       {"226 stones", tooMany, LibraryRecord::CORRUPT, {}},
+      {"two stones on one point", Concat({kHeader, {0x78, 0x00, 0x79, 0x00, 0x78, 0x00}}), LibraryRecord::CORRUPT, {}},
       {"225 stones", full, LibraryRecord::LOADED, {}},
   };
   ScratchFolder folder;

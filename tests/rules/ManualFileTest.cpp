@@ -128,6 +128,8 @@ TEST(ManualFileTest, BadFiles) {
       {"passes and letters", Concat({Head(1, 9, 0, 0), {0, 0, 3, 0, 0, 4, 14, 14, 'Z'}}), ManualFile::LOADED, 3},
       {"225 stones", stones225, ManualFile::LOADED, 225},
       {"226 stones", stones226, ManualFile::BAD_FORMAT, 0},
+      {"two stones on one point", Concat({Head(1, 9, 0, 0), {7, 7, 1, 8, 8, 2, 7, 7, 1}}), ManualFile::BAD_FORMAT, 0},
+      {"a letter on a stone", Concat({Head(1, 6, 0, 0), {7, 7, 1, 7, 7, 'A'}}), ManualFile::LOADED, 2},
   };
   ScratchFolder folder;
   for (const Case& c : cases) {
