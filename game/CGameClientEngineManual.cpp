@@ -51,8 +51,12 @@ LRESULT CGameClientEngine::OnSaveManualFile(WPARAM, LPARAM) {
     return 0;
   }
   CDlgManualSave titles;
-  const bool saved = titles.DoModal() == 0;
-  file.Write(moves, saved ? titles.GetManualTitle() : CString(), saved ? titles.GetManualInfo() : CString());
+  const bool named = titles.DoModal() == 0;
+  // NOTE: a write that fails leaves the old file; the player is told, as
+  // when the file cannot be made.
+  if (!file.Write(moves, named ? titles.GetManualTitle() : CString(), named ? titles.GetManualInfo() : CString())) {
+    AfxMessageBox(ManualFile::GetCreateFailedText(), MB_ICONHAND);
+  }
   return 0;
 }
 

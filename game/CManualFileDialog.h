@@ -1,23 +1,17 @@
 #pragma once
-// The file dialogs of the save-record and open-record commands. The
-// platform has no file dialog window yet; until it has, DoModal answers
-// through a responder that the program or a test sets.
-
-#include <functional>
+// The file dialogs of the save-record and open-record commands: the
+// platform's open or save dialog with the commands' filter, default
+// extension and start path.
 
 #include "platform/mfc/CString.h"
 
 class CManualFileDialog {
 public:
-  // Sets m_strPath and returns IDOK, or returns IDCANCEL.
-  using Responder = std::function<INT_PTR(CManualFileDialog& dialog)>;
+  // initialPath: the path chosen last time (empty: the current directory).
+  CManualFileDialog(bool open, LPCTSTR defaultExtension, LPCTSTR filter, const CString& initialPath);
 
-  CManualFileDialog(bool open, LPCTSTR defaultExtension, LPCTSTR filter, const CString& initialFolder);
-
-  // IDCANCEL without a responder.
+  // IDOK with the chosen path in m_strPath, or IDCANCEL.
   INT_PTR DoModal();
-  // An empty responder removes it.
-  static void SetResponder(Responder responder);
 
   const CString& GetPathName() const { return m_strPath; }
   // The chosen file's extension without the dot, empty for none.
@@ -25,7 +19,13 @@ public:
 
   bool m_bOpen;
   CString m_strDefaultExtension;
+  // "description|pattern|...||"
   CString m_strFilter;
-  CString m_strInitialFolder;
+  CString m_strInitialPath;
   CString m_strPath;
+
+private:
+  // The path the dialog opens at: a name set in m_strPath before DoModal
+  // stands in the folder of the initial path.
+  CString GetStartPath() const;
 };

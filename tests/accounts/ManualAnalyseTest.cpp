@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "game/CGameClientEngine.h"
-#include "game/CManualFileDialog.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
@@ -12,6 +11,7 @@
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/ModalScript.h"
+#include "platform/win32/WinCommDlg.h"
 #include "rules/LibraryFile.h"
 #include "rules/LibraryRecord.h"
 #include "rules/ManualFile.h"
@@ -98,7 +98,6 @@ protected:
     EXPECT_EQ(PendingModalAnswers(), 0u);
     ClearModalAnswers();
     CInformation::SetBoxObserver(nullptr);
-    CManualFileDialog::SetResponder(nullptr);
     app.m_pMainWnd = nullptr;
   }
   void Click(int id) {
@@ -463,17 +462,15 @@ TEST_F(ManualBrowser, SavesTheShownGameAsALibraryOrRecordFile) {
   };
   for (const Case& c : cases) {
     const CString path = CString(folder.c_str()) + CString(c.file);
-    CString chosenFolder;
-    CManualFileDialog::SetResponder([&](CManualFileDialog& dialog) {
-      chosenFolder = dialog.m_strPath;
-      dialog.m_strPath = path;
-      return INT_PTR(IDOK);
-    });
+    PushModalAnswer(ModalAnswer{IDOK, 0, FILE_DIALOG_NAME_EDIT, path.GetString()});
     Click(CDlgManualAnalyse::IDC_SAVE);
-    EXPECT_EQ(chosenFolder, CString(u"黑方 VS 白方")) << c.name;
     const bool exists = std::filesystem::exists(std::filesystem::path(std::u16string(path.GetString())));
     EXPECT_EQ(exists, c.written) << c.name;
   }
+  // The dialog suggests the game's name in the folder chosen last time.
+  PushModalAnswer(IDOK);
+  Click(CDlgManualAnalyse::IDC_SAVE);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "黑方 VS 白方.lib"));
   CDArray<tagStoneInfo> moves;
   ASSERT_EQ(LibraryRecord::Load(CString(folder.c_str()) + u"/game.LIB", moves), LibraryRecord::LOADED);
   ASSERT_EQ(moves.m_nElementCount, 3);
