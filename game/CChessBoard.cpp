@@ -206,15 +206,13 @@ void CChessBoard::SetAnalyseMode(bool on) {
     m_cbSelectMode = SELECT_EMPTY;
     m_cbFocusX = m_cbFocusY = BOARD_NO_POINT;
     EmptyPosition(m_AnalysePosition);
-    int stones = 0;
     for (int i = 0; i < RENJU_BOARD_SIZE * RENJU_BOARD_SIZE; ++i) {
       const tagBoardInfo& point = m_GamePosition[i];
-      if (IsLetter(point.cbKind) || (point.cbKind != 0 && point.cbNumber <= m_cbViewStep)) {
-        m_AnalysePosition[i] = point;
-        if (point.cbKind < 65) ++stones;
-      }
+      if (IsLetter(point.cbKind) || (point.cbKind != 0 && point.cbNumber <= m_cbViewStep)) m_AnalysePosition[i] = point;
     }
-    m_cbAnalyseStep = static_cast<BYTE>(stones);
+    // NOTE: steps are move numbers, not stone counts: a pass numbers a move
+    // but lays no stone.
+    m_cbAnalyseStep = GetAnalyseTotalSteps();
   } else {
     SetSelectMode(m_cbSavedSelectMode);
   }
@@ -222,8 +220,11 @@ void CChessBoard::SetAnalyseMode(bool on) {
 }
 
 BYTE CChessBoard::GetAnalyseTotalSteps() const {
-  return static_cast<BYTE>(std::count_if(std::begin(m_AnalysePosition), std::end(m_AnalysePosition),
-                                         [](const tagBoardInfo& point) { return IsStone(point.cbKind); }));
+  BYTE last = 0;
+  for (const tagBoardInfo& point : m_AnalysePosition) {
+    if (IsStone(point.cbKind)) last = std::max(last, point.cbNumber);
+  }
+  return last;
 }
 
 void CChessBoard::AnalyseUndo() {

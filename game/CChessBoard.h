@@ -71,6 +71,7 @@ public:
 
   // The analysis position.
   void SetAnalyseMode(bool on);
+  // The highest move number among the analysis stones.
   BYTE GetAnalyseTotalSteps() const;
   void AnalyseUndo();
   void AnalyseFirst();

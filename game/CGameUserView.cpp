@@ -21,6 +21,9 @@ constexpr int kNameHeight = 13;
 constexpr int kTableNameWidth = 170;
 constexpr int kFaceSize = 48;
 constexpr int kNicknameLength = 47;
+constexpr int kLevelLength = 7;
+constexpr int kLevelWidth = 60;
+constexpr int kLevelHeight = 20;
 constexpr UINT kLine = DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER;
 
 bool RightAligned(WORD chair) { return chair % 2 == 1; }
@@ -197,6 +200,8 @@ void CGameUserView::DrawFace(CDC* dc, CPoint at, IClientUserItem* user) {
 void CGameUserView::DrawUsers(CDC* dc, IClientUserItem* const users[4]) {
   CDFontEx nameFont;
   nameFont.CreateFontW(this, u"宋体", 12, 300);
+  CDFontEx levelFont;
+  levelFont.CreateFontW(this, u"宋体", 12, 600);
   for (WORD chair : {0, 2, 1, 3}) {
     IClientUserItem* user = users[chair];
     if (user == nullptr) continue;
@@ -213,8 +218,12 @@ void CGameUserView::DrawUsers(CDC* dc, IClientUserItem* const users[4]) {
     if (nickname.GetLength() > kNicknameLength) nickname = nickname.Left(kNicknameLength);
     CRect name = AnchoredRect(m_ptName[chair], kNameWidth, kNameHeight, right);
     nameFont.DrawTextW(dc, nickname.GetString(), &name, kWhite, align | kLine);
+    const CString level = m_pGameClientView ? m_pGameClientView->GetUserLevelText(user).Left(kLevelLength) : CString();
+    CRect levelArea = AnchoredRect(m_ptLevel[chair], kLevelWidth, kLevelHeight, right);
+    levelFont.DrawTextW(dc, level.GetString(), &levelArea, kYellow, align | kLine);
   }
   nameFont.DeleteFont();
+  levelFont.DeleteFont();
 }
 
 bool CGameUserView::DrawTableNames(CDC* dc) {
@@ -223,7 +232,9 @@ bool CGameUserView::DrawTableNames(CDC* dc) {
   for (WORD chair = 0; chair < 4; ++chair) {
     WCHAR name[12] = {};
     std::memcpy(name, m_szNames[chair], sizeof(m_szNames[chair]));
-    const CString text(name);
+    CString text;
+    const CString level = m_pGameClientView ? m_pGameClientView->GetLevelText(m_cbLevels[chair]) : CString();
+    text.Format(u"%s %s", name, level.GetString());
     const bool right = RightAligned(chair);
     CRect rect = AnchoredRect(m_ptName[chair], kTableNameWidth, kNameHeight, right);
     font.DrawTextW(dc, text.GetString(), &rect, kWhite, (right ? DT_RIGHT : DT_LEFT) | kLine);

@@ -517,6 +517,7 @@ CGameFrame* CPlatformFrame::CreateGameFrame(CServerViewItem* room, WORD table) {
     frame->SetRoomGameMode(7);
   frame->SetMainWindow(m_hWnd);
   frame->SetProcessChannel(current);
+  frame->SetGameLevelParser(current->GetGameLevelParser());
   if (!frame->InitInstance()) {
     delete frame;
     return nullptr;

@@ -1,8 +1,10 @@
 #include "platform/tablecraft/CGameFrame.h"
 
 #include <cstring>
+#include <map>
 #include <utility>
 
+#include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrameEngine.h"
 #include "platform/tablecraft/CGameFrameUserView.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
@@ -21,6 +23,12 @@ constexpr UINT kChatPaneID = 102;
 
 WORD ReadWord(const BYTE* at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
 
+// Frames that registered each level parser; the last one to go revokes it.
+std::map<IGameLevelParser*, int>& LevelParserUsers() {
+  static std::map<IGameLevelParser*, int> users;
+  return users;
+}
+
 }  // namespace
 
 CGameFrame::CGameFrame(IServerViewItem* room) : m_pServerViewItem(room) {}
@@ -30,6 +38,12 @@ CGameFrame::~CGameFrame() { ExitInstance(); }
 bool CGameFrame::InitInstance() {
   if (m_pGameFrameEngine) return false;
   if (!m_FrameWnd.CreateEx(0, nullptr, u"", 0, CRect(0, 0, 0, 0), nullptr, 0)) return false;
+  if (m_pGameLevelParser != nullptr) {
+    CFrameGlobalUnits::RegisterGlobalModule(GLOBAL_MODULE_LEVEL_PARSER, IID_IGameLevelParser, VERSION_GAME_LEVEL_PARSER,
+                                            m_pGameLevelParser);
+    ++LevelParserUsers()[m_pGameLevelParser];
+    m_bLevelParserRegistered = true;
+  }
   m_pGameFrameEngine.reset(GetGameFrameEngine(VERSION_FRAME_ENGINE));
   if (!m_pGameFrameEngine || !m_pGameFrameEngine->CreateFrameEngine(&m_FrameWnd)) {
     ExitInstance();
@@ -47,6 +61,15 @@ int CGameFrame::ExitInstance() {
   if (m_FrameWnd.GetSafeHwnd()) m_FrameWnd.KillTimer(IDT_GAME_CLOCK);
   m_pGameFrameEngine.reset();
   m_FrameWnd.DestroyWindow();
+  if (m_bLevelParserRegistered) {
+    m_bLevelParserRegistered = false;
+    if (--LevelParserUsers()[m_pGameLevelParser] == 0) {
+      LevelParserUsers().erase(m_pGameLevelParser);
+      const void* current = CFrameGlobalUnits::QueryGlobalModule(GLOBAL_MODULE_LEVEL_PARSER, IID_IGameLevelParser,
+                                                                VERSION_GAME_LEVEL_PARSER);
+      if (current == m_pGameLevelParser) CFrameGlobalUnits::RevokeGlobalModule(GLOBAL_MODULE_LEVEL_PARSER);
+    }
+  }
   return 0;
 }
 

@@ -22,6 +22,7 @@
 
 class IServerViewItem;
 class IClientUserItem;
+class IGameLevelParser;
 class IProcessChannel;
 class CGameFrameEngine;
 class CGameFrameViewGDI;
@@ -75,6 +76,9 @@ public:
   void SetSoundSwitch(BYTE on) { m_cbSoundSwitch = on; }
   void SetProcessChannel(IProcessChannel* channel) { m_pProcessChannel = channel; }
   void SetMainWindow(HWND mainWindow) { m_hMainWindow = mainWindow; }
+  // The room's level parser: the frame's global module of kind 4 while the
+  // frame runs.
+  void SetGameLevelParser(IGameLevelParser* parser) { m_pGameLevelParser = parser; }
   // Null makes the table chat unavailable to the engine.
   void SetMessageOutput(IGameMessageOutput* output) { m_pMessageOutput = output; }
 
@@ -86,6 +90,7 @@ public:
   BYTE GetRoomGameMode() const { return m_cbRoomGameMode; }
   BYTE GetSoundSwitch() const { return m_cbSoundSwitch; }
   HWND GetMainWindow() const { return m_hMainWindow; }
+  IGameLevelParser* GetGameLevelParser() const { return m_pGameLevelParser; }
   IGameMessageOutput* GetMessageOutput() const { return m_pMessageOutput; }
 
   // The table as the room reports it.
@@ -157,6 +162,8 @@ private:
   IServerViewItem* m_pServerViewItem;
   IProcessChannel* m_pProcessChannel = nullptr;
   IGameMessageOutput* m_pMessageOutput = this;
+  IGameLevelParser* m_pGameLevelParser = nullptr;
+  bool m_bLevelParserRegistered = false;
   HWND m_hMainWindow = nullptr;
 
   WORD m_wTableID = INVALID_TABLE_ID;

@@ -1,5 +1,7 @@
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/tablecraft/CGameFrame.h"
 
 CGameFrameViewGDI::CGameFrameViewGDI(CGameFrame* frame) : m_pGameFrame(frame) { frame->SetGameFrameView(this); }
@@ -18,3 +20,18 @@ void CGameFrameViewGDI::InvalidGameView(int x, int y, int width, int height) {
 }
 
 IClientUserItem* CGameFrameViewGDI::GetClientUserItem(WORD chair) const { return m_pGameFrame->GetTableUserItem(chair); }
+
+CString CGameFrameViewGDI::GetUserLevelText(IClientUserItem* user) const {
+  IGameLevelParser* parser = m_pGameFrame->GetGameLevelParser();
+  // The parser reads the room's own user items; another item has no level.
+  auto* roomUser = dynamic_cast<CClientUserItem*>(user);
+  if (parser == nullptr || roomUser == nullptr) return CString();
+  const LPCTSTR text = parser->GetLevelDescribe(roomUser);
+  return CString(text ? text : u"");
+}
+
+CString CGameFrameViewGDI::GetLevelText(BYTE level) const {
+  IGameLevelParser* parser = m_pGameFrame->GetGameLevelParser();
+  const LPCTSTR text = parser ? parser->GetLevelName(level) : nullptr;
+  return CString(text ? text : u"");
+}

@@ -2,6 +2,7 @@
 // The base of a game's view: a child window of the frame that forwards
 // commands to the engine and repaints on request.
 
+#include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 
 class CGameFrame;
@@ -16,6 +17,9 @@ public:
   LRESULT SendEngineMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void InvalidGameView(int x, int y, int width, int height);
   IClientUserItem* GetClientUserItem(WORD chair) const;
+  // The level texts of the room's level parser; empty without one.
+  CString GetUserLevelText(IClientUserItem* user) const;
+  CString GetLevelText(BYTE level) const;
 
   virtual void ResetGameView() {}
   virtual void RectifyControl(int, int) {}

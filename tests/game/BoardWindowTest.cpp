@@ -263,6 +263,24 @@ TEST_F(BoardWindow, AnalysisClicksPlaceAlternatingStones) {
   EXPECT_EQ(board.GetChess(0, 14).cbKind, 0);
 }
 
+// A pass numbers a move but lays no stone: analysis steps are move numbers,
+// so the last stone stays in reach.
+TEST_F(BoardWindow, AnalysisStepsAreMoveNumbersAcrossAPass) {
+  board.SetChess(7, 7, STONE_BLACK, 1, false);
+  board.SetChess(8, 8, STONE_BLACK, 3, false);  // White passed as move 2
+  board.SetAnalyseMode(true);
+  EXPECT_EQ(board.GetAnalyseStep(), 3);
+  EXPECT_EQ(board.GetAnalyseTotalSteps(), 3);
+  board.AnalyseFirst();
+  board.AnalyseLast();
+  EXPECT_EQ(board.GetAnalyseStep(), 3);
+  // The next stone is White's move 4.
+  Click(Centre(2, 2));
+  EXPECT_EQ(board.GetAnalyseChess(2, 2).cbNumber, 4);
+  EXPECT_EQ(board.GetAnalyseChess(2, 2).cbKind, STONE_WHITE);
+  board.SetAnalyseMode(false);
+}
+
 TEST_F(BoardWindow, DoubleClickAnalysisKeepsLaterStonesAndLettersBlock) {
   board.SetChess(9, 9, 'C', 255, false);
   board.SetDoubleMouse(true);

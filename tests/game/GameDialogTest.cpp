@@ -413,6 +413,12 @@ TEST_F(RuleDialog, ScreenshotIsWritten) {
   d.GetWindowRect(&window);
   EXPECT_EQ(window.Width(), 396);
   EXPECT_EQ(window.Height(), 575);
+  // The rounded corners show no key colour.
+  HDC dc = ::GetDC(d.GetSafeHwnd());
+  for (const POINT corner : {POINT{0, 0}, POINT{395, 0}, POINT{0, 574}, POINT{395, 574}}) {
+    EXPECT_NE(::GetPixel(dc, corner.x, corner.y), RGB(255, 0, 255)) << corner.x << "," << corner.y;
+  }
+  ::ReleaseDC(d.GetSafeHwnd(), dc);
   EXPECT_EQ(Text(d, kRuleType), CString(u"三手交换五手两打规则"));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }

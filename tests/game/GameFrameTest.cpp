@@ -254,6 +254,26 @@ TEST(GameFrame, SeatedPlayersGoingOfflineStartAndStopTheirCountdown) {
   EXPECT_FALSE(table.Engine().IsOffline(1));
 }
 
+// The room's level parser is the frame's global module while a frame that
+// has it runs; the last such frame takes it back.
+TEST(GameFrame, TheRoomsLevelParserIsAGlobalModuleWhileItsFramesRun) {
+  int parser = 0;
+  TableOptions options;
+  options.levelParser = reinterpret_cast<IGameLevelParser*>(&parser);
+  const auto registered = [] {
+    return CFrameGlobalUnits::QueryGlobalModule(GLOBAL_MODULE_LEVEL_PARSER, IID_IGameLevelParser,
+                                                VERSION_GAME_LEVEL_PARSER);
+  };
+  auto first = std::make_unique<GameTable>(options);
+  EXPECT_EQ(registered(), &parser);
+  auto second = std::make_unique<GameTable>(options);
+  first.reset();
+  EXPECT_EQ(registered(), &parser);
+  EXPECT_EQ(second->View().m_DlgGameBet.GetGameLevelParser(), reinterpret_cast<IGameLevelParser*>(&parser));
+  second.reset();
+  EXPECT_EQ(registered(), nullptr);
+}
+
 TEST(GameFrame, OfflineClocksOfTheFrameReachTheEngine) {
   GameTable table;
   table.Frame().SetUserOffline(3, true);

@@ -18,6 +18,8 @@
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 
+class IGameLevelParser;
+
 constexpr WORD kTable = 5;
 constexpr WORD kOtherTable = 6;
 
@@ -96,6 +98,7 @@ struct TableOptions {
   BYTE matchRoom = 0;
   BYTE roomGameMode = 0;
   tagGameRuleInfo roomRule = GameRule::EngineDefault();
+  IGameLevelParser* levelParser = nullptr;
 };
 
 class GameTable {

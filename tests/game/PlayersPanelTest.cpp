@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "GameTable.h"
 #include "game/CGameUserView.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
 #include "platform/win32/SurfacePng.h"
 
@@ -124,6 +128,56 @@ TEST_F(PlayersPanel, LectureShowsNoClocksNorScore) {
   EXPECT_EQ(Count(Panel().GetScoreRect(), Yellow), 0);
   // Lectures never blink.
   EXPECT_FALSE(table->View().IsTwinkle(0));
+}
+
+// The room's level parser: a level name for each level value.
+class TestLevelParser : public IGameLevelParser {
+public:
+  void Release() override {}
+  void* QueryInterface(REFGUID, DWORD) override { return nullptr; }
+  LPCTSTR GetLevelDescribe(CClientUserItem* user) override {
+    return GetLevelName(user ? user->GetUserInfo().Score.cbScoreByte : 0);
+  }
+  LPCTSTR GetLevelName(BYTE grade) override { return grade >= 5 ? u"九段" : u"初段"; }
+};
+
+// Level texts come from the room's level parser: for the room's user items,
+// and with the names of a table the scene describes.
+TEST(PlayersPanelLevels, LevelTextsOfTheRoomsParser) {
+  TestLevelParser parser;
+  TableOptions options;
+  options.levelParser = &parser;
+  auto table = std::make_unique<GameTable>(options);
+  ::SetWindowPos(table->Frame().GetGameFrameWnd(), nullptr, 0, 0, kFrameWidth, kPanelHeight + 600,
+                 SWP_NOZORDER | SWP_SHOWWINDOW);
+  CClientUserItem master;
+  tagUserInfo info{};
+  info.dwUserID = 7001;
+  std::memcpy(reinterpret_cast<BYTE*>(&info) + offsetof(tagUserInfo, szNickName), u"高手", 3 * sizeof(WCHAR));
+  info.Score.cbScoreByte = 6;
+  master.SetUserInfo(info, nullptr);
+  table->Frame().SetTableUserItem(0, &master);
+  CGameClientView& view = table->View();
+  EXPECT_EQ(view.GetUserLevelText(&master), CString(u"九段"));
+  // An item that is not the room's has no level text.
+  EXPECT_EQ(view.GetUserLevelText(&table->players[1]), CString());
+  EXPECT_EQ(view.GetLevelText(1), CString(u"初段"));
+
+  CGameUserView& panel = *table->Engine().GetGameUserView();
+  panel.Invalidate(TRUE);
+  PumpPendingMessages();
+  HDC dc = ::GetDC(panel.GetSafeHwnd());
+  int yellow = 0;
+  const CPoint at = panel.GetLevelPosition(0);
+  for (int y = at.y; y < at.y + 20; ++y) {
+    for (int x = at.x; x < at.x + 60; ++x) {
+      const COLORREF c = ::GetPixel(dc, x, y);
+      yellow += GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 80;
+    }
+  }
+  ::ReleaseDC(panel.GetSafeHwnd(), dc);
+  EXPECT_GT(yellow, 10);
+  table->Frame().SetTableUserItem(0, nullptr);
 }
 
 TEST_F(PlayersPanel, TableWithoutUsersShowsTheGivenNamesAndFlags) {

@@ -222,6 +222,8 @@ TEST(RoomFrameUsersTest, FramesKnowTheOwnSeatAndThePlayersOfTheirTable) {
   ASSERT_NE(frame, nullptr);
   IClientUserItem* me = room->GetMeUserItem();
   EXPECT_EQ(frame->GetMeUserItem(), me);
+  EXPECT_NE(frame->GetGameLevelParser(), nullptr);
+  EXPECT_EQ(frame->GetGameLevelParser(), room->GetGameLevelParser());
   EXPECT_EQ(frame->GetMeChairID(), 1);
   EXPECT_FALSE(frame->IsLookonMode());
   EXPECT_EQ(frame->GetTableUserItem(1), me);
