@@ -229,7 +229,7 @@ TEST(RoomFrameUsersTest, FramesKnowTheOwnSeatAndThePlayersOfTheirTable) {
   EXPECT_EQ(frame->GetTableUserItem(1), me);
   EXPECT_EQ(frame->GetTableUserItem(0), nullptr);
   // Another user watches table 3: the frame finds him among its lookers-on.
-  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {0}));
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {0}, LOOKON_EVENT_BEGIN));
   ASSERT_TRUE(PumpUntil([&]() { return frame->SearchUserByID(OTHER_USER_ID) != nullptr; }));
   EXPECT_EQ(frame->GetTableUserItem(0), nullptr);
   EXPECT_EQ(frame->GetLookonUserItems().size(), 1u);
