@@ -5,15 +5,13 @@
 #include "lobby/shell/LogonRecords.h"
 #include "lobby/services/MailRecords.h"
 #include "lobby/services/RankRecords.h"
+#include "lobby/services/StoreRecords.h"
 #include "lobby/shell/UserServiceRecords.h"
 #include "platform/netharbor/CRecordReader.h"
 #include "service/RecordFields.h"
 
 namespace {
 
-constexpr WORD MDM_SOCIETY = 4;
-constexpr WORD MDM_PROPERTY = 14;
-constexpr BYTE kNoProps = 0;
 constexpr WORD kRegisterFaces = 12;
 
 bool SendUpdateDemand(CPeerSession& session) {
@@ -24,7 +22,12 @@ bool SendUpdateDemand(CPeerSession& session) {
 }  // namespace
 
 CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
-    : m_Accounts(accounts), m_Mail(accounts.Database()), m_Ranks(accounts.Database()), m_Room(std::move(room)), m_dwOnline(onlineCount) {}
+    : m_Accounts(accounts),
+      m_Mail(accounts.Database()),
+      m_Ranks(accounts.Database()),
+      m_Society(accounts.Database()),
+      m_Store(accounts.Database()),
+      m_Room(std::move(room)), m_dwOnline(onlineCount) {}
 
 void CLogonService::Serve(CPeerSession& session, int idleMs) const {
   if (m_bMaintenance) {
@@ -45,11 +48,8 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     else if (main == MDM_GP_SERVER_LIST && sub == SUB_GP_GET_ONLINE) good = OnOnlineCounts(session, unit.data);
     else if (main == MDM_GP_MAIL) good = m_Mail.Handle(session, sub, unit.data);
     else if (main == MDM_GP_RANK) good = m_Ranks.Handle(session, sub, unit.data);
-    // What every logon and every room asks of the other lobby services: no
-    // societies, no props on offer and none owned.
-    else if (main == MDM_SOCIETY && sub == 502) good = session.SendUnit(MDM_SOCIETY, 503, nullptr, 0);
-    else if (main == MDM_PROPERTY && sub == 100) good = session.SendUnit(MDM_PROPERTY, 100, &kNoProps, 1);
-    else if (main == MDM_PROPERTY && sub == 101) good = session.SendUnit(MDM_PROPERTY, 101, nullptr, 0);
+    else if (main == MDM_GP_PROPERTY) good = m_Store.Handle(session, sub, unit.data);
+    else if (main == MDM_GP_SOCIETY) good = m_Society.Handle(session, sub, unit.data);
     // A request of the wrong size ends the link; unknown ones are ignored.
     if (!good) break;
   }

@@ -15,6 +15,8 @@
 #include "service/CMailService.h"
 #include "service/CRankService.h"
 #include "service/CPeerSession.h"
+#include "service/CSocietyService.h"
+#include "service/CStoreService.h"
 #include "lobby/shell/GameListRecords.h"
 
 struct tagPeerRoom {
@@ -55,8 +57,11 @@ private:
   tagGameServer ServerRecord() const;
 
   CAccountBook& m_Accounts;
+  // The lobby's services, one per main command.
   CMailService m_Mail;
   CRankService m_Ranks;
+  CSocietyService m_Society;
+  CStoreService m_Store;
   tagPeerRoom m_Room;
   const std::atomic<DWORD>& m_dwOnline;
   bool m_bMaintenance = false;

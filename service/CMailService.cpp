@@ -7,6 +7,7 @@
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
+#include "service/ServiceTime.h"
 
 namespace {
 
@@ -14,32 +15,16 @@ constexpr const char* kMailHead =
     "SELECT m.mail_id, m.from_name, COALESCE(a.nickname, ''), m.sent, m.from_user, m.read, m.title, m.body"
     " FROM mail m LEFT JOIN accounts a ON a.user_id = m.to_user ";
 
-// "YYYY-MM-DD hh:mm:ss" in local time.
-std::u16string TimeText(std::int64_t seconds) {
-  const std::time_t at = std::time_t(seconds);
-  std::tm local{};
-  localtime_r(&at, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
 tagMailListItem HeadOf(const CSqlStatement& row) {
   tagMailListItem head{};
   head.dwMailID = DWORD(row.Integer(0));
   SET_RECORD_TEXT(head, szSender, row.Text16(1));
   SET_RECORD_TEXT(head, szReceiver, row.Text16(2));
-  SET_RECORD_TEXT(head, szTime, TimeText(row.Integer(3)));
+  SET_RECORD_TEXT(head, szTime, ServiceTimeText(row.Integer(3)));
   head.cbMailKind = row.Integer(4) == 0 ? MAIL_KIND_SYSTEM : MAIL_KIND_PLAYER;
   head.cbReadFlag = row.Integer(5) != 0 ? 1 : 0;
   SET_RECORD_TEXT(head, szSubject, row.Text16(6));
   return head;
-}
-
-template <class T>
-void Append(std::vector<BYTE>& bytes, const T& record) {
-  const BYTE* at = reinterpret_cast<const BYTE*>(&record);
-  bytes.insert(bytes.end(), at, at + sizeof(T));
 }
 
 DWORD DwordOf(const std::vector<BYTE>& data) {
@@ -82,7 +67,7 @@ bool CMailService::OnList(CPeerSession& session, const std::vector<BYTE>& data) 
                         " ORDER BY m.mail_id DESC LIMIT 100")
                            .c_str());
     rows.Bind(1, RECORD_TEXT(request, szNickName));
-    while (rows.Step()) Append(list, HeadOf(rows));
+    while (rows.Step()) AppendRecord(list, HeadOf(rows));
   }
   return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_LIST, list.data(), list.size());
 }
@@ -97,12 +82,12 @@ bool CMailService::OnRead(CPeerSession& session, const std::vector<BYTE>& data) 
     if (row.Bind(1, mailId).Step()) {
       tagMailListItem head = HeadOf(row);
       head.cbReadFlag = 1;
-      Append(mail, head);
+      AppendRecord(mail, head);
       struct {
         WCHAR szBody[MAIL_BODY_LENGTH];
       } body{};
       SET_RECORD_TEXT(body, szBody, row.Text16(7));
-      Append(mail, body);
+      AppendRecord(mail, body);
       CSqlStatement(m_Database.Handle(), "UPDATE mail SET read = 1 WHERE mail_id = ?1").Bind(1, mailId).Run();
     }
   }

@@ -2,7 +2,7 @@
 // What a local demo account starts with, so that every feature can be
 // tried: level 1 (hall chat needs it), silver and ingots for the store and
 // bets, membership of the service's demo society (the first demo account
-// founds it and leads it) and a welcome mail.
+// founds it and leads it), a welcome mail and a few props.
 
 #include "platform/win32/WinTypes.h"
 
@@ -14,6 +14,11 @@ constexpr DWORD EXPERIENCE = 100;  // one level per hundred points
 constexpr LONGLONG SILVER = 10000;
 constexpr DWORD INGOTS = 100;
 constexpr const char16_t* SOCIETY_NAME = u"本机棋社";
+// Props in the package: small trumpets and flowers.
+constexpr WORD SMALL_TRUMPET = 18;
+constexpr WORD TRUMPETS = 5;
+constexpr WORD FLOWER = 17;
+constexpr WORD FLOWERS = 3;
 
 bool Equip(CServiceDatabase& database, DWORD userId);
 

@@ -20,6 +20,14 @@ bool ReadExact(const std::vector<BYTE>& data, T& out) {
   return true;
 }
 
+// Appends the bytes of a record to a reply.
+template <class T>
+void AppendRecord(std::vector<BYTE>& bytes, const T& record) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  const BYTE* at = reinterpret_cast<const BYTE*>(&record);
+  bytes.insert(bytes.end(), at, at + sizeof(T));
+}
+
 // The text of a WCHAR array of chars characters at offset in a record.
 template <class T>
 std::u16string TextField(const T& record, std::size_t offset, std::size_t chars) {

@@ -8,6 +8,9 @@
 #include "lobby/shell/LogonRecords.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
+#include "lobby/services/StoreRecords.h"
 
 namespace {
 
@@ -111,11 +114,27 @@ TEST(LogonService, AnswersTheListsEveryLogonAsksFor) {
   const std::string text = "127.0.0.1:" + std::to_string(server.GetPort());
   struct Case {
     WORD main, sub, answer;
-    std::vector<BYTE> data;
+    std::vector<BYTE> request, data;
   };
-  for (const Case& c : {Case{4, 502, 503, {}}, Case{7, 110, 110, {}}, Case{14, 100, 100, {0}}, Case{14, 101, 101, {}}}) {
+  // No society, no mail and nothing owned; the goods are the service's own.
+  std::vector<BYTE> goods;
+  {
+    const auto lock = book.Database().Lock();
+    CSqlStatement offers(book.Database().Handle(), "SELECT property_id, price_kind, price FROM goods ORDER BY property_id");
+    goods.push_back(0);
+    while (offers.Step()) {
+      const tagPropertyInfo offer{WORD(offers.Integer(0)), BYTE(offers.Integer(1)), PROPERTY_FLAG_OFFERED,
+                                  DWORD(offers.Integer(2)), {}};
+      const BYTE* bytes = reinterpret_cast<const BYTE*>(&offer);
+      goods.insert(goods.end(), bytes, bytes + sizeof offer);
+      ++goods[0];
+    }
+  }
+  ASSERT_GT(goods[0], 0);
+  for (const Case& c : {Case{4, 502, 503, {1, 0, 0, 0, 0xE8, 3, 0, 0}, {}}, Case{7, 110, 110, std::vector<BYTE>(22, 0), {}},
+                        Case{14, 100, 100, {}, goods}, Case{14, 101, 101, {0, 0, 0, 0}, {}}}) {
     CLogonMissionManager manager;
-    RequestMission mission(c.sub, std::vector<BYTE>(22, 0), c.main);
+    RequestMission mission(c.sub, c.request, c.main);
     manager.InsertMissionItem(&mission);
     manager.SetCustomServer(std::u16string(text.begin(), text.end()).c_str());
     ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false)) << c.main;

@@ -1,0 +1,51 @@
+#pragma once
+// The societies of the logon server (main 4): the own society, one society,
+// the society list with its ranking, members, applicants and the fund's
+// book; founding, applying and approving, leaving, dismissing, donating and
+// the notice. Every change is checked against the roles the database holds
+// for the user the request names. Societies live in the database.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lobby/services/SocietyRecords.h"
+
+class CPeerSession;
+class CServiceDatabase;
+
+class CSocietyService {
+public:
+  // What founding a society costs (the client takes the same from its silver).
+  static constexpr std::int64_t FOUNDING_SILVER = 300;
+  // The most rows of one list unit.
+  static constexpr int LIST_LIMIT = 300;
+  static constexpr int MEMBERS_PER_UNIT = 100;
+
+  explicit CSocietyService(CServiceDatabase& database) : m_Database(database) {}
+  // False when the request is malformed: the link is then ended.
+  bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
+
+private:
+  bool OnMine(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnInfo(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnList(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnMembers(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnApplicants(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnFunds(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnCreate(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnDismiss(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnNotice(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnApply(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnAnswerApplicant(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
+  bool OnDonate(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnQuit(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnInstitutes(CPeerSession& session, const std::vector<BYTE>& data) const;
+
+  // The record of a society (empty id when there is none); call under the lock.
+  tagSocietyInfo InfoOf(std::int64_t societyId) const;
+  // The user's role in that society, or -1 when not a member; under the lock.
+  int RoleOf(std::int64_t userId, std::int64_t societyId) const;
+
+  CServiceDatabase& m_Database;
+};

@@ -1,0 +1,92 @@
+// Feeds arbitrary requests to the lobby services of the logon server, one
+// after another on one link: each request is {area, sub, size, data}. No
+// request may crash a handler, and no sequence may leave an account with a
+// negative balance, a package entry with none of its prop, a society
+// without its chief or a member of a society that is gone.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "service/CAccountBook.h"
+#include "service/CPeerSession.h"
+#include "service/CRankService.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSocietyService.h"
+#include "service/CSqlStatement.h"
+#include "service/CStoreService.h"
+
+namespace {
+
+struct tagLobby {
+  tagLobby() {
+    for (const char16_t* name : {u"fuzz", u"fuzz2"}) {
+      const DWORD id = book.SetAccount(name, u"pw-fuzz", name)->userId;
+      const auto lock = book.Database().Lock();
+      CSqlStatement(book.Database().Handle(), "UPDATE accounts SET ingots = 40, silver = 4000 WHERE user_id = ?1")
+          .Bind(1, std::int64_t(id))
+          .Run();
+    }
+  }
+  CAccountBook book;
+  CRankService ranks{book.Database()};
+  CStoreService store{book.Database()};
+  CSocietyService societies{book.Database()};
+};
+
+bool Handle(tagLobby& lobby, CPeerSession& session, BYTE area, WORD sub, const std::vector<BYTE>& data) {
+  switch (area % 3) {
+    case 0: return lobby.ranks.Handle(session, sub, data);
+    case 1: return lobby.store.Handle(session, sub, data);
+    default: return lobby.societies.Handle(session, WORD(sub + 400), data);
+  }
+}
+
+bool BalancesHold(tagLobby& lobby) {
+  const auto lock = lobby.book.Database().Lock();
+  CSqlStatement bad(lobby.book.Database().Handle(),
+                    "SELECT (SELECT COUNT(*) FROM accounts WHERE ingots < 0 OR silver < 0)"
+                    " + (SELECT COUNT(*) FROM packages WHERE count <= 0)"
+                    " + (SELECT COUNT(*) FROM societies s WHERE NOT EXISTS (SELECT 1 FROM accounts a"
+                    "    WHERE a.user_id = s.chief_id AND a.society_id = s.society_id AND a.society_role = 5))"
+                    " + (SELECT COUNT(*) FROM accounts a WHERE a.society_id <> 0"
+                    "    AND NOT EXISTS (SELECT 1 FROM societies s WHERE s.society_id = a.society_id))");
+  return bad.Step() && bad.Integer(0) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static tagLobby lobby;
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return 0;
+  // The client's end reads the replies away until the service's end closes.
+  std::thread client([fd = ends[1]]() {
+    char sink[4096];
+    while (recv(fd, sink, sizeof sink, 0) > 0) {
+    }
+    close(fd);
+  });
+  {
+    const std::atomic<bool> stopping{false};
+    CPeerSession session(ends[0], stopping);
+    for (std::size_t at = 0; at + 4 <= size;) {
+      const BYTE area = data[at];
+      // Subs near the services' own, so that most requests reach a handler
+      // (societies take 400 more: 500 to 575).
+      const WORD sub = WORD(data[at + 1] % 2 == 0 ? 100 + data[at + 2] % 76 : 200 + data[at + 2] % 4);
+      const std::size_t length = std::min<std::size_t>(data[at + 3], size - at - 4);
+      const std::vector<BYTE> request(data + at + 4, data + at + 4 + length);
+      at += 4 + length;
+      if (!Handle(lobby, session, area, sub, request)) break;
+    }
+  }
+  client.join();
+  if (!BalancesHold(lobby)) std::abort();
+  return 0;
+}
