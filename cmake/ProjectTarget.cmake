@@ -4,7 +4,7 @@ function(kestrimo_target_options target)
     -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers
     # g++ 12 reports false overlaps inside std::basic_string at -O2.
-    -Wno-restrict)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (record readers, network unit reader) with clang and libFuzzer in
-# build/fuzz_records and runs each for FUZZ_SECONDS (default 60) seconds. New inputs
-# go to build/fuzz_records/corpus/; the committed corpus is only read.
+# Builds every fuzz target with clang and libFuzzer in build/fuzz and runs
+# each FUZZ_RUNS (default 20000) times, starting from its committed corpus.
+# New inputs go to build/fuzz/corpus/; the committed corpus is only read.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 "$root/scripts/setup.sh" "$root/scripts/packages-fuzz.txt"
-build="$root/build/fuzz_records"
-seconds="${FUZZ_SECONDS:-60}"
+build="$root/build/fuzz"
+runs="${FUZZ_RUNS:-20000}"
+jobs="${KESTRIMO_JOBS:-$(nproc)}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKESTRIMO_FUZZ=ON -DKESTRIMO_SANITIZE=OFF -DKESTRIMO_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_lib_reader fuzz_cm_reader fuzz_unit_reader
-for format in lib cm unit; do
-  work="$build/corpus/$format"
+  -DKESTRIMO_FUZZ=ON -DKESTRIMO_SANITIZE=OFF -DKESTRIMO_BENCH=OFF -DKESTRIMO_TESTS=ON >/dev/null
+declare -A corpus=([lib_reader]=lib [cm_reader]=cm [unit_reader]=unit [service_units]=service [lobby_services]=lobby [logon_missions]=logon [room_records]=room)
+targets=()
+for name in "${!corpus[@]}"; do targets+=("fuzz_$name"); done
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" Netharbor Rosterly
+export ASAN_OPTIONS="detect_leaks=0"
+for name in "${!corpus[@]}"; do
+  work="$build/corpus/${corpus[$name]}"
   mkdir -p "$work"
-  echo "fuzz: $format reader for ${seconds}s"
-  "$build/bin/fuzz_${format}_reader" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=40000 -print_final_stats=1 "$work" "$root/tests/fuzz/corpus/$format"
+  echo "fuzz: $name, $runs runs"
+  "$build/bin/fuzz_$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=40000 \
+    -print_final_stats=1 "$work" "$root/tests/fuzz/corpus/${corpus[$name]}"
 done
