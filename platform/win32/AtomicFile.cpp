@@ -86,14 +86,14 @@ bool CreateFileAtomically(const std::string& path, std::string_view data) {
   return linked;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& data) {
+bool ReadWholeFile(const std::string& path, std::string& data, std::size_t limit) {
   data.clear();
   // NOTE: non-blocking, so that opening a pipe does not wait for a writer;
   // anything but a regular file is refused before it is read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::size_t(info.st_size) <= limit;
   char buffer[4096];
   while (ok) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -101,6 +101,8 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
     if (n < 0) ok = false;
     if (n <= 0) break;
     data.append(buffer, static_cast<std::size_t>(n));
+    // A file that grows while it is read.
+    if (data.size() > limit) ok = false;
   }
   ::close(fd);
   if (!ok) data.clear();

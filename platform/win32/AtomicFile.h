@@ -16,6 +16,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view data);
 // the existing file untouched, when one does.
 bool CreateFileAtomically(const std::string& path, std::string_view data);
 // Reads the whole regular file at path; false (and no data) when it is
-// missing, is a folder or anything else than a regular file, or a read
-// fails.
-bool ReadWholeFile(const std::string& path, std::string& data);
+// missing, is a folder or anything else than a regular file, holds more
+// than limit bytes, or a read fails.
+bool ReadWholeFile(const std::string& path, std::string& data, std::size_t limit = std::string::npos);

@@ -6,6 +6,7 @@
 
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/Utf.h"
+#include "platform/win32/WinProfile.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool ProfileFile::Load(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
   std::string data;
-  if (!ReadWholeFile(path, data)) return false;
+  if (!ReadWholeFile(path, data, MAX_SETTINGS_FILE_BYTES)) return false;
   if (data.rfind("\xEF\xBB\xBF", 0) == 0) data.erase(0, 3);
   std::size_t start = 0;
   while (start < data.size()) {

@@ -48,7 +48,7 @@ std::optional<OpenKey> KeyOf(const Registry& registry, HKEY key) {
 bool Load(RegistryTree& tree) {
   std::string text;
   const std::string path = GetRegistryFilePath();
-  if (!ReadWholeFile(path, text)) {
+  if (!ReadWholeFile(path, text, MAX_SETTINGS_FILE_BYTES)) {
     tree.Parse({});
     return ::access(path.c_str(), F_OK) != 0;
   }

@@ -7,11 +7,15 @@
 // file atomically. A null section or key reads as missing; writing a null
 // value removes the key, a null key the whole section.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/win32/WinTypes.h"
 
 std::string GetSettingsFolder();
+// A profile or registry file larger than this is not read, and so never
+// written over: its keys read as missing and writes to it fail.
+constexpr std::size_t MAX_SETTINGS_FILE_BYTES = 1 << 20;
 // The user's home folder: $HOME, else the password database's entry.
 std::string GetHomeFolder();
 std::string GetProgramProfilePath();

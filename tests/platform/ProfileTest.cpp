@@ -204,6 +204,19 @@ TEST_F(Profile, UnreadableFileIsNotOverwritten) {
   EXPECT_EQ(Read(u"S", u"K", u"d"), u"d");
 }
 
+// A huge file is not read at all: start-up does not wait for it, and it
+// is not written over either.
+TEST_F(Profile, AnOversizedFileIsNeitherReadNorOverwritten) {
+  const std::string huge = "[S]\nK=found\n" + std::string(MAX_SETTINGS_FILE_BYTES, ';');
+  WriteFile(ProfilePath(), huge);
+  EXPECT_EQ(Read(u"S", u"K", u"d"), u"d");
+  EXPECT_FALSE(WriteProfileString(u"S", u"K", u"V"));
+  EXPECT_EQ(ReadFile(ProfilePath()), huge);
+  // Up to the limit, it reads as usual.
+  WriteFile(ProfilePath(), huge.substr(0, MAX_SETTINGS_FILE_BYTES));
+  EXPECT_EQ(Read(u"S", u"K", u"d"), u"found");
+}
+
 TEST_F(Profile, ApplicationReadsAndWritesTheProgramProfile) {
   CWinApp app(u"test");
   EXPECT_EQ(app.GetProfileString(u"GameOption", u"Name", u"none"), CString(u"none"));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32/WinProfile.h"
 #include "platform/win32/WinRegistry.h"
 #include "tests/services/TempSettings.h"
 
@@ -319,6 +320,17 @@ TEST_F(Registry, UnreadableFileIsNotOverwritten) {
   EXPECT_EQ(key, nullptr);
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Root", u"x"), ERROR_WRITE_FAULT);
   EXPECT_TRUE(std::filesystem::is_directory(GetRegistryFilePath()));
+}
+
+// A huge file is not read, and so not written over.
+TEST_F(Registry, AnOversizedFileIsNeitherReadNorOverwritten) {
+  const std::string huge = "key \"HKEY_CURRENT_USER\\Software\\Test\"\nvalue \"Name\" sz \"found\"\n" +
+                           std::string(MAX_SETTINGS_FILE_BYTES, '#');
+  WriteFile(GetRegistryFilePath(), huge);
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Root", u"x"), ERROR_WRITE_FAULT);
+  EXPECT_EQ(ReadFile(GetRegistryFilePath()), huge);
 }
 
 }  // namespace
