@@ -116,6 +116,9 @@ public:
 
   // Whisper windows (CServerViewItemWhisper.cpp): opening a conversation
   // with users, and the window of a member set (made when create is set).
+  // At most MAX_WHISPER_WINDOWS are open at once; beyond that no window is
+  // made and the hall chat says so.
+  static constexpr int MAX_WHISPER_WINDOWS = 10;
   void WhisperToUsers(IClientUserItem** users, WORD count);
   CDlgWhisper* ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create);
   const CDArray<CDlgWhisper*>& GetWhisperWindows() const { return m_DlgWhisperItems; }

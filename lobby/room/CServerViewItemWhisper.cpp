@@ -75,6 +75,17 @@ CDlgWhisper* CServerViewItem::ActiveWhisperWnd(const DWORD* userIDs, WORD count,
   }
   if (!create)
     return nullptr;
+  int open = 0;
+  for (int i = 0; i < m_DlgWhisperItems.m_nElementCount; ++i)
+    if (m_DlgWhisperItems.m_pData[i] != nullptr && m_DlgWhisperItems.m_pData[i]->GetSafeHwnd() != nullptr)
+      ++open;
+  if (open >= MAX_WHISPER_WINDOWS) {
+    CString line;
+    line.Format(u"已打开 %d 个私聊窗口，与 [ %s ] 的私聊窗口没有打开，请先关闭一些私聊窗口。", MAX_WHISPER_WINDOWS,
+                users.empty() ? u"" : users.back()->GetNickName());
+    InsertSystemString(line);
+    return nullptr;
+  }
   CDlgWhisper* window = nullptr;
   for (int i = 0; i < m_DlgWhisperItems.m_nElementCount && window == nullptr; ++i)
     if (m_DlgWhisperItems.m_pData[i] != nullptr && m_DlgWhisperItems.m_pData[i]->GetSafeHwnd() == nullptr)

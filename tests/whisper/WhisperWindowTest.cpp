@@ -187,6 +187,43 @@ TEST_F(WhisperWindowTest, AReceivedWhisperOpensItsWindowAndIsKeptInTheHistory) {
   EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"pong"));
 }
 
+// Many senders open no more than the limit of windows: the one past it is
+// told in the hall chat, open conversations go on, and a closed window
+// makes room again.
+TEST_F(WhisperWindowTest, SendersPastTheLimitOpenNoWindowAndTheHallChatSaysSo) {
+  constexpr int senders = CServerViewItem::MAX_WHISPER_WINDOWS + 2;
+  for (int i = 0; i < senders; ++i) {
+    const std::string nick = "s" + std::to_string(i);
+    ASSERT_TRUE(room->Receive(3, 100, UserEnterRecord(5000 + i, 0xFFFF, 0xFFFF, peer::US_FREE,
+                                                      std::u16string(nick.begin(), nick.end()))));
+  }
+  lobby.log.lines.clear();
+  for (int i = 0; i < senders; ++i) room->Receive(3, 223, WhisperRecord(5000 + i, OWN_USER_ID, u"hi"));
+  auto openWindows = [&] {
+    int open = 0;
+    for (int i = 0; i < WindowCount(); ++i)
+      if (room->GetWhisperWindows().m_pData[i]->GetSafeHwnd() != nullptr) ++open;
+    return open;
+  };
+  EXPECT_EQ(openWindows(), CServerViewItem::MAX_WHISPER_WINDOWS);
+  const std::u16string refused = u"已打开 10 个私聊窗口，与 [ s10 ] 的私聊窗口没有打开，请先关闭一些私聊窗口。";
+  EXPECT_TRUE(lobby.log.HasLine(refused));
+  EXPECT_EQ(lobby.log.lines.size(), 2u);
+  // An open conversation still receives.
+  const DWORD first[2] = {OWN_USER_ID, 5000};
+  CDlgWhisper* window = room->ActiveWhisperWnd(first, 2, false);
+  ASSERT_NE(window, nullptr);
+  room->Receive(3, 223, WhisperRecord(5000, OWN_USER_ID, u"again"));
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"again"));
+  // Closing one makes room for the next sender.
+  window->DestroyWindow();
+  PumpPendingMessages();
+  room->Receive(3, 223, WhisperRecord(5000 + senders - 1, OWN_USER_ID, u"late"));
+  const DWORD last[2] = {OWN_USER_ID, DWORD(5000 + senders - 1)};
+  EXPECT_NE(room->ActiveWhisperWnd(last, 2, false), nullptr);
+  EXPECT_EQ(openWindows(), CServerViewItem::MAX_WHISPER_WINDOWS);
+}
+
 TEST_F(WhisperWindowTest, AnOwnEchoWithoutAWindowOpensNone) {
   room->Receive(3, 223, WhisperRecord(OWN_USER_ID, OTHER_USER_ID, u"pong"));
   EXPECT_EQ(WindowCount(), 0);
