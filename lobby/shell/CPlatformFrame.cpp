@@ -8,9 +8,11 @@
 #include "lobby/shell/LogonCredentials.h"
 #include "lobby/room/CServerViewItem.h"
 #include "platform/facelore/CCustomFaceManager.h"
+#include "platform/frameloom/SkinPicture.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
@@ -27,7 +29,9 @@ constexpr UINT IDC_PLAZA_VIEW = 149;
 constexpr UINT IDC_VIEW_ITEM_CTRL = 310;
 constexpr UINT IDC_SERVER_LIST_VIEW = 311;
 constexpr UINT IDC_USER_INFO_CTRL = 312;
-constexpr int kListLeft = 8, kListTop = 70, kBottomMargin = 8;
+constexpr COLORREF kFrameColour = RGB(62, 98, 142);
+// The window edge, the client edge and the bordered extended styles.
+constexpr DWORD kEdgeStyles = 0x00000100 | WS_EX_CLIENTEDGE | 0x00800000;
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 754;
 constexpr int kTabBarLeft = 10;
@@ -50,7 +54,9 @@ private:
 int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1)
     return -1;
+  LoadBorderImages();
   ModifyStyle(WS_CAPTION, 0);
+  SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, GetExStyle() & ~kEdgeStyles);
 
   CreateFrameControls();
   m_PlazaViewItem.Create(this, IDC_PLAZA_VIEW);
@@ -102,65 +108,122 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CPlatformFrame::LoadBorderImages() {
+  HINSTANCE module = AfxGetResourceHandle();
+  m_FrameEncircle.LoadEncircleImage(module, 162, 163, 164, 165, 166, 167, 168, 169);
+  m_ListEncircle.LoadEncircleImage(module, 154, 155, 156, 157, 158, 159, 160, 161);
+  m_PlazaEncircle.LoadEncircleImage(module, 149, 147, 148, 146, 145, 144, 142, 143);
+  SkinPicture::LoadPng(m_ListTitle[0], module, u"LIST_TITLE_L");
+  SkinPicture::LoadPng(m_ListTitle[1], module, u"LIST_TITLE_M");
+  SkinPicture::LoadPng(m_ListTitle[2], module, u"LIST_TITLE_R");
+  SkinPicture::LoadPng(m_PlatformLogo, module, u"PLATFORM_LOGO");
+}
+
 void CPlatformFrame::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   RectifyControl(cx, cy);
 }
 
+CPlatformFrame::FrameLayout CPlatformFrame::ComputeLayout(int cx, int cy, int panelHeight) const {
+  tagEncircleInfo frame, list, plaza;
+  m_FrameEncircle.GetEncircleInfo(frame);
+  m_ListEncircle.GetEncircleInfo(list);
+  m_PlazaEncircle.GetEncircleInfo(plaza);
+  const int splitterX = m_bHideGameList ? plaza.nLBorder : m_nSplitterX;
+  FrameLayout layout;
+  layout.splitter.SetRect(splitterX, plaza.nTBorder, splitterX + kSplitterWidth, cy - plaza.nBBorder);
+  layout.list.SetRect(plaza.nLBorder, plaza.nTBorder + panelHeight, splitterX, cy - plaza.nBBorder);
+  layout.view.SetRect(layout.splitter.right + frame.nLBorder, frame.nTBorder + plaza.nTBorder,
+                      cx - frame.nRBorder - plaza.nRBorder, cy - frame.nBBorder - plaza.nBBorder);
+  layout.view.right = std::max(layout.view.left, layout.view.right);
+  layout.view.bottom = std::max(layout.view.top, layout.view.bottom);
+  return layout;
+}
+
 void CPlatformFrame::RectifyControl(int cx, int cy) {
   if (cx == 0 || cy == 0)
     return;
-  const int lower = std::min(cx * 28 / 100, 285), upper = cx / 2;
-  if (m_bHideGameList)
-    m_nSplitterX = kListLeft;
-  else if (!m_bRectify) {
-    m_bRectify = 1;
-    m_nSplitterX = lower;
-  } else
-    m_nSplitterX = std::clamp(m_nSplitterX, lower, std::max(lower, upper));
-  // The own-user panel heads the list pane; the tree fills the rest.
-  int listTop = kListTop;
+  const int lower = std::min(cx * 28 / 100, 285), upper = std::max(lower, cx / 2);
+  if (!m_bHideGameList) {
+    if (!m_bRectify) {
+      m_bRectify = 1;
+      m_nSplitterX = lower;
+    } else
+      m_nSplitterX = std::clamp(m_nSplitterX, lower, upper);
+  }
+  if (m_SplitterControl.m_hWnd != nullptr && !m_bHideGameList)
+    m_SplitterControl.SetSplitterRange(lower, upper);
+  int panelHeight = 0;
   if (m_WndUserInfoCtrl.GetSafeHwnd()) {
     CRect panel;
     m_WndUserInfoCtrl.GetWindowRect(&panel);
-    m_WndUserInfoCtrl.SetWindowPos(nullptr, kListLeft, kListTop, std::max(0, m_nSplitterX - kListLeft), panel.Height(),
-                                   SWP_NOZORDER | SWP_NOACTIVATE);
-    m_WndUserInfoCtrl.ShowWindow(m_bHideGameList ? SW_HIDE : SW_SHOW);
-    listTop += panel.Height();
+    panelHeight = panel.Height();
   }
-  if (m_ServerListView.GetSafeHwnd()) {
-    const int listWidth = std::max(0, m_nSplitterX - kListLeft), listHeight = std::max(0, cy - listTop - kBottomMargin);
-    m_ServerListView.SetWindowPos(nullptr, kListLeft, listTop, listWidth, listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_ServerListView.ShowWindow(m_bHideGameList ? SW_HIDE : SW_SHOW);
-  }
-  const int tabHeight = m_WndViewItemCtrl.GetItemHeight();
-  const int viewLeft = m_nSplitterX + kSplitterWidth, viewTop = 40 + tabHeight;
+  const FrameLayout layout = ComputeLayout(cx, cy, panelHeight);
+  m_rcList = layout.list;
+  m_rcView = layout.view;
+
+  HDWP batch = BeginDeferWindowPos(8);
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
+  const UINT visibility = m_bHideGameList ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
   if (m_SplitterControl.m_hWnd != nullptr)
-    m_SplitterControl.SetSplitterRange(lower, std::max(lower, upper));
-  RectifyFrameControls(cx, cy);
-  if (m_WndViewItemCtrl.GetSafeHwnd())
-    m_WndViewItemCtrl.SetWindowPos(nullptr, viewLeft + kTabBarLeft, 40,
-                                   m_WndViewItemCtrl.GetItemWidth() * m_WndViewItemCtrl.GetViewItemCount(),
-                                   tabHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-  m_WndViewItemCtrl.SetViewItemRect(viewLeft, viewTop, std::max(0, cx - viewLeft - 60), std::max(0, cy - viewTop - 8));
+    batch = m_SplitterControl.DeferWindowPos(batch, nullptr, layout.splitter.left, layout.splitter.top,
+                                             layout.splitter.Width(), layout.splitter.Height(), flags);
+  if (m_WndUserInfoCtrl.GetSafeHwnd())
+    batch = m_WndUserInfoCtrl.DeferWindowPos(batch, nullptr, layout.list.left, layout.list.top - panelHeight,
+                                             layout.list.Width(), panelHeight, flags | visibility);
+  if (m_ServerListView.GetSafeHwnd()) {
+    const CRect tree = m_ListEncircle.GetInsideRect(layout.list);
+    batch = m_ServerListView.DeferWindowPos(batch, nullptr, tree.left, tree.top, tree.Width(), tree.Height(),
+                                            flags | visibility);
+  }
+  // The tabs stand on the view area, a little right of the splitter.
+  if (m_WndViewItemCtrl.GetSafeHwnd()) {
+    const int tabHeight = m_WndViewItemCtrl.GetItemHeight();
+    batch = m_WndViewItemCtrl.DeferWindowPos(
+        batch, nullptr, layout.splitter.right + kTabBarLeft, layout.view.top - tabHeight,
+        m_WndViewItemCtrl.GetItemWidth() * m_WndViewItemCtrl.GetViewItemCount(), tabHeight, flags);
+  }
+  EndDeferWindowPos(batch);
+  m_WndViewItemCtrl.SetViewItemRect(layout.view.left, layout.view.top, layout.view.Width(), layout.view.Height());
+  RectifyFrameControls(cx, layout.splitter);
   Invalidate(TRUE);
+}
+
+void CPlatformFrame::DrawListTitle(CDC* dc, const CRect& list) const {
+  m_ListEncircle.DrawEncircleFrame(dc, list);
+  // The title pictures over the top edge's three pieces.
+  const CImage &left = m_ListTitle[0], &middle = m_ListTitle[1], &right = m_ListTitle[2];
+  if (left.IsNull() || middle.IsNull() || right.IsNull())
+    return;
+  left.Draw(dc->m_hDC, list.left, list.top);
+  right.Draw(dc->m_hDC, list.right - right.GetWidth(), list.top);
+  middle.Draw(dc->m_hDC, list.left + left.GetWidth(), list.top,
+              std::max(0, list.Width() - left.GetWidth() - right.GetWidth()), middle.GetHeight());
 }
 
 BOOL CPlatformFrame::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
-  dc->FillSolidRect(&client, RGB(62, 98, 142));
-  dc->FillSolidRect(0, 0, client.Width(), 30, RGB(40, 70, 110));
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(RGB(255, 255, 255));
-  dc->TextOut(12, 7, CString(u"Kestrimo"));
-  if (!m_bHideGameList) {
-    dc->FillSolidRect(8, 40, m_nSplitterX - 8, client.Height() - 48, RGB(236, 240, 246));
+  // Between the panes shows the frame's own colour.
+  dc->FillSolidRect(&client, kFrameColour);
+  if (!m_bHideGameList && !m_rcList.IsRectEmpty()) {
+    DrawListTitle(dc, m_rcList);
     CString title;
     title.Format(u"在线人数：%ld", static_cast<long>(m_dwAllOnLineCount));
+    dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(RGB(0, 0, 0));
-    dc->TextOut(8 + 10, 40 + 7, title);
+    dc->TextOut(m_rcList.left + 10, m_rcList.top + 7, title);
   }
+  const CRect& view = m_rcView;
+  tagEncircleInfo plaza;
+  m_PlazaEncircle.GetEncircleInfo(plaza);
+  const CRect around(view.left - plaza.nLBorder, view.top - plaza.nTBorder, view.right + plaza.nRBorder,
+                     view.bottom + plaza.nBBorder);
+  m_PlazaEncircle.DrawEncircleFrame(dc, around);
+  if (!m_PlatformLogo.IsNull())
+    m_PlatformLogo.Draw(dc->m_hDC, around.left, around.top);
+  m_FrameEncircle.DrawEncircleFrame(dc, client);
   return TRUE;
 }
 

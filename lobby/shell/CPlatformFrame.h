@@ -21,6 +21,7 @@
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
+#include "platform/frameloom/CEncircleBMP.h"
 #include "platform/frameloom/CSkinSplitter.h"
 #include "platform/frameloom/ISplitterEvent.h"
 #include "platform/mfc/CToolTipCtrl.h"
@@ -200,7 +201,7 @@ private:
   // The frame's own controls (CPlatformFrameControls.cpp): the caption,
   // list and navigation buttons, the splitter and the tooltips.
   void CreateFrameControls();
-  void RectifyFrameControls(int cx, int cy);
+  void RectifyFrameControls(int cx, const CRect& splitter);
   // The commands of those controls and of the tray menu; false for others.
   bool OnFrameControlCommand(UINT id);
   void OnNavigation(UINT id);
@@ -257,6 +258,16 @@ private:
 
   static constexpr int kSplitterWidth = 8;
 
+  // Where the panes stand for a client area, from the three border sets.
+  struct FrameLayout {
+    CRect splitter;
+    CRect list;
+    CRect view;
+  };
+  FrameLayout ComputeLayout(int cx, int cy, int panelHeight) const;
+  void LoadBorderImages();
+  void DrawListTitle(CDC* dc, const CRect& list) const;
+
   BYTE m_bMaximize = 0;
   BYTE m_bRectify = 0;
   CRect m_rcNormalSize;
@@ -277,6 +288,15 @@ private:
   CSkinSplitter m_SplitterControl;
   CToolTipCtrl m_ToolTipCtrl;
   CWindowDrag m_WindowDrag;
+
+  CEncircleBMP m_FrameEncircle;
+  CEncircleBMP m_ListEncircle;
+  CEncircleBMP m_PlazaEncircle;
+  CImage m_ListTitle[3];
+  CImage m_PlatformLogo;
+  // The list pane's and the view area's rectangles at the last layout.
+  CRect m_rcList;
+  CRect m_rcView;
 
   CPlazaViewItem m_PlazaViewItem;
   CWndViewItemCtrl m_WndViewItemCtrl;

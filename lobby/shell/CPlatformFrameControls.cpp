@@ -86,7 +86,7 @@ void CPlatformFrame::CreateFrameControls() {
     place(m_btNavigation[std::size_t(i)], this, kNavigationLooks[i]);
 }
 
-void CPlatformFrame::RectifyFrameControls(int cx, int cy) {
+void CPlatformFrame::RectifyFrameControls(int cx, const CRect& splitter) {
   if (m_btClose.m_hWnd == nullptr)
     return;
   const UINT move = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE;
@@ -99,13 +99,11 @@ void CPlatformFrame::RectifyFrameControls(int cx, int cy) {
     button.SetWindowPos(nullptr, cx - 50, 60 + i * (button.GetCellSize().cy + 5), 0, 0, move);
   }
 
-  const int splitterTop = kCaptionHeight + 10, splitterHeight = std::max(0, cy - splitterTop - 8);
-  m_SplitterControl.SetWindowPos(nullptr, m_nSplitterX, splitterTop, kSplitterWidth, splitterHeight,
-                                 SWP_NOZORDER | SWP_NOACTIVATE);
   const CSize toggle = m_btControl.GetCellSize();
-  m_btControl.SetWindowPos(nullptr, (kSplitterWidth - toggle.cx) / 2, (splitterHeight - toggle.cy) / 2, 0, 0, move);
+  m_btControl.SetWindowPos(nullptr, (splitter.Width() - toggle.cx) / 2, (splitter.Height() - toggle.cy) / 2, 0, 0,
+                           move);
   // In the list's title strip, its right edge 13 pixels left of the splitter.
-  m_btLockList.SetWindowPos(nullptr, m_nSplitterX - 13 - m_btLockList.GetCellSize().cx, splitterTop + 4, 0, 0, move);
+  m_btLockList.SetWindowPos(nullptr, splitter.left - 13 - m_btLockList.GetCellSize().cx, m_rcList.top + 4, 0, 0, move);
   m_btLockList.ShowWindow(m_bHideGameList ? SW_HIDE : SW_SHOW);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "lobby/room/CServerViewItem.h"
@@ -10,6 +11,8 @@
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/shell/CDlgEnquire.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/frameloom/SkinPicture.h"
+#include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "tests/lobby/StartedLobby.h"
 
@@ -167,6 +170,100 @@ TEST_F(MainWindowWalk, TheCaptionAndListButtonsDoWhatTheySay) {
   ASSERT_TRUE(PumpPendingMessages());
   EXPECT_EQ(PendingModalAnswers(), 0u);
   EXPECT_NE(frame->m_hWnd, nullptr);
+}
+
+// Client-area rectangle of one of the frame's windows.
+CRect ClientRectOf(CWnd& frame, CWnd& child) {
+  CRect rect;
+  child.GetWindowRect(&rect);
+  frame.ScreenToClient(&rect);
+  return rect;
+}
+
+// The tab strip stands 10 pixels right of the splitter, on the view's top
+// edge; a room's tab hides the list, pulling both left, unless it is locked.
+TEST_F(MainWindowWalk, TheTabStripFollowsTheSplitter) {
+  CWnd& splitter = *frame->GetDlgItem(302);
+  CWnd& tabs = frame->GetViewItemCtrl();
+  const auto expectOnSplitter = [&](const char* where) {
+    const CRect strip = ClientRectOf(*frame, tabs);
+    EXPECT_EQ(strip.left, ClientRectOf(*frame, splitter).right + 10) << where;
+    EXPECT_EQ(strip.bottom, ClientRectOf(*frame, frame->GetPlazaViewItem()).top) << where;
+  };
+  CRect client;
+  frame->GetClientRect(&client);
+  const CRect hallSplitter = ClientRectOf(*frame, splitter);
+  const CRect hallTabs = ClientRectOf(*frame, tabs);
+  const int listLeft = ClientRectOf(*frame, frame->GetWndUserInfoCtrl()).left;
+  EXPECT_EQ(hallSplitter.left, std::min(client.Width() * 28 / 100, 285));
+  expectOnSplitter("hall");
+
+  struct Case {
+    bool locked;
+    const char* name;
+  };
+  for (const Case& c : {Case{false, "unlocked"}, Case{true, "locked"}}) {
+    if (c.locked)
+      InjectClickOn(Button(IDC_BT_LOCK_LIST));
+    CServerViewItem* room = EnterRoomByTree();
+    ASSERT_NE(room, nullptr) << c.name;
+    const CRect inRoom = ClientRectOf(*frame, tabs);
+    EXPECT_EQ(frame->IsGameListHidden(), !c.locked) << c.name;
+    if (c.locked) {
+      EXPECT_EQ(inRoom.left, hallTabs.left) << c.name;
+    } else {
+      // Hidden, the splitter stands where the list began, 8 pixels wide.
+      EXPECT_EQ(ClientRectOf(*frame, splitter).left, listLeft) << c.name;
+      EXPECT_EQ(ClientRectOf(*frame, splitter).Width(), 8) << c.name;
+    }
+    expectOnSplitter(c.name);
+    // Back home, everything stands as it did in the hall.
+    frame->GetViewItemCtrl().ActiveViewItem(&frame->GetPlazaViewItem());
+    EXPECT_EQ(ClientRectOf(*frame, splitter), hallSplitter) << c.name;
+    EXPECT_EQ(ClientRectOf(*frame, tabs).left, hallTabs.left) << c.name;
+    frame->DeleteAllServerViewItem();
+    PumpPendingMessages();
+  }
+}
+
+// The frame's edges, the list's title strip and the navigation column show
+// their border pictures.
+TEST_F(MainWindowWalk, TheBorderPicturesFrameTheWindow) {
+  frame->RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_TRUE(PumpPendingMessages());
+  CRect client;
+  frame->GetClientRect(&client);
+  const CRect panel = ClientRectOf(*frame, frame->GetWndUserInfoCtrl());
+  const CRect tree = ClientRectOf(*frame, frame->GetServerListView());
+  struct Probe {
+    UINT bitmap;
+    const char16_t* png;
+    CPoint inPicture;
+    CPoint inWindow;
+    const char* name;
+  };
+  const int w = client.Width(), h = client.Height();
+  const Probe probes[] = {
+      {168, nullptr, {0, 0}, {w / 2, 0}, "frame top"},
+      {165, nullptr, {0, 0}, {0, h / 2}, "frame left"},
+      {166, nullptr, {0, 0}, {w - 1, h / 2}, "frame right"},
+      {163, nullptr, {0, 0}, {w / 2, h - 1}, "frame bottom"},
+      {145, nullptr, {54, 0}, {w - 3, h - 30}, "navigation column"},
+      {0, u"LIST_TITLE_M", {0, 25}, {(panel.left + panel.right) / 2, panel.bottom + 25}, "list title"},
+      {157, nullptr, {0, 0}, {tree.left - 1, tree.CenterPoint().y}, "list left"},
+  };
+  HDC dc = ::GetDC(frame->m_hWnd);
+  for (const Probe& probe : probes) {
+    CImage picture;
+    if (probe.png != nullptr)
+      ASSERT_TRUE(SkinPicture::LoadPng(picture, AfxGetResourceHandle(), probe.png)) << probe.name;
+    else
+      ASSERT_TRUE(SkinPicture::LoadBitmap(picture, AfxGetResourceHandle(), probe.bitmap)) << probe.name;
+    EXPECT_EQ(::GetPixel(dc, probe.inWindow.x, probe.inWindow.y),
+              picture.GetPixel(probe.inPicture.x, probe.inPicture.y))
+        << probe.name;
+  }
+  ::ReleaseDC(frame->m_hWnd, dc);
 }
 
 // Browsing from the plaza hides the list when the setting asks for it.

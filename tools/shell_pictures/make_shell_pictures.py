@@ -2,8 +2,10 @@
 """Draws the main window's pictures into resources/hallmoor: the caption
 buttons (minimise, maximise, restore, skin colour, close), the tab strip's
 cells (three columns normal, pressed, hover; rows inactive and active, with a
-close mark on the active tab), the game-list buttons and the navigation
-buttons. Every button is a strip of four cells: normal, hover, pressed,
+close mark on the active tab), the game-list buttons, the navigation
+buttons, and the three border sets (the frame around the window, the list
+pane with its title strip, the view area with the navigation column) with
+the list's title pictures and the view's corner logo. Every button is a strip of four cells: normal, hover, pressed,
 disabled. Run from the source tree root (or give it as the one argument);
 the output is written over the old files."""
 
@@ -203,6 +205,124 @@ NAVIGATION = [
 ]
 
 
+FRAME = (62, 98, 142)
+EDGE = (20, 40, 70)
+VIEW_EDGE = (120, 150, 190)
+LIST_FACE = (236, 240, 246)
+
+
+def border_set(corner, top, side, bottom, draw):
+    """The eight pieces, in the order top-left, top, top-right, left, right,
+    bottom-left, bottom, bottom-right; `corner` is the corners' width,
+    `side` the left and right widths, `top` and `bottom` the heights.
+    `draw(picture, piece)` paints each."""
+    left_width, right_width = side
+    sizes = {"tl": (corner[0], top), "t": (1, top), "tr": (corner[1], top),
+             "l": (left_width, 1), "r": (right_width, 1),
+             "bl": (corner[0], bottom), "b": (1, bottom), "br": (corner[1], bottom)}
+    pieces = []
+    for name in ("tl", "t", "tr", "l", "r", "bl", "b", "br"):
+        picture = Picture(*sizes[name], FRAME + (255,))
+        draw(picture, name)
+        pieces.append(picture)
+    return pieces
+
+
+def outer_edge(picture, name, colour):
+    """A one-pixel line along the outer sides of a border piece."""
+    if name.startswith("b"):
+        picture.rect(0, picture.height - 1, picture.width, picture.height, colour)
+    if name in ("tl", "l", "bl"):
+        picture.rect(0, 0, 1, picture.height, colour)
+    if name in ("tr", "r", "br"):
+        picture.rect(picture.width - 1, 0, picture.width, picture.height, colour)
+
+
+def frame_piece(picture, name):
+    """The window's frame: the caption band on top, a dark one-pixel edge."""
+    dark = EDGE + (255,)
+    if name.startswith("t"):
+        picture.rect(0, 0, picture.width, picture.height, CAPTION + (255,))
+        picture.rect(0, picture.height - 1, picture.width, picture.height, (52, 84, 124, 255))
+        picture.rect(0, 0, picture.width, 1, dark)
+    outer_edge(picture, name, dark)
+    if name == "tl":
+        # Two stones for the program's mark.
+        picture.disc(14, 15, 6, (20, 20, 20, 255))
+        picture.disc(26, 15, 6, (245, 245, 245, 255))
+
+
+def list_piece(picture, name):
+    """The list pane: a light edge; the title strip on top."""
+    edge = VIEW_EDGE + (255,)
+    if name.startswith("t"):
+        picture.gradient(0, 0, picture.width, picture.height, (232, 238, 246), (206, 218, 234))
+        picture.rect(0, 0, picture.width, 1, edge)
+    else:
+        picture.rect(0, 0, picture.width, picture.height, LIST_FACE + (255,))
+    outer_edge(picture, name, edge)
+
+
+def list_title(part):
+    """The title strip's left end, middle and right end, rounded on top."""
+    width = {"l": 6, "m": 1, "r": 6}[part]
+    title = Picture(width, 28)
+    title.gradient(0, 0, width, 28, (240, 245, 252), (200, 214, 234))
+    edge = VIEW_EDGE + (255,)
+    title.rect(0, 0, width, 1, edge)
+    if part != "m":
+        outer = 0 if part == "l" else width - 1
+        title.rect(outer, 0, outer + 1, 28, edge)
+        for corner in range(3):
+            for step in range(3 - corner):
+                x = outer + step if part == "l" else outer - step
+                title.put(x, corner, FRAME + (255,))
+        title.put(outer + (3 if part == "l" else -3), 0, FRAME + (255,))
+        title.put(outer + (1 if part == "l" else -1), 2, edge)
+        title.put(outer + (2 if part == "l" else -2), 1, edge)
+    return title
+
+
+def plaza_piece(picture, name):
+    """The view area's surround: the tab band on top, the navigation column
+    on the right, a one-pixel line where the view meets it."""
+    line = VIEW_EDGE + (255,)
+    w, h = picture.width, picture.height
+    if name in ("r", "tr", "br"):
+        picture.rect(1, 0, w - 1, h, (52, 86, 128, 255))
+    if name in ("tl", "t", "tr"):
+        picture.rect(0, h - 1, w, h, line)
+    if name in ("bl", "b", "br"):
+        picture.rect(0, 0, w, 1, line)
+    if name in ("tl", "l", "bl"):
+        picture.rect(w - 1, 0, w, h, line)
+    if name in ("tr", "r", "br"):
+        picture.rect(0, 0, 1, h, line)
+    if name == "tl":
+        picture.rect(0, 0, w - 1, h - 1, FRAME + (255,))
+    if name == "tr":
+        picture.rect(1, 0, w, h - 1, FRAME + (255,))
+
+
+def platform_logo():
+    """The view's top-left corner: a rounded turn of its edge line."""
+    logo = Picture(8, 30, FRAME + (255,))
+    line = VIEW_EDGE + (255,)
+    logo.rect(7, 27, 8, 30, line)
+    logo.put(6, 28, line)
+    logo.put(5, 29, line)
+    logo.put(4, 29, line)
+    return logo
+
+
+BORDER_SETS = [
+    # Bitmap ids in the pieces' order, the pieces' sizes, the painter.
+    ((167, 168, 169, 165, 166, 162, 163, 164), (120, 4), 30, (1, 1), 1, frame_piece),
+    ((159, 160, 161, 157, 158, 154, 155, 156), (4, 4), 28, (1, 1), 1, list_piece),
+    ((144, 142, 143, 146, 145, 149, 147, 148), (8, 56), 30, (8, 56), 8, plaza_piece),
+]
+
+
 def main():
     root = Path(sys.argv[1] if len(sys.argv) > 1 else ".") / "resources/hallmoor"
     caption_button(minimise_glyph).write_bmp(root / "bitmap/151.bmp")
@@ -217,6 +337,12 @@ def main():
     lock_button(True).write_png(root / "png/BT_UNLOCK_LIST.png")
     for index, (colour, sign) in enumerate(NAVIGATION):
         navigation_button(colour, sign).write_png(root / f"png/BT_NAVIGATION_{index}.png")
+    for ids, corner, top, side, bottom, draw in BORDER_SETS:
+        for bitmap, piece in zip(ids, border_set(corner, top, side, bottom, draw)):
+            piece.write_bmp(root / f"bitmap/{bitmap}.bmp")
+    for part in ("l", "m", "r"):
+        list_title(part).write_png(root / f"png/LIST_TITLE_{part.upper()}.png")
+    platform_logo().write_png(root / "png/PLATFORM_LOGO.png")
 
 
 if __name__ == "__main__":
