@@ -178,8 +178,8 @@ void CGameUserView::DrawPanel(CDC* dc, int cx) {
 }
 
 void CGameUserView::DrawFace(CDC* dc, CPoint at, IClientUserItem* user) {
-  // The framework draws no faces of its own: a plain portrait in a frame,
-  // its colour taken from the face id.
+  // Without the program's face component: a plain portrait in a frame, its
+  // colour taken from the face id.
   static const COLORREF kCoats[] = {RGB(70, 120, 190), RGB(190, 90, 70), RGB(80, 150, 90), RGB(150, 100, 170)};
   const CRect frame(at.x, at.y, at.x + kFaceSize, at.y + kFaceSize);
   dc->FillSolidRect(&frame, RGB(228, 234, 242));
@@ -210,7 +210,9 @@ void CGameUserView::DrawUsers(CDC* dc, IClientUserItem* const users[4]) {
                      m_ptFace[chair].y + kFaceSize);
     const int saved = dc->SaveDC();
     dc->IntersectClipRect(&clip);
-    DrawFace(dc, m_ptFace[chair], user);
+    if (m_pGameClientView == nullptr || !m_pGameClientView->DrawUserFacelore(dc, m_ptFace[chair].x, m_ptFace[chair].y, user)) {
+      DrawFace(dc, m_ptFace[chair], user);
+    }
     dc->RestoreDC(saved);
     const bool right = RightAligned(chair);
     const UINT align = right ? DT_RIGHT : DT_LEFT;

@@ -581,6 +581,7 @@ CGameFrame* CPlatformFrame::CreateGameFrame(CServerViewItem* room, WORD table) {
   frame->SetMainWindow(m_hWnd);
   frame->SetProcessChannel(current);
   frame->SetGameLevelParser(current->GetGameLevelParser());
+  frame->SetFaceItemControl(m_WndUserInfoCtrl.GetFaceItemControl());
   if (!frame->InitInstance()) {
     delete frame;
     return nullptr;

@@ -23,6 +23,7 @@
 class IServerViewItem;
 class IClientUserItem;
 class IGameLevelParser;
+class IFaceItemControl;
 class IProcessChannel;
 class CGameFrameEngine;
 class CGameFrameViewGDI;
@@ -79,6 +80,8 @@ public:
   // The room's level parser: the frame's global module of kind 4 while the
   // frame runs.
   void SetGameLevelParser(IGameLevelParser* parser) { m_pGameLevelParser = parser; }
+  // The program's face component; null draws no faces.
+  void SetFaceItemControl(IFaceItemControl* faces) { m_pFaceItemControl = faces; }
   // Null makes the table chat unavailable to the engine.
   void SetMessageOutput(IGameMessageOutput* output) { m_pMessageOutput = output; }
 
@@ -91,6 +94,7 @@ public:
   BYTE GetSoundSwitch() const { return m_cbSoundSwitch; }
   HWND GetMainWindow() const { return m_hMainWindow; }
   IGameLevelParser* GetGameLevelParser() const { return m_pGameLevelParser; }
+  IFaceItemControl* GetFaceItemControl() const { return m_pFaceItemControl; }
   IGameMessageOutput* GetMessageOutput() const { return m_pMessageOutput; }
 
   // The table as the room reports it.
@@ -163,6 +167,7 @@ private:
   IProcessChannel* m_pProcessChannel = nullptr;
   IGameMessageOutput* m_pMessageOutput = this;
   IGameLevelParser* m_pGameLevelParser = nullptr;
+  IFaceItemControl* m_pFaceItemControl = nullptr;
   bool m_bLevelParserRegistered = false;
   HWND m_hMainWindow = nullptr;
 

@@ -1,7 +1,11 @@
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 
+#include <cstring>
+
+#include "platform/facelore/IFaceItemControl.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
+#include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/tablecraft/CGameFrame.h"
 
 CGameFrameViewGDI::CGameFrameViewGDI(CGameFrame* frame) : m_pGameFrame(frame) { frame->SetGameFrameView(this); }
@@ -34,4 +38,16 @@ CString CGameFrameViewGDI::GetLevelText(BYTE level) const {
   IGameLevelParser* parser = m_pGameFrame->GetGameLevelParser();
   const LPCTSTR text = parser ? parser->GetLevelName(level) : nullptr;
   return CString(text ? text : u"");
+}
+
+bool CGameFrameViewGDI::DrawUserFacelore(CDC* dc, int x, int y, IClientUserItem* user) const {
+  IFaceItemControl* faces = m_pGameFrame->GetFaceItemControl();
+  if (faces == nullptr || user == nullptr) return false;
+  if (const auto* roomUser = dynamic_cast<const CClientUserItem*>(user); roomUser && roomUser->GetCustomFaceID() != 0) {
+    tagCustomFaceInfo face;
+    static_assert(sizeof(face) == CUSTOM_FACE_SIZE);
+    std::memcpy(&face, roomUser->GetCustomFace(), sizeof(face));
+    if (face.dwDataSize != 0) return faces->DrawFaceNormal(dc, x, y, face.dwCustomFace);
+  }
+  return faces->DrawFaceNormal(dc, x, y, user->GetFaceID());
 }

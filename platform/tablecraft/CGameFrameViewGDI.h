@@ -6,6 +6,7 @@
 #include "platform/mfc/CWnd.h"
 
 class CGameFrame;
+class CDC;
 class IClientUserItem;
 
 class CGameFrameViewGDI : public CWnd {
@@ -20,6 +21,9 @@ public:
   // The level texts of the room's level parser; empty without one.
   CString GetUserLevelText(IClientUserItem* user) const;
   CString GetLevelText(BYTE level) const;
+  // The user's face, 48 x 48 at (x, y): his custom face when the room
+  // keeps one, else his system face. False without a face component.
+  bool DrawUserFacelore(CDC* dc, int x, int y, IClientUserItem* user) const;
 
   virtual void ResetGameView() {}
   virtual void RectifyControl(int, int) {}

@@ -50,6 +50,7 @@ GameTable::GameTable(const TableOptions& options) {
   m_frame->SetProcessChannel(&channel);
   m_frame->SetMainWindow(mainWindow.GetSafeHwnd());
   m_frame->SetGameLevelParser(options.levelParser);
+  m_frame->SetFaceItemControl(options.faces);
   m_frame->SetMeChairID(options.meChair);
   m_frame->SetLookonMode(options.lookon);
   for (WORD chair = 0; chair < 2; ++chair) m_frame->SetTableUserItem(chair, &players[chair]);

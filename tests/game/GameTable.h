@@ -18,6 +18,7 @@
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 
+class IFaceItemControl;
 class IGameLevelParser;
 
 constexpr WORD kTable = 5;
@@ -99,6 +100,7 @@ struct TableOptions {
   BYTE roomGameMode = 0;
   tagGameRuleInfo roomRule = GameRule::EngineDefault();
   IGameLevelParser* levelParser = nullptr;
+  IFaceItemControl* faces = nullptr;
 };
 
 class GameTable {

@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "GameTable.h"
 #include "game/CGameUserView.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/facelore/IFaceItemControl.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
@@ -178,6 +180,70 @@ TEST(PlayersPanelLevels, LevelTextsOfTheRoomsParser) {
   ::ReleaseDC(panel.GetSafeHwnd(), dc);
   EXPECT_GT(yellow, 10);
   table->Frame().SetTableUserItem(0, nullptr);
+}
+
+// The program's face component, recording what it is asked to draw.
+class TestFaces : public IFaceItemControl {
+public:
+  void Release() override {}
+  void* QueryInterface(REFGUID, DWORD) override { return nullptr; }
+  WORD GetFaceCount() override { return 10; }
+  SIZE GetFaceItemSize() override { return SIZE{48, 48}; }
+  bool DrawFaceOffLine(CDC*, int, int, WORD) override { return true; }
+  bool DrawFaceItemFrame(CDC*, int, int, BYTE) override { return true; }
+  bool DrawFaceOffLine(CDC*, int, int, const DWORD*) override { return true; }
+  bool DrawFaceNormal(CDC*, int, int, int, int, WORD) override { return true; }
+  bool DrawFaceNormal(CDC*, int x, int y, const DWORD* customFace) override {
+    drawn.push_back({x, y, 0xFFFF, customFace[0]});
+    return true;
+  }
+  bool DrawFaceNormal(CDC*, int x, int y, WORD faceID) override {
+    drawn.push_back({x, y, faceID, 0});
+    return true;
+  }
+  struct Drawn {
+    int x;
+    int y;
+    WORD faceID;  // 0xFFFF: a custom face, its first pixel below
+    DWORD firstPixel;
+  };
+  std::vector<Drawn> drawn;
+};
+
+// Faces come from the user items through the program's face component: a
+// custom face where the room keeps one, else the system face.
+TEST(PlayersPanelFaces, FacesOfTheUserItems) {
+  TestFaces faces;
+  TableOptions options;
+  options.faces = &faces;
+  GameTable table(options);
+  ::SetWindowPos(table.Frame().GetGameFrameWnd(), nullptr, 0, 0, kFrameWidth, kPanelHeight + 600,
+                 SWP_NOZORDER | SWP_SHOWWINDOW);
+  CClientUserItem custom;
+  tagUserInfo info{};
+  info.dwUserID = 7002;
+  info.dwCustomFaceID = 9;
+  std::vector<BYTE> face(CUSTOM_FACE_SIZE, 0);
+  face[0] = 1;                 // the record holds a face
+  face[4] = 0x33;              // its first pixel
+  custom.SetUserInfo(info, face.data());
+  table.Frame().SetTableUserItem(0, &custom);
+  CGameUserView& panel = *table.Engine().GetGameUserView();
+  panel.Invalidate(TRUE);
+  PumpPendingMessages();
+  ASSERT_GE(faces.drawn.size(), 2u);
+  const CPoint left = panel.GetFacePosition(0);
+  const CPoint right = panel.GetFacePosition(1);
+  const auto at = [&](CPoint point) {
+    return std::find_if(faces.drawn.begin(), faces.drawn.end(),
+                        [&](const TestFaces::Drawn& d) { return d.x == point.x && d.y == point.y; });
+  };
+  ASSERT_NE(at(left), faces.drawn.end());
+  EXPECT_EQ(at(left)->faceID, 0xFFFF);
+  EXPECT_EQ(at(left)->firstPixel, 0x33u);
+  ASSERT_NE(at(right), faces.drawn.end());
+  EXPECT_EQ(at(right)->faceID, table.players[1].GetFaceID());
+  table.Frame().SetTableUserItem(0, nullptr);
 }
 
 TEST_F(PlayersPanel, TableWithoutUsersShowsTheGivenNamesAndFlags) {
