@@ -4,7 +4,13 @@ function(kestrimo_target_options target)
     -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers
     # g++ 12 reports false overlaps inside std::basic_string at -O2.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    # clang (the fuzz build): a Create of a derived window class hides the
+    # base's overloads by design, as in MFC; g++ pragmas are unknown to it;
+    # IS_INTRESOURCE is constexpr as g++ takes it, though never constant;
+    # unused constants are not reported, as by g++.
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual -Wno-unknown-warning-option -Wno-invalid-constexpr
+                              -Wno-unused-const-variable>)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 

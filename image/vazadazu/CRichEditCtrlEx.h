@@ -32,7 +32,7 @@ public:
   // binary search; -1 when an object cannot be read.
   int FindFirstObject(int cp, int count);
   // Takes the control's embedded-object interface and starts the timer.
-  virtual void PreSubclassWindow();
+  void PreSubclassWindow() override;
 
   static CDArray<COleImage*> ms_OleImageQueue;
   static CCriticalSection ms_CriticalSection;
