@@ -4,6 +4,7 @@
 
 #include "lobby/shell/LogonRecords.h"
 #include "lobby/services/MailRecords.h"
+#include "lobby/services/ManualRecords.h"
 #include "lobby/services/RankRecords.h"
 #include "lobby/services/StoreRecords.h"
 #include "lobby/shell/UserServiceRecords.h"
@@ -27,6 +28,9 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
       m_Ranks(accounts.Database()),
       m_Society(accounts.Database()),
       m_Store(accounts.Database()),
+      m_Records(accounts.Database()),
+      m_User(accounts),
+      m_Faces(accounts.Database()),
       m_Room(std::move(room)), m_dwOnline(onlineCount) {}
 
 void CLogonService::Serve(CPeerSession& session, int idleMs) const {
@@ -50,6 +54,9 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     else if (main == MDM_GP_RANK) good = m_Ranks.Handle(session, sub, unit.data);
     else if (main == MDM_GP_PROPERTY) good = m_Store.Handle(session, sub, unit.data);
     else if (main == MDM_GP_SOCIETY) good = m_Society.Handle(session, sub, unit.data);
+    else if (main == MDM_GP_MANUAL) good = m_Records.Handle(session, sub, unit.data);
+    else if (main == MDM_GP_USER_SERVICE && CFaceService::IsFaceRequest(sub)) good = m_Faces.Handle(session, sub, unit.data);
+    else if (main == MDM_GP_USER_SERVICE) good = m_User.Handle(session, sub, unit.data);
     // A request of the wrong size ends the link; unknown ones are ignored.
     if (!good) break;
   }

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "service/CAccountBook.h"
+#include "service/CFaceService.h"
 #include "service/CMailService.h"
 #include "service/CRankService.h"
 #include "service/CPeerSession.h"
+#include "service/CRecordService.h"
 #include "service/CSocietyService.h"
 #include "service/CStoreService.h"
+#include "service/CUserService.h"
 #include "lobby/shell/GameListRecords.h"
 
 struct tagPeerRoom {
@@ -62,6 +65,9 @@ private:
   CRankService m_Ranks;
   CSocietyService m_Society;
   CStoreService m_Store;
+  CRecordService m_Records;
+  CUserService m_User;
+  CFaceService m_Faces;
   tagPeerRoom m_Room;
   const std::atomic<DWORD>& m_dwOnline;
   bool m_bMaintenance = false;

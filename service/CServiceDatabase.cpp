@@ -107,6 +107,12 @@ const char* const kSchemaSteps[] = {
     "  price INTEGER NOT NULL,"
     "  price_kind INTEGER NOT NULL,"
     "  bought INTEGER NOT NULL);",
+    // 3: the signature, the custom face and its pixels.
+    "ALTER TABLE accounts ADD COLUMN signature TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE accounts ADD COLUMN custom_face_id INTEGER NOT NULL DEFAULT 0;"
+    "CREATE TABLE faces ("
+    "  user_id INTEGER PRIMARY KEY,"
+    "  pixels BLOB NOT NULL);",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 

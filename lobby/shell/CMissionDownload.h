@@ -7,29 +7,20 @@
 
 #include <vector>
 
+#include "lobby/shell/FaceDownloadRecords.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "lobby/shell/UserServiceCommand.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "rules/CDArray.h"
 
-#pragma pack(push, 1)
-// Reply 310.
-struct tagDownloadFaceReply {
-  DWORD dwUserID;
-  DWORD dwCustomID;
-  DWORD dwCustomFace[CUSTOM_FACE_WIDTH * CUSTOM_FACE_HEIGHT];
-};
-#pragma pack(pop)
-static_assert(sizeof(tagDownloadFaceReply) == 9224);
-
 class CMissionManager;
 
 class CMissionDownload : public CMissionItem {
 public:
   // Sub-commands of the user services (MDM_GP_USER_SERVICE).
-  static constexpr WORD SUB_DOWNLOAD_FACE = 310;
-  static constexpr WORD SUB_DOWNLOAD_FACE_NONE = 311;
+  static constexpr WORD SUB_DOWNLOAD_FACE = SUB_GP_DOWNLOAD_FACE;
+  static constexpr WORD SUB_DOWNLOAD_FACE_NONE = SUB_GP_DOWNLOAD_FACE_NONE;
 
   // Inserted into manager, which must outlive it.
   CMissionDownload(CMissionManager& manager, ICustomFaceEvent* faceEvents);

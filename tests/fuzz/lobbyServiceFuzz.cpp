@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "service/CAccountBook.h"
+#include "service/CFaceService.h"
 #include "service/CPeerSession.h"
 #include "service/CRankService.h"
+#include "service/CRecordService.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSocietyService.h"
 #include "service/CSqlStatement.h"
 #include "service/CStoreService.h"
+#include "service/CUserService.h"
 
 namespace {
 
@@ -37,13 +40,19 @@ struct tagLobby {
   CRankService ranks{book.Database()};
   CStoreService store{book.Database()};
   CSocietyService societies{book.Database()};
+  CRecordService records{book.Database()};
+  CUserService users{book};
+  CFaceService faces{book.Database()};
 };
 
 bool Handle(tagLobby& lobby, CPeerSession& session, BYTE area, WORD sub, const std::vector<BYTE>& data) {
-  switch (area % 3) {
+  switch (area % 6) {
     case 0: return lobby.ranks.Handle(session, sub, data);
     case 1: return lobby.store.Handle(session, sub, data);
-    default: return lobby.societies.Handle(session, WORD(sub + 400), data);
+    case 2: return lobby.societies.Handle(session, WORD(sub + 400), data);
+    case 3: return lobby.records.Handle(session, sub, data);
+    case 4: return lobby.users.Handle(session, sub, data);
+    default: return lobby.faces.Handle(session, WORD(sub + 100), data);
   }
 }
 
@@ -78,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at + 4 <= size;) {
       const BYTE area = data[at];
       // Subs near the services' own, so that most requests reach a handler
-      // (societies take 400 more: 500 to 575).
+      // (societies take 400 more: 500 to 575; faces 100 more: 200 to 303).
       const WORD sub = WORD(data[at + 1] % 2 == 0 ? 100 + data[at + 2] % 76 : 200 + data[at + 2] % 4);
       const std::size_t length = std::min<std::size_t>(data[at + 3], size - at - 4);
       const std::vector<BYTE> request(data + at + 4, data + at + 4 + length);

@@ -8,6 +8,12 @@
 #include <sys/socket.h>
 
 #include "lobby/services/MailRecords.h"
+#include "lobby/services/ManualRecords.h"
+#include "lobby/shell/FaceDownloadRecords.h"
+#include "lobby/shell/UserProfileRecords.h"
+#include "lobby/shell/UserServiceRecords.h"
+#include "platform/quilstone/CMD5.h"
+#include "service/CGameJournal.h"
 #include "lobby/services/RankRecords.h"
 #include "lobby/services/SocietyRecords.h"
 #include "lobby/services/StoreRecords.h"
@@ -50,7 +56,28 @@ std::vector<BYTE> Bytes(const T& record) {
   return std::vector<BYTE>(at, at + sizeof record);
 }
 
-using LobbyRefusalTest = LobbyServiceFixture;
+// A request and the reply it must get on one link.
+struct tagAskedAnswer {
+  const char* name;
+  WORD main, sub;
+  std::vector<BYTE> data;
+  WORD answer;
+};
+
+class LobbyRefusalTest : public LobbyServiceFixture {
+protected:
+  // Sends each request in turn on one link and checks each reply's command.
+  void ExpectEachAnswered(const std::vector<tagAskedAnswer>& cases) {
+    RawLink link(server.GetPort());
+    for (const tagAskedAnswer& c : cases) {
+      ASSERT_TRUE(link.Send(c.main, c.sub, c.data)) << c.name;
+      tagPeerUnit unit;
+      ASSERT_TRUE(link.Next(unit)) << c.name;
+      EXPECT_EQ(unit.head.wMainCmdID, c.main) << c.name;
+      EXPECT_EQ(unit.head.wSubCmdID, c.answer) << c.name;
+    }
+  }
+};
 
 TEST_F(LobbyRefusalTest, ARecordOfTheWrongSizeEndsThatLinkOnly) {
   const DWORD own = AddAccount(u"own", u"自己");
@@ -75,6 +102,15 @@ TEST_F(LobbyRefusalTest, ARecordOfTheWrongSizeEndsThatLinkOnly) {
       {"notice of an odd size", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, std::vector<BYTE>(141)},
       {"notice too long", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, std::vector<BYTE>(394)},
       {"institutes with data", MDM_GP_SOCIETY, SUB_GP_SOCIETY_INSTITUTES, std::vector<BYTE>(1)},
+      {"short own records", MDM_GP_MANUAL, SUB_GP_QUERY_OWN_MANUALS, std::vector<BYTE>(5)},
+      {"short lookup", MDM_GP_MANUAL, SUB_GP_QUERY_USER_MANUALS, std::vector<BYTE>(26)},
+      {"short record", MDM_GP_MANUAL, SUB_GP_QUERY_MANUAL, std::vector<BYTE>(7)},
+      {"short password change", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_LOGON_PASS, std::vector<BYTE>(135)},
+      {"profile change without its head", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_INDIVIDUAL, std::vector<BYTE>(6)},
+      {"short face upload", MDM_GP_USER_SERVICE, SUB_GP_CUSTOM_FACE_INFO, std::vector<BYTE>(9220)},
+      {"long face download", MDM_GP_USER_SERVICE, SUB_GP_DOWNLOAD_FACE, std::vector<BYTE>(5)},
+      {"signature of an odd size", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_UNDER_WRITE, std::vector<BYTE>(7)},
+      {"signature too long", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_UNDER_WRITE, std::vector<BYTE>(70)},
   };
   RawLink bystander(server.GetPort());
   for (const auto& c : cases) {
@@ -94,12 +130,7 @@ TEST_F(LobbyRefusalTest, RefusedRequestsGetTheFailureReplyAndChangeNothing) {
   Run("INSERT INTO packages (user_id, property_id, count) VALUES (?1, 17, ?2)", own, 1);
   const auto buy = [&](WORD id, WORD count, DWORD user) { return Bytes(tagPropertyBuyRequest{id, count, user, 0, 0}); };
   const auto use = [&](WORD id, WORD count, DWORD user) { return Bytes(tagPropertyUseRequest{id, count, user, 0}); };
-  const struct {
-    const char* name;
-    WORD main, sub;
-    std::vector<BYTE> data;
-    WORD failure;
-  } cases[] = {
+  const std::vector<tagAskedAnswer> cases = {
       {"above the ingots", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, buy(1, 1, own), SUB_GP_PROPERTY_FAILURE},
       {"above the silver", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, buy(11, 1, own), SUB_GP_PROPERTY_FAILURE},
       {"ingots for one, not two", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, buy(19, 2, own), SUB_GP_PROPERTY_FAILURE},
@@ -112,19 +143,13 @@ TEST_F(LobbyRefusalTest, RefusedRequestsGetTheFailureReplyAndChangeNothing) {
       {"a prop that has no use", MDM_GP_PROPERTY, SUB_GP_PROPERTY_USE, use(18, 1, own), SUB_GP_PROPERTY_FAILURE},
       {"an unknown mail read", MDM_GP_MAIL, SUB_GP_MAIL_READ, Bytes(DWORD(4242)), SUB_GP_MAIL_FAILURE},
   };
-  RawLink link(server.GetPort());
-  for (const auto& c : cases) {
-    ASSERT_TRUE(link.Send(c.main, c.sub, c.data)) << c.name;
-    tagPeerUnit unit;
-    ASSERT_TRUE(link.Next(unit)) << c.name;
-    EXPECT_EQ(unit.head.wMainCmdID, c.main) << c.name;
-    EXPECT_EQ(unit.head.wSubCmdID, c.failure) << c.name;
-  }
+  ExpectEachAnswered(cases);
   EXPECT_EQ(Count("SELECT ingots FROM accounts WHERE user_id = ?1", own), 9);
   EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", own), 50);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM purchases WHERE ?1", 1), 0);
   EXPECT_EQ(Count("SELECT count FROM packages WHERE user_id = ?1", own), 1);
-  // A mail to an unknown nickname and a short one are refused with a text.
+  // A mail to an unknown nickname is refused with a text.
+  RawLink link(server.GetPort());
   tagMailSendRequest send{};
   send.dwUserID = own;
   std::memcpy(send.szReceiver, u"无人", 4);
@@ -194,6 +219,42 @@ TEST_F(LobbyRefusalTest, SocietiesRefuseWhatTheRolesAndFundsDoNotAllow) {
   EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", member), 100);
   EXPECT_EQ(Count("SELECT fund FROM societies WHERE society_id = ?1", 1), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM society_applications WHERE user_id = ?1", other), 1);
+}
+
+TEST_F(LobbyRefusalTest, RecordsAndUserServicesRefuseWhatTheAccountsDoNotAllow) {
+  const DWORD own = AddAccount(u"own", u"自己");
+  const DWORD other = AddAccount(u"other", u"别人");
+  Run("UPDATE accounts SET silver = ?2 WHERE user_id = ?1", own, 199);
+  CGameJournal journal(book.Database(), 1);
+  const std::int64_t game = journal.Begin(1, 0, other, own);
+  ASSERT_TRUE(journal.Finish(game, CGameJournal::Result::WhiteWins, 1, {7, 7, 1}, other, own));
+  tagQueryUserManuals lookup{own, 0, {}};
+  std::memcpy(lookup.szNickName, u"别人", 4);
+  tagModifyLogonPass password{own, {}, {}};
+  const std::u16string fresh = CMD5::PasswordDigest(u"fresh123"), wrong = CMD5::PasswordDigest(u"wrong123");
+  std::memcpy(password.szDesPassword, fresh.data(), fresh.size() * 2);
+  std::memcpy(password.szScrPassword, wrong.data(), wrong.size() * 2);
+  tagModifySecurityEmail email{own, {}};
+  std::memcpy(email.szSecurityEmail, u"@nowhere", 16);
+  tagModifyNickName nickname{own, 0, {}};
+  std::memcpy(nickname.szNickName, u"别人", 4);
+  const std::vector<tagAskedAnswer> cases = {
+      {"a lookup above the silver", MDM_GP_MANUAL, SUB_GP_QUERY_USER_MANUALS, Bytes(lookup), SUB_GP_MANUAL_FAILURE},
+      {"an unknown record", MDM_GP_MANUAL, SUB_GP_QUERY_MANUAL, Bytes(tagQueryManual{4242, 0}), SUB_GP_MANUAL_FAILURE},
+      {"a record with the wrong key", MDM_GP_MANUAL, SUB_GP_QUERY_MANUAL, Bytes(tagQueryManual{DWORD(game), 1}),
+       SUB_GP_MANUAL_FAILURE},
+      {"the wrong old password", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_LOGON_PASS, Bytes(password), SUB_GP_OPERATE_FAILURE},
+      {"an e-mail without a name", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_SECURITY_EMAIL, Bytes(email), SUB_GP_OPERATE_FAILURE},
+      {"another player's nickname", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_NICKNAME, Bytes(nickname), SUB_GP_OPERATE_FAILURE},
+      {"a system face that is not there", MDM_GP_USER_SERVICE, SUB_GP_SYSTEM_FACE_INFO,
+       Bytes(tagSystemFaceRequest{99, own}), SUB_GP_OPERATE_FAILURE},
+      {"no custom face to download", MDM_GP_USER_SERVICE, SUB_GP_DOWNLOAD_FACE, Bytes(other), SUB_GP_DOWNLOAD_FACE_NONE},
+  };
+  ExpectEachAnswered(cases);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", own), 199);
+  EXPECT_TRUE(book.Check(u"own", CMD5::PasswordDigest(u"pw-own")));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM accounts WHERE nickname = '别人' AND ?1", 1), 1);
+  EXPECT_EQ(Count("SELECT face_id FROM accounts WHERE user_id = ?1", own), 0);
 }
 
 }  // namespace

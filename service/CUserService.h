@@ -1,0 +1,29 @@
+#pragma once
+// The user services of the logon server (main 3): the profile (security
+// e-mail, gender, country, province, signature), the signature alone, a
+// new nickname, the security e-mail and the logon password, which changes
+// only for the right old one and is kept as the account book keeps it.
+
+#include <vector>
+
+#include "platform/win32/WinTypes.h"
+
+class CAccountBook;
+class CPeerSession;
+
+class CUserService {
+public:
+  explicit CUserService(CAccountBook& accounts) : m_Accounts(accounts) {}
+  // False when the request is malformed: the link is then ended.
+  bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
+
+private:
+  bool OnChangePassword(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnQueryProfile(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnChangeProfile(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnChangeSignature(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnChangeNickname(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnChangeEmail(CPeerSession& session, const std::vector<BYTE>& data) const;
+
+  CAccountBook& m_Accounts;
+};
