@@ -14,6 +14,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/quilstone/CCommonService.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
@@ -99,10 +100,15 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   MaximizeWindow();
 
   PostMessage(WM_COMMAND, CMD_SHOW_LOGON, 0);
-  // NOTE: hot keys 256 (m_wBossHotKey) and 512 (m_wWhisperHotKey) and the
-  // tray icon (id 303, WM_TRAY_NOTIFY, icon 128, "Kestrimo") are registered
-  // here once the desktop offers them; WM_HOTKEY, WM_TRAY_NOTIFY and the
-  // tray menu's commands are handled already.
+  // A hot key another program holds stays missing until the settings
+  // register it again.
+  if (const CParameterGlobal* parameters = CParameterGlobal::GetInstance()) {
+    CCommonService::RegisterHotKey(m_hWnd, IDHK_BOSS, parameters->m_wBossHotKey);
+    CCommonService::RegisterHotKey(m_hWnd, IDHK_WHISPER, parameters->m_wWhisperHotKey);
+  }
+  // NOTE: the tray icon (id 303, WM_TRAY_NOTIFY, icon 128, "Kestrimo") is
+  // registered here once the desktop offers it; WM_TRAY_NOTIFY and the tray
+  // menu's commands are handled already.
   SetTimer(IDI_UPDATE_ONLINE, TIME_UPDATE_ONLINE);
   SetTimer(IDI_UPDATE_SOUND, TIME_UPDATE_SOUND);
   return 0;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/win32/WinHandles.h"
 #include "platform/win32/WinTypes.h"
 
 enum class WorkDirectoryState {
@@ -45,4 +46,8 @@ public:
   // that is unknown or not installed next to the program. Nothing named
   // here is loaded.
   static DWORD GetModuleVersion(LPCTSTR moduleName);
+  // Registers a global hot key for hwnd (WM_HOTKEY with id) from the hot-key
+  // control's form: low byte the virtual key, high byte the modifiers (1
+  // Shift, 2 Ctrl, 4 Alt). False when the key is taken or cannot be had.
+  static bool RegisterHotKey(HWND hwnd, UINT id, WORD hotKey);
 };

@@ -188,11 +188,11 @@ void WalkLine(POINT from, POINT to, Visit visit) {
 
 } // namespace
 
-HDC CreateSurfaceDC(Surface* surface, POINT origin, const RECT& clip) {
+HDC CreateSurfaceDC(Surface* surface, POINT origin, const Region& clip) {
   return DeviceContext::CreateForSurface(surface, origin, clip);
 }
 
-DeviceContext::DeviceContext(Surface* surface, POINT origin, const RECT& clip)
+DeviceContext::DeviceContext(Surface* surface, POINT origin, const Region& clip)
     : m_surface(surface), m_origin(origin), m_baseClip(clip) {
   m_state.pen = std::static_pointer_cast<GdiPen>(StockObjects::Get(BLACK_PEN));
   m_state.brush = std::static_pointer_cast<GdiBrush>(StockObjects::Get(WHITE_BRUSH));
@@ -201,7 +201,7 @@ DeviceContext::DeviceContext(Surface* surface, POINT origin, const RECT& clip)
     m_state.bitmap = StockObjects::DefaultBitmap();
 }
 
-HDC DeviceContext::CreateForSurface(Surface* surface, POINT origin, const RECT& clip) {
+HDC DeviceContext::CreateForSurface(Surface* surface, POINT origin, const Region& clip) {
   if (!surface)
     return nullptr;
   std::unique_ptr<DeviceContext> dc(new DeviceContext(surface, origin, clip));
@@ -213,7 +213,7 @@ HDC DeviceContext::CreateForSurface(Surface* surface, POINT origin, const RECT& 
 }
 
 HDC DeviceContext::CreateMemory() {
-  std::unique_ptr<DeviceContext> dc(new DeviceContext(nullptr, POINT{0, 0}, RECT{}));
+  std::unique_ptr<DeviceContext> dc(new DeviceContext(nullptr, POINT{0, 0}, Region()));
   HDC handle = dc->Handle();
   DcTable& table = TheDcs();
   std::lock_guard lock(table.mutex);
@@ -324,15 +324,14 @@ RECT DeviceContext::ToTarget(const RECT& logical) const {
 
 Region DeviceContext::Clip() const {
   PixelView view = Target();
-  RECT bounds{0, 0, view.width, view.height};
-  if (m_surface)
-    bounds = Intersection(bounds, m_baseClip);
+  const RECT bounds{0, 0, view.width, view.height};
+  Region base = m_surface ? m_baseClip.Intersected(bounds) : Region(bounds);
   if (!m_state.clip)
-    return Region(bounds);
+    return base;
   Region clip = *m_state.clip;
   POINT device = DeviceOrigin();
   clip.Offset(device.x, device.y);
-  return clip.Intersected(bounds);
+  return Region::Combine(clip, base, RGN_AND);
 }
 
 int DeviceContext::SelectClip(const Region* deviceRegion) {

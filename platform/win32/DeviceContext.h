@@ -21,7 +21,7 @@ class GdiPen;
 
 // A DC that draws on a window's part of a surface: logical (0, 0) is origin
 // on the surface, and nothing outside clip (surface coordinates) is touched.
-HDC CreateSurfaceDC(Surface* surface, POINT origin, const RECT& clip);
+HDC CreateSurfaceDC(Surface* surface, POINT origin, const Region& clip);
 
 class DeviceContext {
 public:
@@ -41,7 +41,7 @@ public:
     std::optional<Region> clip; // device coordinates; none = the whole target
   };
 
-  static HDC CreateForSurface(Surface* surface, POINT origin, const RECT& clip);
+  static HDC CreateForSurface(Surface* surface, POINT origin, const Region& clip);
   static HDC CreateMemory();
   // Null for a handle that is not a live DC.
   static DeviceContext* Find(HDC dc);
@@ -84,7 +84,7 @@ public:
   TEXTMETRICW Metrics() const;
 
 private:
-  DeviceContext(Surface* surface, POINT origin, const RECT& clip);
+  DeviceContext(Surface* surface, POINT origin, const Region& clip);
 
   enum class BlitKind { Rop, ColorKey, Alpha };
   struct BlitParams {
@@ -108,7 +108,7 @@ private:
 
   Surface* m_surface = nullptr;
   POINT m_origin{0, 0};
-  RECT m_baseClip{0, 0, 0, 0};
+  Region m_baseClip;  // surface DCs: the window's part that may be drawn
   State m_state;
   std::vector<State> m_saved;
 };

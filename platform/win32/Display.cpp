@@ -175,6 +175,12 @@ bool Display::IsHeadless() {
   return m_headless;
 }
 
+bool Display::OnX11() {
+  if (IsHeadless()) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string(driver) == "x11";
+}
+
 int Display::ScreenWidth() {
   SDL_Rect bounds;
   return !IsHeadless() && SDL_GetDisplayBounds(0, &bounds) == 0 ? bounds.w : kHeadlessWidth;
@@ -207,6 +213,7 @@ void Display::WindowChanged(Window* window) {
     window->presenter = sdl;
     if (m_eventFd < 0) m_eventFd = X11ConnectionFd(sdl);
     LinkOwners(window);
+    X11SetClass(sdl, ToUtf8(window->className).c_str());
     if (window->modal) X11SetModal(sdl, true);
   }
   const bool bordered = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_BORDERLESS) == 0;

@@ -14,6 +14,8 @@ public:
   static Display& Instance();
 
   bool IsHeadless();
+  // Shown on an X server (not headless, not another video driver).
+  bool OnX11();
   int ScreenWidth();
   int ScreenHeight();
 

@@ -125,7 +125,9 @@ LRESULT EventLoop::Dispatch(const MSG& msg) {
   if (!w) return 0;
   if (msg.message != WM_PAINT) return wm.Call(w, msg.message, msg.wParam, msg.lParam);
   w->beganPaint = false;
+  wm.BeginPainting();
   const LRESULT result = wm.Call(w, WM_PAINT, 0, 0);
+  wm.EndPainting();
   // A window that does not paint is not asked again and again.
   if (wm.Get(msg.hwnd) && !w->beganPaint) wm.Validate(w, nullptr);
   return result;
@@ -139,7 +141,9 @@ void EventLoop::PaintNow(HWND hwnd) {
     order.push_back(w->handle);
     for (Window* child : w->children) self(self, child);
   };
-  if (Window* w = wm.Get(hwnd)) collect(collect, w);
+  // The whole top-level window, in painting order: a window painted later
+  // than this one's subtree may lie beneath it.
+  if (Window* w = wm.Get(hwnd)) collect(collect, wm.TopLevelOf(w));
   for (HWND h : order) {
     Window* w = wm.Get(h);
     if (w && !RectEmpty(w->update)) Dispatch(MSG{h, WM_PAINT, 0, 0, timeGetTime(), {}});

@@ -25,7 +25,8 @@ public:
   void SetEvents(int id, short events);
   void Unwatch(int id);
 
-  // Sends WM_PAINT to every window of the subtree with something to paint.
+  // Sends WM_PAINT, in painting order, to every window of hwnd's top-level
+  // window that has something to paint.
   void PaintNow(HWND hwnd);
   void PresentAll();
 

@@ -11,6 +11,7 @@
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/EventLoop.h"
+#include "platform/win32/ForeignWindows.h"
 #include "platform/win32/InputRouter.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/TimerQueue.h"
@@ -54,10 +55,7 @@ void NotifyMoved(Window* w, bool moved, bool sized) {
 
 void SetVisible(Window* w, bool visible) {
   if (w->visible == visible) return;
-  if (!visible && w->parent && Wm().IsShown(w)) {
-    RECT area = w->rect;
-    Wm().Invalidate(w->parent, &area, true);
-  }
+  if (!visible && w->parent && Wm().IsShown(w)) Wm().InvalidateUncovered(w->parent, w->rect);
   w->visible = visible;
   if (visible) {
     w->style |= WS_VISIBLE;
@@ -107,6 +105,7 @@ BOOL GetClassInfo(HINSTANCE, LPCTSTR className, WNDCLASS* wndClass) {
 }
 
 int GetClassName(HWND hwnd, LPTSTR buffer, int maxCount) {
+  if (const ForeignWindow* other = FindForeignWindow(hwnd)) return CopyText(other->className, buffer, maxCount);
   Window* w = Get(hwnd);
   return w ? CopyText(w->className, buffer, maxCount) : 0;
 }
@@ -276,6 +275,7 @@ BOOL SetWindowText(HWND hwnd, LPCTSTR text) {
 }
 
 int GetWindowText(HWND hwnd, LPTSTR buffer, int maxCount) {
+  if (const ForeignWindow* other = FindForeignWindow(hwnd)) return CopyText(other->title, buffer, maxCount);
   Window* w = Get(hwnd);
   if (!w || !buffer || maxCount <= 0) return 0;
   buffer[0] = 0;
@@ -344,10 +344,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   const bool sized = next.right - next.left != w->Width() || next.bottom - next.top != w->Height();
   const bool redraw = !(flags & SWP_NOREDRAW);
   const bool restack = !(flags & SWP_NOZORDER);
-  if ((moved || sized || restack) && redraw && w->parent && Wm().IsShown(w)) {
-    RECT old = w->rect;
-    Wm().Invalidate(w->parent, &old, true);
-  }
+  if ((moved || sized || restack) && redraw && w->parent && Wm().IsShown(w)) Wm().InvalidateUncovered(w->parent, w->rect);
   w->rect = next;
   if (restack) {
     if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) {
@@ -460,8 +457,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
   Wm().SetRegion(w, region);
   if (redraw) {
     if (w->parent) {
-      RECT area = w->rect;
-      Wm().Invalidate(w->parent, &area, true);
+      Wm().InvalidateUncovered(w->parent, w->rect);
     } else {
       Wm().Invalidate(w, nullptr, true);
     }
@@ -498,10 +494,7 @@ HWND SetParent(HWND child, HWND newParent) {
   Window* p = Get(newParent);
   if (!w || !w->parent || !p) return nullptr;
   const HWND previous = w->parent->handle;
-  if (Wm().IsShown(w)) {
-    RECT area = w->rect;
-    Wm().Invalidate(w->parent, &area, true);
-  }
+  if (Wm().IsShown(w)) Wm().InvalidateUncovered(w->parent, w->rect);
   std::erase(w->parent->children, w);
   w->parent = p;
   p->children.push_back(w);
@@ -558,16 +551,20 @@ int GetDlgCtrlID(HWND hwnd) {
 
 HWND FindWindow(LPCTSTR className, LPCTSTR windowName) {
   const WindowManager::WindowClass* wanted = nullptr;
-  if (className && !IS_INTRESOURCE(className)) {
-    wanted = Wm().FindClass(className);
-    if (!wanted) return nullptr;
-  }
+  if (className && !IS_INTRESOURCE(className)) wanted = Wm().FindClass(className);
   const auto& tops = Wm().TopLevels();
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+  for (auto it = tops.rbegin(); it != tops.rend() && (wanted || !className); ++it) {
     Window* w = *it;
     if (wanted && Wm().FindClass(w->className) != wanted) continue;
     if (windowName && w->text != windowName) continue;
     return w->handle;
+  }
+  // Other programs' windows, by title and class name.
+  for (HWND other : EnumerateForeignWindows()) {
+    const ForeignWindow* found = FindForeignWindow(other);
+    if (className && !IS_INTRESOURCE(className) && found->className != className) continue;
+    if (windowName && found->title != windowName) continue;
+    return other;
   }
   return nullptr;
 }
@@ -578,6 +575,10 @@ BOOL EnumWindows(WNDENUMPROC callback, LPARAM param) {
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) handles.push_back((*it)->handle);
   for (HWND h : handles) {
     if (IsWindow(h) && !callback(h, param)) return FALSE;
+  }
+  // Then the other programs' top-level windows.
+  for (HWND other : EnumerateForeignWindows()) {
+    if (!callback(other, param)) return FALSE;
   }
   return TRUE;
 }
@@ -628,6 +629,8 @@ HWND SetActiveWindow(HWND hwnd) {
 HWND GetActiveWindow() { return IsWindow(Wm().Active()) ? Wm().Active() : nullptr; }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+  // Another program's window (a running copy of this one, say).
+  if (FindForeignWindow(hwnd)) return ActivateForeignWindow(hwnd);
   Window* w = Get(hwnd);
   if (!w) return FALSE;
   Window* top = Wm().TopLevelOf(w);
@@ -768,7 +771,19 @@ BOOL UpdateWindow(HWND hwnd) {
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
   Window* w = Get(hwnd);
   if (!w) return FALSE;
-  if (flags & RDW_INVALIDATE) Wm().Invalidate(w, rect, (flags & RDW_ERASE) != 0);
+  if (flags & RDW_INVALIDATE) {
+    Wm().Invalidate(w, rect, (flags & RDW_ERASE) != 0);
+    // Children that their parent keeps off are painted again too.
+    if (flags & RDW_ALLCHILDREN) {
+      RECT area = rect ? *rect : RECT{0, 0, w->Width(), w->Height()};
+      if (w->parent) {
+        area = RectOffset(area, w->rect.left, w->rect.top);
+        Wm().InvalidateUncovered(w->parent, area);
+      } else {
+        Wm().InvalidateUncovered(w, area);
+      }
+    }
+  }
   if (flags & RDW_UPDATENOW) EventLoop::Instance().PaintNow(hwnd);
   return TRUE;
 }
@@ -778,12 +793,17 @@ HDC GetDC(HWND hwnd) {
   if (!w) return nullptr;
   Window* top = Wm().TopLevelOf(w);
   top->presentNeeded = true;
-  return CreateSurfaceDC(top->surface.get(), Wm().OffsetInTop(w), Wm().VisibleRectInTop(w));
+  return CreateSurfaceDC(top->surface.get(), Wm().OffsetInTop(w), Region(Wm().VisibleRectInTop(w)));
 }
 
 HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
 
-int ReleaseDC(HWND, HDC dc) { return dc && DeleteDC(dc) ? 1 : 0; }
+int ReleaseDC(HWND hwnd, HDC dc) {
+  if (!dc || !DeleteDC(dc)) return 0;
+  // Whatever lies above what was drawn shows again on top.
+  Wm().InvalidateDrawnOver(Get(hwnd));
+  return 1;
+}
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   Window* w = Get(hwnd);
@@ -795,7 +815,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   const bool erase = w->eraseNeeded;
   paint->rcPaint = w->update;
   Wm().Validate(w, nullptr);
-  paint->hdc = CreateSurfaceDC(top->surface.get(), origin, dirty);
+  paint->hdc = CreateSurfaceDC(top->surface.get(), origin, Region(dirty));
   paint->fErase = FALSE;
   if (erase) paint->fErase = Wm().Call(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
   top->presentNeeded = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/win32/Display.h"
+#include "platform/win32/HotKeys.h"
 #include "platform/win32/TimerQueue.h"
 #include "platform/win32/WinGdi.h"
 
@@ -143,6 +144,7 @@ void WindowManager::ForgetState(Window* window) {
   if (m_active == window->handle) m_active = nullptr;
   if (m_capture == window->handle) m_capture = nullptr;
   TimerQueue::Instance().KillAll(window->handle);
+  UnregisterHotKeysOf(window->handle);
 }
 
 void WindowManager::Destroy(Window* window) {
@@ -154,10 +156,7 @@ void WindowManager::Destroy(Window* window) {
   }
   for (Window* top : owned) Destroy(Get(top->handle));
 
-  if (window->parent && IsShown(window)) {
-    RECT area = window->rect;
-    Invalidate(window->parent, &area, true);
-  }
+  if (window->parent && IsShown(window)) InvalidateUncovered(window->parent, window->rect);
   std::vector<Window*> subtree;
   Subtree(window, subtree);
   for (Window* w : subtree) {
@@ -312,29 +311,68 @@ RECT WindowManager::ScreenRect(const Window* window) const {
 
 void WindowManager::Invalidate(Window* window, const RECT* clientRect, bool erase) {
   if (window == nullptr || !IsShown(window)) return;
-  Window* top = TopLevelOf(window);
   RECT area = clientRect ? *clientRect : RECT{0, 0, window->Width(), window->Height()};
   area = RectIntersect(area, RECT{0, 0, window->Width(), window->Height()});
   const POINT origin = OffsetInTop(window);
   area = RectIntersect(RectOffset(area, origin.x, origin.y), VisibleRectInTop(window));
+  // Windows draw see-through over their parents (WS_CLIPCHILDREN or not),
+  // so the whole stack of windows there is painted again, from the bottom.
+  // NOTE: asked from inside a WM_PAINT handler, only the window and what
+  // lies above it: the windows beneath would ask again as they paint.
+  Mark(m_paintDepth > 0 ? window : TopLevelOf(window), window, area, erase);
+}
+
+void WindowManager::InvalidateUncovered(Window* parent, const RECT& clientRect) {
+  if (parent == nullptr || !IsShown(parent)) return;
+  const POINT origin = OffsetInTop(parent);
+  const RECT area = RectIntersect(RectOffset(clientRect, origin.x, origin.y), VisibleRectInTop(parent));
+  Mark(parent, parent, area, true);
+}
+
+void WindowManager::Mark(Window* base, Window* requested, const RECT& area, bool erase) {
   if (RectEmpty(area)) return;
-  // Everything painted after the window (its children and whatever lies on
-  // top of it) is painted over and must be painted again where it overlaps.
+  // Walks the tree in painting order from `base`: a window is painted again
+  // where a window painted before it in this pass draws; a dirty rectangle
+  // is painted whole, so it may reach further than the area.
+  std::vector<RECT> painted;
   bool reached = false;
   auto visit = [&](auto& self, Window* w) -> void {
     if (!w->visible) return;
-    if (w == window) reached = true;
+    if (w == base) reached = true;
     if (reached) {
-      const RECT part = RectIntersect(area, VisibleRectInTop(w));
+      const RECT visible = VisibleRectInTop(w);
+      RECT part = w == base || w == requested ? RectIntersect(area, visible) : RECT{};
+      for (const RECT& p : painted) part = RectUnion(part, RectIntersect(p, visible));
       if (!RectEmpty(part)) {
         const POINT o = OffsetInTop(w);
         w->update = RectUnion(w->update, RectOffset(part, -o.x, -o.y));
-        w->eraseNeeded = w->eraseNeeded || erase || w != window;
+        w->eraseNeeded = w->eraseNeeded || erase || w != requested;
+        painted.push_back(RectOffset(w->update, o.x, o.y));
       }
     }
     for (Window* child : w->children) self(self, child);
   };
-  visit(visit, top);
+  visit(visit, TopLevelOf(base));
+}
+
+void WindowManager::InvalidateDrawnOver(Window* window) {
+  if (window == nullptr || !IsShown(window)) return;
+  const RECT area = VisibleRectInTop(window);
+  bool after = false;
+  auto visit = [&](auto& self, Window* w) -> void {
+    if (!w->visible) return;
+    if (after) {
+      const RECT part = RectIntersect(area, VisibleRectInTop(w));
+      if (!RectEmpty(part)) {
+        const POINT o = OffsetInTop(w);
+        w->update = RectUnion(w->update, RectOffset(part, -o.x, -o.y));
+        w->eraseNeeded = true;
+      }
+    }
+    if (w == window) after = true;
+    for (Window* child : w->children) self(self, child);
+  };
+  visit(visit, TopLevelOf(window));
 }
 
 void WindowManager::Validate(Window* window, const RECT* clientRect) {

@@ -58,8 +58,19 @@ public:
   RECT VisibleRectInTop(const Window* window) const;
   RECT ScreenRect(const Window* window) const;
 
-  // Painting.
+  // Painting: a window paints before its children, children from the
+  // bottom up, and nothing is clipped away: every window that shows in an
+  // invalidated area is painted again there. Invalidate is a window's own
+  // request; InvalidateUncovered repaints what a hidden, moved or destroyed
+  // child of parent covered.
   void Invalidate(Window* window, const RECT* clientRect, bool erase);
+  void InvalidateUncovered(Window* parent, const RECT& clientRect);
+  // Counts the WM_PAINT handlers running.
+  void BeginPainting() { ++m_paintDepth; }
+  void EndPainting() { --m_paintDepth; }
+  // After drawing outside WM_PAINT (GetDC): what is painted after the
+  // window (its children, windows above it) is painted again over it.
+  void InvalidateDrawnOver(Window* window);
   void Validate(Window* window, const RECT* clientRect);
   Window* NextToPaint() const;
   void SetRegion(Window* window, HRGN region);
@@ -89,6 +100,7 @@ private:
   HWND AllocateHandle(std::unique_ptr<Window> window);
   std::unique_ptr<Window> ReleaseHandle(HWND hwnd);
   void Unlink(Window* window);
+  void Mark(Window* base, Window* requested, const RECT& area, bool erase);
   void LiftOwned(Window* owner);
   void KeepAboveOwner(Window* window);
   void Subtree(Window* window, std::vector<Window*>& out) const;
@@ -103,6 +115,7 @@ private:
   HWND m_focus = nullptr;
   HWND m_active = nullptr;
   HWND m_capture = nullptr;
+  int m_paintDepth = 0;
 };
 
 // Rectangle helpers on plain RECTs.

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -59,5 +60,15 @@ void X11SetModal(SDL_Window* window, bool modal) {
     XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
   }
+  XFlush(x.display);
+}
+
+void X11SetClass(SDL_Window* window, const char* className) {
+  const X11Window x = X11Of(window);
+  if (!x.display) return;
+  XClassHint hint{};
+  hint.res_name = const_cast<char*>(className);
+  hint.res_class = const_cast<char*>(className);
+  XSetClassHint(x.display, x.window, &hint);
   XFlush(x.display);
 }

@@ -12,3 +12,5 @@ void X11RaiseWindow(SDL_Window* window);
 // Marks the window modal for the window it is transient for
 // (_NET_WM_STATE_MODAL), before or after it is mapped.
 void X11SetModal(SDL_Window* window, bool modal);
+// Names the window's class (WM_CLASS) for other programs to find it by.
+void X11SetClass(SDL_Window* window, const char* className);

@@ -22,6 +22,9 @@
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -121,11 +124,50 @@ public:
 
   void Sync() { XSync(m_display, False); }
 
+  // Another program's top-level window.
+  ::Window MakeWindow(const char* title, const char* className) {
+    const ::Window w = XCreateSimpleWindow(m_display, Root(), 300, 300, 120, 80, 0, 0, 0);
+    XStoreName(m_display, w, title);
+    XClassHint hint{};
+    hint.res_name = const_cast<char*>(className);
+    hint.res_class = const_cast<char*>(className);
+    XSetClassHint(m_display, w, &hint);
+    XMapWindow(m_display, w);
+    XSync(m_display, False);
+    return w;
+  }
+  void Destroy(::Window w) {
+    XDestroyWindow(m_display, w);
+    XSync(m_display, False);
+  }
+  void Lower(::Window w) {
+    XLowerWindow(m_display, w);
+    XSync(m_display, False);
+  }
+  // Presses and releases Ctrl with a key, as a person at the keyboard would.
+  void PressWithControl(KeySym key) {
+    const KeyCode control = XKeysymToKeycode(m_display, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(m_display, key);
+    XTestFakeKeyEvent(m_display, control, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    XTestFakeKeyEvent(m_display, control, False, CurrentTime);
+    XSync(m_display, False);
+  }
+  bool GrabControl(KeySym key) {
+    XGrabKey(m_display, XKeysymToKeycode(m_display, key), ControlMask, Root(), False, GrabModeAsync, GrabModeAsync);
+    XSync(m_display, False);
+    return true;
+  }
+
 private:
   ::Display* m_display;
 };
 
+std::vector<WPARAM> g_hotKeys;  // ids of the WM_HOTKEY messages received
+
 LRESULT CALLBACK_Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_HOTKEY) g_hotKeys.push_back(wParam);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -317,6 +359,101 @@ TEST_F(DesktopTest, AMaximisedWindowFillsTheWorkAreaAndRestoresItsRectangle) {
     EXPECT_EQ(work.right - work.left, area[2]);
     EXPECT_EQ(work.bottom - work.top, area[3]);
   }
+}
+
+// What the fair-play check reads: other programs' windows by title and class.
+TEST_F(DesktopTest, OtherProgramsTopLevelWindowsAreListedWithTitleAndClass) {
+  HWND mine = Make(u"desk-mine", kSelfCaptioned, nullptr, RECT{40, 40, 240, 240});
+  ShowWindow(mine, SW_SHOW);
+  struct Seen {
+    std::u16string title, className;
+  };
+  const auto everyWindow = [] {
+    std::vector<Seen> seen;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+          TCHAR title[256] = {};
+          TCHAR className[256] = {};
+          GetWindowText(hwnd, title, 256);
+          GetClassName(hwnd, className, 256);
+          reinterpret_cast<std::vector<Seen>*>(param)->push_back(Seen{title, className});
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    return seen;
+  };
+  const auto has = [](const std::vector<Seen>& seen, const std::u16string& title, const std::u16string& cls) {
+    return std::count_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.title == title && s.className == cls; });
+  };
+  if (!m_x.Open()) {
+    // Headless there are no other programs.
+    EXPECT_EQ(everyWindow().size(), TopOrder().size());
+    EXPECT_EQ(FindWindow(nullptr, u"RenjuSolver"), nullptr);
+    return;
+  }
+  const ::Window analyser = m_x.MakeWindow("Yixin Board", "Analyser");
+  const ::Window solver = m_x.MakeWindow("RenjuSolver", "Solver");
+  ASSERT_TRUE(Eventually([&] { return has(everyWindow(), u"Yixin Board", u"Analyser") == 1; }));
+  const auto seen = everyWindow();
+  EXPECT_EQ(has(seen, u"RenjuSolver", u"Solver"), 1);
+  // This program's own windows are listed once, as its own.
+  EXPECT_EQ(has(seen, u"desk-mine", u"DesktopTestWindow"), 1);
+  HWND found = FindWindow(nullptr, u"RenjuSolver");
+  ASSERT_NE(found, nullptr);
+  TCHAR className[32] = {};
+  GetClassName(found, className, 32);
+  EXPECT_EQ(std::u16string(className), u"Solver");
+  EXPECT_FALSE(IsWindow(found));
+  m_x.Destroy(analyser);
+  m_x.Destroy(solver);
+  EXPECT_TRUE(Eventually([&] { return FindWindow(nullptr, u"RenjuSolver") == nullptr; }));
+}
+
+// How a second copy of the program finds the first one's main window and
+// brings it forward.
+TEST_F(DesktopTest, AnotherProgramsWindowFoundByClassIsBroughtForward) {
+  HWND mine = Make(u"desk-front", kSelfCaptioned, nullptr, RECT{40, 40, 640, 520});
+  ShowWindow(mine, SW_SHOW);
+  if (!m_x.Open()) {
+    EXPECT_EQ(FindWindow(u"RunningCopy", nullptr), nullptr);
+    return;
+  }
+  const ::Window first = m_x.MakeWindow("first copy", "RunningCopy");
+  m_x.Lower(first);
+  ASSERT_TRUE(Eventually([&] { return StackedAbove("desk-front", "first copy"); }));
+  HWND running = FindWindow(u"RunningCopy", nullptr);
+  ASSERT_NE(running, nullptr);
+  EXPECT_TRUE(SetForegroundWindow(running));
+  EXPECT_TRUE(Eventually([&] { return StackedAbove("first copy", "desk-front"); }));
+  m_x.Destroy(first);
+}
+
+TEST_F(DesktopTest, GlobalHotKeysArriveAsWmHotKeyAndATakenKeyIsRefused) {
+  HWND main = Make(u"desk-keys", kSelfCaptioned, nullptr, RECT{40, 40, 240, 240});
+  ShowWindow(main, SW_SHOW);
+  if (!m_x.Open()) {
+    EXPECT_FALSE(RegisterHotKey(main, 256, MOD_CONTROL, VK_F1));
+    return;
+  }
+  ASSERT_TRUE(RegisterHotKey(main, 256, MOD_CONTROL, VK_F1));
+  EXPECT_FALSE(RegisterHotKey(main, 257, MOD_CONTROL, VK_F1)) << "the same key twice";
+  // Another program holds Ctrl+F2.
+  XServer other;
+  other.GrabControl(XK_F2);
+  EXPECT_FALSE(RegisterHotKey(main, 512, MOD_CONTROL, VK_F1 + 1));
+  // Pressed while another window has the keyboard.
+  const ::Window elsewhere = m_x.MakeWindow("elsewhere", "Other");
+  g_hotKeys.clear();
+  m_x.PressWithControl(XK_F1);
+  EXPECT_TRUE(Eventually([&] { return !g_hotKeys.empty(); }));
+  EXPECT_EQ(g_hotKeys, std::vector<WPARAM>{256});
+  EXPECT_TRUE(UnregisterHotKey(main, 256));
+  EXPECT_FALSE(UnregisterHotKey(main, 256));
+  m_x.PressWithControl(XK_F1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  PumpPendingMessages();
+  EXPECT_EQ(g_hotKeys.size(), 1u);
+  m_x.Destroy(elsewhere);
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST(Clipping, RegionOfTwoRectanglesKeepsBothAndNothingElse) {
 
 TEST(Clipping, SurfaceDcDrawsAtTheOriginWithinItsVisiblePart) {
   Surface surface(20, 10, PixelFromColor(kWhite));
-  HDC dc = CreateSurfaceDC(&surface, POINT{5, 2}, RECT{5, 2, 12, 6});
+  HDC dc = CreateSurfaceDC(&surface, POINT{5, 2}, Region(RECT{5, 2, 12, 6}));
   ASSERT_NE(dc, nullptr);
   HBRUSH brush = CreateSolidBrush(kRed);
   RECT whole{-10, -10, 30, 30};
@@ -489,7 +489,7 @@ TEST(Objects, CompatibleBitmapOfAFreshMemoryDcIsMonochrome) {
   GetObject(mono, sizeof(info), &info);
   EXPECT_EQ(info.bmBitsPixel, 1);
   Surface surface(4, 4);
-  HDC window = CreateSurfaceDC(&surface, POINT{0, 0}, RECT{0, 0, 4, 4});
+  HDC window = CreateSurfaceDC(&surface, POINT{0, 0}, Region(RECT{0, 0, 4, 4}));
   HBITMAP color = CreateCompatibleBitmap(window, 4, 4);
   GetObject(color, sizeof(info), &info);
   EXPECT_EQ(info.bmBitsPixel, 32);

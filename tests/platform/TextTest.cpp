@@ -21,7 +21,7 @@ class TextCanvas {
 public:
   explicit TextCanvas(int width = 200, int height = 60, const char16_t* face = u"宋体")
       : m_surface(width, height, PixelFromColor(kWhite)) {
-    m_dc.Attach(CreateSurfaceDC(&m_surface, POINT{0, 0}, RECT{0, 0, width, height}));
+    m_dc.Attach(CreateSurfaceDC(&m_surface, POINT{0, 0}, Region(RECT{0, 0, width, height})));
     m_font.CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, face);
     m_dc.SelectObject(&m_font);
     m_dc.SetBkMode(TRANSPARENT);

@@ -1,0 +1,145 @@
+// Resident memory of the lobby, on the display of the environment (run it
+// on Xvfb or a desktop; without DISPLAY the figures are the headless ones):
+// - the program itself at its logon window (target: at most 60 MB);
+// - the main window with one room and three game windows, built in a child
+//   process of this program (target: at most 100 MB).
+// Each figure is VmRSS, read once the windows have been shown and painted.
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/TerminationSignals.h"
+#include "tests/lobby/QuietRoom.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Resident memory of a process in MB, or -1.
+double ResidentMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return -1;
+}
+
+// Folders of one run, set in the environment.
+struct Folders {
+  Folders() {
+    std::string pattern = (fs::temp_directory_path() / "kestrimo-memory-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    fs::create_directories(root / "config");
+    setenv("KESTRIMO_CONFIG_DIR", (root / "config").c_str(), 1);
+    setenv("KESTRIMO_WORK_DIR", (root / "work").c_str(), 1);
+    setenv("HOME", root.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    // Nothing answers there: the program waits at its logon window.
+    setenv("KESTRIMO_LOGON_SERVER", "127.0.0.1:9", 1);
+  }
+  ~Folders() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  fs::path root;
+};
+
+void PumpFor(std::chrono::milliseconds span) {
+  const auto end = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < end) {
+    PumpPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void BM_ResidentAtTheLogonWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    Folders folders;
+    const pid_t child = fork();
+    if (child == 0) {
+      execl(HALLMOOR_PROGRAM, HALLMOOR_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const fs::path lock = folders.root / "work" / "Animation" / "ui" / "bgsn.bgsn";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(lock) && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The logon window is shown and painted on the first loop turns.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    state.counters["resident_MB"] = ResidentMb(child);
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+  }
+}
+BENCHMARK(BM_ResidentAtTheLogonWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+
+// In the child: the main window, one room, three game windows; writes its
+// resident memory in MB.
+[[noreturn]] void RoomAndGames(int out) {
+  // Nobody is there to answer the logon window's failure box.
+  SetAnsweringModalsAtOnce(true);
+  {
+    CGlobalUserInfo info;
+    CPlatformEvent events;
+    CPlatformFrame frame;
+    frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
+    events.RegisterEventWnd(frame);
+    events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+    auto* room = new CQuietRoom(1);
+    room->Create(IDD_SERVER_VIEW_ITEM, &frame);
+    frame.ActiveServerViewItem(room);
+    for (WORD table = 1; table <= 3; ++table) frame.CreateGameFrame(room, table);
+    PumpFor(std::chrono::seconds(2));
+    const double mb = ResidentMb(getpid());
+    [[maybe_unused]] const ssize_t written = write(out, &mb, sizeof mb);
+  }
+  _exit(0);
+}
+
+void BM_ResidentWithARoomAndThreeGames(benchmark::State& state) {
+  for (auto _ : state) {
+    Folders folders;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeFds[0]);
+      RoomAndGames(pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    double mb = -1;
+    if (read(pipeFds[0], &mb, sizeof mb) != sizeof mb) mb = -1;
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    state.counters["resident_MB"] = mb;
+  }
+}
+BENCHMARK(BM_ResidentWithARoomAndThreeGames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
