@@ -57,6 +57,10 @@ unsigned VirtualKeyOf(KeySym sym) {
   return 0;
 }
 
+// Windows of other programs can go at any moment: errors about them are
+// expected while they are read.
+int IgnoreError(::Display*, XErrorEvent*) { return 0; }
+
 bool g_grabFailed = false;
 int NoteGrabError(::Display*, XErrorEvent* error) {
   if (error->error_code == BadAccess) g_grabFailed = true;
@@ -143,6 +147,8 @@ std::vector<X11TopLevel> X11OtherTopLevels() {
   const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
   const long self = static_cast<long>(getpid());
   g_others.clear();
+  XSync(d, False);
+  auto* previous = XSetErrorHandler(&IgnoreError);
   for (::Window w : Clients(d)) {
     Atom actual = 0;
     int format = 0;
@@ -169,6 +175,8 @@ std::vector<X11TopLevel> X11OtherTopLevels() {
     out.push_back(std::move(top));
     g_others.push_back(w);
   }
+  XSync(d, False);
+  XSetErrorHandler(previous);
   return out;
 }
 

@@ -36,7 +36,10 @@ bool OnX11() {
 // The X side, read through a connection of the test's own.
 class XServer {
 public:
-  XServer() : m_display(OnX11() ? XOpenDisplay(nullptr) : nullptr) {}
+  XServer() : m_display(OnX11() ? XOpenDisplay(nullptr) : nullptr) {
+    // Windows listed a moment ago may be gone when their properties are read.
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  }
   ~XServer() {
     if (m_display) XCloseDisplay(m_display);
   }
@@ -194,9 +197,10 @@ protected:
     return hwnd;
   }
 
-  // Pumps until the X side shows what `holds` waits for (at most 3 s).
+  // Pumps until the X side shows what `holds` waits for (at most 10 s: a
+  // loaded machine runs the X server and the window manager slowly).
   bool Eventually(const std::function<bool()>& holds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
       PumpPendingMessages();
       m_x.Sync();
