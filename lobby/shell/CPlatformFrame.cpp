@@ -20,6 +20,7 @@
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinProfile.h"
+#include "platform/win32/WinRoundRegion.h"
 #include "sound/Tonevale.h"
 
 CPlatformFrame* CPlatformFrame::m_pPlatformFrame = nullptr;
@@ -128,6 +129,9 @@ void CPlatformFrame::LoadBorderImages() {
 void CPlatformFrame::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   RectifyControl(cx, cy);
+  CRect window;
+  GetWindowRect(&window);
+  SetWindowRgn(CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1, 4, 4), TRUE);
 }
 
 CPlatformFrame::FrameLayout CPlatformFrame::ComputeLayout(int cx, int cy, int panelHeight) const {

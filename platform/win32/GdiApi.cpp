@@ -1,6 +1,8 @@
 // The GDI calls of WinGdi.h on DeviceContext and the GDI objects.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "platform/win32/GdiRegion.h"
 #include "platform/win32/StockObjects.h"
 #include "platform/win32/WinGdi.h"
+#include "platform/win32/WinRoundRegion.h"
 
 namespace {
 
@@ -195,6 +198,24 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   RECT rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
   return reinterpret_cast<HRGN>(Publish(std::make_shared<GdiRegion>(Region(rect))));
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+  const RECT box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  const double rx = std::min(std::abs(ellipseWidth), int(box.right - box.left)) / 2.0;
+  const double ry = std::min(std::abs(ellipseHeight), int(box.bottom - box.top)) / 2.0;
+  std::vector<RECT> rows;
+  for (int y = box.top; y < box.bottom; ++y) {
+    // How far the row's middle lies inside the nearer corner's ellipse band.
+    const double fromEdge = std::min(y + 0.5 - box.top, box.bottom - (y + 0.5));
+    int inset = 0;
+    if (ry > 0 && fromEdge < ry) {
+      const double t = (ry - fromEdge) / ry;
+      inset = int(std::lround(rx - rx * std::sqrt(1.0 - t * t)));
+    }
+    rows.push_back(RECT{box.left + inset, y, box.right - inset, y + 1});
+  }
+  return reinterpret_cast<HRGN>(Publish(std::make_shared<GdiRegion>(Region::FromDisjoint(std::move(rows)))));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {

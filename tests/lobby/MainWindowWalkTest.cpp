@@ -264,6 +264,13 @@ TEST_F(MainWindowWalk, TheBorderPicturesFrameTheWindow) {
         << probe.name;
   }
   ::ReleaseDC(frame->m_hWnd, dc);
+
+  // The restored window's corners are cut round: its corner pixel is not its.
+  InjectClickOn(Button(IDC_BT_MAX));
+  CRect window;
+  frame->GetWindowRect(&window);
+  EXPECT_NE(::WindowFromPoint(window.TopLeft()), frame->m_hWnd);
+  EXPECT_EQ(::WindowFromPoint(POINT{window.left + 2, window.top + 2}), frame->m_hWnd);
 }
 
 // Browsing from the plaza hides the list when the setting asks for it.

@@ -11,6 +11,7 @@
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/Surface.h"
 #include "platform/win32/WinGdi.h"
+#include "platform/win32/WinRoundRegion.h"
 
 namespace {
 
@@ -244,6 +245,25 @@ TEST(Clipping, RegionOfTwoRectanglesKeepsBothAndNothingElse) {
   DeleteObject(left);
   DeleteObject(right);
   DeleteObject(both);
+}
+
+// Small corner ellipses cut only the corner pixels; larger ones cut more of
+// the rows nearer the edges; the middle rows stay whole.
+TEST(Clipping, RoundRectangleRegionCutsItsCorners) {
+  struct Case {
+    int ellipse;
+    POINT outside;
+    POINT inside;
+  };
+  for (const Case& c : {Case{4, {0, 0}, {1, 0}}, Case{4, {19, 9}, {18, 9}}, Case{4, {0, 9}, {0, 8}},
+                        Case{8, {1, 0}, {2, 0}}, Case{8, {0, 1}, {1, 1}}, Case{8, {18, 9}, {17, 9}}}) {
+    HRGN round = CreateRoundRectRgn(0, 0, 20, 10, c.ellipse, c.ellipse);
+    EXPECT_FALSE(PtInRegion(round, c.outside.x, c.outside.y)) << c.ellipse << ": " << c.outside.x << "," << c.outside.y;
+    EXPECT_TRUE(PtInRegion(round, c.inside.x, c.inside.y)) << c.ellipse << ": " << c.inside.x << "," << c.inside.y;
+    EXPECT_TRUE(PtInRegion(round, 0, 5));
+    EXPECT_FALSE(PtInRegion(round, 20, 5));
+    DeleteObject(round);
+  }
 }
 
 TEST(Clipping, SurfaceDcDrawsAtTheOriginWithinItsVisiblePart) {
