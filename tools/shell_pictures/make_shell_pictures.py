@@ -209,6 +209,9 @@ FRAME = (62, 98, 142)
 EDGE = (20, 40, 70)
 VIEW_EDGE = (120, 150, 190)
 LIST_FACE = (236, 240, 246)
+# The edges are stretched between the corners; a longer piece keeps the
+# stretch small.
+EDGE_LENGTH = 16
 
 
 def border_set(corner, top, side, bottom, draw):
@@ -217,9 +220,9 @@ def border_set(corner, top, side, bottom, draw):
     `side` the left and right widths, `top` and `bottom` the heights.
     `draw(picture, piece)` paints each."""
     left_width, right_width = side
-    sizes = {"tl": (corner[0], top), "t": (1, top), "tr": (corner[1], top),
-             "l": (left_width, 1), "r": (right_width, 1),
-             "bl": (corner[0], bottom), "b": (1, bottom), "br": (corner[1], bottom)}
+    sizes = {"tl": (corner[0], top), "t": (EDGE_LENGTH, top), "tr": (corner[1], top),
+             "l": (left_width, EDGE_LENGTH), "r": (right_width, EDGE_LENGTH),
+             "bl": (corner[0], bottom), "b": (EDGE_LENGTH, bottom), "br": (corner[1], bottom)}
     pieces = []
     for name in ("tl", "t", "tr", "l", "r", "bl", "b", "br"):
         picture = Picture(*sizes[name], FRAME + (255,))
