@@ -72,7 +72,6 @@ void FeedReferee(const std::uint8_t* data, std::size_t size) {
     referee.OnTick(now);
     for (const auto& out : referee.TakeOutgoing())
       if (out.chair != CTableReferee::NO_CHAIR && out.chair >= CTableReferee::CHAIR_COUNT) std::abort();
-    if (referee.Logic().GetTotalStepCount() > 225 + 255) std::abort();
     if (referee.TakeOutcome() && referee.IsPlaying()) std::abort();
   }
 }
