@@ -69,6 +69,27 @@ void CDlgMatch::QueryMatchInfo(DWORD matchID) {
 
 void CDlgMatch::ActivateRequest(WORD requestCode) {
   m_wRequestCode = requestCode;
+  // The record is built now, from the match of this moment.
+  switch (requestCode) {
+    case SUB_GP_MATCH_LIST: {
+      if (m_pServerViewItem != nullptr)
+        m_pServerViewItem->GetMatchListCtrl().DeleteAllDataItems();
+      const tagMatchListRequest request{GetOwnUserID(), MATCH_LIST_COUNT};
+      m_Requests.Capture(SUB_GP_MATCH_LIST, &request, sizeof request);
+      break;
+    }
+    case SUB_GP_MATCH_INFO:
+    case SUB_GP_MATCH_PLAYERS:
+    case SUB_GP_MATCH_SIGN_UP:
+    case SUB_GP_MATCH_QUIT:
+    case SUB_GP_MATCH_REWARD: {
+      const tagMatchRequest request{m_MatchInfo.dwMatchID, GetOwnUserID()};
+      m_Requests.Capture(requestCode, &request, sizeof request);
+      break;
+    }
+    default:
+      break;
+  }
   StartMission();
 }
 
@@ -77,7 +98,8 @@ void CDlgMatch::StartMission() {
   CGlobalServer::GetLastServerName(server, LEN_SERVER);
   if (server[0] != 0)
     m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  if (!m_MissionManager.AvtiveMissionItem(this, false))
+    m_Requests.Clear();
 }
 
 DWORD CDlgMatch::GetOwnUserID() const {
@@ -86,8 +108,10 @@ DWORD CDlgMatch::GetOwnUserID() const {
 }
 
 void CDlgMatch::SendMatchRequest(WORD sub, DWORD matchID) {
+  m_wRequestCode = sub;
   const tagMatchRequest request{matchID, GetOwnUserID()};
-  m_MissionManager.SendData(MDM_GP_MATCH, sub, &request, sizeof request);
+  m_Requests.Capture(sub, &request, sizeof request);
+  m_Requests.SendWaiting(m_MissionManager, MDM_GP_MATCH);
 }
 
 void CDlgMatch::SendFlowers(DWORD receiverID, BYTE count) {
@@ -109,40 +133,31 @@ void CDlgMatch::SendFlowers(DWORD receiverID, BYTE count) {
 
 bool CDlgMatch::OnMissionConnected(INT nErrorCode) {
   if (nErrorCode != 0) {
-    if (!m_MissionManager.AvtiveMissionItem(this, true))
+    if (!m_MissionManager.AvtiveMissionItem(this, true)) {
+      m_Requests.Clear();
       ShowMatchMessage(u"连接服务器超时，请稍后再次重试！", MB_ICONERROR, TIMEOUT_SECONDS);
+    }
     return true;
   }
-  switch (m_wRequestCode) {
-    case SUB_GP_MATCH_LIST: {
-      if (m_pServerViewItem != nullptr)
-        m_pServerViewItem->GetMatchListCtrl().DeleteAllDataItems();
-      const tagMatchListRequest request{GetOwnUserID(), MATCH_LIST_COUNT};
-      m_MissionManager.SendData(MDM_GP_MATCH, SUB_GP_MATCH_LIST, &request, sizeof request);
-      break;
-    }
-    case SUB_GP_MATCH_INFO:
-    case SUB_GP_MATCH_PLAYERS:
-    case SUB_GP_MATCH_SIGN_UP:
-    case SUB_GP_MATCH_QUIT:
-    case SUB_GP_MATCH_REWARD:
-      SendMatchRequest(m_wRequestCode, m_MatchInfo.dwMatchID);
-      break;
-    default:
-      break;
-  }
+  m_Requests.SendWaiting(m_MissionManager, MDM_GP_MATCH);
   return true;
 }
 
 bool CDlgMatch::OnMissionClosed(BYTE cbShutReason) {
-  if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true))
+  if (cbShutReason == MISSION_CLOSED_CONCLUDE)
+    return true;
+  m_Requests.Requeue();
+  if (!m_MissionManager.AvtiveMissionItem(this, true)) {
+    m_Requests.Clear();
     ShowMatchMessage(u"与服务器的连接异常断开了！", MB_ICONERROR, TIMEOUT_SECONDS);
+  }
   return true;
 }
 
 bool CDlgMatch::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize) {
   if (LOWORD(dwCommand) != MDM_GP_MATCH)
     return true;
+  m_Requests.Answered();
   const BYTE* data = static_cast<const BYTE*>(pData);
   if (wDataSize > 0 && data == nullptr)
     return false;
@@ -222,7 +237,6 @@ bool CDlgMatch::OnMatchDetails(const BYTE* data, WORD size) {
   }
   m_MatchInfo = info;
   m_PlayerList.RemoveAll();
-  m_wRequestCode = SUB_GP_MATCH_PLAYERS;
   SendMatchRequest(SUB_GP_MATCH_PLAYERS, m_MatchInfo.dwMatchID);
 
   IClientUserItem* me = m_pServerViewItem != nullptr ? m_pServerViewItem->GetMeUserItem() : nullptr;
@@ -296,7 +310,6 @@ bool CDlgMatch::OnPlayerListEnd(const BYTE* data, WORD size) {
     if (item == nullptr)
       return false;
     if (item->cbMatchType == MATCH_TYPE_RAPID) {
-      m_wRequestCode = SUB_GP_MATCH_TABLE;
       SendMatchRequest(SUB_GP_MATCH_TABLE, item->dwMatchID);
       return true;
     }

@@ -8,6 +8,7 @@
 #include "lobby/services/CDlgMatchBrowser.h"
 #include "lobby/services/CDlgMatchInfo.h"
 #include "lobby/services/CDlgMatchTable.h"
+#include "lobby/services/CMissionRequests.h"
 #include "lobby/services/MatchRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
@@ -46,7 +47,7 @@ public:
   void SendFlowers(DWORD receiverID, BYTE count);
   // The buttons, then the information and bracket pages.
   void UpdateMatchPanel();
-  // Sets the request the next link sends and activates the mission.
+  // Builds the request of that code now and activates the mission.
   void ActivateRequest(WORD requestCode);
   WORD GetPendingRequest() const { return m_wRequestCode; }
 
@@ -89,6 +90,7 @@ protected:
 
 private:
   void StartMission();
+  // A follow-up request on the open link; it becomes the pending one.
   void SendMatchRequest(WORD sub, DWORD matchID);
   void SendManagerDecision(int result, const tagMatchInfo& record);
   DWORD GetOwnUserID() const;
@@ -133,5 +135,6 @@ private:
 
   CServerViewItem* m_pServerViewItem = nullptr;
   CMissionManager m_MissionManager;
+  CMissionRequests m_Requests;
   WORD m_wRequestCode = 0;
 };

@@ -93,10 +93,14 @@ int CDlgSociety::ShowSocietyMessage(LPCTSTR text, UINT type, UINT seconds) {
 
 bool CDlgSociety::StartRequest(WORD wRequestCode) {
   m_wRequestCode = wRequestCode;
+  // The record is built now, from the data of this moment.
+  if (wRequestCode >= SUB_GP_SOCIETY_MINE && wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
+    CaptureRequest(wRequestCode);
+  }
   WCHAR server[LEN_SERVER] = {};
   CGlobalServer::GetLastServerName(server, LEN_SERVER);
   if (server[0] != 0) m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  if (!m_MissionManager.AvtiveMissionItem(this, false)) m_Requests.Clear();
   return true;
 }
 
@@ -133,34 +137,36 @@ void CDlgSociety::ClearGlobalSociety() {
 bool CDlgSociety::OnMissionConnected(INT nErrorCode) {
   if (nErrorCode != 0) {
     if (!m_MissionManager.AvtiveMissionItem(this, true)) {
+      m_Requests.Clear();
       ShowSocietyMessage(TEXT("连接服务器超时，社团查询失败，请稍后再次重试！"), MB_ICONERROR, MESSAGE_SECONDS);
     }
     return true;
   }
-  if (m_wRequestCode >= SUB_GP_SOCIETY_MINE && m_wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
-    SendRequest(m_wRequestCode);
-  }
+  m_Requests.SendWaiting(m_MissionManager, MDM_GP_SOCIETY);
   return true;
 }
 
 bool CDlgSociety::OnMissionClosed(BYTE cbShutReason) {
-  if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true)) {
+  if (cbShutReason == MISSION_CLOSED_CONCLUDE) return true;
+  m_Requests.Requeue();
+  if (!m_MissionManager.AvtiveMissionItem(this, true)) {
+    m_Requests.Clear();
     ShowSocietyMessage(TEXT("与服务器的连接异常断开了！"), MB_ICONERROR, MESSAGE_SECONDS);
   }
   return true;
 }
 
-void CDlgSociety::SendPair(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond) {
+void CDlgSociety::CapturePair(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond) {
   const tagSocietyPair pair{dwFirst, dwSecond};
-  m_MissionManager.SendData(MDM_GP_SOCIETY, wSubCmdID, &pair, sizeof pair);
+  m_Requests.Capture(wSubCmdID, &pair, sizeof pair);
 }
 
-void CDlgSociety::SendTriple(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond, DWORD dwThird) {
+void CDlgSociety::CaptureTriple(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond, DWORD dwThird) {
   const tagSocietyTriple triple{dwFirst, dwSecond, dwThird};
-  m_MissionManager.SendData(MDM_GP_SOCIETY, wSubCmdID, &triple, sizeof triple);
+  m_Requests.Capture(wSubCmdID, &triple, sizeof triple);
 }
 
-void CDlgSociety::SendRequest(WORD wRequestCode) {
+void CDlgSociety::CaptureRequest(WORD wRequestCode) {
   switch (wRequestCode) {
     case SUB_GP_SOCIETY_MINE: {
       if (const tagGlobalUserData* user = GlobalUserData()) {
@@ -169,31 +175,31 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
         m_cbSocietyRole = user->cbSocietyRole;
       }
       const DWORD userID = m_dwUserID;
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &userID, sizeof userID);
+      m_Requests.Capture(wRequestCode, &userID, sizeof userID);
       break;
     }
     case SUB_GP_SOCIETY_INFO: {
       tagSocietyInfoRequest request{};
       request.dwSocietyID = m_dwQuerySocietyID;
       CopyFixedText(request.szSocietyName, SOCIETY_NAME_LENGTH, FixedText(m_szQuerySocietyName, SOCIETY_NAME_LENGTH));
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_LIST:
-      SendPair(wRequestCode, m_SocietyList.m_dwListFirst, m_SocietyList.m_dwListLast);
+      CapturePair(wRequestCode, m_SocietyList.m_dwListFirst, m_SocietyList.m_dwListLast);
       break;
     case SUB_GP_SOCIETY_LOGO: {
       CDataLocker locker(m_SocietyLock);
       for (int i = 0; i < m_LogoIndexArray.m_nElementCount; ++i) {
         const DWORD societyID = m_LogoIndexArray.m_pData[i].dwSocietyID;
-        m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &societyID, sizeof societyID);
+        m_Requests.Capture(wRequestCode, &societyID, sizeof societyID);
       }
       break;
     }
     case SUB_GP_SOCIETY_MEMBERS: {
       CDataLocker locker(m_SocietyLock);
       m_SocietyMine.GetMemberListCtrl().DeleteAllDataItems();
-      SendPair(wRequestCode, m_dwSocietyID, m_dwUserID);
+      CapturePair(wRequestCode, m_dwSocietyID, m_dwUserID);
       break;
     }
     case SUB_GP_SOCIETY_APPLICANTS:
@@ -202,7 +208,7 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
     case SUB_GP_SOCIETY_UPGRADE:
     case SUB_GP_SOCIETY_QUIT:
     case SUB_GP_SOCIETY_RESIGN:
-      SendPair(wRequestCode, m_dwSocietyID, m_dwUserID);
+      CapturePair(wRequestCode, m_dwSocietyID, m_dwUserID);
       break;
     case SUB_GP_SOCIETY_CREATE: {
       tagSocietyCreate request{};
@@ -211,7 +217,7 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
                     FixedText(m_SocietyList.m_szNewSocietyName, SOCIETY_NAME_LENGTH));
       CopyFixedText(request.szDeclaration, SOCIETY_DECLARATION_LENGTH,
                     FixedText(m_SocietyList.m_szNewDeclaration, SOCIETY_DECLARATION_LENGTH));
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_RENAME: {
@@ -219,7 +225,7 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
       request.dwSocietyID = m_dwSocietyID;
       request.dwUserID = m_dwUserID;
       CopyFixedText(request.szSocietyName, SOCIETY_NAME_LENGTH, FixedText(m_SocietyMine.m_szNewName, SOCIETY_NAME_LENGTH));
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_UPLOAD_LOGO: {
@@ -227,7 +233,7 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
       request->dwSocietyID = m_dwSocietyID;
       request->dwUserID = m_dwUserID;
       std::copy(std::begin(m_cbLogoData), std::end(m_cbLogoData), request->cbLogoData);
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, request.get(), sizeof *request);
+      m_Requests.Capture(wRequestCode, request.get(), sizeof *request);
       break;
     }
     case SUB_GP_SOCIETY_NOTICE: {
@@ -239,26 +245,26 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
       const CString notice = FixedText(m_SocietyMine.m_szNotice, SOCIETY_NOTICE_LENGTH);
       CopyFixedText(request.szNotice, SOCIETY_NOTICE_LENGTH, notice);
       const WORD size = WORD(sizeof request - sizeof request.szNotice + (notice.GetLength() + 1) * sizeof(WCHAR));
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, size);
+      m_Requests.Capture(wRequestCode, &request, size);
       break;
     }
     case SUB_GP_SOCIETY_TRANSFER_CHIEF:
     case SUB_GP_SOCIETY_SET_MANAGER:
     case SUB_GP_SOCIETY_SET_MEMBER:
     case SUB_GP_SOCIETY_EXPEL:
-      SendTriple(wRequestCode, m_dwSocietyID, m_dwUserID, m_SocietyMine.m_dwMemberID);
+      CaptureTriple(wRequestCode, m_dwSocietyID, m_dwUserID, m_SocietyMine.m_dwMemberID);
       break;
     case SUB_GP_SOCIETY_APPLY:
-      SendPair(wRequestCode, m_SocietyList.GetSelectSocietyID(), m_dwUserID);
+      CapturePair(wRequestCode, m_SocietyList.GetSelectSocietyID(), m_dwUserID);
       break;
     case SUB_GP_SOCIETY_APPROVE:
     case SUB_GP_SOCIETY_REJECT:
-      SendTriple(wRequestCode, m_dwUserID, m_dwSocietyID, m_SocietyMine.m_dwApplyUserID);
+      CaptureTriple(wRequestCode, m_dwUserID, m_dwSocietyID, m_SocietyMine.m_dwApplyUserID);
       m_SocietyMine.m_dwApplyUserID = 0;
       break;
     case SUB_GP_SOCIETY_DONATE: {
       const tagSocietyDonate request{m_dwSocietyID, m_dwUserID, m_SocietyMine.m_lDonation};
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_GRANT: {
@@ -268,11 +274,11 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
       request.dwMemberID = m_SocietyMine.m_dwGrantMemberID;
       request.lAmount = m_SocietyMine.m_lGrantAmount;
       CopyFixedText(request.szReason, 32, FixedText(m_SocietyMine.m_szGrantReason, 32));
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_INVITE_MERGE:
-      SendTriple(wRequestCode, m_dwUserID, m_SocietyList.GetSelectSocietyID(), m_dwSocietyID);
+      CaptureTriple(wRequestCode, m_dwUserID, m_SocietyList.GetSelectSocietyID(), m_dwSocietyID);
       break;
     case SUB_GP_SOCIETY_ACCEPT_MERGE: {
       tagSocietyAcceptMerge request{};
@@ -280,46 +286,48 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
       request.dwSocietyID = m_dwSocietyID;
       request.dwInviteSocietyID = m_SocietyMine.m_dwMergeSocietyID;
       CopyFixedText(request.szPassword, 33, FixedText(m_SocietyMine.m_szPassword, 33));
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_REFUSE_MERGE:
-      SendTriple(wRequestCode, m_dwUserID, m_dwSocietyID, m_SocietyMine.m_dwMergeSocietyID);
+      CaptureTriple(wRequestCode, m_dwUserID, m_dwSocietyID, m_SocietyMine.m_dwMergeSocietyID);
       break;
     case SUB_GP_SOCIETY_MATCH_PLAYER: {
       const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
       const tagSocietyMatchPlayer request{own.dwSocietyID, m_dwUserID, m_SocietyMine.m_dwMemberID,
                                           m_SocietyMine.m_cbMatchBoard};
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_INSTITUTES:
     case SUB_GP_SOCIETY_EXCHANGES:
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode);
+      m_Requests.Capture(wRequestCode, nullptr, 0);
       break;
     case SUB_GP_SOCIETY_INSTITUTE_INFO: {
       const DWORD institute = m_SocietyChallenge.GetInstituteID();
-      if (institute > 0) m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &institute, sizeof institute);
+      if (institute > 0) m_Requests.Capture(wRequestCode, &institute, sizeof institute);
       break;
     }
     case SUB_GP_SOCIETY_APPLY_INSTITUTE: {
-      if (m_SocietyChallenge.GetInstituteID() == 0) break;
+      // The institute shown in the institute dialog; the page's own
+      // field follows the mouse.
+      if (m_dwInstituteID == 0) break;
       const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
       const tagInstituteApply request{m_dwInstituteID, own.dwSocietyID, m_dwUserID, m_SocietyChallenge.m_lFund,
                                       m_SocietyChallenge.m_cbGameRule};
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_QUIT_INSTITUTE: {
-      if (m_SocietyChallenge.GetInstituteID() == 0) break;
+      if (m_dwInstituteID == 0) break;
       const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
-      SendTriple(wRequestCode, m_dwInstituteID, own.dwSocietyID, m_dwUserID);
+      CaptureTriple(wRequestCode, m_dwInstituteID, own.dwSocietyID, m_dwUserID);
       break;
     }
     case SUB_GP_SOCIETY_EXCHANGE_INFO: {
       const tagSocietyExchangeInfo shown = m_SocietyExchange.m_ExchangeInfo;
       const DWORD exchangeID = shown.dwExchangeID;
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &exchangeID, sizeof exchangeID);
+      m_Requests.Capture(wRequestCode, &exchangeID, sizeof exchangeID);
       break;
     }
     case SUB_GP_SOCIETY_INVITE_EXCHANGE: {
@@ -327,21 +335,21 @@ void CDlgSociety::SendRequest(WORD wRequestCode) {
       const tagSocietyExchangeInvite request{m_dwUserID,         m_dwSocietyID,        shown.dwInvitedSocietyID,
                                              shown.cbMatchDay,   shown.cbPlayerCount, shown.cbGameRule,
                                              shown.dwFlags};
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_ANSWER_EXCHANGE: {
       const tagSocietyExchangeInfo shown = m_SocietyExchange.m_ExchangeInfo;
       const tagSocietyExchangeSettings request{shown.dwExchangeID,  m_dwUserID,        shown.cbMatchDay,
                                                shown.cbPlayerCount, shown.cbGameRule, shown.dwFlags};
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     case SUB_GP_SOCIETY_ACCEPT_EXCHANGE:
     case SUB_GP_SOCIETY_REJECT_EXCHANGE: {
       const tagSocietyExchangeInfo shown = m_SocietyExchange.m_ExchangeInfo;
       const tagSocietyExchangeAnswer request{m_dwUserID, shown.dwInviteSocietyID, m_dwSocietyID, shown.cbMatchDay};
-      m_MissionManager.SendData(MDM_GP_SOCIETY, wRequestCode, &request, sizeof request);
+      m_Requests.Capture(wRequestCode, &request, sizeof request);
       break;
     }
     default:

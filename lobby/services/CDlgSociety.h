@@ -2,14 +2,16 @@
 // The society window: the page bar with the society pages, and the one
 // mission on the logon server's main command 4 that every page's request
 // goes through. A page stores the request's data in its own or the window's
-// members and calls a request starter; the link event builds the record of the
-// pending code and the read event handles the replies. The window also
+// members and calls a request starter, which builds the record at once; the
+// link event sends the records waiting and the read event handles the
+// replies. The window also
 // keeps the custom society logos it has fetched and the queue of those
 // still to fetch.
 
 #include <map>
 #include <memory>
 
+#include "lobby/services/CMissionRequests.h"
 #include "lobby/services/CSocietyBar.h"
 #include "lobby/services/CSocietyBrowser.h"
 #include "lobby/services/CSocietyChallenge.h"
@@ -149,10 +151,10 @@ protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-  // Link event: the record of each pending code.
-  void SendRequest(WORD wRequestCode);
-  void SendPair(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond);
-  void SendTriple(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond, DWORD dwThird);
+  // The record(s) of a request code, built when the request starts.
+  void CaptureRequest(WORD wRequestCode);
+  void CapturePair(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond);
+  void CaptureTriple(WORD wSubCmdID, DWORD dwFirst, DWORD dwSecond, DWORD dwThird);
 
   // Read event, by reply.
   bool OnSocketMine(const BYTE* data, WORD size);
@@ -189,6 +191,7 @@ private:
   static void ClearGlobalSociety();
 
   CMissionManager m_MissionManager;
+  CMissionRequests m_Requests;
   CSkinButton m_btClose;
   CSocietyBar m_SocietyBar;
   CSocietyList m_SocietyList;

@@ -22,6 +22,7 @@ DWORD DwordAt(const BYTE* data) { return RecordAt<DWORD>(data); }
 
 bool CDlgSociety::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize) {
   if (LOWORD(dwCommand) != MDM_GP_SOCIETY) return true;
+  m_Requests.Answered();
   const auto* data = static_cast<const BYTE*>(pData);
   if (wDataSize > 0 && !data) return false;
   switch (HIWORD(dwCommand)) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/win32/MessageLoop.h"
 
 namespace {
 
@@ -91,16 +90,12 @@ bool CMissionManager::StartLink() {
 
 bool CMissionManager::AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain) {
   if (!IsInserted(pMissionItem)) return false;
-  if (!bAgain) m_nAttempts = 0;
+  // A new request on a link that is up or being made counts that link.
+  if (!bAgain) m_nAttempts = m_Link.IsIdle() ? 0 : 1;
 
   if (m_Link.IsConnected()) {
     pMissionItem->m_cbActiveStatus = 1;
-    std::weak_ptr<int> life = m_pLife;
-    PostTaskToUiThread([this, life, pMissionItem]() {
-      if (life.expired() || !IsInserted(pMissionItem) || !pMissionItem->IsMissionActive() || !m_Link.IsConnected())
-        return;
-      pMissionItem->OnMissionConnected(0);
-    });
+    pMissionItem->OnMissionConnected(0);
     return true;
   }
   if (!m_Link.IsIdle()) {
@@ -114,20 +109,37 @@ bool CMissionManager::AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain)
 }
 
 void CMissionManager::CloseLink() {
-  m_AnswerTimer.Stop();
+  m_LinkTimer.Stop();
+  m_bAnswerOwed = false;
   m_Link.Close();
 }
 
 void CMissionManager::WaitForAnswer() {
-  m_AnswerTimer.Start(ANSWER_TIMEOUT_MS, [this]() {
-    // A silent server: the link counts as broken.
+  m_bAnswerOwed = true;
+  m_LinkTimer.Start(ANSWER_TIMEOUT_MS, [this]() {
+    // A silent server that owes an answer: the link counts as broken.
     m_Link.Close();
     OnLinkClosed(MISSION_CLOSED_ERROR);
   });
 }
 
+void CMissionManager::WaitWhileIdle() {
+  m_bAnswerOwed = false;
+  m_LinkTimer.Start(IDLE_CLOSE_MS, [this]() { CloseQuietly(); });
+}
+
+void CMissionManager::CloseQuietly() {
+  CloseLink();
+  TakeActiveItems();
+}
+
 bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
-  if (!m_Link.Send(wMainCmdID, wSubCmdID, pData, wDataSize)) return false;
+  if (!m_Link.Send(wMainCmdID, wSubCmdID, pData, wDataSize)) {
+    // Not sent on a link that is up: still owed, so the request fails
+    // loudly (a broken link or the time-out) instead of being forgotten.
+    if (m_Link.IsConnected()) WaitForAnswer();
+    return false;
+  }
   WaitForAnswer();
   return true;
 }
@@ -152,7 +164,7 @@ std::vector<CMissionItem*> CMissionManager::TakeActiveItems() {
 }
 
 void CMissionManager::OnLinkConnected(int error) {
-  if (error == 0) WaitForAnswer();
+  if (error == 0) WaitWhileIdle();
   std::weak_ptr<int> life = m_pLife;
   std::vector<CMissionItem*> targets;
   if (error != 0) {
@@ -171,12 +183,14 @@ void CMissionManager::OnLinkConnected(int error) {
 }
 
 bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD size) {
-  WaitForAnswer();
   if (head.wMainCmdID == MDM_MISSION_CONTROL) {
+    // The status comes unasked: it answers no request.
     if (head.wSubCmdID != SUB_MISSION_SERVER_STATUS || size != 1) return false;
     m_cbServerStatus = data[0];
     return true;
   }
+  // Set before the items run: a request one of them sends now is owed anew.
+  WaitWhileIdle();
   const DWORD command = DWORD(head.wMainCmdID) | (DWORD(head.wSubCmdID) << 16);
   std::weak_ptr<int> life = m_pLife;
   const std::vector<CMissionItem*> targets = m_Items;
@@ -190,7 +204,13 @@ bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD
 }
 
 void CMissionManager::OnLinkClosed(BYTE reason) {
-  m_AnswerTimer.Stop();
+  m_LinkTimer.Stop();
+  const bool broken = m_bAnswerOwed || reason == MISSION_CLOSED_BAD_DATA;
+  m_bAnswerOwed = false;
+  if (!broken) {
+    TakeActiveItems();
+    return;
+  }
   std::weak_ptr<int> life = m_pLife;
   for (CMissionItem* item : TakeActiveItems()) {
     if (life.expired()) return;

@@ -5,15 +5,20 @@
 // - Every reply goes to each inserted item in insertion order; a reply that
 //   no item accepts closes the link as bad data.
 // - Activating while the link is up sends at once: the item gets
-//   OnMissionConnected(0) on the next loop turn, on the same link.
+//   OnMissionConnected(0) inside the activation, on the same link, so the
+//   request it builds is the one of that moment.
 // - Activating while the link is being made joins it.
 // - A request (again false) may make MAX_ATTEMPTS links; the retries
 //   (again true) past that are refused.
 // - A connect that takes longer than CStreamLink::CONNECT_TIMEOUT_MS fails
-//   with ETIMEDOUT; a link on which the server sends nothing for
-//   ANSWER_TIMEOUT_MS after it came up, after a request or after the last
-//   reply is closed, and its active items get OnMissionClosed(3).
-// All sink calls come from the UI loop, never from inside these calls.
+//   with ETIMEDOUT.
+// - A request is owed an answer until the next unit arrives. A link that
+//   owes one and stays silent for ANSWER_TIMEOUT_MS, or that breaks, is
+//   broken: its active items get OnMissionClosed. A link that owes nothing
+//   ends quietly, when the server closes it or after IDLE_CLOSE_MS without
+//   traffic: its active items become inactive and are told nothing.
+// Apart from that activation, sink calls come from the UI loop, never from
+// inside these calls.
 
 #include <memory>
 #include <string>
@@ -34,6 +39,7 @@ class CMissionManager : private IStreamLinkSink {
 public:
   static constexpr int MAX_ATTEMPTS = 3;
   static constexpr DWORD ANSWER_TIMEOUT_MS = 15000;
+  static constexpr DWORD IDLE_CLOSE_MS = 15000;
 
   CMissionManager();
   virtual ~CMissionManager();
@@ -71,9 +77,14 @@ private:
   bool StartLink();
   void CloseLink();
   void WaitForAnswer();
+  void WaitWhileIdle();
+  // Ends a link on which nothing is owed: the active items only stop.
+  void CloseQuietly();
 
   CStreamLink m_Link;
-  CLoopTimer m_AnswerTimer;
+  // The answer time-out while a request is owed, else the idle close.
+  CLoopTimer m_LinkTimer;
+  bool m_bAnswerOwed = false;
   std::vector<CMissionItem*> m_Items;
   std::u16string m_strCustomServer;
   int m_nAttempts = 0;

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "tests/net/NetTestSupport.h"
@@ -41,6 +40,9 @@ public:
     return true;
   }
 
+  // The request of the next link event.
+  void SetRequest(WORD sub) { m_wRequest = sub; }
+
   int connectEvents = 0;
   int failuresReported = 0;
   bool lastAgain = true;
@@ -56,6 +58,13 @@ private:
 std::u16string ServerText(WORD port) {
   const std::string text = "127.0.0.1:" + std::to_string(port);
   return std::u16string(text.begin(), text.end());
+}
+
+// Inserts the mission, points the manager at the server and activates.
+bool StartOn(CMissionManager& manager, TestMission& mission, const CLoopbackServer& server) {
+  manager.InsertMissionItem(&mission);
+  manager.SetCustomServer(ServerText(server.GetPort()).c_str());
+  return manager.AvtiveMissionItem(&mission, false);
 }
 
 }  // namespace
@@ -190,11 +199,16 @@ TEST(LogonMissionManager, TwoMissionsShareTheLinkAndEachGetsItsReplies) {
 
 TEST(LogonMissionManager, SecondActivationOnAnOpenLinkSendsAtOnce) {
   std::atomic<bool> clientClosed{false};
+  std::mutex lock;
+  std::vector<WORD> listRequests;
   CLoopbackServer server([&](CPeerSession& session) {
     tagPeerUnit unit;
     while (session.ReadUnit(unit, NET_WAIT_MS)) {
       if (unit.head.wMainCmdID == 1) session.SendUnit(1, 100);
-      if (unit.head.wMainCmdID == 2) session.SendUnit(2, 301);
+      if (unit.head.wMainCmdID != 2) continue;
+      std::lock_guard guard(lock);
+      listRequests.push_back(unit.head.wSubCmdID);
+      session.SendUnit(2, 301);
     }
     clientClosed = !session.IsOpen();
   });
@@ -207,12 +221,17 @@ TEST(LogonMissionManager, SecondActivationOnAnOpenLinkSendsAtOnce) {
   ASSERT_TRUE(manager.AvtiveMissionItem(&logon, false));
   ASSERT_TRUE(PumpUntil([&]() { return !logon.replies.empty(); }));
   ASSERT_TRUE(manager.IsLinkConnected());
-  // Not called from inside the activation: it comes on a loop turn.
+  // Each activation sends the request of its own moment, in order.
   ASSERT_TRUE(manager.AvtiveMissionItem(&list, false));
-  EXPECT_EQ(list.connectEvents, 0);
-  ASSERT_TRUE(PumpUntil([&]() { return !list.replies.empty(); }));
   EXPECT_EQ(list.connectEvents, 1);
-  EXPECT_EQ(list.replies, std::vector<WORD>{301});
+  list.SetRequest(5);
+  ASSERT_TRUE(manager.AvtiveMissionItem(&list, false));
+  EXPECT_EQ(list.connectEvents, 2);
+  ASSERT_TRUE(PumpUntil([&]() { return list.replies.size() == 2; }));
+  {
+    std::lock_guard guard(lock);
+    EXPECT_EQ(listRequests, (std::vector<WORD>{3, 5}));
+  }
   EXPECT_FALSE(list.IsMissionActive());
   // The logon mission is still active, so the link stays up.
   PumpPending();
@@ -277,39 +296,39 @@ TEST(MissionManager, ConnectsThatHangTimeOutAndRetriesStopAtTheBound) {
   EXPECT_FALSE(mission.IsMissionActive());
 }
 
-TEST(MissionManager, SilentServerTimesOutAsABrokenLink) {
+TEST(MissionManager, SilentServerThatOwesAnAnswerIsABrokenLink) {
   struct Case {
     const char* name;
-    bool lateReply;  // one reply, sent when the test says, restarts the wait
+    bool answerFirst;  // the first request is answered, a second one is not
   };
-  for (const Case& c : {Case{"no reply at all", false}, Case{"silent after a late reply", true}}) {
+  for (const Case& c : {Case{"no reply at all", false}, Case{"second request on the link", true}}) {
     std::atomic<int> requests{0};
-    std::atomic<int> repliesAllowed{0};
     CLoopbackServer server([&](CPeerSession& session) {
       tagPeerUnit unit;
       if (!session.ReadUnit(unit, NET_WAIT_MS)) return;
-      const int attempt = ++requests;
-      if (c.lateReply) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NET_WAIT_MS);
-        while (repliesAllowed.load() < attempt && std::chrono::steady_clock::now() < deadline)
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ++requests;
+      if (c.answerFirst && unit.head.wSubCmdID == 1) {
         session.SendUnit(4, 50);
+        if (!session.ReadUnit(unit, NET_WAIT_MS)) return;
+        ++requests;
       }
       session.Stall(NET_WAIT_MS);
     });
     VirtualClockScope clock;
     CMissionManager manager;
     TestMission mission(4, 1, 100);
-    manager.InsertMissionItem(&mission);
-    manager.SetCustomServer(ServerText(server.GetPort()).c_str());
-    ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false)) << c.name;
+    ASSERT_TRUE(StartOn(manager, mission, server)) << c.name;
+    if (c.answerFirst) {
+      ASSERT_TRUE(PumpUntil([&]() { return mission.replies.size() == 1; })) << c.name;
+      clock.Advance(CMissionManager::IDLE_CLOSE_MS - 1);
+      mission.SetRequest(2);
+      ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false)) << c.name;
+      ASSERT_TRUE(PumpUntil([&]() { return requests.load() == 2; })) << c.name;
+    }
     for (int attempt = 1; attempt <= CMissionManager::MAX_ATTEMPTS; ++attempt) {
-      ASSERT_TRUE(PumpUntil([&]() { return requests.load() == attempt; })) << c.name << " " << attempt;
-      if (c.lateReply) {
-        clock.Advance(CMissionManager::ANSWER_TIMEOUT_MS - 1);
-        repliesAllowed = attempt;
-        ASSERT_TRUE(PumpUntil([&]() { return mission.replies.size() == std::size_t(attempt); })) << c.name;
-      }
+      const int sent = attempt + (c.answerFirst ? 1 : 0);
+      ASSERT_TRUE(PumpUntil([&]() { return requests.load() == sent; }))
+          << c.name << " " << attempt;
       clock.Advance(CMissionManager::ANSWER_TIMEOUT_MS - 1);
       EXPECT_EQ(mission.closeReasons.size(), std::size_t(attempt - 1)) << c.name << " " << attempt;
       clock.Advance(1);
@@ -320,5 +339,46 @@ TEST(MissionManager, SilentServerTimesOutAsABrokenLink) {
     EXPECT_FALSE(mission.IsMissionActive()) << c.name;
     EXPECT_FALSE(manager.IsLinkConnected()) << c.name;
     EXPECT_EQ(server.GetAcceptedCount(), CMissionManager::MAX_ATTEMPTS) << c.name;
+  }
+}
+
+TEST(MissionManager, LinkThatOwesNothingEndsQuietly) {
+  struct Case {
+    const char* name;
+    bool serverCloses;  // else the server keeps the link open and silent
+  };
+  for (const Case& c : {Case{"silent after the reply", false}, Case{"closed by the server after the reply", true}}) {
+    std::atomic<bool> clientClosed{false};
+    CLoopbackServer server([&](CPeerSession& session) {
+      tagPeerUnit unit;
+      if (!session.ReadUnit(unit, NET_WAIT_MS)) return;
+      session.SendUnit(4, 50);
+      if (c.serverCloses) {
+        session.Close();
+        return;
+      }
+      clientClosed = session.Stall(NET_WAIT_MS);
+    });
+    VirtualClockScope clock;
+    CMissionManager manager;
+    // The reply 50 does not conclude: the mission waits for more.
+    TestMission mission(4, 1, 100);
+    ASSERT_TRUE(StartOn(manager, mission, server)) << c.name;
+    ASSERT_TRUE(PumpUntil([&]() { return mission.replies.size() == 1; })) << c.name;
+    if (c.serverCloses) {
+      ASSERT_TRUE(PumpUntil([&]() { return !manager.IsLinkConnected(); })) << c.name;
+    } else {
+      clock.Advance(CMissionManager::IDLE_CLOSE_MS - 1);
+      EXPECT_TRUE(manager.IsLinkConnected()) << c.name;
+      EXPECT_TRUE(mission.IsMissionActive()) << c.name;
+      clock.Advance(1);
+      EXPECT_FALSE(manager.IsLinkConnected()) << c.name;
+      EXPECT_TRUE(PumpUntil([&]() { return clientClosed.load(); })) << c.name;
+    }
+    clock.Advance(CMissionManager::ANSWER_TIMEOUT_MS + CMissionManager::IDLE_CLOSE_MS);
+    EXPECT_FALSE(mission.IsMissionActive()) << c.name;
+    EXPECT_TRUE(mission.closeReasons.empty()) << c.name;
+    EXPECT_EQ(mission.failuresReported, 0) << c.name;
+    EXPECT_EQ(server.GetAcceptedCount(), 1) << c.name;
   }
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The requests of one mission dialog, each built when the user's action
+// starts it: they wait for the link, are sent in order and are then owed an
+// answer. A reply answers those sent before it; a broken link puts the
+// unanswered ones back for the retry, so a retry never repeats a request
+// the server has already answered.
+
+#include <deque>
+#include <iterator>
+#include <vector>
+
+#include "platform/win32/WinTypes.h"
+
+class CMissionManager;
+
+class CMissionRequests {
+public:
+  // Keeps one request; it goes out on the next link event.
+  void Capture(WORD wSubCmdID, const void* pData, WORD wDataSize);
+  // The link event: sends every waiting request, in order.
+  void SendWaiting(CMissionManager& manager, WORD wMainCmdID);
+  // A reply came: the requests sent so far are answered.
+  void Answered() { m_Sent.clear(); }
+  // The link broke: the unanswered requests wait for the next link.
+  void Requeue();
+  // The manager gave up or the request could not start.
+  void Clear();
+  bool IsEmpty() const { return m_Waiting.empty() && m_Sent.empty(); }
+
+private:
+  struct tagRequest {
+    WORD wSubCmdID;
+    std::vector<BYTE> data;
+  };
+
+  std::deque<tagRequest> m_Waiting;
+  std::deque<tagRequest> m_Sent;
+};
