@@ -9,18 +9,6 @@
 namespace society {
 namespace {
 
-tagInstituteInfo Institute(DWORD id, BYTE state, INT64 fee = 5000) {
-  tagInstituteInfo info{};
-  info.dwInstituteID = id;
-  CopyFixedText(info.szInstituteName, 9, u"岳麓棋院");
-  info.cbState = state;
-  info.dwResidentSocietyID = OTHER_SOCIETY_ID;
-  info.wResidentDays = 12;
-  info.lApplyFee = fee;
-  info.cbGameRule = 5;
-  return info;
-}
-
 class SocietyChallengeTest : public SocietyTest {
 protected:
   void TearDown() override {

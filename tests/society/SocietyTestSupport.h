@@ -65,6 +65,18 @@ inline tagSocietyInfo SocietyInfo(DWORD id, const std::u16string& name, DWORD lo
   return info;
 }
 
+inline tagInstituteInfo Institute(DWORD id, BYTE state, INT64 fee = 5000) {
+  tagInstituteInfo info{};
+  info.dwInstituteID = id;
+  CopyFixedText(info.szInstituteName, 9, u"岳麓棋院");
+  info.cbState = state;
+  info.dwResidentSocietyID = OTHER_SOCIETY_ID;
+  info.wResidentDays = 12;
+  info.lApplyFee = fee;
+  info.cbGameRule = 5;
+  return info;
+}
+
 inline tagSocietyRankItem RankItem(WORD rank, DWORD id, const std::u16string& name) {
   tagSocietyRankItem item{};
   item.wRank = rank;
