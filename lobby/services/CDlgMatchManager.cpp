@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "lobby/services/CDlgSociety.h"
 #include "lobby/services/FormCombo.h"
+#include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/ComboItemValue.h"
 #include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
@@ -31,6 +33,20 @@ constexpr UINT kComboIDs[] = {IDC_MANAGER_TYPE,        IDC_MANAGER_STATUS,      
 
 CDlgMatchManager::CDlgMatchManager(CWnd* parent) : CSkinDialog(IDD_MATCH_MANAGER, parent) {
   m_MatchInfo = NewMatchInfo();
+  m_KnownSocieties = LoadedSocieties();
+}
+
+std::vector<tagKnownSociety> CDlgMatchManager::LoadedSocieties() {
+  std::vector<tagKnownSociety> societies;
+  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  if (main == nullptr)
+    return societies;
+  const CSocietyRankListCtrl& list = main->GetDlgSociety().GetSocietyList().GetSocietyListCtrl();
+  for (int i = 0; i < list.GetRecordCount(); ++i) {
+    const tagSocietyRankItem* item = list.GetRecord(i);
+    societies.push_back({item->dwSocietyID, FixedText(item->szSocietyName, SOCIETY_NAME_LENGTH)});
+  }
+  return societies;
 }
 
 tagMatchInfo CDlgMatchManager::NewMatchInfo() {
@@ -87,7 +103,7 @@ void CDlgMatchManager::FillCombos() {
   SetComboItemValue(this, IDC_MANAGER_STATUS, info.cbMatchStatus);
   SetComboItemValue(this, IDC_MANAGER_FORMAT, info.cbMatchFormat);
   SetComboItemValue(this, IDC_MANAGER_RULE, info.cbMatchRule);
-  SetComboItemValue(this, IDC_MANAGER_MAX_PLAYERS, BYTE(info.wMaxPlayers));
+  SetComboItemWord(this, IDC_MANAGER_MAX_PLAYERS, info.wMaxPlayers);
   SetComboItemValue(this, IDC_MANAGER_MIN_PLAYERS, BYTE(info.wMinPlayers));
   SetComboItemValue(this, IDC_MANAGER_CONDITION, info.cbCondition);
 }
@@ -174,6 +190,12 @@ void CDlgMatchManager::SelectTimeMode(UINT radio) {
 }
 
 void CDlgMatchManager::StoreComboValue(UINT id) {
+  if (id == IDC_MANAGER_MAX_PLAYERS) {
+    WORD players = 0;
+    if (GetComboItemWord(this, id, &players))
+      m_MatchInfo.wMaxPlayers = players;
+    return;
+  }
   BYTE value = 0;
   if (!GetComboItemValue(this, id, &value))
     return;
@@ -182,7 +204,6 @@ void CDlgMatchManager::StoreComboValue(UINT id) {
     case IDC_MANAGER_STATUS: m_MatchInfo.cbMatchStatus = value; break;
     case IDC_MANAGER_FORMAT: m_MatchInfo.cbMatchFormat = value; break;
     case IDC_MANAGER_RULE: m_MatchInfo.cbMatchRule = value; break;
-    case IDC_MANAGER_MAX_PLAYERS: m_MatchInfo.wMaxPlayers = value; break;
     case IDC_MANAGER_MIN_PLAYERS: m_MatchInfo.wMinPlayers = value; break;
     case IDC_MANAGER_CONDITION: m_MatchInfo.cbCondition = value; break;
     default: break;

@@ -71,7 +71,9 @@ public:
     m_cbMode = mode;
   }
   const tagMatchInfo& GetMatchInfo() const { return m_MatchInfo; }
-  // The societies loaded so far, for the lookup box.
+  // The societies the society window has loaded: the lookup box's list,
+  // which the constructor takes.
+  static std::vector<tagKnownSociety> LoadedSocieties();
   void SetKnownSocieties(std::vector<tagKnownSociety> societies) { m_KnownSocieties = std::move(societies); }
 
   BOOL OnInitDialog() override;

@@ -116,16 +116,30 @@ void CMissionManager::CloseLink() {
 
 void CMissionManager::WaitForAnswer() {
   m_bAnswerOwed = true;
+  StartLinkTimer();
+}
+
+void CMissionManager::WaitWhileIdle() {
+  m_bAnswerOwed = false;
+  StartLinkTimer();
+}
+
+void CMissionManager::StartLinkTimer() {
+  // NOTE: while a reply's handlers run (also inside a box they show), the
+  // link holds back what arrives; the time counts from their end.
+  if (m_bReplyRunning) {
+    m_LinkTimer.Stop();
+    return;
+  }
+  if (!m_bAnswerOwed) {
+    m_LinkTimer.Start(IDLE_CLOSE_MS, [this]() { CloseQuietly(); });
+    return;
+  }
   m_LinkTimer.Start(ANSWER_TIMEOUT_MS, [this]() {
     // A silent server that owes an answer: the link counts as broken.
     m_Link.Close();
     OnLinkClosed(MISSION_CLOSED_ERROR);
   });
-}
-
-void CMissionManager::WaitWhileIdle() {
-  m_bAnswerOwed = false;
-  m_LinkTimer.Start(IDLE_CLOSE_MS, [this]() { CloseQuietly(); });
 }
 
 void CMissionManager::CloseQuietly() {
@@ -189,8 +203,11 @@ bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD
     m_cbServerStatus = data[0];
     return true;
   }
-  // Set before the items run: a request one of them sends now is owed anew.
-  WaitWhileIdle();
+  // Cleared before the items run: a request one of them sends now is owed
+  // anew.
+  m_bAnswerOwed = false;
+  m_bReplyRunning = true;
+  m_LinkTimer.Stop();
   const DWORD command = DWORD(head.wMainCmdID) | (DWORD(head.wSubCmdID) << 16);
   std::weak_ptr<int> life = m_pLife;
   const std::vector<CMissionItem*> targets = m_Items;
@@ -200,6 +217,9 @@ bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD
     if (!IsInserted(item)) continue;
     if (item->OnMissionData(command, size == 0 ? nullptr : data, size)) accepted = true;
   }
+  if (life.expired()) return true;
+  m_bReplyRunning = false;
+  if (m_Link.IsConnected()) StartLinkTimer();
   return accepted;
 }
 

@@ -16,7 +16,8 @@
 //   owes one and stays silent for ANSWER_TIMEOUT_MS, or that breaks, is
 //   broken: its active items get OnMissionClosed. A link that owes nothing
 //   ends quietly, when the server closes it or after IDLE_CLOSE_MS without
-//   traffic: its active items become inactive and are told nothing.
+//   traffic: its active items become inactive and are told nothing. The
+//   time stands still while the items handle a reply.
 // Apart from that activation, sink calls come from the UI loop, never from
 // inside these calls.
 
@@ -78,13 +79,16 @@ private:
   void CloseLink();
   void WaitForAnswer();
   void WaitWhileIdle();
+  // The answer time-out while a request is owed, else the idle close.
+  void StartLinkTimer();
   // Ends a link on which nothing is owed: the active items only stop.
   void CloseQuietly();
 
   CStreamLink m_Link;
-  // The answer time-out while a request is owed, else the idle close.
   CLoopTimer m_LinkTimer;
   bool m_bAnswerOwed = false;
+  // The items are handling a reply; the link delivers nothing meanwhile.
+  bool m_bReplyRunning = false;
   std::vector<CMissionItem*> m_Items;
   std::u16string m_strCustomServer;
   int m_nAttempts = 0;

@@ -289,7 +289,9 @@ bool CStreamLink::Flush() {
 }
 
 void CStreamLink::UpdateWatch() {
-  if (m_nWatchId == 0) return;
+  // NOTE: a handler may have closed the link and started the next one,
+  // whose connect waits for writability alone.
+  if (m_nWatchId == 0 || m_eState != State::Connected) return;
   const short sending = m_SendBuffer.empty() ? 0 : kFdWritable;
   SetWatchedEvents(m_nWatchId, short(m_bDispatching ? sending : (kFdReadable | sending)));
 }

@@ -180,6 +180,19 @@ TEST_F(MatchFormTest, InCreateModeOnlyCreateWorks) {
   EXPECT_TRUE(form.boxes.empty());
 }
 
+TEST_F(MatchFormTest, AMaximumOfPlayersBeyondTheListKeepsItsWholeValue) {
+  ManagerForm form;
+  form.SetKnownSocieties(Societies());
+  tagMatchInfo info = MatchInfo(3, 2, 0);
+  info.wMaxPlayers = 300;
+  form.SetMatchInfo(info, CDlgMatchManager::MODE_EDIT);
+  ASSERT_TRUE(form.Create(IDD_MATCH_MANAGER, nullptr));
+  EXPECT_EQ(form.Text(IDC_MANAGER_MAX_PLAYERS), CString(u"300"));
+  form.Click(IDC_MANAGER_MODIFY);
+  EXPECT_FALSE(form.IsWindowVisible());
+  EXPECT_EQ(+form.GetMatchInfo().wMaxPlayers, 300);
+}
+
 TEST_F(MatchFormTest, TheFormShowsTheMatchAndTheKnownSocieties) {
   ManagerForm form;
   form.SetKnownSocieties({{7, u"棋社"}, {12, u"弈社"}});

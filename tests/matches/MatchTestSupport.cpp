@@ -17,15 +17,19 @@ std::u16string MatchPeer::Address() const {
   return std::u16string(text.begin(), text.end());
 }
 
-void MatchPeer::Answer(WORD requestSub, std::vector<tagPeerReply> replies) {
+void MatchPeer::Answer(WORD requestMain, WORD requestSub, std::vector<tagPeerReply> replies) {
   std::lock_guard lock(m_Lock);
-  m_Answers[requestSub].push_back(std::move(replies));
+  m_Answers[DWORD(requestMain) | (DWORD(requestSub) << 16)].push_back(std::move(replies));
+}
+
+std::vector<tagRoomUnit> MatchPeer::Requests() {
+  std::lock_guard lock(m_Lock);
+  return m_Requests;
 }
 
 std::vector<tagRoomUnit> MatchPeer::Requests(WORD sub) {
-  std::lock_guard lock(m_Lock);
   std::vector<tagRoomUnit> found;
-  for (const tagRoomUnit& unit : m_Requests)
+  for (const tagRoomUnit& unit : Requests())
     if (unit.sub == sub)
       found.push_back(unit);
   return found;
@@ -38,14 +42,14 @@ void MatchPeer::Serve(CPeerSession& session) {
     {
       std::lock_guard lock(m_Lock);
       m_Requests.push_back({unit.head.wMainCmdID, unit.head.wSubCmdID, unit.data});
-      auto found = m_Answers.find(unit.head.wSubCmdID);
-      if (unit.head.wMainCmdID == MDM_GP_MATCH && found != m_Answers.end() && !found->second.empty()) {
+      auto found = m_Answers.find(DWORD(unit.head.wMainCmdID) | (DWORD(unit.head.wSubCmdID) << 16));
+      if (found != m_Answers.end() && !found->second.empty()) {
         replies = std::move(found->second.front());
         found->second.pop_front();
       }
     }
     for (const tagPeerReply& reply : replies)
-      session.SendUnit(MDM_GP_MATCH, reply.sub, reply.data.data(), reply.data.size());
+      session.SendUnit(unit.head.wMainCmdID, reply.sub, reply.data.data(), reply.data.size());
   }
   session.Close();
 }

@@ -26,14 +26,18 @@ struct tagPeerReply {
   std::vector<BYTE> data;
 };
 
-// Answers each main-9 request by its sub-command with the replies queued
-// for it (once each, in order) and keeps every request.
+// Answers each request by its main and sub-command with the replies queued
+// for it (once each, in order, under the request's main; main 9 unless
+// given) and keeps every request.
 class MatchPeer {
 public:
   MatchPeer();
 
   std::u16string Address() const;
-  void Answer(WORD requestSub, std::vector<tagPeerReply> replies);
+  void Answer(WORD requestSub, std::vector<tagPeerReply> replies) { Answer(MDM_GP_MATCH, requestSub, std::move(replies)); }
+  void Answer(WORD requestMain, WORD requestSub, std::vector<tagPeerReply> replies);
+  // Every request so far, in order, or those of one sub-command.
+  std::vector<tagRoomUnit> Requests();
   std::vector<tagRoomUnit> Requests(WORD sub);
   std::size_t Count(WORD sub) { return Requests(sub).size(); }
   int Links() const { return m_Server.GetAcceptedCount(); }
@@ -42,7 +46,8 @@ private:
   void Serve(CPeerSession& session);
 
   std::mutex m_Lock;
-  std::map<WORD, std::deque<std::vector<tagPeerReply>>> m_Answers;
+  // By main | sub << 16.
+  std::map<DWORD, std::deque<std::vector<tagPeerReply>>> m_Answers;
   std::vector<tagRoomUnit> m_Requests;
   CLoopbackServer m_Server;
 };

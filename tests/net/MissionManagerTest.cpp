@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -36,6 +37,7 @@ public:
   bool OnMissionData(DWORD command, const void*, WORD) override {
     if (LOWORD(command) != m_wMain) return false;
     replies.push_back(HIWORD(command));
+    if (whileHandling) whileHandling(HIWORD(command));
     if (HIWORD(command) == m_wFinal) GetMissionManager()->ConcludeMissionItem(this, false);
     return true;
   }
@@ -43,6 +45,8 @@ public:
   // The request of the next link event.
   void SetRequest(WORD sub) { m_wRequest = sub; }
 
+  // Runs inside the read event, before a conclusion.
+  std::function<void(WORD)> whileHandling;
   int connectEvents = 0;
   int failuresReported = 0;
   bool lastAgain = true;
@@ -381,4 +385,58 @@ TEST(MissionManager, LinkThatOwesNothingEndsQuietly) {
     EXPECT_EQ(mission.failuresReported, 0) << c.name;
     EXPECT_EQ(server.GetAcceptedCount(), 1) << c.name;
   }
+}
+
+TEST(MissionManager, TimeStandsStillWhileAReplyIsHandled) {
+  CLoopbackServer server([](CPeerSession& session) {
+    tagPeerUnit unit;
+    while (session.ReadUnit(unit, NET_WAIT_MS)) session.SendUnit(4, unit.head.wSubCmdID == 1 ? 50 : 100);
+  });
+  VirtualClockScope clock;
+  CMissionManager manager;
+  TestMission mission(4, 1, 100);
+  // The reply to request 1 asks for 2, then waits in a box far longer than
+  // the answer time-out, while the answer to 2 is held back.
+  mission.whileHandling = [&](WORD sub) {
+    if (sub != 50) return;
+    mission.SetRequest(2);
+    manager.AvtiveMissionItem(&mission, false);
+    for (int step = 0; step < 4; ++step) {
+      clock.Advance(CMissionManager::ANSWER_TIMEOUT_MS);
+      PumpMessagesUntil([] { return false; }, 20);
+    }
+  };
+  ASSERT_TRUE(StartOn(manager, mission, server));
+  ASSERT_TRUE(PumpUntil([&]() { return mission.replies.size() == 2; }));
+  EXPECT_EQ(mission.replies, (std::vector<WORD>{50, 100}));
+  EXPECT_TRUE(mission.closeReasons.empty());
+  EXPECT_FALSE(mission.IsMissionActive());
+  EXPECT_EQ(server.GetAcceptedCount(), 1);
+}
+
+TEST(MissionManager, AReplyHandlerThatEndsItsLinkCanStartTheNextOne) {
+  std::atomic<int> requests{0};
+  CLoopbackServer server([&](CPeerSession& session) {
+    tagPeerUnit unit;
+    while (session.ReadUnit(unit, NET_WAIT_MS)) {
+      ++requests;
+      session.SendUnit(4, 100);
+    }
+  });
+  // The connect time-out cannot rescue a new link that is not watched.
+  VirtualClockScope clock;
+  CMissionManager manager;
+  TestMission mission(4, 1, 0);
+  // The first reply concludes (link closed), then asks anew on a new link.
+  mission.whileHandling = [&](WORD) {
+    if (mission.replies.size() != 1) return;
+    manager.ConcludeMissionItem(&mission, false);
+    mission.SetRequest(2);
+    manager.AvtiveMissionItem(&mission, false);
+  };
+  ASSERT_TRUE(StartOn(manager, mission, server));
+  ASSERT_TRUE(PumpUntil([&]() { return mission.replies.size() == 2; }));
+  EXPECT_EQ(requests.load(), 2);
+  EXPECT_EQ(server.GetAcceptedCount(), 2);
+  EXPECT_TRUE(mission.closeReasons.empty());
 }

@@ -2,8 +2,10 @@
 // society command and message, emptied when the account is switched.
 
 #include "lobby/shell/CPlatformEvent.h"
+#include "lobby/services/CDlgMatchManager.h"
 #include "lobby/services/CDlgMatchTable.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/win32/ModalScript.h"
 #include "tests/society/SocietyTestSupport.h"
 
 namespace society {
@@ -86,6 +88,26 @@ TEST_F(SocietyFrameTest, ExchangeMessageOpensTheExchangePageAndAsksForItsList) {
   EXPECT_TRUE(Society().IsWindowVisible());
   EXPECT_EQ(Society().GetSocietyBar().GetActiveItem(), &Society().GetSocietyExchange());
   ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_EXCHANGES) >= 1; }));
+}
+
+TEST_F(SocietyFrameTest, TheMatchFormListsTheSocietiesTheSocietyWindowLoaded) {
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_LIST) >= 1 && !Society().IsMissionActive(); }));
+  peer.Answer(SUB_GP_SOCIETY_LIST,
+              {{SUB_GP_SOCIETY_LIST, Concat<tagSocietyRankItem>({RankItem(1, 7, u"棋社"), RankItem(2, 12, u"弈社")})},
+               {SUB_GP_SOCIETY_LIST_END, {}}});
+  Society().QuerySocietyList();
+  ASSERT_TRUE(PumpUntil([&] { return Society().GetSocietyList().IsSocietyListed(12) && !Society().IsMissionActive(); }));
+  // Without the societies the form would ask first; that box is answered.
+  PushModalAnswer(IDOK);
+  CDlgMatchManager form(&frame);
+  ASSERT_TRUE(form.Create(IDD_MATCH_MANAGER, nullptr));
+  EXPECT_EQ(PendingModalAnswers(), 1u);
+  ClearModalAnswers();
+  CString lookup;
+  form.GetDlgItemText(IDC_MANAGER_LOOKUP, lookup);
+  EXPECT_EQ(lookup, u"[7]棋社\n[12]弈社\n");
+  form.DestroyWindow();
 }
 
 }  // namespace

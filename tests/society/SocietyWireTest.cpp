@@ -6,10 +6,9 @@
 #include <functional>
 
 #include "lobby/services/CDlgInstitute.h"
-#include "platform/cordwain/CMissionManager.h"
-#include "platform/netharbor/CStreamLink.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
+#include "tests/net/MissionTimeOuts.h"
 #include "tests/society/SocietyTestSupport.h"
 
 namespace society {
@@ -74,18 +73,6 @@ public:
     info.cbMatchDay = 6;
     info.cbPlayerCount = 4;
     dialog.GetSocietyExchange().m_ExchangeInfo = info;
-  }
-  // Moves the virtual clock far past the connect, answer and idle times,
-  // giving the link a moment of real time after each step.
-  void RunOutEveryTimeOut(VirtualClockScope& clock) {
-    constexpr DWORD STEP_MS = 5000;
-    const DWORD total = CMissionManager::MAX_ATTEMPTS *
-                            (CStreamLink::CONNECT_TIMEOUT_MS + CMissionManager::ANSWER_TIMEOUT_MS) +
-                        CMissionManager::IDLE_CLOSE_MS + STEP_MS;
-    for (DWORD passed = 0; passed < total; passed += STEP_MS) {
-      clock.Advance(STEP_MS);
-      PumpMessagesUntil([] { return false; }, 20);
-    }
   }
 };
 
@@ -301,13 +288,19 @@ TEST_F(SocietyWireTest, EachExchangeSendsItsRequestsOnceAndEndsWithoutABrokenLin
     const int links = peer.Links();
     dialog.boxes.clear();
     c.act(*this);
-    ASSERT_TRUE(PumpUntil([&] { return peer.Requests().size() >= before + c.wire.size() && c.handled(*this); }));
-    RunOutEveryTimeOut(clock);
+    const auto sentSubs = [&] {
+      std::vector<WORD> subs;
+      const std::vector<tagRequest> all = peer.Requests();
+      for (std::size_t i = before; i < all.size(); ++i) subs.push_back(all[i].sub);
+      return subs;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return peer.Requests().size() >= before + c.wire.size() && c.handled(*this); }))
+        << ::testing::PrintToString(sentSubs());
+    RunOutMissionTimeOuts(clock);
 
     const std::vector<tagRequest> all = peer.Requests();
     const std::vector<tagRequest> sent(all.begin() + std::ptrdiff_t(before), all.end());
-    std::vector<WORD> subs;
-    for (const tagRequest& request : sent) subs.push_back(request.sub);
+    const std::vector<WORD> subs = sentSubs();
     EXPECT_EQ(subs, c.wire);
     EXPECT_EQ(peer.Links() - links, c.links);
     std::vector<std::u16string> shown;

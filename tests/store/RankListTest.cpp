@@ -10,6 +10,7 @@
 #include "lobby/services/CDlgRankList.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "tests/lobby/LobbyFolders.h"
+#include "tests/net/MissionTimeOuts.h"
 
 namespace store {
 namespace {
@@ -117,6 +118,23 @@ TEST_F(RankListTest, OpeningAsksTheOverallGradeTop50) {
     EXPECT_EQ(ranks[i], i + 1);
   EXPECT_EQ(dialog.InfoText().Find(u"段位获得途径"), 0);
   EXPECT_TRUE(dialog.boxes.empty());
+}
+
+TEST_F(RankListTest, AnEmptyRankingEndsItsLinkQuietly) {
+  VirtualClockScope clock;
+  peer.Answer(SUB_GP_RANK_LIST, {{SUB_GP_RANK_LIST, RankReply(0, 1, 2, Ranks(1, 2))}});
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return dialog.GetRankListCtrl().GetItemCount() == 2; }));
+  // The reply without rows changes nothing and does not end the exchange.
+  peer.Answer(SUB_GP_RANK_LIST, {{SUB_GP_RANK_LIST, RankReply(3, 1, 50, {})}});
+  dialog.SelectTab(3);
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_RANK_LIST) == 2; }));
+  RunOutMissionTimeOuts(clock);
+  EXPECT_EQ(peer.Count(SUB_GP_RANK_LIST), 2u);
+  EXPECT_EQ(peer.Links(), 2);
+  EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 2);
+  EXPECT_TRUE(dialog.boxes.empty());
+  EXPECT_FALSE(dialog.IsMissionActive());
 }
 
 TEST_F(RankListTest, TabsAskTheirRankTypes) {
