@@ -94,6 +94,7 @@ int CDlgSociety::ShowSocietyMessage(LPCTSTR text, UINT type, UINT seconds) {
 bool CDlgSociety::StartRequest(WORD wRequestCode) {
   m_wRequestCode = wRequestCode;
   // The record is built now, from the data of this moment.
+  m_Requests.Begin();
   if (wRequestCode >= SUB_GP_SOCIETY_MINE && wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
     CaptureRequest(wRequestCode);
   }

@@ -1,9 +1,11 @@
 #pragma once
 // The requests of one mission dialog, each built when the user's action
-// starts it: they wait for the link, are sent in order and are then owed an
-// answer. A reply answers those sent before it; a broken link puts the
-// unanswered ones back for the retry, so a retry never repeats a request
-// the server has already answered.
+// starts it: it waits for the link (a newer request replaces it there, as
+// one pending request code would), is sent and is then owed an answer. On
+// an open link a request is sent at once, so several can be owed. A reply
+// answers those sent before it; a broken link puts the unanswered ones back
+// for the retry, so a retry never repeats a request the server has already
+// answered.
 
 #include <deque>
 #include <iterator>
@@ -15,7 +17,9 @@ class CMissionManager;
 
 class CMissionRequests {
 public:
-  // Keeps one request; it goes out on the next link event.
+  // A new request begins: the one still waiting for the link gives way.
+  void Begin() { m_Waiting.clear(); }
+  // Keeps one record of the request; it goes out on the next link event.
   void Capture(WORD wSubCmdID, const void* pData, WORD wDataSize);
   // The link event: sends every waiting request, in order.
   void SendWaiting(CMissionManager& manager, WORD wMainCmdID);
