@@ -6,6 +6,7 @@
 #include "game/CGameClientEngine.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
+#include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
@@ -63,9 +64,10 @@ CDlgGameBet::CDlgGameBet() : CSkinDialog(IDD_GAME_BET) {
 
 CDlgGameBet::~CDlgGameBet() = default;
 
-BOOL CDlgGameBet::Create(CWnd* parent) {
+BOOL CDlgGameBet::Create(CGameFrameViewGDI* view) {
+  m_pGameView = view;
   UseStonewickResources();
-  return CSkinDialog::Create(IDD_GAME_BET, parent);
+  return CSkinDialog::Create(IDD_GAME_BET, view);
 }
 
 INT64 CDlgGameBet::GlobalSilver() {
@@ -366,9 +368,15 @@ void CDlgGameBet::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
   pDC->RoundRect(10, 42, nWidth - 10, 343, 10, 10);
   pDC->RoundRect(10, 346, nWidth - 10, 460, 10, 10);
   pDC->SelectObject(oldBrush);
+  DrawFaces(pDC, nWidth);
   DrawTexts(pDC);
   DrawShareBar(pDC, nWidth);
   if (!m_ImageVersus.IsNull()) m_ImageVersus.DrawImage(pDC, nWidth / 2 - m_ImageVersus.GetWidth() / 2, 40);
+}
+
+void CDlgGameBet::DrawFaces(CDC* dc, int cx) {
+  const POINT at[4] = {{30, 50}, {cx - 78, 50}, {210, 50}, {cx - 258, 50}};
+  for (int chair = 0; chair < 4; ++chair) m_pGameView->DrawUserFacelore(dc, at[chair].x, at[chair].y, m_pUserItems[chair]);
 }
 
 void CDlgGameBet::DrawTexts(CDC* dc) {

@@ -13,6 +13,7 @@
 #include "platform/mfc/CBrush.h"
 
 class CGameClientEngine;
+class CGameFrameViewGDI;
 class IClientUserItem;
 class IGameLevelParser;
 
@@ -30,7 +31,8 @@ public:
   CDlgGameBet();
   ~CDlgGameBet() override;
 
-  BOOL Create(CWnd* parent);
+  // A child of the game window, which draws the table users' faces.
+  BOOL Create(CGameFrameViewGDI* view);
   bool SetGameBetEvent(CGameClientEngine* engine);
   bool SetMyClientUserItem(IClientUserItem* user);
   bool SetGameUserItem(IClientUserItem* const users[4]);
@@ -81,9 +83,11 @@ private:
   bool HasOwnBet(BYTE stage) const;
   void RectifyControl(int cx, int cy);
   void ShowStagePage(BYTE stage);
+  void DrawFaces(CDC* dc, int cx);
   void DrawTexts(CDC* dc);
   void DrawShareBar(CDC* dc, int cx);
 
+  CGameFrameViewGDI* m_pGameView = nullptr;
   CGameClientEngine* m_pGameClientEngine = nullptr;
   IClientUserItem* m_pMyUserItem = nullptr;
   IClientUserItem* m_pUserItems[4] = {};

@@ -43,11 +43,15 @@ CString CGameFrameViewGDI::GetLevelText(BYTE level) const {
 bool CGameFrameViewGDI::DrawUserFacelore(CDC* dc, int x, int y, IClientUserItem* user) const {
   IFaceItemControl* faces = m_pGameFrame->GetFaceItemControl();
   if (faces == nullptr || user == nullptr) return false;
+  const bool offline = user->GetUserStatus() == kOfflineFaceStatus;
   if (const auto* roomUser = dynamic_cast<const CClientUserItem*>(user); roomUser && roomUser->GetCustomFaceID() != 0) {
     tagCustomFaceInfo face;
     static_assert(sizeof(face) == CUSTOM_FACE_SIZE);
     std::memcpy(&face, roomUser->GetCustomFace(), sizeof(face));
-    if (face.dwDataSize != 0) return faces->DrawFaceNormal(dc, x, y, face.dwCustomFace);
+    if (face.dwDataSize != 0) {
+      return offline ? faces->DrawFaceOffLine(dc, x, y, face.dwCustomFace) : faces->DrawFaceNormal(dc, x, y, face.dwCustomFace);
+    }
   }
-  return faces->DrawFaceNormal(dc, x, y, user->GetFaceID());
+  const WORD id = user->GetFaceID();
+  return offline ? faces->DrawFaceOffLine(dc, x, y, id) : faces->DrawFaceNormal(dc, x, y, id);
 }

@@ -22,7 +22,9 @@ public:
   CString GetUserLevelText(IClientUserItem* user) const;
   CString GetLevelText(BYTE level) const;
   // The user's face, 48 x 48 at (x, y): his custom face when the room
-  // keeps one, else his system face. False without a face component.
+  // keeps one, else his system face; the grey variant while his status is
+  // kOfflineFaceStatus. False without a face component.
+  static constexpr BYTE kOfflineFaceStatus = 5;
   bool DrawUserFacelore(CDC* dc, int x, int y, IClientUserItem* user) const;
 
   virtual void ResetGameView() {}

@@ -11,9 +11,12 @@
 #include "game/CDlgGameBet.h"
 #include "game/CGameUserView.h"
 #include "tests/game/GameTable.h"
+#include "platform/facelore/CFaceItemControl.h"
+#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/SurfacePng.h"
+#include "tests/platform/Canvas.h"
 
 namespace {
 
@@ -49,6 +52,8 @@ BetEntry Entry(const char16_t* name, BYTE stage, BYTE side, INT64 amount) {
   e.amount = amount;
   return e;
 }
+
+constexpr COLORREF kPanel = 0xB9D8DD;
 
 // A spectator of table 5 with silver, its bet window open.
 class Betting : public ::testing::Test {
@@ -347,6 +352,76 @@ TEST_F(Betting, WindowPictureHeadless) {
   ASSERT_TRUE(WriteWindowPng(window, "stonewick_bet_window.png"));
   ASSERT_TRUE(WriteWindowPng(frame, "stonewick_bet_frame.png"));
   std::printf("screenshot: stonewick_bet_window.png, stonewick_bet_frame.png\n");
+}
+
+// The table users' faces from the program's face component: each user's
+// system face from the sheet at his place, the grey variant at status 5,
+// face 0 for an id past the sheet, nothing on an empty chair.
+TEST(BetWindowFaces, SeatedUsersFacesFromTheSheet) {
+  CGlobalUserInfo info;
+  CFaceItemControl faces;
+  CPngImage sheet;
+  ASSERT_TRUE(sheet.LoadImageW((std::u16string(u"" KESTRIMO_SOURCE_DIR) + u"/resources/Facelore/png/USER_FACE_IMAGE.png").c_str()));
+  const int columns = sheet.GetWidth() / 48;
+  const WORD faceCount = static_cast<WORD>(sheet.GetHeight() * columns / 96);
+  ASSERT_GT(faceCount, 8);
+  TableOptions options{0, true};
+  options.faces = &faces;
+  GameTable table(options);
+  TestUser watcher{2001, u"观众", 0xFFFF};
+  table.Frame().SetMeUserItem(&watcher);
+  struct Seat {
+    WORD faceID;
+    BYTE status;
+    WORD sheetFace;  // the face expected from the sheet
+    bool offline;
+  };
+  const Seat seats[3] = {{7, US_PLAYING, 7, false}, {4, 5, 4, true}, {faceCount, US_PLAYING, 0, false}};
+  CClientUserItem users[3];
+  for (WORD chair = 0; chair < 3; ++chair) {
+    tagUserInfo user{};
+    user.dwUserID = 3001 + chair;
+    user.wFaceID = seats[chair].faceID;
+    user.cbUserStatus = seats[chair].status;
+    users[chair].SetUserInfo(user, nullptr);
+    table.Frame().SetTableUserItem(chair, &users[chair]);
+  }
+  table.Frame().SetTableUserItem(3, nullptr);
+  table.FreeScene(MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_BYOYOMI, 10));
+  table.View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GAME_BET, BN_CLICKED), 0);
+  CDlgGameBet& bet = table.View().m_DlgGameBet;
+  // The panel on top and the game window below it, as in the picture above.
+  const HWND frame = table.Frame().GetGameFrameWnd();
+  ::SetWindowPos(frame, nullptr, 0, 0, 1000, 900, SWP_NOZORDER | SWP_SHOWWINDOW);
+  table.Engine().GetGameUserView()->MoveWindow(0, 0, 1000, 180);
+  table.View().MoveWindow(0, 180, 1000, 720);
+  bet.SetWindowPos(nullptr, 20, 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpPendingMessages();
+  ASSERT_TRUE(bet.IsWindowVisible());
+  RECT client{};
+  ::GetClientRect(bet.GetSafeHwnd(), &client);
+  const int cx = client.right;
+  const POINT places[4] = {{30, 50}, {cx - 78, 50}, {210, 50}, {cx - 258, 50}};
+  HDC dc = ::GetDC(bet.GetSafeHwnd());
+  for (int chair = 0; chair < 4; ++chair) {
+    SCOPED_TRACE(chair);
+    Canvas expected(48, 48, kPanel);
+    if (chair < 3) {
+      const Seat& seat = seats[chair];
+      ASSERT_TRUE(sheet.DrawImage(CDC::FromHandle(expected.dc()), 0, 0, 48, 48, (seat.sheetFace % columns) * 48,
+                                  (seat.sheetFace / columns) * 96 + (seat.offline ? 48 : 0), 48, 48));
+    }
+    int differing = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 48; ++x) differing += ::GetPixel(dc, places[chair].x + x, places[chair].y + y) != expected.Color(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+  }
+  ::ReleaseDC(bet.GetSafeHwnd(), dc);
+  ASSERT_TRUE(WriteWindowPng(bet.GetSafeHwnd(), "stonewick_bet_faces.png"));
+  std::printf("screenshot: stonewick_bet_faces.png\n");
+  for (WORD chair = 0; chair < 3; ++chair) table.Frame().SetTableUserItem(chair, nullptr);
 }
 
 }  // namespace
