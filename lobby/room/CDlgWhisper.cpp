@@ -10,11 +10,14 @@
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/frameloom/CSkinMenu.h"
+#include "platform/mfc/AfxResource.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/win32/ControlTheme.h"
+#include "platform/win32/WinResource.h"
 
 namespace {
 
@@ -29,6 +32,9 @@ constexpr int kInputStrip = 100;
 constexpr int kButtonHeight = 24;
 constexpr int kMinWidth = 545;
 constexpr int kMinHeight = 425;
+constexpr int kFaceSize = 48;
+constexpr int kPeerLineHeight = 18;
+constexpr std::size_t kPeerLevelLine = 5;  // carries the experience bar
 // Tops of the relation buttons below the window's top.
 constexpr int kRelationTops[4] = {195, 222, 249, 276};
 constexpr UINT kRelationButtons[3] = {IDC_WHISPER_FRIEND, IDC_WHISPER_DETEST, IDC_WHISPER_BLOCK};
@@ -57,14 +63,18 @@ CDlgWhisper::CDlgWhisper() : CSkinDialog(IDD_DLG_WHISPER) {}
 CDlgWhisper::~CDlgWhisper() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
   CloseHistory();
+  if (m_hIcon != nullptr) ::DestroyIcon(m_hIcon);
 }
 
 void CDlgWhisper::SetWhisperContext(CServerViewItem* room, IClientUserItem* mySelf,
-                                    IChatHistoryManager* historyManager, IGameLevelParser* levelParser) {
+                                    IChatHistoryManager* historyManager, IGameLevelParser* levelParser,
+                                    IUserOrderParser* orderParser, IFaceItemControl* faces) {
   m_pServerViewItem = room;
   m_pIMySelfUserItem = mySelf;
   m_pIChatHistoryManager = historyManager;
   m_pIGameLevelParser = levelParser;
+  m_pIUserOrderParser = orderParser;
+  m_pIFaceItemControl = faces;
 }
 
 IClientUserItem* CDlgWhisper::GetMember(int index) const {
@@ -158,6 +168,9 @@ void CDlgWhisper::UpdateTitle() {
 BOOL CDlgWhisper::OnInitDialog() {
   CSkinDialog::OnInitDialog();
   SetWindowText(u"私聊");
+  if (m_hIcon == nullptr) m_hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_WHISPER));
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
   CreateControls();
   CRect window;
   GetWindowRect(&window);
@@ -225,7 +238,7 @@ void CDlgWhisper::RectifyControl(int cx, int cy) {
   m_btClose.MoveWindow(kMargin + left - 200, buttons, 64, kButtonHeight);
   m_btSend.MoveWindow(kMargin + left - 130, buttons, 100, kButtonHeight);
   m_btSendKey.MoveWindow(kMargin + left - 28, buttons, 28, kButtonHeight);
-  m_btUserMenu.MoveWindow(column + 10, kRelationTops[0] - 30, 90, kButtonHeight);
+  m_btUserMenu.MoveWindow(column + 10, kRelationTops[3] + 27, 90, kButtonHeight);
   CSkinButton* relations[4] = {&m_btFriend, &m_btDetest, &m_btBlock, &m_btFilter};
   for (int i = 0; i < 4; ++i) relations[i]->MoveWindow(column + 10, kRelationTops[i], 90, kButtonHeight);
   m_HistoryMessage.MoveWindow(kMargin, content, cx - 2 * kMargin, std::max(0, WHISPER_HISTORY_HEIGHT - kMargin));
@@ -280,37 +293,83 @@ void CDlgWhisper::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
     rect.InflateRect(1, 1);
     pDC->Draw3dRect(&rect, kFrameColor, kFrameColor);
   }
-  CClientUserItem* peer = m_MemberUserItems.m_nElementCount == 2 ? RosterItem(GetPeerMember()) : nullptr;
+  CClientUserItem* peer = GetPrivatePeer();
   if (peer == nullptr) return;
-  const int content = nHeight - (m_bShowHistory ? WHISPER_HISTORY_HEIGHT : 0);
-  const int x = nWidth - kMargin - kRightColumn + 10;
+  DrawPeerFace(pDC, peer);
+  const CRect face = GetPeerFaceRect();
+  const int bottom = std::min(nHeight - (m_bShowHistory ? WHISPER_HISTORY_HEIGHT : 0), kRelationTops[0] - 4);
   pDC->SetBkMode(TRANSPARENT);
   HGDIOBJ oldFont = ::SelectObject(pDC->m_hDC, ControlTheme::DefaultFont());
-  const tagUserInfo& info = peer->GetUserInfo();
-  const tagUserScore& score = peer->GetUserScoreBlock();
-  CString lines[6];
-  lines[0] = peer->GetNickName();
-  lines[1].Format(u"社团：%s", peer->GetGroupName());
-  WCHAR signature[LEN_USER_SIGNATURE] = {};
-  std::memcpy(signature, reinterpret_cast<const BYTE*>(&info) + offsetof(tagUserInfo, szSignature), sizeof signature);
-  signature[LEN_USER_SIGNATURE - 1] = 0;
-  lines[2].Format(u"签名：%s", signature);
-  LPCTSTR level = m_pIGameLevelParser != nullptr ? m_pIGameLevelParser->GetLevelDescribe(peer) : nullptr;
-  lines[3].Format(u"棋力：%s", level != nullptr ? level : u"");
-  lines[4].Format(u"等级：%d级", int(peer->GetGameLevel()));
-  lines[5].Format(u"魅力：%d  财力：%d", int(score.dwCharm), int(score.dwWealth));
-  int y = top + kMargin + 8;
-  for (int i = 0; i < 6 && y + 16 < std::min(content, kRelationTops[0] - 32); ++i, y += 20) {
-    pDC->SetTextColor(i == 0 ? kPeerNameColor : RGB(0, 0, 0));
+  const std::vector<CString> lines = GetPeerInfoLines();
+  // Nickname and second name beside the face, the rest below it.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool beside = i < 2;
+    const int x = beside ? face.right + 8 : face.left;
+    const int y = beside ? face.top + 6 + int(i) * 20 : face.bottom + 6 + int(i - 2) * kPeerLineHeight;
+    if (y + 16 > bottom) break;
+    pDC->SetTextColor(i == 0 ? GetPeerNameColor() : RGB(0, 0, 0));
     pDC->TextOut(x, y, lines[i]);
-    if (i == 4) {
+    if (i == kPeerLevelLine) {
       // The share of the next level reached, as a bar.
-      const int filled = int(score.dwExperience % 100) * 80 / 100;
+      const int filled = int(peer->GetUserScoreBlock().dwExperience % 100) * 80 / 100;
       pDC->FillSolidRect(x + 90, y + 3, 80, 8, RGB(210, 210, 210));
       pDC->FillSolidRect(x + 90, y + 3, filled, 8, RGB(80, 160, 60));
     }
   }
   ::SelectObject(pDC->m_hDC, oldFont);
+}
+
+CClientUserItem* CDlgWhisper::GetPrivatePeer() const {
+  return m_MemberUserItems.m_nElementCount == 2 ? RosterItem(GetPeerMember()) : nullptr;
+}
+
+CRect CDlgWhisper::GetPeerFaceRect() const {
+  CRect client;
+  GetClientRect(&client);
+  const int left = client.Width() - kMargin - kRightColumn + 10;
+  const int top = kCaptionHeight + kMargin + 4;
+  return CRect(left, top, left + kFaceSize, top + kFaceSize);
+}
+
+void CDlgWhisper::DrawPeerFace(CDC* pDC, CClientUserItem* peer) {
+  if (m_pIFaceItemControl == nullptr) return;
+  const CRect face = GetPeerFaceRect();
+  tagCustomFaceInfo custom{};
+  std::memcpy(&custom, peer->GetCustomFace(), sizeof custom);
+  if (peer->GetCustomFaceID() != 0 && custom.dwDataSize != 0)
+    m_pIFaceItemControl->DrawFaceNormal(pDC, face.left, face.top, custom.dwCustomFace);
+  else
+    m_pIFaceItemControl->DrawFaceNormal(pDC, face.left, face.top, peer->GetFaceID());
+}
+
+std::vector<CString> CDlgWhisper::GetPeerInfoLines() const {
+  CClientUserItem* peer = GetPrivatePeer();
+  if (peer == nullptr) return {};
+  const tagUserInfo& info = peer->GetUserInfo();
+  const tagUserScore& score = peer->GetUserScoreBlock();
+  std::vector<CString> lines(7);
+  lines[0] = peer->GetNickName();
+  // The worn title, when it is earned.
+  tagTitleListItem title{};
+  const BYTE worn = peer->GetWornTitle();
+  if (worn < 32 && (peer->GetTitleMask() & (1u << worn)) != 0 && peer->GetTitleDescribe(worn, title)) {
+    title.szTitleName[std::size(title.szTitleName) - 1] = 0;
+    lines[1] = title.szTitleName;
+  }
+  lines[2].Format(u"社团：%s", peer->GetGroupName());
+  WCHAR signature[LEN_USER_SIGNATURE] = {};
+  std::memcpy(signature, reinterpret_cast<const BYTE*>(&info) + offsetof(tagUserInfo, szSignature), sizeof signature);
+  signature[LEN_USER_SIGNATURE - 1] = 0;
+  lines[3].Format(u"签名：%s", signature);
+  LPCTSTR level = m_pIGameLevelParser != nullptr ? m_pIGameLevelParser->GetLevelDescribe(peer) : nullptr;
+  lines[4].Format(u"棋力：%s", level != nullptr ? level : u"");
+  lines[kPeerLevelLine].Format(u"等级：%d级", int(peer->GetGameLevel()));
+  lines[6].Format(u"魅力：%d  财力：%d", int(score.dwCharm), int(score.dwWealth));
+  return lines;
+}
+
+COLORREF CDlgWhisper::GetPeerNameColor() const {
+  return m_pIUserOrderParser != nullptr ? m_pIUserOrderParser->GetNickNameColor(GetPrivatePeer()) : kPeerNameColor;
 }
 
 // Keys, buttons and menus.
@@ -527,6 +586,9 @@ void CDlgWhisper::OnMessageArrived() {
     } else if (main != nullptr) {
       main->InsertWhisperItem(this);
     }
+  } else {
+    const HWND focus = ::GetFocus();
+    if (focus != m_hWnd && !::IsChild(m_hWnd, focus)) FlashWindow(TRUE);
   }
 }
 

@@ -5,9 +5,11 @@
 
 #include "lobby/room/IChatHistory.h"
 #include <memory>
+#include <vector>
 
 #include "platform/cordwain/CExpressionControl.h"
 #include "platform/cordwain/CRichEditMessage.h"
+#include "platform/facelore/IFaceItemControl.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CEdit.h"
@@ -15,9 +17,11 @@
 #include "rules/CDArray.h"
 
 class CServerViewItem;
+class CClientUserItem;
 class IClientUserItem;
 
 constexpr UINT IDD_DLG_WHISPER = 281;
+constexpr UINT IDI_WHISPER = 367;
 
 // Controls of the window.
 constexpr UINT IDC_WHISPER_INPUT = 1022;
@@ -56,7 +60,7 @@ public:
 
   // What the room hands over before CreateWhisperWnd.
   void SetWhisperContext(CServerViewItem* room, IClientUserItem* mySelf, IChatHistoryManager* historyManager,
-                         IGameLevelParser* levelParser);
+                         IGameLevelParser* levelParser, IUserOrderParser* orderParser, IFaceItemControl* faces);
   // Takes the members (the own user first) and shows the window, creating
   // it when needed; a private conversation opens the peer's history.
   bool CreateWhisperWnd(IClientUserItem** users, WORD count, CWnd* parent);
@@ -81,6 +85,11 @@ public:
   CEdit& GetChatInput() { return m_ChatInput; }
   // The relation buttons' shown states: friend, detested, blocked.
   bool IsRelationShown(UINT buttonID) const;
+  // The right column of a private conversation: the peer's face and the
+  // lines beside and below it, the nickname first; no lines without a peer.
+  CRect GetPeerFaceRect() const;
+  std::vector<CString> GetPeerInfoLines() const;
+  COLORREF GetPeerNameColor() const;
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -98,6 +107,9 @@ protected:
   void OnCancel() override { DestroyWindow(); }
 
 private:
+  // The peer of a private conversation, or null.
+  CClientUserItem* GetPrivatePeer() const;
+  void DrawPeerFace(CDC* pDC, CClientUserItem* peer);
   void CreateControls();
   void RectifyControl(int cx, int cy);
   void UpdateTitle();
@@ -107,7 +119,8 @@ private:
   bool IsMySelf(const IClientUserItem* user) const;
   // Saves (when the setting says so) and releases the open history.
   void CloseHistory();
-  // A hidden window pops up or waits in the main window's list.
+  // A hidden window pops up or waits in the main window's list; a shown
+  // one without the keyboard flashes.
   void OnMessageArrived();
   void ShowExpressionPicker();
 
@@ -127,6 +140,8 @@ private:
   IClientUserItem* m_pIMySelfUserItem = nullptr;
   IChatHistoryManager* m_pIChatHistoryManager = nullptr;
   IGameLevelParser* m_pIGameLevelParser = nullptr;
+  IUserOrderParser* m_pIUserOrderParser = nullptr;
+  IFaceItemControl* m_pIFaceItemControl = nullptr;
   CDArray<IClientUserItem*> m_MemberUserItems;
   bool m_bInitialized = false;
   bool m_bShowHistory = false;
@@ -135,6 +150,7 @@ private:
   IChatHistory* m_pIChatHistory = nullptr;
   bool m_bRelationShown[3] = {};
   std::unique_ptr<CExpressionControl> m_pExpressionControl;
+  HICON m_hIcon = nullptr;  // the window's icon; the window does not own it
 
   CEdit m_ChatInput;
   CRichEditMessage m_ChatMessage;

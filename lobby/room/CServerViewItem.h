@@ -8,6 +8,7 @@
 #include "lobby/room/CChatHistoryManager.h"
 #include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CGameLevelParserHelper.h"
+#include "lobby/shell/CFaceItemControlHelper.h"
 #include "lobby/room/CAutoPairServerView.h"
 #include "lobby/room/CDlgManageUser.h"
 #include "lobby/room/CDlgPresent.h"
@@ -20,6 +21,7 @@
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
+#include "lobby/room/CUserOrderParserHelper.h"
 #include "lobby/room/CWndChatControl.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/IProcessManagerSink.h"
@@ -517,6 +519,9 @@ private:
   CTCPSocketHelper m_TCPSocketHelper;
   CPlazaRosterlyHelper m_PlazaRosterlyHelper;
   CGameLevelParserHelper m_GameLevelParserHelper;
+  // What the whisper windows draw their peer with.
+  CUserOrderParserHelper m_UserOrderParserHelper;
+  CFaceItemControlHelper m_FaceItemControlHelper;
   BYTE m_bKeepAliveAnswered = 1;
   LONGLONG m_lServerTimeSpan = 0;
   std::vector<DWORD> m_RefuseUsers;

@@ -100,7 +100,8 @@ CDlgWhisper* CServerViewItem::ActiveWhisperWnd(const DWORD* userIDs, WORD count,
     m_ChatHistoryManager.SetOwnerUserItem(m_pIMySelfUserItem);
   auto* history = static_cast<IChatHistoryManager*>(
       m_ChatHistoryManager.QueryInterface(IID_IChatHistoryManager, VER_IUnknownEx));
-  window->SetWhisperContext(this, m_pIMySelfUserItem, history, GetGameLevelParser());
+  window->SetWhisperContext(this, m_pIMySelfUserItem, history, GetGameLevelParser(),
+                            m_UserOrderParserHelper.GetInterface(), m_FaceItemControlHelper.GetInterface());
   if (!window->CreateWhisperWnd(users.data(), WORD(users.size()), nullptr))
     return nullptr;
   return window;

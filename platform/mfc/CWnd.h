@@ -106,6 +106,7 @@ public:
   static CWnd* GetCapture() { return FromHandle(::GetCapture()); }
   BOOL SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
   void BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
+  BOOL FlashWindow(BOOL invert) { return ::FlashWindow(m_hWnd, invert); }
   CWnd* SetActiveWindow() { return FromHandle(::SetActiveWindow(m_hWnd)); }
   BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
   BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }

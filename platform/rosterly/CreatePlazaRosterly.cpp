@@ -1,5 +1,6 @@
 #include "platform/rosterly/CGameLevelParser.h"
 #include "platform/rosterly/CPlazaRosterly.h"
+#include "platform/rosterly/CUserOrderParser.h"
 
 namespace {
 
@@ -23,4 +24,10 @@ extern "C" __attribute__((visibility("default"))) void* CreateGameLevelParser(co
   if (pGuid == nullptr)
     return nullptr;
   return Answer(new CGameLevelParser(), pGuid, dwVersion);
+}
+
+extern "C" __attribute__((visibility("default"))) void* CreateUserOrderParser(const GUID* pGuid, DWORD dwVersion) {
+  if (pGuid == nullptr)
+    return nullptr;
+  return Answer(new CUserOrderParser(), pGuid, dwVersion);
 }

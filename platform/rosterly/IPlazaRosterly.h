@@ -12,6 +12,7 @@ class CUserInformation;
 constexpr GUID IID_IPlazaRosterly = {0xA2992AB9, 0x2FDD, 0x4F9F, {0xBB, 0xAC, 0xCF, 0x8B, 0x60, 0x70, 0x80, 0xCD}};
 constexpr GUID IID_IRosterlySink = {0x28E4435E, 0xDCB8, 0x4AD1, {0x8A, 0x58, 0x60, 0xE8, 0xC4, 0xD4, 0x94, 0xC7}};
 constexpr GUID IID_IGameLevelParser = {0x12823198, 0x27B6, 0x46C5, {0x9C, 0x2C, 0x9C, 0x37, 0x08, 0x58, 0xBF, 0xFA}};
+constexpr GUID IID_IUserOrderParser = {0xEFF89495, 0xE9DA, 0x4EA3, {0x83, 0x64, 0xAA, 0xB2, 0xAF, 0x7F, 0x03, 0xCE}};
 
 // Called from inside the manager's operation that caused the event.
 class IRosterlySink : public IUnknownEx {
@@ -62,6 +63,16 @@ protected:
   ~IGameLevelParser() = default;
 };
 
+// Colours of the user orders: masters and members stand out by name.
+class IUserOrderParser : public IUnknownEx {
+public:
+  virtual COLORREF GetNickNameColor(const CClientUserItem* user) = 0;  // 2
+
+protected:
+  ~IUserOrderParser() = default;
+};
+
 // The module's creation functions, looked up by name.
 extern "C" void* CreatePlazaRosterly(const GUID* pGuid, DWORD dwVersion);
 extern "C" void* CreateGameLevelParser(const GUID* pGuid, DWORD dwVersion);
+extern "C" void* CreateUserOrderParser(const GUID* pGuid, DWORD dwVersion);

@@ -261,6 +261,10 @@ void Display::ModalChanged(Window* window) {
   if (SDL_Window* sdl = SdlWindow(window)) X11SetModal(sdl, window->modal);
 }
 
+void Display::FlashWindow(Window* window) {
+  if (SDL_Window* sdl = SdlWindow(window)) SDL_FlashWindow(sdl, SDL_FLASH_BRIEFLY);
+}
+
 void Display::WindowDestroyed(Window* window) {
   if (SDL_Window* sdl = SdlWindow(window)) SDL_DestroyWindow(sdl);
   window->presenter = nullptr;

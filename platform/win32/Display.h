@@ -29,6 +29,8 @@ public:
   // The display stacks the shown top-level windows in the window order.
   void Restack();
   void ModalChanged(Window* window);
+  // Draws the user's eye to a shown top-level window once.
+  void FlashWindow(Window* window);
   void Present(Window* window);
   void SetCursor(int standardCursorId);
 

@@ -644,6 +644,20 @@ BOOL SetForegroundWindow(HWND hwnd) {
 
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 
+BOOL FlashWindow(HWND hwnd, BOOL) {
+  Window* w = Get(hwnd);
+  if (!w) return FALSE;
+  Window* top = Wm().TopLevelOf(w);
+  ++top->flashRequests;
+  Display::Instance().FlashWindow(top);
+  return TRUE;
+}
+
+UINT GetFlashRequestCount(HWND hwnd) {
+  Window* w = Get(hwnd);
+  return w ? Wm().TopLevelOf(w)->flashRequests : 0;
+}
+
 HWND SetCapture(HWND hwnd) {
   Window* w = Get(hwnd);
   return w ? Wm().SetCapture(w) : nullptr;

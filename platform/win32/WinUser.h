@@ -394,6 +394,11 @@ HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
+// Flashes the window's top-level window once on the display (invert is
+// ignored: the display restores it by itself); FALSE for no window.
+BOOL FlashWindow(HWND hwnd, BOOL invert);
+// How many flashes were asked for the top-level window since it was created.
+UINT GetFlashRequestCount(HWND hwnd);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();

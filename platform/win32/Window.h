@@ -34,6 +34,7 @@ struct Window {
   bool iconic = false;
   bool zoomed = false;
   bool modal = false;  // a modal loop runs for it
+  UINT flashRequests = 0;  // FlashWindow calls for a top-level window
   HRGN region = nullptr;
 
   // Dirty area in client coordinates; empty when nothing to paint.

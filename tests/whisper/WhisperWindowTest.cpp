@@ -16,12 +16,18 @@
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
+#include "platform/rosterly/CUserOrderParser.h"
+#include "platform/facelore/CFaceItemControl.h"
+#include "platform/mfc/CDC.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Utf.h"
+#include "platform/win32/SurfacePng.h"
+#include "platform/win32/WinResource.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/platform/Canvas.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace {
@@ -309,6 +315,156 @@ TEST_F(WhisperWindowTest, AHiddenWindowWaitsInTheMainWindowOrPopsUp) {
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"three"));
   EXPECT_TRUE(window->IsWindowVisible());
   EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 0);
+}
+
+Surface CaptureWindow(CWnd& window, const std::string& name) {
+  window.Invalidate(FALSE);
+  window.UpdateWindow();
+  PumpPendingMessages();
+  Surface surface;
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+  if (!WriteWindowPng(window.GetSafeHwnd(), path.string())) return surface;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bool alpha = false;
+  ReadSurfacePng(bytes.data(), bytes.size(), 4096LL * 4096, &surface, &alpha);
+  return surface;
+}
+
+int Distance(COLORREF a, COLORREF b) {
+  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) + std::abs(int(GetGValue(a)) - int(GetGValue(b))) +
+         std::abs(int(GetBValue(a)) - int(GetBValue(b)));
+}
+
+// The ink of a text: its pixel farthest from the background.
+COLORREF InkOf(const Surface& surface, const CRect& area, COLORREF background) {
+  COLORREF ink = background;
+  for (int y = std::max(0, int(area.top)); y < std::min(surface.Height(), int(area.bottom)); ++y)
+    for (int x = std::max(0, int(area.left)); x < std::min(surface.Width(), int(area.right)); ++x)
+      if (Distance(ColorFromPixel(surface.At(x, y)), background) > Distance(ink, background))
+        ink = ColorFromPixel(surface.At(x, y));
+  return ink;
+}
+
+// The peer's column: his face, his nickname in his order's colour, the worn
+// title as the second name line when earned, and the other lines.
+TEST_F(WhisperWindowTest, ThePeerColumnShowsTheFaceTheNamesAndTheOrderColour) {
+  struct Case {
+    const char* name;
+    DWORD id;
+    WORD face;
+    BYTE masterOrder;
+    BYTE memberOrder;
+    DWORD titleMask;
+    BYTE wornTitle;
+    COLORREF nameColor;
+  };
+  const Case cases[] = {
+      {"plain user", 5001, 3, 0, 0, 0, 0, CUserOrderParser::PLAIN_COLOR},
+      {"member wearing an earned title", 5002, 7, 0, 1, 0x4, 2, CUserOrderParser::MEMBER_COLOR},
+      {"senior member, title not earned", 5003, 0, 0, 2, 0x1, 2, CUserOrderParser::SENIOR_MEMBER_COLOR},
+      {"master", 5004, 5, 1, 0, 0x1, 0, CUserOrderParser::MASTER_COLOR},
+  };
+  CFaceItemControl faces;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<BYTE> enter = UserEnterRecord(c.id, 0xFFFF, 0xFFFF, peer::US_FREE, u"peer" + std::u16string(1, char16_t(u'0' + c.id % 10)));
+    enter[offsetof(peer::tagUserEnterHead, wFaceID)] = BYTE(c.face);
+    enter[offsetof(peer::tagUserEnterHead, cbOrders) + 2] = c.masterOrder;
+    enter[offsetof(peer::tagUserEnterHead, cbOrders) + 4] = c.memberOrder;
+    server.Queue(3, 100, enter);
+    std::vector<BYTE> title(9, 0);
+    std::memcpy(title.data(), &c.id, 4);
+    std::memcpy(title.data() + 4, &c.titleMask, 4);
+    title[8] = c.wornTitle;
+    server.Queue(3, 105, title);
+    Sync(u"peer " + std::u16string(1, char16_t(u'0' + c.id % 10)));
+    auto* user = dynamic_cast<CClientUserItem*>(User(c.id));
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->GetWornTitle(), c.wornTitle);
+
+    CDlgWhisper* window = Open({c.id});
+    ASSERT_NE(window, nullptr);
+    const std::vector<CString> lines = window->GetPeerInfoLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].Str(), user->GetNickName());
+    tagTitleListItem worn{};
+    ASSERT_TRUE(user->GetTitleDescribe(c.wornTitle, worn));
+    const bool earned = (c.titleMask >> c.wornTitle & 1) != 0;
+    EXPECT_EQ(lines[1].Str(), earned ? std::u16string(worn.szTitleName) : std::u16string());
+    EXPECT_EQ(lines[2].Str(), u"社团：");
+    EXPECT_TRUE(lines[4].Str().starts_with(u"棋力："));
+    EXPECT_EQ(lines[6].Str(), u"魅力：0  财力：0");
+    EXPECT_EQ(window->GetPeerNameColor(), c.nameColor);
+
+    const Surface shot = CaptureWindow(*window, "whisper_window.png");
+    const CRect face = window->GetPeerFaceRect();
+    ASSERT_EQ(face.Width(), 48);
+    // The face as the face control draws it on the column's grey.
+    Canvas expected(48, 48, RGB(240, 240, 240));
+    ASSERT_TRUE(faces.DrawFaceNormal(CDC::FromHandle(expected.dc()), 0, 0, c.face));
+    int differing = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x)
+        if (!shot.Contains(face.left + x, face.top + y) ||
+            (shot.At(face.left + x, face.top + y) & 0xFFFFFF) != (expected.Pixel(x, y) & 0xFFFFFF))
+          ++differing;
+    EXPECT_EQ(differing, 0);
+    // The nickname beside the face is written in the order's colour.
+    const CRect nickname(face.right + 8, face.top + 4, face.right + 120, face.top + 24);
+    const COLORREF ink = InkOf(shot, nickname, RGB(240, 240, 240));
+    for (const Case& other : cases) {
+      if (other.nameColor != c.nameColor) {
+        EXPECT_LT(Distance(ink, c.nameColor), Distance(ink, other.nameColor));
+      }
+    }
+    EXPECT_LT(Distance(ink, c.nameColor), Distance(ink, RGB(0, 0, 0)));
+    window->DestroyWindow();
+  }
+}
+
+// The window carries the speech-bubble icon as its small and big icon.
+TEST_F(WhisperWindowTest, TheWindowCarriesItsIcon) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  const HICON icon = window->GetIcon(TRUE);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(window->GetIcon(FALSE), icon);
+  Canvas canvas(32, 32, RGB(255, 255, 255));
+  ASSERT_TRUE(::DrawIcon(canvas.dc(), 0, 0, icon));
+  EXPECT_EQ(canvas.Color(6, 8), RGB(40, 110, 200));    // the blue bubble
+  EXPECT_EQ(canvas.Color(20, 20), RGB(255, 255, 255));  // the white one
+  EXPECT_EQ(canvas.Color(0, 31), RGB(255, 255, 255));   // see-through corner
+  EXPECT_EQ(canvas.Color(1, 8), RGB(20, 60, 120));      // the blue one's edge
+}
+
+// A message flashes a shown window once unless it holds the keyboard; a
+// hidden one waits or pops up without flashing.
+TEST_F(WhisperWindowTest, AMessageFlashesAShownWindowWithoutTheKeyboardOnce) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(lobby.frame.GetSafeHwnd(), nullptr);
+  struct Case {
+    const char* name;
+    bool shown;
+    bool focused;
+    BYTE popup;
+    UINT flashes;
+  };
+  const Case cases[] = {{"shown, keyboard elsewhere", true, false, 0, 1},
+                        {"shown, keyboard in its edit", true, true, 0, 0},
+                        {"hidden, waiting", false, false, 0, 0},
+                        {"hidden, popping up", false, false, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parameters.m_bWhisperPopup = c.popup;
+    window->ShowWindow(c.shown ? SW_SHOW : SW_HIDE);
+    if (c.focused) window->GetChatInput().SetFocus();
+    else lobby.frame.SetFocus();
+    const UINT before = GetFlashRequestCount(window->GetSafeHwnd());
+    room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"hello"));
+    EXPECT_EQ(GetFlashRequestCount(window->GetSafeHwnd()) - before, c.flashes);
+  }
 }
 
 TEST_F(WhisperWindowTest, TheTrayBlinksWhileAWindowWaits) {
