@@ -3,39 +3,13 @@
 #include <cstring>
 
 #include "game/CGameClientEngine.h"
+#include "game/BetRecords.h"
 #include "game/CGameClientView.h"
 #include "game/GameEngineSupport.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IGameFrameService.h"
 
 namespace {
-
-// One bet of the full list (sub 145), from offset 2.
-#pragma pack(push, 1)
-struct tagBetListEntry {
-  WCHAR szName[11];
-  BYTE cbStage;
-  BYTE cbSide;
-  INT64 lAmount;
-};
-struct tagUserBetRecord {
-  WORD wTableID;
-  DWORD dwUserID;
-  BYTE cbStage;
-  BYTE cbSide;
-  INT64 lAmount;
-  INT64 lPools[3];
-};
-struct tagBetSubmit {
-  DWORD dwUserID;
-  BYTE cbStage;
-  BYTE cbSide;
-  INT64 lAmount;
-};
-#pragma pack(pop)
-static_assert(sizeof(tagBetListEntry) == 32);
-static_assert(sizeof(tagUserBetRecord) == 40);
-static_assert(sizeof(tagBetSubmit) == 14);
 
 constexpr INT64 kLeastBet = 100;
 

@@ -73,6 +73,12 @@ std::optional<tagServiceAccount> CAccountBook::FindByUserId(DWORD userId) const 
   return Find("WHERE a.user_id = ?1", u"", userId);
 }
 
+bool CAccountBook::ChangeSilver(DWORD userId, LONGLONG delta) {
+  const auto lock = m_Database.Lock();
+  CSqlStatement change(m_Database.Handle(), "UPDATE accounts SET silver = silver + ?2 WHERE user_id = ?1 AND silver + ?2 >= 0");
+  return change.Bind(1, std::int64_t(userId)).Bind(2, std::int64_t(delta)).Run() && m_Database.Changes() == 1;
+}
+
 std::optional<tagServiceAccount> CAccountBook::Check(const std::u16string& account, const std::u16string& digest) const {
   if (account.empty()) return std::nullopt;
   // The slow hash is checked outside the database's lock.

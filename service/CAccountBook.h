@@ -59,6 +59,9 @@ public:
   std::optional<tagServiceAccount> Register(const tagServiceAccount& entry, const std::u16string& digest,
                                             std::u16string& failure);
   bool SetDigest(const std::u16string& account, const std::u16string& digest);
+  // Adds delta (negative to take) to the user's silver; false, with
+  // nothing changed, when that would leave less than none.
+  bool ChangeSilver(DWORD userId, LONGLONG delta);
   // The account's e-mail, or empty.
   std::u16string GetEmail(const std::u16string& account) const;
 

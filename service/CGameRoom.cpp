@@ -12,6 +12,7 @@
 #include "lobby/room/SeatRecords.h"
 #include "lobby/room/TableStatusRecord.h"
 #include "service/CGameRoomMember.h"
+#include "service/CGameRoomTable.h"
 #include "service/RecordFields.h"
 
 static_assert(std::endian::native == std::endian::little, "records are copied as they lie in memory");
@@ -53,19 +54,6 @@ void Append(std::vector<BYTE>& bytes, const T& record) {
 }
 
 }  // namespace
-
-struct CGameRoom::tagTable {
-  explicit tagTable(WORD id) : referee(id) {}
-  DWORD users[CHAIR_COUNT] = {0, 0};
-  bool ready[CHAIR_COUNT] = {false, false};
-  BYTE gameState = TABLE_STATE_FREE;
-  WORD score[2] = {0, 0};
-  std::int64_t gameId = 0;
-  // The entry password its players set; empty for an open table.
-  std::u16string password;
-  tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
-  CTableReferee referee;
-};
 
 CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount)
     : m_Accounts(accounts), m_Journal(accounts.Database(), SERVER_ID), m_dwOnline(onlineCount) {
@@ -201,6 +189,7 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
     if (table != INVALID_ID) SendMoveList(member, table);
     return true;
   }
+  if (main == MDM_GF_GAME && sub == SUB_C_USER_BET) return OnBet(member, unit.data);
   if (main == MDM_GF_GAME) return OnGameCommand(member, unit);
   // Other commands are not served here and are ignored.
   return true;
@@ -225,7 +214,11 @@ void CGameRoom::FlushReferee(WORD tableId) {
     if (found != m_Members.end() && found->second->session != nullptr)
       found->second->session->SendUnit(MDM_GF_GAME, out.sub, out.data.data(), out.data.size());
   }
-  if (const auto outcome = table.referee.TakeOutcome()) EndGame(tableId, *outcome);
+  if (const auto outcome = table.referee.TakeOutcome()) {
+    EndGame(tableId, *outcome);
+    return;
+  }
+  FollowBets(tableId);
 }
 
 bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
@@ -286,6 +279,7 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
   member.lookonChair = request.wChairID < CHAIR_COUNT ? request.wChairID : 0;
   SendStatus(member, LOOKON_EVENT_BEGIN);
   SendMoveList(member, member.lookonTable);
+  SendBets(member, member.lookonTable);
   return true;
 }
 
@@ -380,6 +374,7 @@ void CGameRoom::StartGame(WORD tableId) {
   SendTableState(tableId);
   const CMD_S_GameStart start{tableId, {table.score[0], table.score[1]}, table.rule};
   SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_START, &start, sizeof start);
+  OpenBets(tableId);
 }
 
 void CGameRoom::FinishJournal(tagTable& table, const CTableReferee::tagOutcome& outcome) {
@@ -438,6 +433,7 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
     end.wGameScore[1] = table.score[1];
     SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_END, &end, sizeof end);
   }
+  SettleBets(tableId, outcome);
   for (DWORD userId : table.users) {
     const auto found = m_Members.find(userId);
     if (found != m_Members.end() && found->second->status >= US_PLAYING) SetStatus(*found->second, US_SIT);

@@ -65,6 +65,16 @@ private:
   bool OnConversation(tagMember& member, const std::vector<BYTE>& data);
   void SendWhisper(const tagMember& from, DWORD targetId, DWORD colour, const std::u16string& text, bool echo);
   bool OnGameCommand(tagMember& member, const tagPeerUnit& unit);
+  // The lookers-on's bets (CGameRoomBets.cpp).
+  void OpenBets(WORD tableId);
+  // Moves the betting on as the stones go down.
+  void FollowBets(WORD tableId);
+  bool OnBet(tagMember& member, const std::vector<BYTE>& data);
+  void SettleBets(WORD tableId, const CTableReferee::tagOutcome& outcome);
+  // The betting status and every bet, for a newcomer among the lookers-on.
+  void SendBets(const tagMember& member, WORD tableId);
+  // Everybody learns the user's silver as the database holds it.
+  void SendSilver(DWORD userId);
   void OnLeave(tagMember& member);
 
   void Refuse(const tagMember& member, const std::u16string& text);

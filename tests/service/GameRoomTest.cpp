@@ -4,11 +4,15 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "platform/netharbor/CStreamLink.h"
 #include "platform/quilstone/CMD5.h"
 #include "tests/net/NetTestSupport.h"
+#include "game/BetRecords.h"
 #include "game/GameMessages.h"
+#include "lobby/room/GameServerRecords.h"
+#include "lobby/room/NoticeRecords.h"
 #include "lobby/room/HallChatRecords.h"
 #include "lobby/room/SeatRecords.h"
 #include "lobby/room/WhisperRecords.h"
@@ -615,4 +619,121 @@ TEST_F(GameRoomTest, ALockedTableTakesOnlyThoseWhoKnowItsPassword) {
     ASSERT_TRUE(third->NextRecord(MDM_GR_TABLE, 100, state));
   } while (state.wTableID != 2 || state.wPeopleCount != 0);
   EXPECT_EQ(+state.cbLock, 0);
+}
+
+TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
+  constexpr LONGLONG START_SILVER = 10000;
+  struct Case {
+    const char* name;
+    // Who gives up: Bob (Black wins), Alice (White wins), or nobody (the
+    // service stops).
+    int resigner;
+    BYTE carolResult, daveResult;
+    LONGLONG carolShown, daveShown;
+    LONGLONG carolSilver, daveSilver;
+    WORD endSub;
+  };
+  // Carol backs Black with 1000 and Dave White with 3000; the winner takes
+  // the other stake less a twentieth.
+  const Case cases[] = {
+      {"black wins", 1, 104, 105, 1000 + 2850, 3000, START_SILVER + 2850, START_SILVER - 3000, 144},
+      {"white wins", 0, 105, 104, 1000, 3000 + 950, START_SILVER - 1000, START_SILVER + 950, 144},
+      {"stopped", -1, 106, 106, 1000, 3000, START_SILVER, START_SILVER, 143},
+  };
+  const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  const DWORD daveId = m_Accounts.SetAccount(u"dave", u"blue-stone", u"戴夫")->userId;
+  for (const Case& c : cases) {
+    for (DWORD user : {carolId, daveId}) {
+      const auto account = m_Accounts.FindByUserId(user);
+      ASSERT_TRUE(account && m_Accounts.ChangeSilver(user, START_SILVER - account->silver)) << c.name;
+    }
+    auto alice = Enter(m_dwAlice, u"white-stone");
+    auto bob = Enter(m_dwBob, u"black-stone");
+    auto carol = Enter(carolId, u"red-stone");
+    ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 0))) << c.name;
+    StartGame(*alice, *bob);
+    ASSERT_NE(carol->Next(MDM_GF_GAME, 140), nullptr) << c.name;
+    ASSERT_TRUE(carol->Send(MDM_GF_GAME, 40, tagBetSubmit{carolId, 0, 0, 1000})) << c.name;
+    for (RoomClient* client : {carol.get(), alice.get()}) {
+      tagUserBetRecord bet{};
+      ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 146, bet)) << c.name;
+      EXPECT_EQ(+bet.dwUserID, carolId) << c.name;
+      EXPECT_EQ(+bet.lAmount, 1000) << c.name;
+      EXPECT_EQ(+bet.lPools[0], 1000) << c.name;
+    }
+
+    // A newcomer among the lookers-on learns the stage and every bet.
+    auto dave = Enter(daveId, u"blue-stone");
+    ASSERT_TRUE(dave->Send(MDM_GR_USER, 2, Seat(0, 1))) << c.name;
+    ASSERT_NE(dave->Next(MDM_GF_GAME, 140), nullptr) << c.name;
+    const Received* list = dave->Next(MDM_GF_GAME, 145);
+    ASSERT_NE(list, nullptr) << c.name;
+    ASSERT_EQ(list->data.size(), 2 + sizeof(tagBetListEntry)) << c.name;
+    EXPECT_EQ(TextAfter(*list, 2), u"卡罗尔") << c.name;
+
+    // Refused bets take no silver and are not announced.
+    struct Refused {
+      const char* name;
+      RoomClient* from;
+      tagBetSubmit bet;
+    };
+    const Refused refused[] = {
+        {"for another user", dave.get(), {carolId, 0, 1, 3000}},
+        {"below the least", dave.get(), {daveId, 0, 1, 99}},
+        {"a stage not open", dave.get(), {daveId, 1, 1, 3000}},
+        {"no such side", dave.get(), {daveId, 0, 3, 3000}},
+        {"more than his silver", dave.get(), {daveId, 0, 1, START_SILVER + 1}},
+        {"twice a stage", carol.get(), {carolId, 0, 1, 1000}},
+        {"by a player", alice.get(), {m_dwAlice, 0, 1, 1000}},
+    };
+    for (const Refused& r : refused) ASSERT_TRUE(r.from->Send(MDM_GF_GAME, 40, r.bet)) << r.name;
+    const Received* failure = dave->Next(MDM_GR_USER, 115);
+    ASSERT_NE(failure, nullptr) << c.name;
+    EXPECT_EQ(TextAfter(*failure, 4), u"您的银两不足，不能参与竞猜。") << c.name;
+    for (DWORD user : {carolId, daveId})
+      EXPECT_EQ(m_Accounts.FindByUserId(user)->silver, START_SILVER - (user == carolId ? 1000 : 0)) << c.name;
+
+    ASSERT_TRUE(dave->Send(MDM_GF_GAME, 40, tagBetSubmit{daveId, 0, 1, 3000})) << c.name;
+    tagUserBetRecord bet{};
+    ASSERT_TRUE(carol->NextRecord(MDM_GF_GAME, 146, bet)) << c.name;
+    EXPECT_EQ(+bet.dwUserID, daveId) << c.name;
+    EXPECT_EQ(+bet.lPools[0], 1000) << c.name;
+    EXPECT_EQ(+bet.lPools[1], 3000) << c.name;
+    EXPECT_EQ(+bet.lPools[2], 0) << c.name;
+    EXPECT_EQ(carol->Count(MDM_GF_GAME, 146), 2u) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(daveId)->silver, START_SILVER - 3000) << c.name;
+
+    if (c.resigner < 0) m_pRoom->EndAllGames();
+    else ASSERT_TRUE((c.resigner == 0 ? alice : bob)->Send(MDM_GF_GAME, 17)) << c.name;
+    for (auto [client, result, shown] : {std::tuple{carol.get(), c.carolResult, c.carolShown},
+                                         std::tuple{dave.get(), c.daveResult, c.daveShown}}) {
+      tagBetResult settled{};
+      ASSERT_TRUE(client->NextRecord(MDM_GR_BET, SUB_GR_BET_RESULT, settled)) << c.name;
+      EXPECT_EQ(+settled.wTableID, 0) << c.name;
+      EXPECT_EQ(+settled.cbStage, 0) << c.name;
+      EXPECT_EQ(+settled.cbResult, result) << c.name;
+      EXPECT_EQ(+settled.lSilver, shown) << c.name;
+      ASSERT_NE(client->Next(MDM_GF_GAME, c.endSub), nullptr) << c.name;
+    }
+    EXPECT_EQ(m_Accounts.FindByUserId(carolId)->silver, c.carolSilver) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(daveId)->silver, c.daveSilver) << c.name;
+    // The room hears the bettors' silver as it now stands.
+    tagUserScoreRecord score{};
+    bool heard = false;
+    while (!heard && alice->NextRecord(MDM_GR_USER, 103, score))
+      heard = score.dwUserID == daveId && score.Score.lSilver == c.daveSilver;
+    EXPECT_TRUE(heard) << c.name;
+    for (auto* client : {&alice, &bob, &carol, &dave}) client->reset();
+    ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
+  }
+}
+
+TEST_F(GameRoomTest, ABetOfTheWrongSizeClosesOnlyThatLink) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  ASSERT_TRUE(bob->SendBytes(MDM_GF_GAME, 40, std::vector<BYTE>(13)));
+  ASSERT_TRUE(PumpUntil([&]() { return bob->closed; }));
+  ASSERT_TRUE(alice->Send(MDM_GR_LOGON, 210));
+  EXPECT_NE(alice->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_FALSE(alice->closed);
 }

@@ -1,0 +1,20 @@
+#pragma once
+// A table of the room, as the room's sources share it.
+
+#include "lobby/room/TableStatusRecord.h"
+#include "service/CGameRoom.h"
+#include "service/CTableBets.h"
+
+struct CGameRoom::tagTable {
+  explicit tagTable(WORD id) : referee(id) {}
+  DWORD users[CHAIR_COUNT] = {0, 0};
+  bool ready[CHAIR_COUNT] = {false, false};
+  BYTE gameState = TABLE_STATE_FREE;
+  WORD score[2] = {0, 0};
+  std::int64_t gameId = 0;
+  // The entry password its players set; empty for an open table.
+  std::u16string password;
+  tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
+  CTableReferee referee;
+  CTableBets bets;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// The lookers-on's bets on one table's game. Stage 1 is open from the
+// start to move 15, stage 2 from move 16 to 30; each bettor bets once a
+// stage, on a win of Black (side 0), of White (side 1) or a draw (side 2).
+// The winning side shares the stakes of the losing sides in proportion to
+// its own stakes, less a twentieth of the gain; when nobody backed the
+// outcome, or the game ends without one, every stake goes back. The book
+// holds the bets only: the room moves the silver.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/BetRecords.h"
+
+class CTableBets {
+public:
+  // The betting status, as the game window keeps it.
+  static constexpr BYTE STAGE_ONE_OPEN = 0;
+  static constexpr BYTE STAGE_TWO_OPEN = 1;
+  static constexpr BYTE STAGE_TWO_CLOSED = 2;
+  static constexpr BYTE SETTLED = 3;
+  static constexpr BYTE NO_BETTING = 4;
+  static constexpr BYTE STAGE_COUNT = 2;
+  static constexpr BYTE SIDE_COUNT = 3;
+  static constexpr BYTE SIDE_BLACK = 0;
+  static constexpr BYTE SIDE_WHITE = 1;
+  static constexpr BYTE SIDE_DRAW = 2;
+  static constexpr INT64 LEAST_BET = 100;
+  // Stones on the board at which stage 2 opens and at which it closes.
+  static constexpr int STAGE_TWO_STONES = 16;
+  static constexpr int CLOSING_STONES = 31;
+  // Results of the bet result record.
+  static constexpr BYTE RESULT_WON = 104;
+  static constexpr BYTE RESULT_LOST = 105;
+  static constexpr BYTE RESULT_REFUNDED = 106;
+
+  struct tagBet {
+    DWORD userId = 0;
+    std::u16string name;
+    BYTE stage = 0;
+    BYTE side = 0;
+    INT64 amount = 0;
+  };
+  struct tagPayout {
+    DWORD userId = 0;
+    BYTE stage = 0;
+    // What goes back to the bettor's silver (0 for a lost bet).
+    INT64 paid = 0;
+    // What the result record names: the return, or the stake lost.
+    INT64 shown = 0;
+    BYTE result = 0;
+  };
+
+  BYTE Status() const { return m_cbStatus; }
+  const std::vector<tagBet>& Bets() const { return m_Bets; }
+  // A new game: stage 1 opens and the book is empty.
+  void Open();
+  // Follows the stones on the board; the status it moves to, if any.
+  std::optional<BYTE> Follow(int stones);
+  // Whether the bet may be taken now.
+  bool Accepts(DWORD userId, BYTE stage, BYTE side, INT64 amount) const;
+  // Takes a bet that Accepts; its record with the new pools of its stage.
+  tagUserBetRecord Place(WORD tableId, const tagBet& bet);
+  // Ends the betting; no side for a game without an outcome.
+  std::vector<tagPayout> Settle(std::optional<BYTE> winningSide);
+
+private:
+  INT64 Pool(BYTE stage, BYTE side) const;
+
+  BYTE m_cbStatus = NO_BETTING;
+  std::vector<tagBet> m_Bets;
+};
