@@ -79,6 +79,16 @@ bool CAccountBook::ChangeSilver(DWORD userId, LONGLONG delta) {
   return change.Bind(1, std::int64_t(userId)).Bind(2, std::int64_t(delta)).Run() && m_Database.Changes() == 1;
 }
 
+bool CAccountBook::TakeProperty(DWORD userId, WORD propertyId) {
+  const auto lock = m_Database.Lock();
+  CSqlStatement take(m_Database.Handle(),
+                     "UPDATE packages SET count = count - 1 WHERE user_id = ?1 AND property_id = ?2 AND count > 0");
+  if (!take.Bind(1, std::int64_t(userId)).Bind(2, std::int64_t(propertyId)).Run() || m_Database.Changes() != 1) return false;
+  CSqlStatement prune(m_Database.Handle(), "DELETE FROM packages WHERE user_id = ?1 AND property_id = ?2 AND count <= 0");
+  prune.Bind(1, std::int64_t(userId)).Bind(2, std::int64_t(propertyId)).Run();
+  return true;
+}
+
 std::optional<tagServiceAccount> CAccountBook::Check(const std::u16string& account, const std::u16string& digest) const {
   if (account.empty()) return std::nullopt;
   // The slow hash is checked outside the database's lock.

@@ -62,6 +62,9 @@ public:
   // Adds delta (negative to take) to the user's silver; false, with
   // nothing changed, when that would leave less than none.
   bool ChangeSilver(DWORD userId, LONGLONG delta);
+  // Takes one item of a kind from the user's package; false when it holds
+  // none.
+  bool TakeProperty(DWORD userId, WORD propertyId);
   // The account's e-mail, or empty.
   std::u16string GetEmail(const std::u16string& account) const;
 

@@ -11,6 +11,7 @@
 #include "lobby/room/WhisperRecords.h"
 #include "lobby/room/SeatRecords.h"
 #include "lobby/room/TableStatusRecord.h"
+#include "lobby/room/TrumpetRecords.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"
 #include "service/RecordFields.h"
@@ -182,6 +183,7 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GR_USER && sub == SUB_GR_USER_CHAT) return OnHallChat(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_WHISPER_CHAT) return OnWhisper(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_CONVERSATION_CHAT) return OnConversation(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_TRUMPET) return OnTrumpet(member, unit.data);
   if (main == MDM_GF_FRAME && sub == SUB_GF_READY) return OnReady(member, unit.data);
   if (main == MDM_GF_GAME && sub == SUB_C_REQUEST_MANUAL) {
     if (!unit.data.empty()) return false;

@@ -63,6 +63,8 @@ private:
   bool OnHallChat(tagMember& member, const std::vector<BYTE>& data);
   bool OnWhisper(tagMember& member, const std::vector<BYTE>& data);
   bool OnConversation(tagMember& member, const std::vector<BYTE>& data);
+  // A trumpet to the whole room, paid with one of the sender's trumpets.
+  bool OnTrumpet(tagMember& member, const std::vector<BYTE>& data);
   void SendWhisper(const tagMember& from, DWORD targetId, DWORD colour, const std::u16string& text, bool echo);
   bool OnGameCommand(tagMember& member, const tagPeerUnit& unit);
   // The lookers-on's bets (CGameRoomBets.cpp).

@@ -4,14 +4,19 @@
 
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/HallChatRecords.h"
+#include "lobby/room/TrumpetRecords.h"
 #include "lobby/room/WhisperRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
+#include "service/RecordFields.h"
 
 namespace {
 
 // Experience points of one level.
 constexpr DWORD EXPERIENCE_PER_LEVEL = 100;
+// The store's trumpets.
+constexpr WORD SMALL_TRUMPET = 18;
+constexpr WORD BIG_TRUMPET = 19;
 // Characters of a hall message, without its NUL.
 constexpr std::size_t HALL_CHAT_MOST = 62;
 
@@ -102,5 +107,23 @@ bool CGameRoom::OnConversation(tagMember& member, const std::vector<BYTE>& data)
     std::memcpy(&memberId, reinterpret_cast<const BYTE*>(&request) + offsetof(tagConversationRequest, dwMemberUserID) + 4 * i, 4);
     if (memberId != 0) SendWhisper(member, memberId, request.crChatColor, text, false);
   }
+  return true;
+}
+
+bool CGameRoom::OnTrumpet(tagMember& member, const std::vector<BYTE>& data) {
+  tagTrumpetRequest request{};
+  if (!ReadExact(data, request)) return false;
+  const std::u16string text = RECORD_TEXT(request, szTrumpetMessage);
+  // A trumpet is blown only by its sender, and costs him one of its kind.
+  if (request.dwSendUserID != member.account.userId || text.empty() ||
+      (request.wPropertyID != SMALL_TRUMPET && request.wPropertyID != BIG_TRUMPET))
+    return true;
+  if (!m_Accounts.TakeProperty(member.account.userId, request.wPropertyID)) {
+    Refuse(member, u"您的喇叭不足，请先在道具商店购买！");
+    return true;
+  }
+  tagTrumpetMessage message{request.wPropertyID, member.account.userId, request.crTrumpetColor, {}};
+  SET_RECORD_TEXT(message, szTrumpetMessage, text);
+  SendToAll(MDM_GR_USER, SUB_GR_TRUMPET, &message, sizeof message);
   return true;
 }

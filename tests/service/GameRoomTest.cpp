@@ -15,10 +15,13 @@
 #include "lobby/room/NoticeRecords.h"
 #include "lobby/room/HallChatRecords.h"
 #include "lobby/room/SeatRecords.h"
+#include "lobby/room/TrumpetRecords.h"
 #include "lobby/room/WhisperRecords.h"
 #include "service/CGameJournal.h"
 #include "service/CGameRoom.h"
 #include "service/CLoopbackServer.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
 #include "service/DemoOutfit.h"
 #include "tests/peers/PeerRecords.h"
 
@@ -728,12 +731,81 @@ TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
   }
 }
 
-TEST_F(GameRoomTest, ABetOfTheWrongSizeClosesOnlyThatLink) {
+TEST_F(GameRoomTest, ABetOrATrumpetOfTheWrongSizeClosesOnlyThatLink) {
+  const struct {
+    WORD main, sub;
+    std::size_t size;
+  } cases[] = {{MDM_GF_GAME, 40, sizeof(tagBetSubmit) - 1}, {MDM_GR_USER, SUB_GR_TRUMPET, sizeof(tagTrumpetRequest) + 1}};
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  for (const auto& c : cases) {
+    auto bob = Enter(m_dwBob, u"black-stone");
+    ASSERT_TRUE(bob->SendBytes(c.main, c.sub, std::vector<BYTE>(c.size))) << c.sub;
+    ASSERT_TRUE(PumpUntil([&]() { return bob->closed; })) << c.sub;
+    ASSERT_TRUE(alice->Send(MDM_GR_LOGON, 210));
+    EXPECT_NE(alice->Next(MDM_GR_LOGON, 210), nullptr) << c.sub;
+    EXPECT_FALSE(alice->closed) << c.sub;
+  }
+}
+
+TEST_F(GameRoomTest, ATrumpetReachesTheWholeRoomAndCostsItsSenderOneTrumpet) {
+  auto packageCount = [this](DWORD user, WORD kind) {
+    const auto lock = m_Accounts.Database().Lock();
+    CSqlStatement count(m_Accounts.Database().Handle(),
+                        "SELECT COALESCE(SUM(count), 0) FROM packages WHERE user_id = ?1 AND property_id = ?2");
+    count.Bind(1, std::int64_t(user)).Bind(2, std::int64_t(kind));
+    return count.Step() ? count.Integer(0) : -1;
+  };
+  {
+    const auto lock = m_Accounts.Database().Lock();
+    CSqlStatement give(m_Accounts.Database().Handle(), "INSERT INTO packages (user_id, property_id, count) VALUES (?1, 18, 1)");
+    ASSERT_TRUE(give.Bind(1, std::int64_t(m_dwAlice)).Run());
+  }
   auto alice = Enter(m_dwAlice, u"white-stone");
   auto bob = Enter(m_dwBob, u"black-stone");
-  ASSERT_TRUE(bob->SendBytes(MDM_GF_GAME, 40, std::vector<BYTE>(13)));
-  ASSERT_TRUE(PumpUntil([&]() { return bob->closed; }));
+  auto trumpet = [](DWORD sender, WORD kind, const std::u16string& text) {
+    tagTrumpetRequest request{sender, kind, 0x0000FF, {}};
+    std::memcpy(request.szTrumpetMessage, text.data(), text.size() * sizeof(char16_t));
+    return request;
+  };
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_TRUMPET, trumpet(m_dwAlice, 18, u"大家好")));
+  for (RoomClient* client : {alice.get(), bob.get()}) {
+    const Received* unit = client->Next(MDM_GR_USER, SUB_GR_TRUMPET);
+    ASSERT_NE(unit, nullptr);
+    tagTrumpetMessage message{};
+    ASSERT_EQ(unit->data.size(), sizeof message);
+    std::memcpy(&message, unit->data.data(), sizeof message);
+    EXPECT_EQ(+message.wPropertyID, 18);
+    EXPECT_EQ(+message.dwSendUserID, m_dwAlice);
+    EXPECT_EQ(+message.crTrumpetColor, 0x0000FFu);
+    EXPECT_EQ(TextAfter(*unit, 10), u"大家好");
+  }
+  EXPECT_EQ(packageCount(m_dwAlice, 18), 0);
+
+  // Refused trumpets are heard by nobody and cost nothing.
+  const struct {
+    const char* name;
+    tagTrumpetRequest request;
+    bool told;
+  } refused[] = {
+      {"none left", trumpet(m_dwAlice, 18, u"再来"), true},
+      {"no big one", trumpet(m_dwAlice, 19, u"再来"), true},
+      {"for another user", trumpet(m_dwBob, 18, u"再来"), false},
+      {"not a trumpet", trumpet(m_dwAlice, 30, u"再来"), false},
+      {"empty", trumpet(m_dwAlice, 18, u""), false},
+  };
+  for (const auto& r : refused) {
+    ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_TRUMPET, r.request)) << r.name;
+    if (r.told) {
+      const Received* failure = alice->Next(MDM_GR_USER, 115);
+      ASSERT_NE(failure, nullptr) << r.name;
+      EXPECT_EQ(TextAfter(*failure, 4), u"您的喇叭不足，请先在道具商店购买！") << r.name;
+    }
+  }
+  ASSERT_TRUE(bob->Send(MDM_GR_LOGON, 210));
+  ASSERT_NE(bob->Next(MDM_GR_LOGON, 210), nullptr);
   ASSERT_TRUE(alice->Send(MDM_GR_LOGON, 210));
-  EXPECT_NE(alice->Next(MDM_GR_LOGON, 210), nullptr);
-  EXPECT_FALSE(alice->closed);
+  ASSERT_NE(alice->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_TRUMPET), 1u);
+  EXPECT_EQ(alice->Count(MDM_GR_USER, SUB_GR_TRUMPET), 1u);
+  EXPECT_EQ(packageCount(m_dwBob, 18), 0);
 }
