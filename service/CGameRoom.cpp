@@ -179,16 +179,21 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GR_USER && sub == SUB_GR_USER_SITDOWN) return OnSitDown(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_LOOKON) return OnLookon(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_STANDUP) return OnStandUp(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_LOOKON_STANDUP) return OnStopLookon(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_SET_TABLE_PASSWORD) return OnSetTablePassword(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_CHAT) return OnHallChat(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_WHISPER_CHAT) return OnWhisper(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_CONVERSATION_CHAT) return OnConversation(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_TRUMPET) return OnTrumpet(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_INFO_REQ) return OnUserInfoRequest(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_FLAGS) return OnUserFlags(member, unit.data);
   if (main == MDM_GF_FRAME && sub == SUB_GF_READY) return OnReady(member, unit.data);
   if (main == MDM_GF_GAME && sub == SUB_C_REQUEST_MANUAL) {
     if (!unit.data.empty()) return false;
-    const WORD table = member.table != INVALID_ID ? member.table : member.lookonTable;
-    if (table != INVALID_ID) SendMoveList(member, table);
+    // Every table the user is at: each list names its table.
+    if (member.table != INVALID_ID) SendMoveList(member, member.table);
+    for (WORD table : member.lookonTable)
+      if (table != INVALID_ID) SendMoveList(member, table);
     return true;
   }
   if (main == MDM_GF_GAME && sub == SUB_C_USER_BET) return OnBet(member, unit.data);
@@ -276,21 +281,46 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
     Refuse(member, u"不能旁观这张桌子。");
     return true;
   }
-  if (!PasswordLetsIn(*m_Tables[request.wTableID], request, member)) return true;
-  member.lookonTable = request.wTableID;
-  member.lookonChair = request.wChairID < CHAIR_COUNT ? request.wChairID : 0;
+  const WORD tableId = request.wTableID;
+  const WORD chair = request.wChairID < CHAIR_COUNT ? request.wChairID : 0;
+  std::size_t slot = member.WatchSlot(tableId);
+  if (slot < MAX_LOOKON_TABLE && member.lookonChair[slot] == chair) return true;
+  if (slot == MAX_LOOKON_TABLE) slot = member.WatchSlot(INVALID_ID);
+  if (slot >= LOOKON_MOST) {
+    Refuse(member, u"您进入的棋室数量已达上限，提升会员等级可增加同时进入棋室的数量！");
+    return true;
+  }
+  if (!PasswordLetsIn(*m_Tables[tableId], request, member)) return true;
+  member.lookonTable[slot] = tableId;
+  member.lookonChair[slot] = chair;
   SendStatus(member, LOOKON_EVENT_BEGIN);
-  SendMoveList(member, member.lookonTable);
-  SendBets(member, member.lookonTable);
+  SendMoveList(member, tableId);
+  SendBets(member, tableId);
   return true;
+}
+
+bool CGameRoom::OnStopLookon(tagMember& member, const std::vector<BYTE>& data) {
+  tagLookonStandUp request{};
+  if (!ReadExact(data, request)) return false;
+  StopLookon(member, request.wTableID);
+  return true;
+}
+
+void CGameRoom::StopLookon(tagMember& member, WORD tableId) {
+  const std::size_t slot = member.WatchSlot(tableId);
+  if (tableId == INVALID_ID || slot == MAX_LOOKON_TABLE) return;
+  // The later slots move up: the status lists the watched tables in order.
+  std::copy(member.lookonTable + slot + 1, member.lookonTable + MAX_LOOKON_TABLE, member.lookonTable + slot);
+  std::copy(member.lookonChair + slot + 1, member.lookonChair + MAX_LOOKON_TABLE, member.lookonChair + slot);
+  member.lookonTable[MAX_LOOKON_TABLE - 1] = member.lookonChair[MAX_LOOKON_TABLE - 1] = INVALID_ID;
+  SendStatus(member, LOOKON_EVENT_END);
 }
 
 bool CGameRoom::OnStandUp(tagMember& member, const std::vector<BYTE>& data) {
   tagUserStandUp request{};
   if (!ReadExact(data, request)) return false;
-  if (request.wTableID == member.lookonTable && request.wTableID != member.table) {
-    member.lookonTable = member.lookonChair = INVALID_ID;
-    SendStatus(member, LOOKON_EVENT_END);
+  if (request.wTableID != member.table && member.Watches(request.wTableID)) {
+    StopLookon(member, request.wTableID);
     return true;
   }
   if (member.table == INVALID_ID || request.wTableID != member.table || request.wChairID != member.chair) return true;
@@ -481,7 +511,7 @@ void CGameRoom::SendToAll(WORD main, WORD sub, const void* data, std::size_t siz
 
 void CGameRoom::SendToTable(WORD tableId, WORD main, WORD sub, const void* data, std::size_t size) {
   for (const auto& [id, member] : m_Members)
-    if (member->session != nullptr && (member->table == tableId || member->lookonTable == tableId))
+    if (member->session != nullptr && (member->table == tableId || member->Watches(tableId)))
       member->session->SendUnit(main, sub, data, size);
 }
 
@@ -493,27 +523,25 @@ void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
   head.wTableID = member.table;
   head.wChairID = member.chair;
   head.cbUserStatus = member.status;
+  head.dwUserFlags = member.flags;
   std::vector<BYTE> record;
   Append(record, head);
-  const std::u16string& nickname = member.account.nickname;
+  AppendNickname(record, member.account.nickname);
+  to.SendUnit(MDM_GR_USER, SUB_GR_USER_COME, record.data(), record.size());
+  SendUserScore(to, member);
+}
+
+void CGameRoom::AppendNickname(std::vector<BYTE>& record, const std::u16string& nickname) {
   const WORD textBytes = WORD(nickname.size() * 2);
   record.insert(record.end(), {BYTE(textBytes), BYTE(textBytes >> 8), BYTE(DTP_USER_NICKNAME), 0});
   for (char16_t c : nickname) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-  to.SendUnit(MDM_GR_USER, SUB_GR_USER_COME, record.data(), record.size());
-  SendUserScore(to, member);
 }
 
 void CGameRoom::SendUserScore(CPeerSession& to, const tagMember& member) {
   tagUserScoreRecord record{};
   const tagServiceAccount& account = member.account;
   record.dwUserID = account.userId;
-  record.Score.lRatingScore = account.rating;
-  record.Score.dwExperience = account.experience;
-  record.Score.dwIngot = account.ingots;
-  record.Score.lSilver = account.silver;
-  record.Score.dwWinCount = account.wins;
-  record.Score.dwLostCount = account.losses;
-  record.Score.dwDrawCount = account.draws;
+  FillScore(record.Score, account);
   to.SendUnit(MDM_GR_USER, SUB_GR_USER_SCORE, &record, sizeof record);
 }
 
@@ -522,9 +550,10 @@ void CGameRoom::SendStatus(const tagMember& member, BYTE lookonEvent) {
   record.dwUserID = member.account.userId;
   record.Status.wTableID = member.table;
   record.Status.wChairID = member.chair;
-  for (std::size_t i = 0; i < MAX_LOOKON_TABLE; ++i) record.Status.wLookonTable[i] = record.Status.wLookonChair[i] = INVALID_ID;
-  record.Status.wLookonTable[0] = member.lookonTable;
-  record.Status.wLookonChair[0] = member.lookonChair;
+  for (std::size_t i = 0; i < MAX_LOOKON_TABLE; ++i) {
+    record.Status.wLookonTable[i] = member.lookonTable[i];
+    record.Status.wLookonChair[i] = member.lookonChair[i];
+  }
   record.Status.cbUserStatus = member.status;
   record.Status.cbLookonEvent = lookonEvent;
   SendToAll(MDM_GR_USER, SUB_GR_USER_STATUS, &record, sizeof record);

@@ -29,6 +29,8 @@ public:
   static constexpr WORD SERVER_TYPE = 0;
   static constexpr DWORD SERVER_RULE = 0;
   static constexpr WORD SERVER_ID = 1;
+  // Tables a user may watch at once (every user here has member order 0).
+  static constexpr std::size_t LOOKON_MOST = 3;
 
   CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount);
   ~CGameRoom();
@@ -53,6 +55,8 @@ private:
   bool OnSitDown(tagMember& member, const std::vector<BYTE>& data);
   bool OnLookon(tagMember& member, const std::vector<BYTE>& data);
   bool OnStandUp(tagMember& member, const std::vector<BYTE>& data);
+  bool OnStopLookon(tagMember& member, const std::vector<BYTE>& data);
+  void StopLookon(tagMember& member, WORD tableId);
   bool OnSetTablePassword(tagMember& member, const std::vector<BYTE>& data);
   // Refuses the member with a text unless the request carries the table's
   // password (or the table has none).
@@ -67,6 +71,11 @@ private:
   bool OnTrumpet(tagMember& member, const std::vector<BYTE>& data);
   void SendWhisper(const tagMember& from, DWORD targetId, DWORD colour, const std::u16string& text, bool echo);
   bool OnGameCommand(tagMember& member, const tagPeerUnit& unit);
+  // Users' records and flags (CGameRoomUserInfo.cpp).
+  bool OnUserInfoRequest(tagMember& member, const std::vector<BYTE>& data);
+  bool OnUserFlags(tagMember& member, const std::vector<BYTE>& data);
+  // The nickname as the user records' item.
+  static void AppendNickname(std::vector<BYTE>& record, const std::u16string& nickname);
   // The lookers-on's bets (CGameRoomBets.cpp).
   void OpenBets(WORD tableId);
   // Moves the betting on as the stones go down.

@@ -41,13 +41,16 @@ void CGameRoom::FollowBets(WORD tableId) {
 bool CGameRoom::OnBet(tagMember& member, const std::vector<BYTE>& data) {
   tagBetSubmit request{};
   if (!ReadExact(data, request)) return false;
-  // Only a looker-on of a running game bets, and only his own silver.
-  const WORD tableId = member.lookonTable;
-  if (request.dwUserID != member.account.userId || tableId >= TABLE_COUNT || tableId == member.table) return true;
+  // Only a looker-on of a running game bets, and only his own silver; the
+  // bet names no table, so it goes to the first watched game that takes it.
+  if (request.dwUserID != member.account.userId) return true;
+  const WORD* watched = std::find_if(member.lookonTable, member.lookonTable + MAX_LOOKON_TABLE, [&](WORD t) {
+    return t < TABLE_COUNT && t != member.table && m_Tables[t]->gameState == TABLE_STATE_PLAYING &&
+           m_Tables[t]->bets.Accepts(request.dwUserID, request.cbStage, request.cbSide, request.lAmount);
+  });
+  if (watched == member.lookonTable + MAX_LOOKON_TABLE) return true;
+  const WORD tableId = *watched;
   tagTable& table = *m_Tables[tableId];
-  if (table.gameState != TABLE_STATE_PLAYING ||
-      !table.bets.Accepts(request.dwUserID, request.cbStage, request.cbSide, request.lAmount))
-    return true;
   if (!m_Accounts.ChangeSilver(request.dwUserID, -request.lAmount)) {
     Refuse(member, u"您的银两不足，不能参与竞猜。");
     return true;

@@ -731,11 +731,15 @@ TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
   }
 }
 
-TEST_F(GameRoomTest, ABetOrATrumpetOfTheWrongSizeClosesOnlyThatLink) {
+TEST_F(GameRoomTest, RoomRequestsOfTheWrongSizeCloseOnlyThatLink) {
   const struct {
     WORD main, sub;
     std::size_t size;
-  } cases[] = {{MDM_GF_GAME, 40, sizeof(tagBetSubmit) - 1}, {MDM_GR_USER, SUB_GR_TRUMPET, sizeof(tagTrumpetRequest) + 1}};
+  } cases[] = {{MDM_GF_GAME, 40, sizeof(tagBetSubmit) - 1},
+               {MDM_GR_USER, SUB_GR_TRUMPET, sizeof(tagTrumpetRequest) + 1},
+               {MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, sizeof(tagLookonStandUp) + 1},
+               {MDM_GR_USER, SUB_GR_USER_INFO_REQ, sizeof(DWORD) + 1},
+               {MDM_GR_USER, SUB_GR_USER_FLAGS, sizeof(DWORD) - 1}};
   auto alice = Enter(m_dwAlice, u"white-stone");
   for (const auto& c : cases) {
     auto bob = Enter(m_dwBob, u"black-stone");
@@ -808,4 +812,96 @@ TEST_F(GameRoomTest, ATrumpetReachesTheWholeRoomAndCostsItsSenderOneTrumpet) {
   EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_TRUMPET), 1u);
   EXPECT_EQ(alice->Count(MDM_GR_USER, SUB_GR_TRUMPET), 1u);
   EXPECT_EQ(packageCount(m_dwBob, 18), 0);
+}
+
+TEST_F(GameRoomTest, AUserWatchesUpToThreeTablesAndStopsWatchingOneAtATime) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto watched = [&](std::initializer_list<WORD> tables, BYTE event) {
+    tagUserStatus status{};
+    ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
+    EXPECT_EQ(+status.cbLookonEvent, event);
+    std::size_t i = 0;
+    for (WORD table : tables) EXPECT_EQ(+status.wLookonTable[i++], table) << i;
+    for (; i < MAX_LOOKON_TABLE; ++i) EXPECT_EQ(+status.wLookonTable[i], INVALID_ID) << i;
+  };
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 2, Seat(4, 1)));
+  watched({4}, LOOKON_EVENT_BEGIN);
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 2, Seat(2, 0)));
+  watched({4, 2}, LOOKON_EVENT_BEGIN);
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 2, Seat(6, 0)));
+  watched({4, 2, 6}, LOOKON_EVENT_BEGIN);
+  // Each watched table's move list comes, named by its table.
+  for (WORD table : {4, 2, 6}) {
+    const Received* list = alice->Next(MDM_GF_GAME, 119);
+    ASSERT_NE(list, nullptr) << table;
+    EXPECT_EQ(list->data[0], table);
+  }
+  // A fourth is refused and changes nothing.
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 2, Seat(7, 0)));
+  const Received* failure = alice->Next(MDM_GR_USER, 115);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(TextAfter(*failure, 4), u"您进入的棋室数量已达上限，提升会员等级可增加同时进入棋室的数量！");
+
+  // Stopping a table not watched changes nothing; a watched one leaves its slot.
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, tagLookonStandUp{7, 0}));
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, tagLookonStandUp{4, 1}));
+  watched({2, 6}, LOOKON_EVENT_END);
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 2, Seat(7, 0)));
+  watched({2, 6, 7}, LOOKON_EVENT_BEGIN);
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, tagLookonStandUp{6, 0}));
+  watched({2, 7}, LOOKON_EVENT_END);
+  ASSERT_TRUE(bob->Send(MDM_GR_LOGON, 210));
+  ASSERT_NE(bob->Next(MDM_GR_LOGON, 210), nullptr);
+  tagUserStatusRecord record{};
+  std::size_t statuses = 0;
+  for (const Received& unit : bob->units)
+    if (unit.main == MDM_GR_USER && unit.sub == 104 && unit.data.size() == sizeof record) {
+      std::memcpy(&record, unit.data.data(), sizeof record);
+      statuses += record.dwUserID == m_dwAlice;
+    }
+  EXPECT_EQ(statuses, 6u);
+}
+
+TEST_F(GameRoomTest, UsersSetTheirFlagsAndAskForEachOthersRecords) {
+  ASSERT_TRUE(m_Accounts.ChangeSilver(m_dwAlice, 2500));
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  // Flags outside the status buttons, or busy with no invitations, are dropped.
+  for (DWORD flags : {0x09u, 0x40u, 0x02u}) ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_FLAGS, flags)) << flags;
+  for (RoomClient* client : {alice.get(), bob.get()}) {
+    tagUserFlagsRecord record{};
+    ASSERT_TRUE(client->NextRecord(MDM_GR_USER, SUB_GR_USER_FLAGS, record));
+    EXPECT_EQ(+record.dwUserID, m_dwAlice);
+    EXPECT_EQ(+record.dwUserFlags, 0x02u);
+  }
+
+  // A record of a user not in the room is not answered.
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_INFO_REQ, DWORD(4242)));
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_INFO_REQ, m_dwAlice));
+  const Received* info = bob->Next(MDM_GR_USER, SUB_GR_USER_INFO);
+  ASSERT_NE(info, nullptr);
+  tagUserInfoHead head{};
+  ASSERT_GE(info->data.size(), sizeof head + 4);
+  std::memcpy(&head, info->data.data(), sizeof head);
+  EXPECT_EQ(+head.dwUserID, m_dwAlice);
+  EXPECT_EQ(+head.dwUserFlags, 0x02u);
+  EXPECT_EQ(+head.Score.lSilver, 2500);
+  EXPECT_EQ(+head.wTableID, INVALID_ID);
+  EXPECT_EQ(TextAfter(*info, sizeof head + 4), u"爱丽丝");
+  ASSERT_TRUE(bob->Send(MDM_GR_LOGON, 210));
+  ASSERT_NE(bob->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_USER_INFO), 1u);
+  EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_USER_FLAGS), 1u);
+
+  // A newcomer learns the flags with the user.
+  auto carol = Enter(m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId, u"red-stone");
+  bool heard = false;
+  for (const Received& unit : carol->units) {
+    tagUserEnterHead enter{};
+    if (unit.main != MDM_GR_USER || unit.sub != 100 || unit.data.size() < sizeof enter) continue;
+    std::memcpy(&enter, unit.data.data(), sizeof enter);
+    if (enter.dwUserID == m_dwAlice) heard = enter.dwUserFlags == 0x02u;
+  }
+  EXPECT_TRUE(heard);
 }
