@@ -8,6 +8,7 @@
 #include "game/GameMessages.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/HallChatRecords.h"
+#include "lobby/room/NoticeRecords.h"
 #include "lobby/room/WhisperRecords.h"
 #include "lobby/room/SeatRecords.h"
 #include "lobby/room/TableStatusRecord.h"
@@ -187,6 +188,10 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GR_USER && sub == SUB_GR_TRUMPET) return OnTrumpet(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_INFO_REQ) return OnUserInfoRequest(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_FLAGS) return OnUserFlags(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_INVITE_USER) return OnInvite(member, unit.data);
+  if (main == MDM_GR_USER && (sub == SUB_GR_REFUSE_PLAYER || sub == SUB_GR_REFUSE_LOOKON))
+    return OnRefuseSeatUser(member, sub, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_REFUSE) return OnUserRefuse(member, unit.data);
   if (main == MDM_GF_FRAME && sub == SUB_GF_READY) return OnReady(member, unit.data);
   if (main == MDM_GF_GAME && sub == SUB_C_REQUEST_MANUAL) {
     if (!unit.data.empty()) return false;
@@ -334,11 +339,16 @@ bool CGameRoom::OnStandUp(tagMember& member, const std::vector<BYTE>& data) {
     m_Tables[table]->referee.Forfeit(member.chair, END_USER_LEFT);
     FlushReferee(table);
   }
+  Unseat(member);
+  return true;
+}
+
+void CGameRoom::Unseat(tagMember& member) {
+  const WORD table = member.table;
   LeaveChair(table, member.chair);
   member.table = member.chair = INVALID_ID;
   SetStatus(member, US_FREE);
   SendTableState(table);
-  return true;
 }
 
 void CGameRoom::LeaveChair(WORD tableId, WORD chair) {

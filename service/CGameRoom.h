@@ -62,6 +62,15 @@ private:
   // password (or the table has none).
   bool PasswordLetsIn(const tagTable& table, const tagUserSitDown& request, const tagMember& member);
   void LeaveChair(WORD tableId, WORD chair);
+  // A seated member leaves his chair (no game running).
+  void Unseat(tagMember& member);
+  // Invitations and a player's refusals at his table (CGameRoomInvitation.cpp).
+  bool OnInvite(tagMember& member, const std::vector<BYTE>& data);
+  bool OnRefuseSeatUser(tagMember& member, WORD sub, const std::vector<BYTE>& data);
+  bool OnUserRefuse(tagMember& member, const std::vector<BYTE>& data);
+  // Sends the user away from the player's table: off his chair when no
+  // game runs, or from looking on.
+  void SendAway(const tagMember& player, DWORD userId, bool seated, bool watching);
   bool OnReady(tagMember& member, const std::vector<BYTE>& data);
   // The chat (CGameRoomChat.cpp).
   bool OnHallChat(tagMember& member, const std::vector<BYTE>& data);

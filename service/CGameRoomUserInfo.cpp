@@ -7,14 +7,6 @@
 #include "service/CGameRoomMember.h"
 #include "service/RecordFields.h"
 
-namespace {
-
-constexpr DWORD FLAG_NO_INVITATIONS = 0x01;
-constexpr DWORD FLAG_NO_WHISPERS = 0x02;
-constexpr DWORD FLAG_BUSY = 0x08;
-
-}  // namespace
-
 bool CGameRoom::OnUserInfoRequest(tagMember& member, const std::vector<BYTE>& data) {
   DWORD userId = 0;
   if (!ReadExact(data, userId)) return false;
@@ -43,8 +35,8 @@ bool CGameRoom::OnUserFlags(tagMember& member, const std::vector<BYTE>& data) {
   DWORD flags = 0;
   if (!ReadExact(data, flags)) return false;
   // Only the status buttons' bits; busy and no invitations exclude each other.
-  if ((flags & ~(FLAG_NO_INVITATIONS | FLAG_NO_WHISPERS | FLAG_BUSY)) != 0 ||
-      (flags & (FLAG_NO_INVITATIONS | FLAG_BUSY)) == (FLAG_NO_INVITATIONS | FLAG_BUSY))
+  if ((flags & ~(USER_FLAG_NO_INVITE | USER_FLAG_NO_WHISPER | USER_FLAG_BUSY)) != 0 ||
+      (flags & (USER_FLAG_NO_INVITE | USER_FLAG_BUSY)) == (USER_FLAG_NO_INVITE | USER_FLAG_BUSY))
     return true;
   member.flags = flags;
   const tagUserFlagsRecord record{member.account.userId, flags};

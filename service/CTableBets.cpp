@@ -37,16 +37,16 @@ std::vector<CTableBets::tagPayout> CTableBets::Settle(std::optional<BYTE> winnin
   for (const tagBet& bet : m_Bets) {
     const INT64 winners = winningSide ? Pool(bet.stage, *winningSide) : 0;
     if (winners == 0) {
-      payouts.push_back({bet.userId, bet.stage, bet.amount, bet.amount, RESULT_REFUNDED});
+      payouts.push_back({bet.userId, bet.stage, bet.amount, bet.amount, BET_RESULT_REFUNDED});
     } else if (bet.side != *winningSide) {
-      payouts.push_back({bet.userId, bet.stage, 0, bet.amount, RESULT_LOST});
+      payouts.push_back({bet.userId, bet.stage, 0, bet.amount, BET_RESULT_LOST});
     } else {
       INT64 losers = 0;
       for (BYTE side = 0; side < SIDE_COUNT; ++side)
         if (side != *winningSide) losers += Pool(bet.stage, side);
       // Wide enough for any product of two silver amounts.
       const auto gain = INT64(__int128(losers) * bet.amount * 95 / (__int128(winners) * 100));
-      payouts.push_back({bet.userId, bet.stage, bet.amount + gain, bet.amount + gain, RESULT_WON});
+      payouts.push_back({bet.userId, bet.stage, bet.amount + gain, bet.amount + gain, BET_RESULT_WON});
     }
   }
   m_cbStatus = winningSide ? SETTLED : NO_BETTING;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/BetRecords.h"
+#include "lobby/room/NoticeRecords.h"
 
 class CTableBets {
 public:
@@ -30,10 +31,6 @@ public:
   // Stones on the board at which stage 2 opens and at which it closes.
   static constexpr int STAGE_TWO_STONES = 16;
   static constexpr int CLOSING_STONES = 31;
-  // Results of the bet result record.
-  static constexpr BYTE RESULT_WON = 104;
-  static constexpr BYTE RESULT_LOST = 105;
-  static constexpr BYTE RESULT_REFUNDED = 106;
 
   struct tagBet {
     DWORD userId = 0;

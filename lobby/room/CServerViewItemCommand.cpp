@@ -22,18 +22,10 @@
 namespace {
 
 constexpr DWORD kInvitePause = 10;
-constexpr DWORD USER_FLAG_BUSY = 0x08;
 constexpr DWORD MASTER_RIGHT_SYSTEM_MESSAGE = 1u << 24;
 constexpr DWORD MASTER_RIGHT_ROOM_MANAGE = 1u << 25;
 
 #pragma pack(push, 1)
-// (3,7) invitation to the own table.
-struct tagTableInviteRequest {
-  WORD wServerID;
-  WORD wTableID;
-  DWORD dwUserID;
-  BYTE cbKind;
-};
 // (3,201) invitation into the own society.
 struct tagSocietyInviteRequest {
   DWORD dwUserID;
@@ -46,11 +38,9 @@ struct tagKickUser {
   WORD wReserved;
 };
 #pragma pack(pop)
-static_assert(sizeof(tagTableInviteRequest) == 9);
 static_assert(sizeof(tagSocietyInviteRequest) == 30);
 static_assert(sizeof(tagKickUser) == 6);
 
-constexpr WORD SUB_GR_INVITE_USER = 7;
 constexpr WORD SUB_GR_KICK_USER = 4;
 constexpr BYTE INVITE_KIND_GAME = 0;
 

@@ -4,6 +4,7 @@
 #include "platform/win32/WinTypes.h"
 
 // Main 3.
+constexpr WORD SUB_GR_INVITE_USER = 7;
 constexpr WORD SUB_GR_TABLE_INVITE = 6;
 constexpr WORD SUB_GR_SOCIETY_INVITE = 201;
 constexpr WORD SUB_GR_SOCIETY_INVITE_ANSWER = 202;
@@ -25,6 +26,13 @@ constexpr WORD SERVER_NOTICE_HEAD = 6;
 constexpr int SOUND_INVITATION = 12;
 
 #pragma pack(push, 1)
+// (3,7) invitation to the own table.
+struct tagTableInviteRequest {
+  WORD wServerID;
+  WORD wTableID;
+  DWORD dwUserID;
+  BYTE cbKind;
+};
 struct tagTableInvite {
   WORD wServerID;
   WORD wTableID;
@@ -47,6 +55,7 @@ struct tagBetResult {
   BYTE cbResult;
 };
 #pragma pack(pop)
+static_assert(sizeof(tagTableInviteRequest) == 9);
 static_assert(sizeof(tagTableInvite) == 9);
 static_assert(sizeof(tagSocietyInvite) == 52);
 static_assert(sizeof(tagSocietyInviteAnswer) == 9);

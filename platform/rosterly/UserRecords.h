@@ -22,6 +22,7 @@ constexpr BYTE COMPANION_DETEST = 2;
 // User flags.
 constexpr DWORD USER_FLAG_NO_INVITE = 0x01;
 constexpr DWORD USER_FLAG_NO_WHISPER = 0x02;
+constexpr DWORD USER_FLAG_BUSY = 0x08;
 
 #pragma pack(push, 1)
 

@@ -739,7 +739,11 @@ TEST_F(GameRoomTest, RoomRequestsOfTheWrongSizeCloseOnlyThatLink) {
                {MDM_GR_USER, SUB_GR_TRUMPET, sizeof(tagTrumpetRequest) + 1},
                {MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, sizeof(tagLookonStandUp) + 1},
                {MDM_GR_USER, SUB_GR_USER_INFO_REQ, sizeof(DWORD) + 1},
-               {MDM_GR_USER, SUB_GR_USER_FLAGS, sizeof(DWORD) - 1}};
+               {MDM_GR_USER, SUB_GR_USER_FLAGS, sizeof(DWORD) - 1},
+               {MDM_GR_USER, SUB_GR_INVITE_USER, sizeof(tagTableInviteRequest) + 1},
+               {MDM_GR_USER, SUB_GR_REFUSE_PLAYER, sizeof(tagRefuseSeatUser) - 1},
+               {MDM_GR_USER, SUB_GR_REFUSE_LOOKON, sizeof(tagRefuseSeatUser) + 1},
+               {MDM_GR_USER, SUB_GR_USER_REFUSE, sizeof(tagUserRefuse) - 1}};
   auto alice = Enter(m_dwAlice, u"white-stone");
   for (const auto& c : cases) {
     auto bob = Enter(m_dwBob, u"black-stone");
@@ -904,4 +908,73 @@ TEST_F(GameRoomTest, UsersSetTheirFlagsAndAskForEachOthersRecords) {
     if (enter.dwUserID == m_dwAlice) heard = enter.dwUserFlags == 0x02u;
   }
   EXPECT_TRUE(heard);
+}
+
+TEST_F(GameRoomTest, APlayerInvitesToHisTableAndSendsAwayWhomHeRefuses) {
+  const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto carol = Enter(carolId, u"red-stone");
+  // Waits on Alice's link until the user's status is as wanted.
+  auto statusBecomes = [&](DWORD user, WORD table, WORD firstWatched) {
+    tagUserStatus status{};
+    while (alice->NextStatus(user, status))
+      if (status.wTableID == table && status.wLookonTable[0] == firstWatched) return true;
+    return false;
+  };
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 4, Seat(0, 0)));
+  ASSERT_TRUE(statusBecomes(m_dwAlice, 0, INVALID_ID));
+
+  // Invitations that are not Alice's to give reach nobody.
+  const tagTableInviteRequest dropped[] = {
+      {CGameRoom::SERVER_ID, 3, m_dwBob, 0}, {CGameRoom::SERVER_ID, 0, m_dwBob, 1},
+      {CGameRoom::SERVER_ID, 0, 4242, 0},    {CGameRoom::SERVER_ID, 0, m_dwAlice, 0}};
+  for (const auto& invite : dropped) ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_INVITE_USER, invite));
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{CGameRoom::SERVER_ID, 0, m_dwBob, 0}));
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{CGameRoom::SERVER_ID, 0, m_dwBob, 2}));
+  tagTableInvite invite{};
+  ASSERT_TRUE(bob->NextRecord(MDM_GR_USER, SUB_GR_TABLE_INVITE, invite));
+  EXPECT_EQ(+invite.wServerID, CGameRoom::SERVER_ID);
+  EXPECT_EQ(+invite.wTableID, 0);
+  EXPECT_EQ(+invite.dwInviterUserID, m_dwAlice);
+  EXPECT_EQ(+invite.cbInviteKind, 2);
+  // A user who takes no invitations is not asked; the inviter is told.
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_FLAGS, DWORD(0x01)));
+  ASSERT_NE(alice->Next(MDM_GR_USER, SUB_GR_USER_FLAGS), nullptr);
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{CGameRoom::SERVER_ID, 0, m_dwBob, 0}));
+  const Received* failure = alice->Next(MDM_GR_USER, 115);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(TextAfter(*failure, 4), u"对方不接受邀请。");
+  ASSERT_TRUE(bob->Send(MDM_GR_LOGON, 210));
+  ASSERT_NE(bob->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_TABLE_INVITE), 1u);
+
+  // Refusals: a player off his chair (3,8), a looker-on (3,9), either (3,10).
+  struct Case {
+    const char* name;
+    DWORD user;
+    bool seat;
+    WORD sub;
+  };
+  const Case cases[] = {{"player", m_dwBob, true, SUB_GR_REFUSE_PLAYER},
+                        {"looker-on", carolId, false, SUB_GR_REFUSE_LOOKON},
+                        {"player by the game window", m_dwBob, true, SUB_GR_USER_REFUSE},
+                        {"looker-on by the game window", carolId, false, SUB_GR_USER_REFUSE}};
+  for (const Case& c : cases) {
+    RoomClient& refused = c.user == m_dwBob ? *bob : *carol;
+    ASSERT_TRUE(refused.Send(MDM_GR_USER, c.seat ? 4 : 2, Seat(0, 1))) << c.name;
+    ASSERT_TRUE(statusBecomes(c.user, c.seat ? 0 : INVALID_ID, c.seat ? INVALID_ID : 0)) << c.name;
+    // Nobody but the player himself refuses at his table.
+    const WORD otherSub = c.sub == SUB_GR_USER_REFUSE ? SUB_GR_REFUSE_PLAYER : c.sub;
+    RoomClient& bystander = c.user == m_dwBob ? *carol : *bob;
+    ASSERT_TRUE(bystander.Send(MDM_GR_USER, otherSub, tagRefuseSeatUser{0, 1, m_dwAlice, c.user})) << c.name;
+    if (c.sub == SUB_GR_USER_REFUSE) ASSERT_TRUE(alice->Send(MDM_GR_USER, c.sub, tagUserRefuse{c.user, 0})) << c.name;
+    else ASSERT_TRUE(alice->Send(MDM_GR_USER, c.sub, tagRefuseSeatUser{0, 1, m_dwAlice, c.user})) << c.name;
+    ASSERT_TRUE(statusBecomes(c.user, INVALID_ID, INVALID_ID)) << c.name;
+    const Received* told = refused.Next(MDM_GR_USER, 115);
+    ASSERT_NE(told, nullptr) << c.name;
+    EXPECT_EQ(TextAfter(*told, 4), u"玩家拒绝了您，请另选座位。") << c.name;
+  }
+  EXPECT_EQ(bob->Count(MDM_GR_USER, 115), 2u);
+  EXPECT_EQ(carol->Count(MDM_GR_USER, 115), 2u);
 }
