@@ -26,16 +26,20 @@ Image Solid(BYTE alpha) {
 }
 
 // The source as pixman samples it for the target: unscaled sources are used
-// as they are; scaled ones get a transform from target-relative positions
-// to source positions and nearest-pixel sampling.
+// as they are; scaled ones are cut to their rectangle, whose edge pixels
+// stand in for anything beyond it, and get a transform from target-relative
+// positions to source positions with nearest-pixel sampling.
 Image MappedSource(const Mapping& mapping) {
-  Image source = Wrap(mapping.source);
   int sw = mapping.sourceRect.right - mapping.sourceRect.left;
   int sh = mapping.sourceRect.bottom - mapping.sourceRect.top;
   int tw = mapping.target.right - mapping.target.left;
   int th = mapping.target.bottom - mapping.target.top;
   if (sw == tw && sh == th)
-    return source;
+    return Wrap(mapping.source);
+  const PixelView& whole = mapping.source;
+  PixelView part{whole.Row(mapping.sourceRect.top) + mapping.sourceRect.left, whole.stride, sw, sh, false};
+  Image source = Wrap(part);
+  pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
   // A sample at the target pixel's centre; pixman's nearest filter rounds
   // down from just below the point, so the point is nudged up by one unit.
   // Scales are rounded up so that a centre falling exactly on a source pixel
@@ -45,8 +49,8 @@ Image MappedSource(const Mapping& mapping) {
   pixman_transform_init_identity(&transform);
   transform.matrix[0][0] = pixman_fixed_t(((int64_t(sw) << 16) + tw - 1) / tw);
   transform.matrix[1][1] = pixman_fixed_t(((int64_t(sh) << 16) + th - 1) / th);
-  transform.matrix[0][2] = pixman_int_to_fixed(mapping.sourceRect.left) + pixman_fixed_e;
-  transform.matrix[1][2] = pixman_int_to_fixed(mapping.sourceRect.top) + pixman_fixed_e;
+  transform.matrix[0][2] = pixman_fixed_e;
+  transform.matrix[1][2] = pixman_fixed_e;
   pixman_image_set_transform(source.get(), &transform);
   pixman_image_set_filter(source.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
   return source;

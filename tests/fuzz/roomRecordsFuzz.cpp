@@ -17,6 +17,7 @@
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/ModalScript.h"
+#include "platform/win32/WinModule.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinProfile.h"
 #include "tests/fuzz/FuzzUnits.h"
@@ -47,6 +48,10 @@ private:
 struct Lobby {
   Lobby() {
     PrepareFuzzProcess();
+    // NOTE: the fuzzer keeps counters inside every instrumented module; a
+    // module unloaded with its last room would leave them pointing nowhere.
+    LoadLibraryW(u"Netharbor.dll");
+    LoadLibraryW(u"Rosterly.dll");
     std::filesystem::create_directories(folders.Work());
     WriteProfileString(u"Quilstone", u"WorkDirectory", Utf16FromUtf8(folders.Work()).c_str());
     std::filesystem::copy(std::filesystem::path(KESTRIMO_SOURCE_DIR) / "data" / "Stonewick",

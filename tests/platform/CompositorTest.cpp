@@ -105,3 +105,29 @@ TEST(Compositing, RandomBlitsMatchThePerPixelDefinition) {
       }
   }
 }
+
+TEST(Compositing, LongStretchesOfThinSourcesReachTheTargetsEnd) {
+  struct Case {
+    int sourceWidth, sourceHeight, targetWidth, targetHeight;
+  };
+  const Case cases[] = {{1, 1, 700, 3}, {1, 4, 997, 4}, {3, 1, 3, 640}, {2, 2, 513, 777}};
+  for (const Case& c : cases) {
+    // The source sits inside a larger picture whose other pixels must
+    // never be sampled.
+    Canvas source(c.sourceWidth + 2, c.sourceHeight + 2, RGB(255, 0, 0));
+    for (int y = 1; y <= c.sourceHeight; ++y)
+      for (int x = 1; x <= c.sourceWidth; ++x)
+        source.Pixel(x, y) = 0xFF000000u | DWORD(x * 40) << 8 | DWORD(y * 50);
+    Canvas target(c.targetWidth, c.targetHeight, RGB(0, 0, 255));
+    ASSERT_TRUE(StretchBlt(target.dc(), 0, 0, c.targetWidth, c.targetHeight, source.dc(), 1, 1, c.sourceWidth,
+                           c.sourceHeight, SRCCOPY));
+    for (int y = 0; y < c.targetHeight; ++y)
+      for (int x = 0; x < c.targetWidth; ++x) {
+        int sx = 1 + Sample(x, c.sourceWidth, c.targetWidth);
+        int sy = 1 + Sample(y, c.sourceHeight, c.targetHeight);
+        ASSERT_EQ(target.Pixel(x, y), source.Pixel(sx, sy))
+            << c.sourceWidth << "x" << c.sourceHeight << " onto " << c.targetWidth << "x" << c.targetHeight << " at "
+            << x << "," << y;
+      }
+  }
+}
