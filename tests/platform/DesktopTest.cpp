@@ -397,9 +397,12 @@ TEST_F(DesktopTest, OtherProgramsTopLevelWindowsAreListedWithTitleAndClass) {
   }
   const ::Window analyser = m_x.MakeWindow("Yixin Board", "Analyser");
   const ::Window solver = m_x.MakeWindow("RenjuSolver", "Solver");
-  ASSERT_TRUE(Eventually([&] { return has(everyWindow(), u"Yixin Board", u"Analyser") == 1; }));
+  // A window manager lists new windows one by one: wait for both.
+  ASSERT_TRUE(Eventually([&] {
+    const auto now = everyWindow();
+    return has(now, u"Yixin Board", u"Analyser") == 1 && has(now, u"RenjuSolver", u"Solver") == 1;
+  }));
   const auto seen = everyWindow();
-  EXPECT_EQ(has(seen, u"RenjuSolver", u"Solver"), 1);
   // This program's own windows are listed once, as its own.
   EXPECT_EQ(has(seen, u"desk-mine", u"DesktopTestWindow"), 1);
   HWND found = FindWindow(nullptr, u"RenjuSolver");
@@ -425,8 +428,8 @@ TEST_F(DesktopTest, AnotherProgramsWindowFoundByClassIsBroughtForward) {
   const ::Window first = m_x.MakeWindow("first copy", "RunningCopy");
   m_x.Lower(first);
   ASSERT_TRUE(Eventually([&] { return StackedAbove("desk-front", "first copy"); }));
-  HWND running = FindWindow(u"RunningCopy", nullptr);
-  ASSERT_NE(running, nullptr);
+  HWND running = nullptr;
+  ASSERT_TRUE(Eventually([&] { return (running = FindWindow(u"RunningCopy", nullptr)) != nullptr; }));
   EXPECT_TRUE(SetForegroundWindow(running));
   EXPECT_TRUE(Eventually([&] { return StackedAbove("first copy", "desk-front"); }));
   m_x.Destroy(first);
