@@ -12,6 +12,14 @@ tagUserScore ScoreBlockOf(const tagUserInfoScore& s) {
                       s.dwDrawCount,  s.dwCounterB,  s.dwCounterC,  s.lCounterD};
 }
 
+// The record with its texts ended within their arrays.
+tagUserInfo EndedTexts(tagUserInfo info) {
+  info.szNickName[LEN_USER_NICKNAME - 1] = 0;
+  info.szSignature[LEN_USER_SIGNATURE - 1] = 0;
+  info.szSocietyName[LEN_USER_SOCIETY - 1] = 0;
+  return info;
+}
+
 } // namespace
 
 bool CClientUserItem::IsSitAtTable(WORD table) const {
@@ -35,11 +43,7 @@ void CClientUserItem::SetUserFlags(DWORD flags) {
 }
 
 void CClientUserItem::SetUserInfo(const tagUserInfo& info, const BYTE* customFace) {
-  m_UserInfo = info;
-  // Texts end within their arrays.
-  m_UserInfo.szNickName[LEN_USER_NICKNAME - 1] = 0;
-  m_UserInfo.szSignature[LEN_USER_SIGNATURE - 1] = 0;
-  m_UserInfo.szSocietyName[LEN_USER_SOCIETY - 1] = 0;
+  m_UserInfo = EndedTexts(info);
   // The status block follows the record until a status record arrives.
   m_UserStatus.cbCarried = info.cbStatusCarried;
   m_UserStatus.wTableID = info.wTableID;
@@ -57,10 +61,7 @@ void CClientUserItem::SetUserInfo(const tagUserInfo& info, const BYTE* customFac
 
 void CClientUserItem::RefreshUserInfo(const tagUserInfo& info) {
   const tagUserInfo held = m_UserInfo;
-  m_UserInfo = info;
-  m_UserInfo.szNickName[LEN_USER_NICKNAME - 1] = 0;
-  m_UserInfo.szSignature[LEN_USER_SIGNATURE - 1] = 0;
-  m_UserInfo.szSocietyName[LEN_USER_SOCIETY - 1] = 0;
+  m_UserInfo = EndedTexts(info);
   m_UserInfo.dwCustomFaceID = held.dwCustomFaceID;
   m_UserInfo.cbStatusCarried = held.cbStatusCarried;
   m_UserInfo.wTableID = held.wTableID;
