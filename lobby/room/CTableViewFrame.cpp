@@ -203,11 +203,16 @@ CRect CTableViewFrame::GetTableRect(WORD table) const {
 bool CTableViewFrame::UpdateTableView(WORD table) {
   if (GetView(table) == nullptr || m_nXTableCount == 0)
     return false;
-  if (m_hWnd != nullptr) {
-    const CRect cell = GetTableRect(table);
-    InvalidateRect(&cell, FALSE);
-    UpdateWindow();
-  }
+  if (m_hWnd == nullptr)
+    return true;
+  // A cell scrolled out of view has nothing to repaint.
+  CRect client;
+  GetClientRect(&client);
+  CRect shown;
+  if (!shown.IntersectRect(GetTableRect(table), client))
+    return true;
+  InvalidateRect(&shown, FALSE);
+  UpdateWindow();
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/rosterly/CPlazaRosterly.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/rosterly/CClientUserItem.h"
@@ -32,19 +31,26 @@ bool CPlazaRosterly::SetRosterlySink(IUnknownEx* pSink) {
   return m_pIRosterlySink != nullptr;
 }
 
-bool CPlazaRosterly::IsKnown(const CClientUserItem* user) const {
-  return user != nullptr && std::any_of(m_UserItems.begin(), m_UserItems.end(),
-                                        [user](const auto& item) { return item.get() == user; });
+bool CPlazaRosterly::IsKnown(const CClientUserItem* user) const { return m_SlotByItem.contains(user); }
+
+void CPlazaRosterly::CloseGaps() {
+  if (m_nGapCount == 0)
+    return;
+  std::erase(m_UserItems, nullptr);
+  for (std::size_t slot = 0; slot < m_UserItems.size(); ++slot)
+    m_SlotByItem[m_UserItems[slot].get()] = slot;
+  m_nGapCount = 0;
 }
 
 bool CPlazaRosterly::DeleteUserItem(CClientUserItem* user) {
-  auto found = std::find_if(m_UserItems.begin(), m_UserItems.end(),
-                            [user](const auto& item) { return item.get() == user; });
-  if (found == m_UserItems.end())
+  const auto found = m_SlotByItem.find(user);
+  if (found == m_SlotByItem.end())
     return false;
   // The item stays valid until the sink returns.
-  std::unique_ptr<CClientUserItem> leaving = std::move(*found);
-  m_UserItems.erase(found);
+  std::unique_ptr<CClientUserItem> leaving = std::move(m_UserItems[found->second]);
+  ++m_nGapCount;
+  m_SlotByItem.erase(found);
+  m_ItemByUserID.erase(leaving->GetUserID());
   if (m_pIRosterlySink != nullptr)
     m_pIRosterlySink->OnUserLeave(leaving.get());
   return true;
@@ -58,6 +64,8 @@ CClientUserItem* CPlazaRosterly::ActiveUserItem(const tagUserInfo& info, const B
   m_UserItems.push_back(std::make_unique<CClientUserItem>());
   CClientUserItem* user = m_UserItems.back().get();
   user->SetUserInfo(info, customFace);
+  m_SlotByItem.emplace(user, m_UserItems.size() - 1);
+  m_ItemByUserID.emplace(user->GetUserID(), user);
   if (m_pUserInformation != nullptr)
     user->SetCompanion(m_pUserInformation->GetCompanion(info.dwUserID));
   if (m_pIRosterlySink != nullptr)
@@ -104,14 +112,13 @@ bool CPlazaRosterly::UpdateUserCustomFace(CClientUserItem* user, DWORD customFac
 }
 
 CClientUserItem* CPlazaRosterly::EnumUserItem(WORD index) {
+  CloseGaps();
   return index < m_UserItems.size() ? m_UserItems[index].get() : nullptr;
 }
 
 CClientUserItem* CPlazaRosterly::SearchUserByUserID(DWORD userID) {
-  for (const auto& item : m_UserItems)
-    if (item->GetUserID() == userID)
-      return item.get();
-  return nullptr;
+  const auto found = m_ItemByUserID.find(userID);
+  return found != m_ItemByUserID.end() ? found->second : nullptr;
 }
 
 CClientUserItem* CPlazaRosterly::SearchUserByNickName(LPCTSTR nickName) {
@@ -119,9 +126,9 @@ CClientUserItem* CPlazaRosterly::SearchUserByNickName(LPCTSTR nickName) {
     return nullptr;
   const std::u16string_view wanted(nickName);
   for (const auto& item : m_UserItems)
-    if (wanted == item->GetNickName())
+    if (item != nullptr && wanted == item->GetNickName())
       return item.get();
   return nullptr;
 }
 
-DWORD CPlazaRosterly::GetActiveUserCount() { return DWORD(m_UserItems.size()); }
+DWORD CPlazaRosterly::GetActiveUserCount() { return DWORD(m_UserItems.size() - m_nGapCount); }

@@ -2,7 +2,9 @@
 // The room's user manager: the users a game server announced, in the order
 // they came, each owned here until it leaves.
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rosterly/IPlazaRosterly.h"
@@ -32,8 +34,15 @@ public:
 
 private:
   bool IsKnown(const CClientUserItem* user) const;
+  // Closes the gaps that departures left, keeping the order.
+  void CloseGaps();
 
   CUserInformation* m_pUserInformation = nullptr;
   IRosterlySink* m_pIRosterlySink = nullptr;
+  // In the order of arrival; a departure leaves a null gap until the next
+  // enumeration, so that many departures cost no shifting each.
   std::vector<std::unique_ptr<CClientUserItem>> m_UserItems;
+  std::size_t m_nGapCount = 0;
+  std::unordered_map<const CClientUserItem*, std::size_t> m_SlotByItem;
+  std::unordered_map<DWORD, CClientUserItem*> m_ItemByUserID;
 };

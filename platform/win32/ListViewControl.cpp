@@ -29,7 +29,7 @@ int CopyOut(const std::u16string& text, LPWSTR buffer, int size) {
 
 HGDIOBJ FontOr(HFONT font) { return font ? HGDIOBJ(font) : ::GetStockObject(DEFAULT_GUI_FONT); }
 
-int FontHeight(HWND hwnd, HFONT font) {
+int MeasureFontHeight(HWND hwnd, HFONT font) {
   HDC dc = ::GetDC(hwnd);
   HGDIOBJ old = ::SelectObject(dc, FontOr(font));
   TEXTMETRICW metrics{};
@@ -63,6 +63,7 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       m_font = reinterpret_cast<HFONT>(wParam);
       m_rowHeight = 0;
+      m_fontHeight = 0;
       if (m_header) ::SendMessage(m_header, WM_SETFONT, wParam, lParam);
       Layout();
       if (LOWORD(lParam)) ::InvalidateRect(m_hwnd, nullptr, TRUE);
@@ -237,9 +238,14 @@ void ListViewControl::OnCreate() {
   Layout();
 }
 
-int ListViewControl::HeaderHeight() const {
+int ListViewControl::FontHeight() {
+  if (m_fontHeight == 0) m_fontHeight = MeasureFontHeight(m_hwnd, m_font);
+  return m_fontHeight;
+}
+
+int ListViewControl::HeaderHeight() {
   if (!m_header || (Style() & LVS_NOCOLUMNHEADER)) return 0;
-  return FontHeight(m_hwnd, m_font) + kHeaderPadding;
+  return FontHeight() + kHeaderPadding;
 }
 
 void ListViewControl::Layout() {
@@ -252,7 +258,7 @@ void ListViewControl::Layout() {
 
 int ListViewControl::RowHeight() {
   if (m_rowHeight > 0) return m_rowHeight;
-  int height = FontHeight(m_hwnd, m_font) + 4;
+  int height = FontHeight() + 4;
   int imageHeight = 0;
   if (ImageList_GetIconSize(m_images[LVSIL_SMALL], nullptr, &imageHeight)) height = std::max(height, imageHeight + 1);
   if (Style() & LVS_OWNERDRAWFIXED) {
@@ -301,9 +307,9 @@ int ListViewControl::InsertItem(const LVITEMW& item) {
   ::InvalidateRect(m_hwnd, nullptr, TRUE);
   NotifyItem(LVN_INSERTITEM, at, 0, POINT{0, 0});
   // The handler may have changed the rows: find the new one again.
-  if ((item.mask & LVIF_STATE) && item.stateMask && SerialIndex(serial) >= 0)
-    SetItemState(SerialIndex(serial), item.state, item.stateMask);
-  return SerialIndex(serial);
+  if ((item.mask & LVIF_STATE) && item.stateMask && SerialIndex(serial, at) >= 0)
+    SetItemState(SerialIndex(serial, at), item.state, item.stateMask);
+  return SerialIndex(serial, at);
 }
 
 bool ListViewControl::SetItem(const LVITEMW& item) {
@@ -589,8 +595,9 @@ bool ListViewControl::Sort(PFNLVCOMPARE compare, LPARAM param) {
   return true;
 }
 
-int ListViewControl::SerialIndex(unsigned serial) const {
+int ListViewControl::SerialIndex(unsigned serial, int likely) const {
   if (serial == 0) return -1;
+  if (Valid(likely) && m_rows[std::size_t(likely)].serial == serial) return likely;
   for (int i = 0; i < Count(); ++i)
     if (m_rows[std::size_t(i)].serial == serial) return i;
   return -1;
@@ -782,12 +789,14 @@ void ListViewControl::ScrollTo(int position) {
 }
 
 void ListViewControl::InvalidateRow(int index) {
-  RECT rect{};
-  if (!ItemRect(index, LVIR_BOUNDS, rect)) return;
+  if (!Valid(index)) return;
+  const RECT content = ContentRect();
+  const int top = content.top + index * RowHeight() - m_scroll.Position();
+  // A row scrolled out of view has nothing to repaint.
+  if (top >= content.bottom || top + RowHeight() <= content.top) return;
   RECT client{};
   ::GetClientRect(m_hwnd, &client);
-  rect.left = 0;
-  rect.right = client.right;
+  const RECT rect{0, top, client.right, top + RowHeight()};
   ::InvalidateRect(m_hwnd, &rect, TRUE);
 }
 

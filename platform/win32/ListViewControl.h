@@ -37,7 +37,9 @@ private:
   void OnCreate();
   void Layout();
   int RowHeight();
-  int HeaderHeight() const;
+  // The font's height, measured once per font.
+  int FontHeight();
+  int HeaderHeight();
   RECT ContentRect();
   int ColumnWidth(int column) const;
   int ColumnLeft(int column) const;
@@ -60,7 +62,8 @@ private:
   int HitTest(LVHITTESTINFO& info, bool subItems);
   bool EnsureVisible(int index, bool partialOk);
   bool Sort(PFNLVCOMPARE compare, LPARAM param);
-  int SerialIndex(unsigned serial) const;
+  // The row of a serial; the likely row is looked at first.
+  int SerialIndex(unsigned serial, int likely = -1) const;
 
   // Moves every row to the state that desired() gives for the bits in mask,
   // with LVN_ITEMCHANGING/LVN_ITEMCHANGED for each row that changes; rows
@@ -93,6 +96,7 @@ private:
   COLORREF m_textColor = CLR_DEFAULT;
   COLORREF m_textBkColor = CLR_DEFAULT;
   int m_rowHeight = 0;    // 0: not measured yet
+  int m_fontHeight = 0;   // 0: not measured yet
   int m_fixedHeight = 0;  // set by LVM_SETROWHEIGHT
   unsigned m_nextSerial = 0;
   unsigned m_markSerial = 0;  // the selection mark, 0 for none

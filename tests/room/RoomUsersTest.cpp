@@ -151,6 +151,44 @@ TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuTha
   EXPECT_EQ(room->GetUserListControl().GetItemCount(), 4);
 }
 
+// Departures in the middle keep everyone else in the order of arrival, in
+// the user manager and the user list alike; a departed user is not found,
+// and a newcomer comes last.
+TEST_F(RoomUsersTest, DeparturesKeepTheOthersInTheOrderOfArrival) {
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  for (DWORD id = 5001; id <= 5006; ++id)
+    server.Queue(3, 100, UserEnterRecord(id, WORD(id - 5001), 0, peer::US_SIT, std::u16string(1, char16_t(u'a' + id % 10))));
+  Sync(u"arrived");
+  for (DWORD id : {5002u, 5005u, 5006u})
+    server.Queue(3, 104, UserStatusRecord(id, 0xFFFF, 0xFFFF, peer::US_GONE, {}, {}));
+  Sync(u"left");
+  server.Queue(3, 100, UserEnterRecord(5002, 0xFFFF, 0xFFFF, peer::US_FREE, u"again"));
+  Sync(u"back");
+  const std::vector<DWORD> expected{OTHER_USER_ID, OWN_USER_ID, 5001, 5003, 5004, 5002};
+  IPlazaRosterly* users = room->GetPlazaRosterly();
+  ASSERT_EQ(users->GetActiveUserCount(), expected.size());
+  for (WORD i = 0; i < expected.size(); ++i) {
+    ASSERT_NE(users->EnumUserItem(i), nullptr);
+    EXPECT_EQ(users->EnumUserItem(i)->GetUserID(), expected[i]) << i;
+    ASSERT_NE(room->GetUserListControl().GetUserItem(i), nullptr);
+    EXPECT_EQ(room->GetUserListControl().GetUserItem(i)->GetUserID(), expected[i]) << i;
+  }
+  EXPECT_EQ(users->EnumUserItem(WORD(expected.size())), nullptr);
+  EXPECT_EQ(room->GetUserListControl().GetItemCount(), int(expected.size()));
+  EXPECT_EQ(User(5005), nullptr);
+  EXPECT_EQ(User(5006), nullptr);
+  EXPECT_EQ(std::u16string(User(5002)->GetNickName()), u"again");
+  // The grid lost the departed and kept the others.
+  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(1, 0), nullptr);
+  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(4, 0), nullptr);
+  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(3, 0), User(5004));
+  // A status for a departed user changes nothing.
+  server.Queue(3, 104, UserStatusRecord(5005, 2, 1, peer::US_SIT, {}, {}));
+  Sync(u"stale");
+  EXPECT_EQ(users->GetActiveUserCount(), expected.size());
+  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(2, 1), nullptr);
+}
+
 TEST_F(RoomUsersTest, TitleAndFlagsRecordsReachTheUserAndOthersAreIgnored) {
   Enter(LogonReplies(0xFFFF, peer::US_FREE));
   std::vector<BYTE> title(9, 0), flags(8, 0), unknown(8, 0);
