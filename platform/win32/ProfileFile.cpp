@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/win32/AtomicFile.h"
+#include "platform/win32/SettingsFileReader.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinProfile.h"
 
@@ -76,7 +77,7 @@ bool ProfileFile::Load(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
   std::string data;
-  if (!ReadWholeFile(path, data, MAX_SETTINGS_FILE_BYTES)) return false;
+  if (!ReadSettingsFile(path, data)) return false;
   if (data.rfind("\xEF\xBB\xBF", 0) == 0) data.erase(0, 3);
   std::size_t start = 0;
   while (start < data.size()) {

@@ -12,6 +12,7 @@
 
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/RegistryTree.h"
+#include "platform/win32/SettingsFileReader.h"
 #include "platform/win32/WinProfile.h"
 #include "platform/win32/WinRegistry.h"
 
@@ -48,7 +49,7 @@ std::optional<OpenKey> KeyOf(const Registry& registry, HKEY key) {
 bool Load(RegistryTree& tree) {
   std::string text;
   const std::string path = GetRegistryFilePath();
-  if (!ReadWholeFile(path, text, MAX_SETTINGS_FILE_BYTES)) {
+  if (!ReadSettingsFile(path, text)) {
     tree.Parse({});
     return ::access(path.c_str(), F_OK) != 0;
   }

@@ -209,9 +209,15 @@ TEST_F(Profile, UnreadableFileIsNotOverwritten) {
 TEST_F(Profile, AnOversizedFileIsNeitherReadNorOverwritten) {
   const std::string huge = "[S]\nK=found\n" + std::string(MAX_SETTINGS_FILE_BYTES, ';');
   WriteFile(ProfilePath(), huge);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Read(u"S", u"K", u"d"), u"d");
   EXPECT_FALSE(WriteProfileString(u"S", u"K", u"V"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(ReadFile(ProfilePath()), huge);
+  // The user is told once which file it is and that nothing is saved to it.
+  EXPECT_NE(said.find(ProfilePath()), std::string::npos) << said;
+  EXPECT_NE(said.find("not saved"), std::string::npos) << said;
+  EXPECT_EQ(said.find(ProfilePath()), said.rfind(ProfilePath())) << said;
   // Up to the limit, it reads as usual.
   WriteFile(ProfilePath(), huge.substr(0, MAX_SETTINGS_FILE_BYTES));
   EXPECT_EQ(Read(u"S", u"K", u"d"), u"found");
