@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/ResidentMemory.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -28,21 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Resident memory of a process in MB, or -1.
-double ResidentMb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      double kb = 0;
-      status >> kb;
-      return kb / 1024.0;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return -1;
-}
 
 // Folders of one run, set in the environment.
 struct Folders {

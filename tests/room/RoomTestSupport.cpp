@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "lobby/room/WhisperRecords.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Utf.h"
@@ -174,6 +175,18 @@ std::vector<BYTE> UserStatusRecord(DWORD userId, WORD table, WORD chair, BYTE st
   record.Status.cbUserStatus = status;
   record.Status.cbLookonEvent = lookonEvent;
   return Bytes(record);
+}
+
+std::vector<BYTE> WhisperRecord(DWORD sender, DWORD target, const std::u16string& text, COLORREF color) {
+  tagWhisperChatHead head{};
+  head.wChatLength = WORD(text.size() + 1);
+  head.crChatColor = color;
+  head.dwSendUserID = sender;
+  head.dwTargetUserID = target;
+  std::vector<BYTE> record = Bytes(head);
+  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  record.insert(record.end(), {0, 0});
+  return record;
 }
 
 std::vector<BYTE> SystemLineRecord(const std::u16string& text, WORD flags) {

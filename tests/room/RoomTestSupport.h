@@ -128,6 +128,8 @@ std::vector<BYTE> UserEnterRecord(DWORD userId, WORD table, WORD chair, BYTE sta
 std::vector<BYTE> UserStatusRecord(DWORD userId, WORD table, WORD chair, BYTE status,
                                    const std::vector<WORD>& watched, const std::vector<WORD>& watchedChairs,
                                    BYTE lookonEvent = 0);
+// A whisper (3,223) with its text and a closing NUL.
+std::vector<BYTE> WhisperRecord(DWORD sender, DWORD target, const std::u16string& text, COLORREF color = 0x123456);
 // A system message (1000,1) with the chat flag: a marker line.
 std::vector<BYTE> SystemLineRecord(const std::u16string& text, WORD flags = 0x0001);
 // The usual answer to a room logon; the own user at that table.

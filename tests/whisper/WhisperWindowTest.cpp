@@ -34,18 +34,6 @@ namespace {
 
 constexpr DWORD THIRD_USER_ID = 4713;
 
-std::vector<BYTE> WhisperRecord(DWORD sender, DWORD target, const std::u16string& text, COLORREF color = 0x123456) {
-  tagWhisperChatHead head{};
-  head.wChatLength = WORD(text.size() + 1);
-  head.crChatColor = color;
-  head.dwSendUserID = sender;
-  head.dwTargetUserID = target;
-  std::vector<BYTE> record = Bytes(head);
-  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-  record.insert(record.end(), {0, 0});
-  return record;
-}
-
 std::u16string TextOf(CWnd& window) {
   CString text;
   window.GetWindowText(text);
