@@ -18,6 +18,12 @@ public:
     m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill);
   }
 
+  // Gives the pixel memory back; the surface is then empty.
+  void Release() {
+    m_width = m_height = 0;
+    std::vector<DWORD>().swap(m_pixels);
+  }
+
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   int Pitch() const { return m_width * 4; }

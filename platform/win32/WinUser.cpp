@@ -53,10 +53,22 @@ void NotifyMoved(Window* w, bool moved, bool sized) {
   }
 }
 
+// A top-level window holds its pixels only while it is shown; showing it
+// again paints it afresh.
+void FitSurface(Window* w) {
+  if (!w->surface) return;
+  if (!w->visible) {
+    w->surface->Release();
+  } else if (w->surface->Width() != w->Width() || w->surface->Height() != w->Height()) {
+    w->surface->Resize(w->Width(), w->Height());
+  }
+}
+
 void SetVisible(Window* w, bool visible) {
   if (w->visible == visible) return;
   if (!visible && w->parent && Wm().IsShown(w)) Wm().InvalidateUncovered(w->parent, w->rect);
   w->visible = visible;
+  FitSurface(w);
   if (visible) {
     w->style |= WS_VISIBLE;
     Wm().Invalidate(w, nullptr, true);
@@ -75,7 +87,7 @@ void Zoom(Window* w) {
   if (w->zoomed) w->normalRect = w->rect;
   const RECT next = w->zoomed ? Display::Instance().WorkArea() : w->normalRect;
   w->rect = next;
-  if (w->surface) w->surface->Resize(w->Width(), w->Height());
+  FitSurface(w);
   Wm().Invalidate(w, nullptr, true);
   Display::Instance().WindowChanged(w);
 }
@@ -355,7 +367,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       if (Window* above = Get(insertAfter)) Wm().PlaceAfter(w, above);
     }
   }
-  if (sized && w->surface) w->surface->Resize(w->Width(), w->Height());
+  if (sized) FitSurface(w);
   if ((moved || sized || restack) && redraw) {
     Wm().Invalidate(w, nullptr, true);
   } else if (sized && w->surface) {

@@ -119,7 +119,8 @@ Window* WindowManager::Create(const CREATESTRUCT& cs, const WindowClass& wndClas
   if (w->parent) {
     w->parent->children.push_back(w);
   } else {
-    w->surface = std::make_unique<Surface>(w->Width(), w->Height());
+    // Its pixels come when it is shown.
+    w->surface = std::make_unique<Surface>();
     m_topLevels.push_back(w);
   }
   return w;

@@ -136,6 +136,37 @@ TEST_F(RepaintTest, ChildrenStayRightWhenTheyChangeMoveOrGo) {
   }
 }
 
+// A hidden top-level window gives its pixels back; shown again, resized
+// while hidden or not, it shows what a full repaint does.
+TEST_F(RepaintTest, AHiddenWindowHoldsNoPixelsAndShowsRightAgain) {
+  HWND top = Top(kRed);
+  Child(top, RECT{10, 10, 200, 120}, Look{kGreen, true});
+  ExpectLikeFullRepaint(top, "shown");
+  EXPECT_EQ(WindowPicture(top).Width(), 320);
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"hidden and shown", [&] {}},
+      {"resized while hidden", [&] { SetWindowPos(top, nullptr, 0, 0, 280, 300, SWP_NOZORDER | SWP_NOMOVE); }},
+      {"repainted while hidden", [&] {
+         g_looks[top].color = kBlue;
+         InvalidateRect(top, nullptr, TRUE);
+         UpdateWindow(top);
+       }},
+  };
+  for (const auto& [name, step] : steps) {
+    ShowWindow(top, SW_HIDE);
+    PumpPendingMessages();
+    EXPECT_EQ(WindowPicture(top).Width(), 0) << name;
+    step();
+    EXPECT_EQ(WindowPicture(top).Height(), 0) << name;
+    ShowWindow(top, SW_SHOW);
+    ExpectLikeFullRepaint(top, name);
+    RECT rc{};
+    GetWindowRect(top, &rc);
+    EXPECT_EQ(WindowPicture(top).Width(), rc.right - rc.left) << name;
+    EXPECT_EQ(WindowPicture(top).Height(), rc.bottom - rc.top) << name;
+  }
+}
+
 TEST_F(RepaintTest, OverlappingSiblingsStayInTheirOrder) {
   for (DWORD siblingStyle : {DWORD{0}, WS_CLIPSIBLINGS}) {
     HWND top = Top(RGB(30, 30, 60));
