@@ -1,15 +1,27 @@
 // Resident memory that open whisper windows cost: a room entered over
-// loopback, then one whisper from each of as many senders as the room
-// keeps windows for, each window popping up. Run it on Xvfb or a desktop
-// for the figures with a display; without DISPLAY they are the headless
-// ones. The counter is the growth of VmRSS per window.
+// loopback, then twenty whispers from each of as many senders as the room
+// keeps windows for; every sender's window opens. The case runs in a child
+// process of its own. Run it on Xvfb or a desktop for the figures with a
+// display; without DISPLAY they are the headless ones.
+//
+// Figures of a release build on the development machine: MB per window,
+// and the resident memory of the whole child.
+//                                      per window   whole
+//   headless, hidden windows painted   1.5          62
+//   headless, now                      1.5          50
+//   on Xvfb, hidden windows painted    2.8          79
+//   on Xvfb, now                       2.8          67
+// A shown window's own picture (its size times four bytes, 1.35 MB) is
+// most of it; with a display the presenter holds a copy of it as well.
+// Pictures are shared between the windows. The drop in the whole comes
+// from hidden windows, which no longer hold a picture.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
-#include <vector>
 
 #include "bench/ResidentMemory.h"
 #include "platform/sharedrift/CParameterGlobal.h"
@@ -21,6 +33,13 @@
 namespace {
 
 constexpr DWORD FIRST_SENDER_ID = 5000;
+constexpr int LINES_PER_SENDER = 20;
+
+struct tagWhisperFigures {
+  double before = -1;
+  double after = -1;
+  int windows = 0;
+};
 
 int OpenWhisperWindows(CTestRoom& room) {
   int open = 0;
@@ -29,40 +48,66 @@ int OpenWhisperWindows(CTestRoom& room) {
   return open;
 }
 
-void BM_ResidentPerWhisperWindow(benchmark::State& state) {
-  constexpr int windows = CServerViewItem::MAX_WHISPER_WINDOWS;
-  for (auto _ : state) {
-    CParameterGlobal parameters;
-    parameters.DefaultParameter();
-    parameters.m_bAutoSaveWhisper = 0;
-    parameters.m_bWhisperPopup = 1;
-    RoomFixture lobby;
-    ScriptedGameServer server;
-    server.SetLogonReplies(LogonReplies(0xFFFF, peer::US_FREE));
-    CTestRoom* room = lobby.Enter(server.GetPort());
-    if (room == nullptr || !lobby.WaitStatus(ServiceStatus_ServiceIng)) {
-      state.SkipWithError("the room was not entered");
-      return;
-    }
-    for (int i = 0; i < windows; ++i)
-      room->Receive(3, 100, UserEnterRecord(FIRST_SENDER_ID + i, 0xFFFF, 0xFFFF, peer::US_FREE,
-                                            u"s" + Utf16FromUtf8(std::to_string(i))));
-    // The room window itself is painted before the first figure.
-    PumpMessagesUntil([] { return false; }, 500);
-    const double before = ResidentMb(getpid());
-    for (int i = 0; i < windows; ++i) {
-      room->Receive(3, 223, WhisperRecord(FIRST_SENDER_ID + i, OWN_USER_ID, u"你好"));
+void Settle() { PumpMessagesUntil([] { return false; }, 500); }
+
+tagWhisperFigures MeasureWhisperWindows() {
+  tagWhisperFigures figures;
+  CParameterGlobal parameters;
+  parameters.DefaultParameter();
+  parameters.m_bAutoSaveWhisper = 0;
+  parameters.m_bWhisperPopup = 1;
+  RoomFixture lobby;
+  ScriptedGameServer server;
+  server.SetLogonReplies(LogonReplies(0xFFFF, peer::US_FREE));
+  CTestRoom* room = lobby.Enter(server.GetPort());
+  if (room == nullptr || !lobby.WaitStatus(ServiceStatus_ServiceIng))
+    return figures;
+  constexpr int senders = CServerViewItem::MAX_WHISPER_WINDOWS;
+  for (int i = 0; i < senders; ++i)
+    room->Receive(3, 100, UserEnterRecord(FIRST_SENDER_ID + i, 0xFFFF, 0xFFFF, peer::US_FREE,
+                                          u"s" + Utf16FromUtf8(std::to_string(i))));
+  // The room window itself is painted before the first figure.
+  Settle();
+  figures.before = ResidentMb(getpid());
+  for (int line = 0; line < LINES_PER_SENDER; ++line) {
+    for (int i = 0; i < senders; ++i) {
+      room->Receive(3, 223, WhisperRecord(FIRST_SENDER_ID + i, OWN_USER_ID,
+                                          u"你好，第 " + Utf16FromUtf8(std::to_string(line)) + u" 句"));
       PumpPendingMessages();
     }
-    PumpMessagesUntil([] { return false; }, 500);
-    const double after = ResidentMb(getpid());
-    if (OpenWhisperWindows(*room) != windows) {
+  }
+  Settle();
+  figures.after = ResidentMb(getpid());
+  figures.windows = OpenWhisperWindows(*room);
+  return figures;
+}
+
+void BM_ResidentPerWhisperWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeFds[0]);
+      const tagWhisperFigures figures = MeasureWhisperWindows();
+      [[maybe_unused]] const ssize_t written = write(pipeFds[1], &figures, sizeof figures);
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    tagWhisperFigures figures;
+    if (read(pipeFds[0], &figures, sizeof figures) != sizeof figures) figures = {};
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    if (figures.windows != CServerViewItem::MAX_WHISPER_WINDOWS) {
       state.SkipWithError("not every sender opened a window");
       return;
     }
-    state.counters["windows"] = windows;
-    state.counters["resident_MB"] = after;
-    state.counters["MB_per_window"] = (after - before) / windows;
+    state.counters["windows"] = figures.windows;
+    state.counters["resident_MB"] = figures.after;
+    state.counters["MB_per_window"] = (figures.after - figures.before) / figures.windows;
   }
 }
 BENCHMARK(BM_ResidentPerWhisperWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
