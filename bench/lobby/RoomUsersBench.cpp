@@ -1,15 +1,20 @@
 // A room entered over loopback and fed a scripted game server's records
 // through its socket: many seated users entering then leaving, and the
 // table grid of the largest room. Each figure is the wall time until the
-// room has handled the last record.
+// room has handled the last record. Run it on Xvfb or a desktop for the
+// figures with a display; without DISPLAY they are the headless ones.
 //
-// Figures of a release build, headless, on the development machine:
-//   users entering then leaving   750      1500     3000     12000
-//     when every seat repainted   981 ms   1758 ms  3519 ms  -
-//     now                         50 ms    71 ms    89 ms    350 ms
-//   tables in the grid            1024     16384    65535
-//     when every row was measured 43 ms    348 ms   2308 ms
-//     now                         25 ms    72 ms    153 ms
+// Figures of a release build on the development machine:
+//   users entering then leaving      750      1500     3000      12000
+//     on Xvfb, every seat repainted  2921 ms  7014 ms  16217 ms  -
+//     on Xvfb, now                   211 ms   193 ms   219 ms    615 ms
+//     headless, every seat repainted 981 ms   1758 ms  3519 ms   -
+//     headless, now                  82 ms    88 ms    143 ms    502 ms
+//   tables in the grid               1024     16384    65535
+//     on Xvfb, before                70 ms    368 ms   2505 ms
+//     on Xvfb, now                   56 ms    108 ms   197 ms
+//     headless, before               43 ms    348 ms   2308 ms
+//     headless, now                  37 ms    53 ms    179 ms
 
 #include <benchmark/benchmark.h>
 
