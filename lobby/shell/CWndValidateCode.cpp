@@ -5,6 +5,7 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CFont.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/win32/ControlProbe.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ void CWndValidateCode::RandValidateCode() {
   RenderCodeImage(client.Width(), client.Height());
   Invalidate(FALSE);
   UpdateWindow();
+}
+
+LRESULT CWndValidateCode::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT) return CStatic::WindowProc(message, wParam, lParam);
+  reinterpret_cast<ProbeRows*>(lParam)->push_back({u"code", std::u16string(m_szValidateCode, CODE_LENGTH)});
+  return TRUE;
 }
 
 bool CWndValidateCode::CheckValidateCode(LPCTSTR pszValidateCode) const {

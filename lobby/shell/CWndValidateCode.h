@@ -21,6 +21,8 @@ public:
   void RenderCodeImage(int width, int height);
 
 protected:
+  // Tells the test probe the code, which never leaves this program.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override;
 

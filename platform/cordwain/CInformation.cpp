@@ -5,6 +5,7 @@
 #include "platform/cordwain/CordwainDialogRun.h"
 #include "platform/cordwain/CordwainResource.h"
 #include "platform/frameloom/CSkinResourceManager.h"
+#include "platform/win32/ControlProbe.h"
 #include "platform/win32/MessageBoxButtons.h"
 
 namespace {
@@ -154,6 +155,12 @@ void CInformation::OnTimer(UINT_PTR id) {
     return;
   }
   ShowCountdown();
+}
+
+LRESULT CInformation::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT) return CSkinDialog::WindowProc(message, wParam, lParam);
+  reinterpret_cast<ProbeRows*>(lParam)->push_back({u"text", std::u16string(m_strText.GetString())});
+  return TRUE;
 }
 
 BOOL CInformation::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -31,6 +31,8 @@ public:
   BOOL OnInitDialog() override;
 
 protected:
+  // Tells the test probe the text the box draws.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR id) override;
   void OnCancel() override;

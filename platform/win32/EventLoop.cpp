@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/ControlProbe.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/TimerQueue.h"
@@ -21,6 +22,7 @@ bool EventLoop::Next(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool r
   MessageQueue& queue = MessageQueue::Instance();
   const auto alive = [&wm](HWND h) { return wm.Get(h) != nullptr; };
   const bool any = filterMin == 0 && filterMax == 0;
+  StartControlProbeFromEnvironment();
   bool polled = false;
   for (;;) {
     wm.CollectDestroyed();

@@ -1,0 +1,104 @@
+#include "tests/journeys/HallmoorProcess.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void MakeFolder(const std::string& path) { mkdir(path.c_str(), 0700); }
+
+// Characters a text of UTF-8 holds (a password edit shows one '*' each).
+std::size_t CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
+
+HallmoorProcess::HallmoorProcess(std::string folder, std::string logonServer)
+    : m_folder(std::move(folder)), m_logonServer(std::move(logonServer)) {
+  MakeFolder(m_folder);
+  for (const char* sub : {"/home", "/xdg-config", "/xdg-data", "/config", "/work"}) MakeFolder(m_folder + sub);
+}
+
+HallmoorProcess::~HallmoorProcess() {
+  m_probe.Close();
+  m_program.Stop();
+}
+
+bool HallmoorProcess::Start() {
+  if (m_display.Name().empty()) {
+    if (!m_display.Start(m_folder + "/xvfb.log")) return false;
+    m_input.emplace(m_display.Connection());
+  }
+  std::map<std::string, std::string> environment = BaseEnvironment();
+  environment["DISPLAY"] = m_display.Name();
+  environment["SDL_AUDIODRIVER"] = "dummy";
+  environment["HOME"] = m_folder + "/home";
+  environment["XDG_CONFIG_HOME"] = m_folder + "/xdg-config";
+  environment["XDG_DATA_HOME"] = m_folder + "/xdg-data";
+  environment["KESTRIMO_CONFIG_DIR"] = m_folder + "/config";
+  environment["KESTRIMO_WORK_DIR"] = m_folder + "/work";
+  environment["KESTRIMO_LOGON_SERVER"] = m_logonServer;
+  environment["KESTRIMO_PROBE_SOCKET"] = m_folder + "/probe";
+  if (!m_program.Start(KESTRIMO_HALLMOOR_PROGRAM, {}, environment, LogFile())) return false;
+  return m_probe.Connect(m_folder + "/probe", WAIT_MS);
+}
+
+int HallmoorProcess::Stop() {
+  m_probe.Close();
+  return m_program.Stop();
+}
+
+bool HallmoorProcess::WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::optional<ProbeWindow> HallmoorProcess::WaitForWindow(const WindowQuery& query, int timeoutMs) {
+  std::optional<ProbeWindow> found;
+  WaitUntil([&] { return (found = Find(query)).has_value(); }, timeoutMs);
+  return found;
+}
+
+bool HallmoorProcess::WaitForNoWindow(const WindowQuery& query, int timeoutMs) {
+  return WaitUntil([&] { return m_probe.Connected() && !Find(query); }, timeoutMs);
+}
+
+std::optional<ProbeWindow> HallmoorProcess::Refresh(const ProbeWindow& window) {
+  for (ProbeWindow& now : Windows()) {
+    if (now.handle == window.handle) return now;
+  }
+  return std::nullopt;
+}
+
+bool HallmoorProcess::ClickWhenReady(const WindowQuery& query, int timeoutMs) {
+  std::optional<ProbeWindow> found;
+  if (!WaitUntil([&] { return (found = Find(query)) && found->enabled; }, timeoutMs)) return false;
+  Click(*found);
+  return true;
+}
+
+bool HallmoorProcess::TypeInto(const WindowQuery& query, const std::string& text, int timeoutMs) {
+  std::optional<ProbeWindow> edit = WaitForWindow(query, timeoutMs);
+  if (!edit) return false;
+  Click(*edit);
+  m_input->Key("End");
+  for (std::size_t i = CharacterCount(edit->text); i > 0; --i) m_input->Key("BackSpace");
+  m_input->Type(text);
+  // A password edit shows a star for each character.
+  const std::string stars(CharacterCount(text), '*');
+  return WaitUntil(
+      [&] {
+        const auto now = Refresh(*edit);
+        return now && (now->text == text || now->text == stars);
+      },
+      timeoutMs);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One player: a real hallmoor on an Xvfb display of its own, with its own
+// HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, KESTRIMO_CONFIG_DIR and
+// KESTRIMO_WORK_DIR under `folder`, pointed at a service's logon server,
+// and driven through the display (InputDriver) and watched through its
+// control probe. Stop and Start again keep the folders: a restart.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/journeys/ChildProcess.h"
+#include "tests/journeys/InputDriver.h"
+#include "tests/journeys/ProbeClient.h"
+#include "tests/journeys/XvfbDisplay.h"
+
+class HallmoorProcess {
+public:
+  // Time-outs of the waits: generous, as ASan builds on a busy machine are slow.
+  static constexpr int WAIT_MS = 30000;
+
+  HallmoorProcess(std::string folder, std::string logonServer);
+  HallmoorProcess(const HallmoorProcess&) = delete;
+  HallmoorProcess& operator=(const HallmoorProcess&) = delete;
+  ~HallmoorProcess();
+
+  // Starts the display (first time only) and the program, and connects to
+  // its probe.
+  bool Start();
+  // SIGTERM as a desktop's log-out sends; the exit status.
+  int Stop();
+  bool Running() { return m_program.Running(); }
+
+  XvfbDisplay& Display() { return m_display; }
+  InputDriver& Input() { return *m_input; }
+  ProbeClient& Probe() { return m_probe; }
+  const std::string& Folder() const { return m_folder; }
+  std::string LogFile() const { return m_folder + "/hallmoor.log"; }
+
+  // Polls `condition` every 20 ms until it holds (true) or timeoutMs pass.
+  static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = WAIT_MS);
+  std::vector<ProbeWindow> Windows() { return m_probe.Windows(); }
+  std::optional<ProbeWindow> Find(const WindowQuery& query) { return FindWindow(Windows(), query); }
+  std::optional<ProbeWindow> WaitForWindow(const WindowQuery& query, int timeoutMs = WAIT_MS);
+  bool WaitForNoWindow(const WindowQuery& query, int timeoutMs = WAIT_MS);
+  std::vector<ProbeRow> Content(const ProbeWindow& window) { return m_probe.Content(window.handle); }
+  // The window as it is now (its rectangle, text, state), by its handle.
+  std::optional<ProbeWindow> Refresh(const ProbeWindow& window);
+
+  // Input at a control's centre.
+  void Click(const ProbeWindow& window) { m_input->Click(window.rect.CentreX(), window.rect.CentreY()); }
+  void DoubleClick(const ProbeWindow& window) { m_input->DoubleClick(window.rect.CentreX(), window.rect.CentreY()); }
+  void RightClick(const ProbeWindow& window) { m_input->RightClick(window.rect.CentreX(), window.rect.CentreY()); }
+  // Waits for an enabled match and clicks it; false when none came.
+  bool ClickWhenReady(const WindowQuery& query, int timeoutMs = WAIT_MS);
+  // Clicks an edit, empties it and types `text`; true once it shows the text
+  // (a password edit: as many characters).
+  bool TypeInto(const WindowQuery& query, const std::string& text, int timeoutMs = WAIT_MS);
+
+private:
+  std::string m_folder;
+  std::string m_logonServer;
+  XvfbDisplay m_display;
+  std::optional<InputDriver> m_input;
+  ChildProcess m_program;
+  ProbeClient m_probe;
+};

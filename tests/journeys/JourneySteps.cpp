@@ -1,0 +1,139 @@
+#include "tests/journeys/JourneySteps.h"
+
+#include <iostream>
+
+namespace {
+
+// Logon dialog controls.
+constexpr long IDC_ACCOUNTS_COMBO = 1057;
+constexpr long IDC_LOGON_PASSWORD = 1059;
+constexpr long IDC_REMEMBER_PASSWORD = 1012;
+constexpr long IDC_REGISTER_BUTTON = 1013;
+constexpr long IDC_COMBO_EDIT = 1001;
+// Registration dialog controls.
+constexpr long IDC_REGISTER_ACCOUNTS = 1057;
+constexpr long IDC_REGISTER_NICKNAME = 1058;
+constexpr long IDC_REGISTER_EMAIL = 1081;
+constexpr long IDC_REGISTER_PASSWORD = 1020;
+constexpr long IDC_REGISTER_PASSWORD_AGAIN = 1061;
+constexpr long IDC_VALIDATE_EDIT = 1066;
+constexpr long IDC_VALIDATE_CODE = 1028;
+constexpr long IDOK = 1;
+
+WindowQuery InDialog(const char* caption, long id) {
+  WindowQuery query;
+  query.topText = caption;
+  query.id = id;
+  return query;
+}
+
+// The picture code the registration form shows, told by its probe answer.
+std::string ValidateCode(HallmoorProcess& player) {
+  const auto picture = player.WaitForWindow(InDialog(REGISTER_CAPTION, IDC_VALIDATE_CODE));
+  if (!picture) return {};
+  for (const ProbeRow& row : player.Content(*picture)) {
+    if (row.size() == 2 && row[0] == "code") return row[1];
+  }
+  return {};
+}
+
+}  // namespace
+
+bool StepFailed(const std::string& why) {
+  std::cerr << "journey step failed: " << why << '\n';
+  return false;
+}
+
+bool MainWindowShown(HallmoorProcess& player) {
+  return HallmoorProcess::WaitUntil([&] {
+    const std::vector<ProbeWindow> windows = player.Windows();
+    WindowQuery main;
+    main.className = "Hallmoor";
+    WindowQuery box;
+    box.className = "#32770";
+    return FindWindow(windows, main) && !FindWindow(windows, box);
+  });
+}
+
+std::optional<ProbeWindow> FindMessageBox(HallmoorProcess& player, const std::string& textPart) {
+  const std::vector<ProbeWindow> windows = player.Windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (!it->visible || it->parent != "0" || it->className != "#32770") continue;
+    // The system box shows its text in a child, the skinned one draws it.
+    for (const ProbeWindow& child : windows) {
+      if (child.top == it->handle && child.parent != "0" && child.text.find(textPart) != std::string::npos) return *it;
+    }
+    for (const ProbeRow& row : player.Content(*it)) {
+      if (row.size() == 2 && row[0] == "text" && row[1].find(textPart) != std::string::npos) return *it;
+    }
+  }
+  return std::nullopt;
+}
+
+bool AnswerMessageBox(HallmoorProcess& player, const std::string& textPart, const std::string& button) {
+  std::optional<ProbeWindow> target;
+  const bool found = HallmoorProcess::WaitUntil([&] {
+    const auto box = FindMessageBox(player, textPart);
+    if (!box) return false;
+    // A button counting down shows its seconds after the label.
+    for (const ProbeWindow& window : player.Windows()) {
+      if (window.visible && window.enabled && window.top == box->handle && window.className == "Button" &&
+          window.text.rfind(button, 0) == 0) {
+        target = window;
+        return true;
+      }
+    }
+    return false;
+  });
+  if (!found) return StepFailed("no box saying \"" + textPart + "\" with \"" + button + "\"");
+  player.Click(*target);
+  return HallmoorProcess::WaitUntil([&] { return player.Probe().Connected() && !FindMessageBox(player, textPart); }) ||
+         StepFailed("the box \"" + textPart + "\" stayed");
+}
+
+bool SubmitRegistration(HallmoorProcess& player, const std::string& account, const std::string& nickname,
+                        const std::string& password, const std::string& email) {
+  if (!player.ClickWhenReady(InDialog(LOGON_CAPTION, IDC_REGISTER_BUTTON))) return StepFailed("no logon window");
+  const std::pair<long, const std::string*> fields[] = {
+      {IDC_REGISTER_ACCOUNTS, &account},        {IDC_REGISTER_NICKNAME, &nickname}, {IDC_REGISTER_EMAIL, &email},
+      {IDC_REGISTER_PASSWORD, &password},       {IDC_REGISTER_PASSWORD_AGAIN, &password}};
+  for (const auto& [id, text] : fields) {
+    if (!player.TypeInto(InDialog(REGISTER_CAPTION, id), *text)) return StepFailed("field " + std::to_string(id));
+  }
+  const std::string code = ValidateCode(player);
+  if (code.size() != 4) return StepFailed("no picture code");
+  if (!player.TypeInto(InDialog(REGISTER_CAPTION, IDC_VALIDATE_EDIT), code)) return StepFailed("picture code");
+  return player.ClickWhenReady(InDialog(REGISTER_CAPTION, IDOK)) || StepFailed("no register button");
+}
+
+bool RegisterAccount(HallmoorProcess& player, const std::string& account, const std::string& nickname,
+                     const std::string& password, const std::string& email) {
+  return SubmitRegistration(player, account, nickname, password, email) &&
+         (MainWindowShown(player) || StepFailed("no main window after registering"));
+}
+
+bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
+           bool hasUnreadMail) {
+  const auto combo = player.WaitForWindow(InDialog(LOGON_CAPTION, IDC_ACCOUNTS_COMBO));
+  if (!combo) return StepFailed("no logon window");
+  WindowQuery accountEdit;
+  accountEdit.parent = combo->handle;
+  accountEdit.id = IDC_COMBO_EDIT;
+  if (!account.empty() && !player.TypeInto(accountEdit, account)) return StepFailed("account field");
+  if (!password.empty() && !player.TypeInto(InDialog(LOGON_CAPTION, IDC_LOGON_PASSWORD), password)) {
+    return StepFailed("password field");
+  }
+  if (rememberPassword) {
+    const auto box = player.WaitForWindow(InDialog(LOGON_CAPTION, IDC_REMEMBER_PASSWORD));
+    if (!box) return StepFailed("no \"记住密码\"");
+    const auto checked = [&] {
+      const auto rows = player.Content(*box);
+      return !rows.empty() && rows[0].size() == 2 && rows[0][1] == "1";
+    };
+    if (!checked()) player.Click(*box);
+    if (!HallmoorProcess::WaitUntil(checked)) return StepFailed("\"记住密码\" not ticked");
+  }
+  if (!player.ClickWhenReady(InDialog(LOGON_CAPTION, IDOK))) return StepFailed("no logon button");
+  if (hasUnreadMail && !AnswerMessageBox(player, "您有未读邮件消息", "否")) return false;
+  return MainWindowShown(player) || StepFailed("no main window after logging on");
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The real loopback service (kestrimo-service) with a data folder of its
+// own, on free loopback ports that it picks at start (a logon port and a
+// block of room ports above it).
+
+#include <string>
+
+#include "tests/journeys/ChildProcess.h"
+#include "tests/journeys/ServiceDatabaseReader.h"
+
+class ServiceProcess {
+public:
+  // `folder` holds the data folder and the log; made when missing.
+  explicit ServiceProcess(std::string folder) : m_folder(std::move(folder)) {}
+
+  // Adds an account before (or while) the service runs.
+  bool AddAccount(const std::string& account, const std::string& nickname, const std::string& password);
+  // Starts it and waits until its logon port takes connections.
+  bool Start();
+  // Ends it as a person would (SIGTERM); its exit status.
+  int Stop();
+  bool Running() { return m_process.Running(); }
+
+  int LogonPort() const { return m_logonPort; }
+  std::string LogonServer() const { return "127.0.0.1:" + std::to_string(m_logonPort); }
+  std::string DataFolder() const { return m_folder + "/data"; }
+  std::string DatabasePath() const { return DataFolder() + "/kestrimo-service.db"; }
+  std::string LogFile() const { return m_folder + "/service.log"; }
+  // Opens the database read-only now.
+  ServiceDatabaseReader Database() const { return ServiceDatabaseReader(DatabasePath()); }
+
+private:
+  std::string m_folder;
+  ChildProcess m_process;
+  int m_logonPort = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// An X server of the test's own: Xvfb on a display it picks itself
+// (-displayfd, so two runs never race for one), 1280x1024, 24 bits, with a
+// connection for reading its screen's pixels. Stopped by the destructor.
+
+#include <cstdint>
+#include <string>
+
+#include "tests/journeys/ChildProcess.h"
+
+struct _XDisplay;
+
+class XvfbDisplay {
+public:
+  XvfbDisplay() = default;
+  XvfbDisplay(const XvfbDisplay&) = delete;
+  XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+  ~XvfbDisplay();
+
+  bool Start(const std::string& logFile);
+  void Stop();
+  // ":N" while it runs.
+  const std::string& Name() const { return m_name; }
+  _XDisplay* Connection() const { return m_display; }
+
+  // 0xRRGGBB of the screen at a point, as shown now.
+  std::uint32_t PixelAt(int x, int y) const;
+  // Writes the whole screen as a binary PPM file (for looking at a failure).
+  bool SaveScreenshot(const std::string& path) const;
+
+private:
+  ChildProcess m_server;
+  std::string m_name;
+  _XDisplay* m_display = nullptr;
+};
