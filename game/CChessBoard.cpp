@@ -7,6 +7,7 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/win32/ControlProbe.h"
 #include "platform/win32/WinProfile.h"
 #include "platform/win32/WinResource.h"
 
@@ -285,6 +286,25 @@ void CChessBoard::SetSelectMode(BYTE mode) {
   m_cbSelectX = m_cbSelectY = BOARD_NO_POINT;
   ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
   if (oldX < BOARD_NO_POINT && oldY < BOARD_NO_POINT) RepaintPoint(oldX, oldY);
+}
+
+LRESULT CChessBoard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT) return CWnd::WindowProc(message, wParam, lParam);
+  ProbeRows& rows = *reinterpret_cast<ProbeRows*>(lParam);
+  CPoint first = CellCentre(0, 0);
+  CPoint last = CellCentre(RENJU_BOARD_SIZE - 1, RENJU_BOARD_SIZE - 1);
+  ClientToScreen(&first);
+  ClientToScreen(&last);
+  rows.push_back({u"points", ProbeRect(RECT{first.x, first.y, last.x, last.y})});
+  for (BYTE x = 0; x < RENJU_BOARD_SIZE; ++x) {
+    for (BYTE y = 0; y < RENJU_BOARD_SIZE; ++y) {
+      const tagBoardInfo point = GetChess(x, y);
+      if (point.cbKind != 0) {
+        rows.push_back({u"stone", ProbeNumber(x), ProbeNumber(y), ProbeNumber(point.cbKind), ProbeNumber(point.cbNumber)});
+      }
+    }
+  }
+  return TRUE;
 }
 
 tagBoardInfo CChessBoard::GetChess(BYTE x, BYTE y) const {

@@ -125,6 +125,8 @@ public:
   bool EfficacySelect(BYTE x, BYTE y) const;
 
 protected:
+  // Tells the test probe where the points lie and the stones on them.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnPaint() override;

@@ -3,6 +3,7 @@
 #include "game/CChessBoard.h"
 #include "game/CGameClientEngine.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/win32/ControlProbe.h"
 
 BOOL CGameResultWnd::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -29,6 +30,13 @@ void CGameResultWnd::HideWindow() {
 }
 
 bool CGameResultWnd::IsVisible() const { return GetSafeHwnd() && (GetStyle() & WS_VISIBLE) != 0; }
+
+LRESULT CGameResultWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT) return CDialog::WindowProc(message, wParam, lParam);
+  // 0 won, 1 lost, 2 drawn.
+  reinterpret_cast<ProbeRows*>(lParam)->push_back({u"result", ProbeNumber(m_cbResult)});
+  return TRUE;
+}
 
 void CGameResultWnd::OnPaint() {
   CPaintDC dc(this);

@@ -27,6 +27,8 @@ public:
   BOOL OnInitDialog() override;
 
 protected:
+  // Tells the test probe the result shown.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnOK() override {}

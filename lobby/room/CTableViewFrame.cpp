@@ -11,6 +11,7 @@
 #include "platform/mfc/CClientDC.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CPen.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/Clock.h"
 
 namespace {
@@ -507,7 +508,30 @@ BOOL CTableViewFrame::PreTranslateMessage(MSG* msg) {
   return CWnd::PreTranslateMessage(msg);
 }
 
+void CTableViewFrame::DescribeChairs(ProbeRows& rows) {
+  CPoint origin(0, 0);
+  ClientToScreen(&origin);
+  for (WORD table = 0; table < m_wTableCount; ++table) {
+    CTableView* view = GetView(table);
+    if (view == nullptr)
+      continue;
+    const CRect cell = GetTableRect(table);
+    const CTableResource* layout = LayoutOf(table);
+    for (WORD chair = 0; chair < view->GetChairCount() && chair < TABLE_CHAIR_COUNT; ++chair) {
+      CRect place = layout->m_rcChair[chair];
+      place.OffsetRect(cell.left + origin.x, cell.top + origin.y);
+      IClientUserItem* user = view->GetClientUserItem(chair);
+      rows.push_back({u"chair", ProbeNumber(table), ProbeNumber(chair), ProbeRect(place),
+                      user != nullptr ? std::u16string(user->GetNickName()) : std::u16string()});
+    }
+  }
+}
+
 LRESULT CTableViewFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PROBE_CONTENT) {
+    DescribeChairs(*reinterpret_cast<ProbeRows*>(lParam));
+    return TRUE;
+  }
   if (message != WM_PLATFORM_EVENT)
     return CWnd::WindowProc(message, wParam, lParam);
   if (wParam == PLATFORM_EVENT_SKIN && m_TableResource1V1.m_bRenderImage) {

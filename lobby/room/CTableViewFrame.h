@@ -9,6 +9,7 @@
 #include "lobby/room/ITableViewFrame.h"
 #include "platform/frameloom/CSkinScrollBar.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/win32/ControlProbe.h"
 #include "rules/CDArray.h"
 
 class CTableViewFrame : public CWnd, public ITableViewFrame {
@@ -68,6 +69,7 @@ public:
   CTableResource& GetTableResource(bool fourChairs) { return fourChairs ? m_TableResource2V2 : m_TableResource1V1; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Tells the test probe each chair's place and who sits there.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
@@ -85,6 +87,7 @@ protected:
   void OnMouseLeave() override;
 
 private:
+  void DescribeChairs(ProbeRows& rows);
   CTableView* GetView(WORD table) const;
   CTableResource* LayoutOf(WORD table);
   // Scrolls to a position, kept within 0 .. limit.

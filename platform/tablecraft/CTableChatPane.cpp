@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CClientDC.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/win32/ControlProbe.h"
 #include "platform/win32/ControlTheme.h"
 #include "platform/win32/WinControls.h"
 
@@ -13,6 +14,15 @@ constexpr int kMargin = 4;
 constexpr int kWheelRows = 3;
 
 }  // namespace
+
+LRESULT CTableChatPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT) return CWnd::WindowProc(message, wParam, lParam);
+  ProbeRows& rows = *reinterpret_cast<ProbeRows*>(lParam);
+  if (m_pLog != nullptr) {
+    for (const tagChatLine& line : m_pLog->GetLines()) rows.push_back({u"line", std::u16string(line.text.GetString())});
+  }
+  return TRUE;
+}
 
 int CTableChatPane::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;

@@ -32,6 +32,8 @@ public:
   void ScrollToRow(int top);
 
 protected:
+  // Tells the test probe the lines of the log, oldest first.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnPaint() override;
