@@ -6,15 +6,15 @@
 //
 // Figures of a release build on the development machine: MB per window,
 // and the resident memory of the whole child.
-//                                      per window   whole
-//   headless, hidden windows painted   1.5          62
-//   headless, now                      1.5          50
-//   on Xvfb, hidden windows painted    2.8          79
-//   on Xvfb, now                       2.8          67
+//                                          per window   whole
+//   headless, hidden windows kept pixels   1.5          62
+//   headless, now                          1.5          50
+//   on Xvfb, SDL kept a copy of pictures   2.8          79
+//   on Xvfb, now                           1.5          49
 // A shown window's own picture (its size times four bytes, 1.35 MB) is
-// most of it; with a display the presenter holds a copy of it as well.
-// Pictures are shared between the windows. The drop in the whole comes
-// from hidden windows, which no longer hold a picture.
+// most of it. Pictures are shared between the windows. The drop in the
+// whole comes from hidden windows, which no longer hold a picture, and,
+// with a display, from the presenter, which no longer copies them.
 
 #include <benchmark/benchmark.h>
 

@@ -273,9 +273,12 @@ void Display::WindowDestroyed(Window* window) {
 void Display::Present(Window* window) {
   SDL_Window* sdl = SdlWindow(window);
   if (!sdl || !window->surface || window->surface->Width() == 0 || window->surface->Height() == 0) return;
+  Surface& surface = *window->surface;
+  // On X11 the surface goes to the server as it is; SDL's window surface
+  // would hold a second copy of every window's picture.
+  if (X11PutPicture(sdl, surface.Data(), surface.Width(), surface.Height(), surface.Pitch())) return;
   SDL_Surface* target = SDL_GetWindowSurface(sdl);
   if (!target) return;
-  Surface& surface = *window->surface;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(surface.Data(), surface.Width(), surface.Height(), 32,
                                                            surface.Pitch(), SDL_PIXELFORMAT_ARGB8888);
   if (!source) return;

@@ -72,3 +72,51 @@ void X11SetClass(SDL_Window* window, const char* className) {
   XSetClassHint(x.display, x.window, &hint);
   XFlush(x.display);
 }
+
+namespace {
+
+// Whether the window's visual takes 32-bit pixels with red, green and blue
+// in the bytes 2, 1 and 0: 24 bits deep, true or direct colour (SDL picks a
+// direct-colour visual with an identity colour map where there is one).
+// Asked once per window.
+bool TakesOurPixels(SDL_Window* window, const X11Window& x) {
+  static char yes = 0;
+  static char no = 0;
+  constexpr const char* kKey = "x11-own-pixels";
+  if (const void* known = SDL_GetWindowData(window, kKey)) return known == &yes;
+  XWindowAttributes attributes{};
+  bool fits = XGetWindowAttributes(x.display, x.window, &attributes) && attributes.depth == 24 &&
+              attributes.visual != nullptr && (attributes.visual->c_class == TrueColor || attributes.visual->c_class == DirectColor) &&
+              attributes.visual->red_mask == 0xFF0000 && attributes.visual->green_mask == 0xFF00 &&
+              attributes.visual->blue_mask == 0xFF;
+  if (fits) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(x.display, &count);
+    fits = false;
+    for (int i = 0; i < count; ++i)
+      if (formats[i].depth == 24) fits = formats[i].bits_per_pixel == 32;
+    if (formats) XFree(formats);
+  }
+  SDL_SetWindowData(window, kKey, fits ? &yes : &no);
+  return fits;
+}
+
+}  // namespace
+
+bool X11PutPicture(SDL_Window* window, const void* pixels, int width, int height, int pitch) {
+  const X11Window x = X11Of(window);
+  if (!x.display || !pixels || width <= 0 || height <= 0 || !TakesOurPixels(window, x)) return false;
+  XImage* image = XCreateImage(x.display, DefaultVisual(x.display, DefaultScreen(x.display)), 24, ZPixmap, 0,
+                               static_cast<char*>(const_cast<void*>(pixels)), unsigned(width), unsigned(height), 32,
+                               pitch);
+  if (!image) return false;
+  image->byte_order = LSBFirst;
+  GC gc = XCreateGC(x.display, x.window, 0, nullptr);
+  XPutImage(x.display, x.window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+  XFreeGC(x.display, gc);
+  // The pixels stay the caller's.
+  image->data = nullptr;
+  XDestroyImage(image);
+  XFlush(x.display);
+  return true;
+}

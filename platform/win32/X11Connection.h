@@ -14,3 +14,8 @@ void X11RaiseWindow(SDL_Window* window);
 void X11SetModal(SDL_Window* window, bool modal);
 // Names the window's class (WM_CLASS) for other programs to find it by.
 void X11SetClass(SDL_Window* window, const char* className);
+// Puts a picture of 32-bit pixels (B, G, R and an unused byte) into the
+// window straight from the caller's memory, so that no second copy of it
+// is kept. False, with nothing drawn, when the window's visual does not
+// take that layout.
+bool X11PutPicture(SDL_Window* window, const void* pixels, int width, int height, int pitch);

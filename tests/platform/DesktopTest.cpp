@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/RepaintCheck.h"
+#include "platform/win32/WinGdi.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinUser.h"
 
@@ -127,6 +129,18 @@ public:
 
   void Sync() { XSync(m_display, False); }
 
+  // The red, green and blue of a window's pixels as the X server holds
+  // them, row by row; empty when they cannot be read.
+  std::vector<DWORD> Pixels(::Window w, int width, int height) {
+    std::vector<DWORD> out;
+    XImage* image = XGetImage(m_display, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return out;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) out.push_back(DWORD(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
+  }
+
   // Another program's top-level window.
   ::Window MakeWindow(const char* title, const char* className) {
     const ::Window w = XCreateSimpleWindow(m_display, Root(), 300, 300, 120, 80, 0, 0, 0);
@@ -168,6 +182,27 @@ private:
 };
 
 std::vector<WPARAM> g_hotKeys;  // ids of the WM_HOTKEY messages received
+COLORREF g_paintColor = RGB(200, 40, 40);  // what the painted class fills with
+
+// Bands of colour, so that a shifted or stale picture does not pass.
+LRESULT CALLBACK_Painted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    for (int y = 0; y < rc.bottom; y += 8) {
+      HBRUSH brush = CreateSolidBrush(RGB(GetRValue(g_paintColor), (y * 5) & 0xFF, GetBValue(g_paintColor)));
+      const RECT band{0, y, rc.right, y + 8};
+      FillRect(dc, &band, brush);
+      DeleteObject(brush);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
 
 LRESULT CALLBACK_Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HOTKEY) g_hotKeys.push_back(wParam);
@@ -182,6 +217,9 @@ protected:
     WNDCLASS wc{};
     wc.lpfnWndProc = CALLBACK_Plain;
     wc.lpszClassName = u"DesktopTestWindow";
+    RegisterClass(&wc);
+    wc.lpfnWndProc = CALLBACK_Painted;
+    wc.lpszClassName = u"DesktopPaintedWindow";
     RegisterClass(&wc);
   }
 
@@ -461,6 +499,41 @@ TEST_F(DesktopTest, GlobalHotKeysArriveAsWmHotKeyAndATakenKeyIsRefused) {
   PumpPendingMessages();
   EXPECT_EQ(g_hotKeys.size(), 1u);
   m_x.Destroy(elsewhere);
+}
+
+// What the X server shows of a window is its surface, after the first
+// paint, a repaint and showing it again; the picture is put from the
+// surface itself.
+TEST_F(DesktopTest, TheScreenShowsTheWindowsSurface) {
+  if (!m_x.Open()) GTEST_SKIP() << "no X display";
+  constexpr int kWidth = 300;
+  constexpr int kHeight = 200;
+  HWND hwnd = CreateWindowEx(0, u"DesktopPaintedWindow", u"desk-picture", WS_POPUP, 60, 60, kWidth, kHeight, nullptr,
+                             nullptr, nullptr, nullptr);
+  m_windows.push_back(hwnd);
+  g_paintColor = RGB(200, 40, 40);
+  ShowWindow(hwnd, SW_SHOW);
+  auto shown = [&] {
+    const Surface picture = WindowPicture(hwnd);
+    const ::Window x = m_x.Find("desk-picture");
+    if (x == 0 || picture.Width() != kWidth || picture.Height() != kHeight) return false;
+    const std::vector<DWORD> screen = m_x.Pixels(x, kWidth, kHeight);
+    if (screen.size() != std::size_t(kWidth) * kHeight) return false;
+    for (int y = 0; y < kHeight; ++y)
+      for (int px = 0; px < kWidth; ++px)
+        if (screen[std::size_t(y) * kWidth + px] != (picture.At(px, y) & 0xFFFFFF)) return false;
+    return true;
+  };
+  auto reddish = [&] { return (WindowPicture(hwnd).At(10, 10) & 0xFF0000) == 0xC80000; };
+  EXPECT_TRUE(Eventually([&] { return reddish() && shown(); })) << "first paint";
+  g_paintColor = RGB(30, 90, 220);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  EXPECT_TRUE(Eventually([&] { return !reddish() && shown(); })) << "repaint";
+  ShowWindow(hwnd, SW_HIDE);
+  PumpPendingMessages();
+  g_paintColor = RGB(200, 40, 40);
+  ShowWindow(hwnd, SW_SHOW);
+  EXPECT_TRUE(Eventually([&] { return reddish() && shown(); })) << "shown again";
 }
 
 }  // namespace
