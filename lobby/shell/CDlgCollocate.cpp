@@ -1,6 +1,11 @@
 #include "lobby/shell/CDlgCollocate.h"
 
+#include "lobby/shell/CPlatformFrame.h"
+#include "platform/cordwain/CInformation.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/quilstone/CCommonService.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/WinUser.h"
 
 namespace {
 
@@ -80,10 +85,34 @@ void CDlgCollocate::OnOK() {
   if (CCollocateItem* shown = m_CollocateBar.GetActiveItem())
     if (!shown->SaveItemValues())
       return;
-  // The desktop offers no global hot keys (see the main window): the two
-  // keys are only kept in the settings.
+  RegisterHotKeysAgain();
   if (CParameterGlobal* parameters = CParameterGlobal::GetInstance())
     for (int i = 0; i < 3; ++i)
       Pages(i)->SaveParameter(*parameters);
   EndDialog(IDOK);
+}
+
+void CDlgCollocate::RegisterHotKeysAgain() {
+  CWnd* main = AfxGetMainWnd();
+  if (main == nullptr || main->m_hWnd == nullptr)
+    return;
+  struct HotKey {
+    int id;
+    WORD key;
+    LPCTSTR conflict;
+  };
+  const HotKey keys[] = {
+      {IDHK_BOSS, m_CollocateSystem.m_wBossHotKey, u"系统热键冲突，老板热键注册失败！"},
+      {IDHK_WHISPER, m_CollocateNotify.m_wWhisperHotKey, u"系统热键冲突，提取消息热键注册失败！"},
+  };
+  for (const HotKey& key : keys) {
+    UnregisterHotKey(main->m_hWnd, key.id);
+    // A cleared key, or a desktop without global keys, holds no conflict.
+    if (key.key == 0 || !GlobalHotKeysOffered())
+      continue;
+    if (!CCommonService::RegisterHotKey(main->m_hWnd, UINT(key.id), key.key)) {
+      CInformation information(this);
+      information.ShowMessageBox(key.conflict, MB_ICONINFORMATION);
+    }
+  }
 }

@@ -2,7 +2,7 @@
 // The settings dialog ("系统设置"): the notify, system and custom pages
 // beside the settings bar. "确 定" copies every page's values into the
 // global parameters, "默 认" puts the opened pages back to their defaults,
-// "取 消" changes nothing.
+// "取 消" changes nothing. "确 定" also registers the two hot keys again.
 
 #include "lobby/shell/CCollocateBar.h"
 #include "lobby/shell/CCollocatePages.h"
@@ -37,6 +37,9 @@ protected:
 
 private:
   CCollocateItem* Pages(int index);
+  // Hot keys 256 and 512 of the main window again, from the pages' keys; a
+  // key another program holds is reported and stays unregistered.
+  void RegisterHotKeysAgain();
 
   CSkinButton m_btOK;
   CSkinButton m_btDefault;

@@ -406,6 +406,8 @@ void CPlatformFrame::OnClose() {
   if (!ConfirmExit())
     return;
   DeleteAllServerViewItem();
+  UnregisterHotKey(m_hWnd, IDHK_BOSS);
+  UnregisterHotKey(m_hWnd, IDHK_WHISPER);
   DestroyWindow();
 }
 

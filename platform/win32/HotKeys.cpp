@@ -46,6 +46,8 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
   return TRUE;
 }
 
+BOOL GlobalHotKeysOffered() { return Display::Instance().OnX11() ? TRUE : FALSE; }
+
 BOOL UnregisterHotKey(HWND hwnd, int id) {
   auto& keys = HotKeys();
   const auto it = std::find_if(keys.begin(), keys.end(), [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });

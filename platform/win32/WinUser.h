@@ -371,6 +371,9 @@ UINT GetDoubleClickTime();
 // without a display that offers global keys.
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
 BOOL UnregisterHotKey(HWND hwnd, int id);
+// Whether this desktop has global hot keys at all (an X11 display); where it
+// has none, RegisterHotKey always fails and no other program holds a key.
+BOOL GlobalHotKeysOffered();
 
 // Tree.
 HWND GetParent(HWND hwnd);
