@@ -15,6 +15,7 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CCommonService.h"
+#include "platform/quilstone/CRegeditKey.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
@@ -75,14 +76,14 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CCustomFaceManager* faces = CCustomFaceManager::GetInstance())
     faces->SetDownloadWindow(m_hWnd);
 
-  // Size: the saved interface size within the work area, at least the
-  // minimum, centred.
+  // Size: the interface size of the program's key (half the work area for a
+  // value it lacks) within the work area, at least the minimum, centred.
   const CRect workArea = WorkArea();
   const int areaWidth = workArea.Width(), areaHeight = workArea.Height();
   int width = kMinWidth, height = kMinHeight;
-  if (CWinApp* app = AfxGetApp()) {
-    width = int(app->GetProfileInt(u"Option\\Interface", u"ScreenWidth", kMinWidth));
-    height = int(app->GetProfileInt(u"Option\\Interface", u"ScreenHeight", kMinHeight));
+  if (CRegeditKey interfaceKey; interfaceKey.OpenRegKey(u"Option\\Interface", false)) {
+    width = int(std::min<DWORD>(interfaceKey.GetValue(u"ScreenWidth", DWORD(areaWidth / 2)), DWORD(areaWidth)));
+    height = int(std::min<DWORD>(interfaceKey.GetValue(u"ScreenHeight", DWORD(areaHeight / 2)), DWORD(areaHeight)));
   }
   width = std::min(std::max(width, kMinWidth), areaWidth);
   height = std::min(std::max(height, kMinHeight), areaHeight);
@@ -271,7 +272,10 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_SHOW_COLLOCATE:
     return OnShowCollocate();
   case WM_SHOW_SEARCH_USER:
+  case WM_SHOW_SEARCH_USER_ROOM:
     return OnShowSearchUser();
+  case WM_PLAZA_ACKNOWLEDGE:
+    return 1;
   case WM_ADD_USER_SILVER:
     if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance(); info != nullptr && wParam != 0) {
       info->GetGlobalUserData()->lSilver += *reinterpret_cast<const LONGLONG*>(wParam);

@@ -45,11 +45,15 @@ constexpr UINT WM_ACTIVE_GAME_FRAME = 0x5FE;
 // Services the own-user panel asks the main window for.
 constexpr UINT WM_SHOW_TREASURE_DIALOG = 0x496;
 constexpr UINT WM_SHOW_SEARCH_USER = 0x497;
+// The rooms' second id for the same window.
+constexpr UINT WM_SHOW_SEARCH_USER_ROOM = 0x498;
 constexpr UINT WM_SHOW_COLLOCATE = 0x499;
 // Opens the password-recovery window from the logon window.
 constexpr UINT WM_SHOW_FIND_PASSWORD = 0xA9A;
 // wParam: the address of a WORD table id whose password the current room edits.
 constexpr UINT WM_EDIT_TABLE_PASSWORD = 0x5F5;
+// Sent only by outside programs; answered 1 and nothing more.
+constexpr UINT WM_PLAZA_ACKNOWLEDGE = 0xDAD;
 // The tray icon's callback; lParam: the mouse message.
 constexpr UINT WM_TRAY_NOTIFY = 0x464;
 constexpr UINT CMD_SHOW_LOGON = 32774;

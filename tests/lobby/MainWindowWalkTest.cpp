@@ -9,6 +9,7 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/services/CDlgSociety.h"
+#include "lobby/shell/CDlgCollocate.h"
 #include "lobby/shell/CDlgEnquire.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/frameloom/SkinPicture.h"
@@ -86,9 +87,17 @@ TEST_F(MainWindowWalk, EveryServiceWindowOpensFromTheMainWindowsControls) {
   CWndUserInfoCtrl& panel = frame->GetWndUserInfoCtrl();
   InjectClickOn(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3));
   EXPECT_TRUE(Shown(frame->GetDlgMail()));
-  PushModalAnswer(IDCANCEL);
+  // The settings dialog: "默 认" puts its open notify page back to the
+  // defaults, and "确 定" stores them.
+  CParameterGlobal& settings = *CParameterGlobal::GetInstance();
+  settings.m_cbInviteMode = 2;
+  settings.m_cbMessageMode = 0;
+  PushModalAnswer(CDlgCollocate::IDC_DEFAULT);
+  PushModalAnswer(IDOK);
   InjectClickOn(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_4));
   EXPECT_EQ(PendingModalAnswers(), 0u);
+  EXPECT_EQ(settings.m_cbInviteMode, 0);
+  EXPECT_EQ(settings.m_cbMessageMode, 1);
 
   // In a room: the store, the matches and lectures, all from the column.
   CServerViewItem* room = EnterRoomByTree();
@@ -103,6 +112,12 @@ TEST_F(MainWindowWalk, EveryServiceWindowOpensFromTheMainWindowsControls) {
   EXPECT_EQ(room->GetChatPage(), 2);
   InjectClickOn(Button(IDM_SHOW_LECTURE));
   EXPECT_EQ(room->GetChatPage(), 3);
+  // A game window's request for its table's password reaches the room's
+  // password dialog.
+  WORD table = 0;
+  PushModalAnswer(IDCANCEL);
+  EXPECT_EQ(frame->SendMessage(WM_EDIT_TABLE_PASSWORD, reinterpret_cast<WPARAM>(&table), 0), 1);
+  EXPECT_EQ(PendingModalAnswers(), 0u);
 }
 
 TEST_F(MainWindowWalk, TheCaptionAndListButtonsDoWhatTheySay) {

@@ -7,6 +7,7 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/IClientUserItem.h"
@@ -93,6 +94,34 @@ TEST_F(PlatformFrameTest, CreationInsertsThePlazaTabAndPostsTheLogonCommand) {
   events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
   EXPECT_TRUE(frame.IsLogonFinished());
   EXPECT_TRUE(frame.IsWindowVisible());
+}
+
+// Messages of outside senders: answered, with no room and no pointer they
+// change nothing.
+TEST_F(PlatformFrameTest, OutsideMessagesAreAnsweredWithoutARoomOrPointer) {
+  CGlobalUserInfo user;
+  user.GetGlobalUserData()->lSilver = 70;
+  WORD table = 3;
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    LRESULT answer;
+  } cases[] = {
+      {WM_EDIT_TABLE_PASSWORD, 0, 1},
+      {WM_EDIT_TABLE_PASSWORD, reinterpret_cast<WPARAM>(&table), 1},
+      {WM_PLAZA_ACKNOWLEDGE, 0, 1},
+      {WM_ADD_USER_SILVER, 0, 1},
+      {WM_ACTIVE_GAME_FRAME, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(frame.SendMessage(c.message, c.wParam, 0), c.answer) << c.message;
+    EXPECT_EQ(user.GetGlobalUserData()->lSilver, 70) << c.message;
+  }
+  EXPECT_EQ(frame.GetCurrentServerViewItem(), nullptr);
+  // The silver message adds what it points to.
+  const LONGLONG more = 30;
+  EXPECT_EQ(frame.SendMessage(WM_ADD_USER_SILVER, reinterpret_cast<WPARAM>(&more), 0), 1);
+  EXPECT_EQ(user.GetGlobalUserData()->lSilver, 100);
 }
 
 TEST_F(PlatformFrameTest, OnlineTotalFollowsTheGameListEveryTenSeconds) {

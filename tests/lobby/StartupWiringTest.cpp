@@ -207,4 +207,50 @@ TEST(StartupData, ReplacesADamagedInstalledFile) {
   app.ExitInstance();
 }
 
+// The restored window's size comes from the program's "Option\Interface"
+// key, within the work area and at least 1024 x 754, centred.
+TEST(StartupSize, TheMainWindowTakesItsSizeFromTheProgramsKey) {
+  struct Case {
+    bool key;
+    DWORD width, height;  // 0: the value is missing
+    int expectedWidth, expectedHeight;
+  };
+  RECT area{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+  ASSERT_GE(areaWidth, 1300);
+  ASSERT_GE(areaHeight, 900);
+  const Case cases[] = {
+      {false, 0, 0, 1024, 754},
+      {true, 1300, 900, 1300, 900},
+      {true, 100, 100, 1024, 754},
+      {true, 60000, 0xFFFFFFFF, areaWidth, areaHeight},
+      {true, 0, 0, std::max(1024, areaWidth / 2), std::max(754, areaHeight / 2)},
+  };
+  for (const Case& c : cases) {
+    LobbyFolders folders;
+    CRegeditKey::SetMainKeyName(u"Brightwold", u"Hallmoor");
+    if (c.key) {
+      CRegeditKey key;
+      ASSERT_TRUE(key.OpenRegKey(u"Option\\Interface", true));
+      if (c.width != 0)
+        key.WriteValue(u"ScreenWidth", c.width);
+      if (c.height != 0)
+        key.WriteValue(u"ScreenHeight", c.height);
+    }
+    CGamePlazaApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CPlatformFrame* frame = app.GetPlatformFrame();
+    ASSERT_TRUE(frame->IsMaximized());
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BT_MAX, BN_CLICKED), 0);
+    CRect normal;
+    frame->GetWindowRect(&normal);
+    EXPECT_EQ(normal.Width(), c.expectedWidth) << c.width;
+    EXPECT_EQ(normal.Height(), c.expectedHeight) << c.height;
+    EXPECT_EQ(normal.left, area.left + (areaWidth - c.expectedWidth) / 2) << c.width;
+    EXPECT_EQ(normal.top, area.top + (areaHeight - c.expectedHeight) / 2) << c.height;
+    app.ExitInstance();
+  }
+}
+
 } // namespace

@@ -483,10 +483,12 @@ TEST(RemoteListIcons, TheOrderIconFollowsMasterThenMemberOrder) {
 }
 
 TEST_F(SearchUserTest, TheMainWindowRunsTheWindowModally) {
-  PushModalAnswer(IDCANCEL);
-  EXPECT_EQ(lobby.frame.SendMessage(WM_SHOW_SEARCH_USER, 0, 0), 1);
-  EXPECT_EQ(PendingModalAnswers(), 0u);
-  EXPECT_EQ(CDlgSearchUser::GetInstance(), nullptr);
+  for (UINT message : {WM_SHOW_SEARCH_USER, WM_SHOW_SEARCH_USER_ROOM}) {
+    PushModalAnswer(IDCANCEL);
+    EXPECT_EQ(lobby.frame.SendMessage(message, 0, 0), 1) << message;
+    EXPECT_EQ(PendingModalAnswers(), 0u) << message;
+    EXPECT_EQ(CDlgSearchUser::GetInstance(), nullptr);
+  }
 }
 
 }  // namespace
