@@ -8,6 +8,7 @@
 #include "lobby/shell/LogonCredentials.h"
 #include "lobby/room/CServerViewItem.h"
 #include "platform/facelore/CCustomFaceManager.h"
+#include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/frameloom/SkinPicture.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/WinDialog.h"
@@ -202,15 +203,30 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
 }
 
 void CPlatformFrame::DrawListTitle(CDC* dc, const CRect& list) const {
-  m_ListEncircle.DrawEncircleFrame(dc, list);
+  // Composed off-screen, then copied in one block.
+  CImage strip;
+  if (list.Width() <= 0 || list.Height() <= 0 || !strip.Create(list.Width(), list.Height(), 32))
+    return;
+  CDC* stripDC = CDC::FromHandle(strip.GetDC());
+  const CRect area(0, 0, list.Width(), list.Height());
+  m_ListEncircle.DrawEncircleFrame(stripDC, area);
   // The title pictures over the top edge's three pieces.
   const CImage &left = m_ListTitle[0], &middle = m_ListTitle[1], &right = m_ListTitle[2];
-  if (left.IsNull() || middle.IsNull() || right.IsNull())
-    return;
-  left.Draw(dc->m_hDC, list.left, list.top);
-  right.Draw(dc->m_hDC, list.right - right.GetWidth(), list.top);
-  middle.Draw(dc->m_hDC, list.left + left.GetWidth(), list.top,
-              std::max(0, list.Width() - left.GetWidth() - right.GetWidth()), middle.GetHeight());
+  if (!left.IsNull() && !middle.IsNull() && !right.IsNull()) {
+    left.Draw(stripDC->m_hDC, 0, 0);
+    right.Draw(stripDC->m_hDC, area.right - right.GetWidth(), 0);
+    middle.Draw(stripDC->m_hDC, left.GetWidth(), 0,
+                std::max(0, area.Width() - left.GetWidth() - right.GetWidth()), middle.GetHeight());
+  }
+  CString title;
+  title.Format(u"在线人数：%ld", static_cast<long>(m_dwAllOnLineCount));
+  if (CSkinResourceManager* skin = CSkinResourceManager::GetInstance())
+    ::SelectObject(stripDC->m_hDC, skin->GetDefaultFont());
+  stripDC->SetBkMode(TRANSPARENT);
+  stripDC->SetTextColor(RGB(0, 0, 0));
+  stripDC->TextOut(10, 7, title);
+  strip.BitBlt(dc->m_hDC, list.left, list.top, SRCCOPY);
+  strip.ReleaseDC();
 }
 
 BOOL CPlatformFrame::OnEraseBkgnd(CDC* dc) {
@@ -218,14 +234,8 @@ BOOL CPlatformFrame::OnEraseBkgnd(CDC* dc) {
   GetClientRect(&client);
   // Between the panes shows the frame's own colour.
   dc->FillSolidRect(&client, kFrameColour);
-  if (!m_bHideGameList && !m_rcList.IsRectEmpty()) {
+  if (!m_bHideGameList && !m_rcList.IsRectEmpty())
     DrawListTitle(dc, m_rcList);
-    CString title;
-    title.Format(u"在线人数：%ld", static_cast<long>(m_dwAllOnLineCount));
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(RGB(0, 0, 0));
-    dc->TextOut(m_rcList.left + 10, m_rcList.top + 7, title);
-  }
   const CRect& view = m_rcView;
   tagEncircleInfo plaza;
   m_PlazaEncircle.GetEncircleInfo(plaza);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgManualAnalyse.h"
@@ -279,6 +280,23 @@ TEST_F(MainWindowWalk, TheBorderPicturesFrameTheWindow) {
         << probe.name;
   }
   ::ReleaseDC(frame->m_hWnd, dc);
+
+  // The online total is written into the title strip, and follows it.
+  const auto titleText = [&] {
+    frame->RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpPendingMessages();
+    std::vector<COLORREF> pixels;
+    HDC title = ::GetDC(frame->m_hWnd);
+    for (int y = panel.bottom + 7; y < panel.bottom + 21; ++y)
+      for (int x = panel.left + 10; x < panel.left + 130; ++x)
+        pixels.push_back(::GetPixel(title, x, y));
+    ::ReleaseDC(frame->m_hWnd, title);
+    return pixels;
+  };
+  const std::vector<COLORREF> before = titleText();
+  EXPECT_TRUE(std::count(before.begin(), before.end(), RGB(0, 0, 0)) > 0) << "black text in the strip";
+  frame->SetOnlineTotal(frame->GetOnlineTotal() + 88888);
+  EXPECT_NE(titleText(), before);
 
   // The restored window's corners are cut round: its corner pixel is not its.
   InjectClickOn(Button(IDC_BT_MAX));
