@@ -229,13 +229,19 @@ void Display::WindowChanged(Window* window) {
   if (w != window->Width() || h != window->Height()) {
     SDL_SetWindowSize(sdl, std::max(window->Width(), 1), std::max(window->Height(), 1));
   }
-  if (window->visible && !window->iconic) {
+  // A hidden window leaves the screen even when it was minimized first.
+  if (!window->visible) {
+    SDL_HideWindow(sdl);
+  } else if (window->iconic) {
+    // Asked of the window manager once the loop turn is over: a window
+    // that is hidden in the same turn is never iconified and then withdrawn
+    // at once, which a window manager can leave unmappable.
+    window->minimizeNeeded = true;
+  } else {
+    // Shown again after a minimize, it comes back from the task bar first.
+    if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl);
     SDL_ShowWindow(sdl);
     window->presentNeeded = true;
-  } else if (window->iconic) {
-    SDL_MinimizeWindow(sdl);
-  } else {
-    SDL_HideWindow(sdl);
   }
 }
 
@@ -272,6 +278,13 @@ void Display::WindowDestroyed(Window* window) {
 
 void Display::Present(Window* window) {
   SDL_Window* sdl = SdlWindow(window);
+  if (sdl && window->minimizeNeeded) {
+    window->minimizeNeeded = false;
+    if (window->visible && window->iconic) {
+      SDL_MinimizeWindow(sdl);
+      return;
+    }
+  }
   if (!sdl || !window->surface || window->surface->Width() == 0 || window->surface->Height() == 0) return;
   Surface& surface = *window->surface;
   // On X11 the surface goes to the server as it is; SDL's window surface

@@ -65,7 +65,7 @@ bool EventLoop::PaintMessage(MSG& msg, HWND hwnd) {
 
 void EventLoop::PresentAll() {
   for (Window* top : WindowManager::Instance().TopLevels()) {
-    if (top->presentNeeded) {
+    if (top->presentNeeded || top->minimizeNeeded) {
       top->presentNeeded = false;
       Display::Instance().Present(top);
     }

@@ -42,6 +42,7 @@ struct Window {
   bool eraseNeeded = false;
   bool beganPaint = false;  // BeginPaint called since WM_PAINT was dispatched
   bool presentNeeded = false;  // top-level surface changed since shown
+  bool minimizeNeeded = false;  // minimized since the last present
 
   std::unique_ptr<Surface> surface;  // top-level windows only
   void* presenter = nullptr;         // the display's window, when shown on one

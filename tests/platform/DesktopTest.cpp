@@ -403,6 +403,31 @@ TEST_F(DesktopTest, AMaximisedWindowFillsTheWorkAreaAndRestoresItsRectangle) {
   }
 }
 
+// The boss key's way out: minimized, then hidden, the window leaves the
+// screen (and the window manager's list); shown again, it is back.
+TEST_F(DesktopTest, AWindowMinimizedAndThenHiddenLeavesTheScreen) {
+  HWND main = Make(u"desk-boss", kSelfCaptioned, nullptr, RECT{60, 60, 460, 360});
+  ShowWindow(main, SW_SHOW);
+  const bool onX = m_x.Open();
+  const auto onScreen = [&] { return m_x.Find("desk-boss") != 0; };
+  if (onX) {
+    ASSERT_TRUE(Eventually(onScreen));
+  }
+  ShowWindow(main, SW_MINIMIZE);
+  ShowWindow(main, SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(main));
+  if (onX) {
+    EXPECT_TRUE(Eventually([&] { return !onScreen(); }));
+  }
+  ShowWindow(main, SW_RESTORE);
+  ShowWindow(main, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(main));
+  EXPECT_FALSE(IsIconic(main));
+  if (onX) {
+    EXPECT_TRUE(Eventually(onScreen));
+  }
+}
+
 // What the fair-play check reads: other programs' windows by title and class.
 TEST_F(DesktopTest, OtherProgramsTopLevelWindowsAreListedWithTitleAndClass) {
   HWND mine = Make(u"desk-mine", kSelfCaptioned, nullptr, RECT{40, 40, 240, 240});
