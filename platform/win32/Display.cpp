@@ -8,6 +8,7 @@
 
 #include "platform/win32/InputRouter.h"
 #include "platform/win32/WindowManager.h"
+#include "platform/win32/X11Desktop.h"
 #include "platform/win32/X11Connection.h"
 
 namespace {
@@ -232,6 +233,7 @@ void Display::WindowChanged(Window* window) {
   // A hidden window leaves the screen even when it was minimized first.
   if (!window->visible) {
     SDL_HideWindow(sdl);
+    if (OnX11()) X11KeepKeyboardReachable();
   } else if (window->iconic) {
     // Asked of the window manager once the loop turn is over: a window
     // that is hidden in the same turn is never iconified and then withdrawn

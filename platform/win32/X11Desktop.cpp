@@ -197,6 +197,28 @@ bool X11ActivateOther(std::size_t index) {
   return true;
 }
 
+void X11KeepKeyboardReachable() {
+  ::Display* d = Connection();
+  if (!d) return;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const bool managed = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &actual, &format,
+                                          &count, &after, &data) == Success &&
+                       data && count == 1;
+  if (data) XFree(data);
+  if (managed) return;
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus != None) return;
+  XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XFlush(d);
+}
+
 bool X11GrabKey(unsigned modifiers, unsigned virtualKey) {
   ::Display* d = Connection();
   const KeySym sym = KeySymOf(virtualKey);

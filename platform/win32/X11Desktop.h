@@ -21,6 +21,11 @@ std::vector<X11TopLevel> X11OtherTopLevels();
 // (also when minimised), raised and given the keyboard.
 bool X11ActivateOther(std::size_t index);
 
+// Without a window manager, a hidden window that had the keyboard leaves it
+// to nobody and the X server drops every key, grabbed ones too; then the
+// keyboard goes to the window under the pointer. With one, nothing is done.
+void X11KeepKeyboardReachable();
+
 // Global keys: a virtual key with MOD_* modifiers, grabbed on the root
 // window whatever Caps Lock and Num Lock say. False when another program
 // holds the key or there is no X server.

@@ -418,6 +418,12 @@ TEST_F(DesktopTest, AWindowMinimizedAndThenHiddenLeavesTheScreen) {
   EXPECT_FALSE(IsWindowVisible(main));
   if (onX) {
     EXPECT_TRUE(Eventually([&] { return !onScreen(); }));
+    // Its hot key still arrives, with or without a window manager.
+    ASSERT_TRUE(RegisterHotKey(main, 256, MOD_CONTROL, VK_F1));
+    g_hotKeys.clear();
+    m_x.PressWithControl(XK_F1);
+    EXPECT_TRUE(Eventually([&] { return !g_hotKeys.empty(); }));
+    EXPECT_TRUE(UnregisterHotKey(main, 256));
   }
   ShowWindow(main, SW_RESTORE);
   ShowWindow(main, SW_SHOW);
