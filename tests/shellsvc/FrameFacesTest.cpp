@@ -14,28 +14,12 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/shellsvc/FaceloreFolders.h"
+#include "tests/shellsvc/PlatformEventWindow.h"
 #include "tests/shellsvc/FacePeer.h"
 
 namespace {
 
 constexpr DWORD kOwnUser = 500;
-
-// Counts the platform events it receives.
-class EventWindow : public CWnd {
-public:
-  EventWindow() { CreateEx(0, nullptr, u"events", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
-  ~EventWindow() override { DestroyWindow(); }
-  std::vector<WORD> m_Events;
-
-protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_PLATFORM_EVENT) {
-      m_Events.push_back(WORD(wParam));
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
 
 // A room in service without a server.
 class CQuietRoom : public CServerViewItem {

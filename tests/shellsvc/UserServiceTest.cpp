@@ -19,6 +19,7 @@
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
 #include "tests/shellsvc/FaceloreFolders.h"
+#include "tests/shellsvc/PlatformEventWindow.h"
 #include "tests/shellsvc/ServicePeer.h"
 
 namespace {
@@ -42,22 +43,6 @@ std::u16string TextAt(const std::vector<BYTE>& data, std::size_t offset, std::si
   }
   return text;
 }
-
-class EventWindow : public CWnd {
-public:
-  EventWindow() { CreateEx(0, nullptr, u"events", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
-  ~EventWindow() override { DestroyWindow(); }
-  std::vector<WORD> m_Events;
-
-protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_PLATFORM_EVENT) {
-      m_Events.push_back(WORD(wParam));
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
 
 class RecordingFaceEvents : public ICustomFaceEvent {
 public:
