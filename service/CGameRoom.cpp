@@ -4,11 +4,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 
 #include "game/GameMessages.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/HallChatRecords.h"
+#include "lobby/room/IRoomSeatingHost.h"
 #include "lobby/room/NoticeRecords.h"
+#include "lobby/room/RoomPanelRecords.h"
 #include "lobby/room/WhisperRecords.h"
 #include "lobby/room/SeatRecords.h"
 #include "lobby/room/TableStatusRecord.h"
@@ -35,6 +38,9 @@ constexpr BYTE US_SIT = 2;
 constexpr BYTE US_READY = 3;
 constexpr BYTE US_PLAYING = 4;
 
+// The master order among the five order bytes of the user records.
+constexpr std::size_t MASTER_ORDER_AT = 2;
+
 // End reasons of the game end record that the room gives itself.
 constexpr BYTE END_USER_LEFT = 1;
 
@@ -44,11 +50,6 @@ constexpr WORD HALF_POINTS_DRAW = 1;
 
 constexpr auto TICK = std::chrono::milliseconds(100);
 
-// The referees' clock, in milliseconds.
-DWORD NowMs() {
-  return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
-}
-
 template <class T>
 void Append(std::vector<BYTE>& bytes, const T& record) {
   const BYTE* at = reinterpret_cast<const BYTE*>(&record);
@@ -57,10 +58,17 @@ void Append(std::vector<BYTE>& bytes, const T& record) {
 
 }  // namespace
 
-CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount)
-    : m_Accounts(accounts), m_Journal(accounts.Database(), SERVER_ID), m_dwOnline(onlineCount) {
+CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind)
+    : m_Kind(kind), m_Accounts(accounts), m_Standing(accounts.Database()), m_Journal(accounts.Database(), kind.serverId),
+      m_dwOnline(onlineCount) {
   m_Journal.CloseLeftovers();
-  for (WORD i = 0; i < TABLE_COUNT; ++i) m_Tables.push_back(std::make_unique<tagTable>(i));
+  m_Settings.name = kind.name;
+  m_Settings.serverRule = kind.serverRule;
+  if (const auto kept = m_Standing.ReadSettings(kind.serverId)) m_Settings = *kept;
+  for (WORD i = 0; i < TABLE_COUNT; ++i) {
+    m_Tables.push_back(std::make_unique<tagTable>(i));
+    m_Tables.back()->rule = DefaultRule();
+  }
   m_Ticker = std::thread([this]() { TickClocks(); });
 }
 
@@ -76,12 +84,13 @@ CGameRoom::~CGameRoom() {
 void CGameRoom::TickClocks() {
   std::unique_lock<std::mutex> lock(m_Lock);
   while (!m_StopTicking.wait_for(lock, TICK, [this]() { return m_bStopping; })) {
-    const DWORD now = NowMs();
+    const DWORD now = RoomClockMs();
     for (WORD t = 0; t < TABLE_COUNT; ++t) {
       if (m_Tables[t]->gameState != TABLE_STATE_PLAYING) continue;
       m_Tables[t]->referee.OnTick(now);
       FlushReferee(t);
     }
+    DropLateReturners(now);
   }
 }
 
@@ -100,6 +109,19 @@ tagGameRuleInfo CGameRoom::RoomDefaultRule() {
   return rule;
 }
 
+tagGameRuleInfo CGameRoom::DefaultRule() const {
+  tagGameRuleInfo rule = RoomDefaultRule();
+  if (m_Kind.matchRoom != 0) {
+    SET_RECORD_TEXT(rule, szDescription, u"本机比赛房间");
+    rule.cbGameMode = GAME_MODE_MATCH;
+    rule.cbTimeMode = TIME_MODE_BYOYOMI;
+    rule.wBaseMinutes = 10;
+    rule.wPeriodMinutes = 1;
+    rule.wPeriodMoves = 1;
+  }
+  return rule;
+}
+
 void CGameRoom::Serve(CPeerSession& session, int idleMs) {
   tagPeerUnit unit;
   DWORD userId = 0;
@@ -108,15 +130,31 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
     session.Close();
     return;
   }
+  bool refused = false;
   while (session.ReadUnit(unit, idleMs)) {
     std::lock_guard<std::mutex> lock(m_Lock);
-    if (!Dispatch(*m_Members.at(userId), unit)) break;
+    if (!Dispatch(*m_Members.at(userId), unit)) {
+      refused = true;
+      break;
+    }
   }
   std::lock_guard<std::mutex> lock(m_Lock);
-  OnLeave(*m_Members.at(userId));
-  m_Members.erase(userId);
-  m_dwOnline = DWORD(m_Members.size());
+  tagMember& member = *m_Members.at(userId);
+  // A link that broke off during a game leaves the player at his table; a
+  // link closed for a bad record does not.
+  if (!refused && KeepsSeatOffline(member)) GoOffline(member);
+  else RemoveMember(userId);
   session.Close();
+}
+
+void CGameRoom::RemoveMember(DWORD userId) {
+  const auto found = m_Members.find(userId);
+  if (found == m_Members.end()) return;
+  SaveGifts(*found->second);
+  OnLeave(*found->second);
+  std::erase(m_RatedSearchers, userId);
+  m_Members.erase(found);
+  m_dwOnline = DWORD(m_Members.size());
 }
 
 void CGameRoom::EndAllGames() {
@@ -134,26 +172,56 @@ bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DW
   const DWORD claimedId = request.dwUserID;
   // The slow password check runs before the room's lock is taken.
   const auto entry = m_Accounts.CheckUserId(claimedId, RECORD_TEXT(request, szPassword));
+  const tagRoomStanding standing = entry ? m_Standing.Read(claimedId) : tagRoomStanding{};
   std::lock_guard<std::mutex> lock(m_Lock);
+  const auto present = m_Members.find(claimedId);
+  const bool returning = present != m_Members.end() && present->second->session == nullptr;
   std::u16string failure;
   if (!entry) failure = u"用户名或密码错误，无法进入房间。";
-  else if (m_Members.count(claimedId) != 0) failure = u"您已经在本房间中了。";
+  else if (present != m_Members.end() && !returning) failure = u"您已经在本房间中了。";
+  else if (!returning && standing.masterOrder == 0 && !EntryScoreAllows(entry->rating))
+    failure = u"抱歉，您的积分不符合本房间的进入条件。";
   if (!failure.empty()) {
     const std::vector<BYTE> record = CodeAndText(0, failure);
     session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, record.data(), record.size());
     return false;
   }
   userId = claimedId;
+  if (returning) {
+    Return(*present->second, session);
+    return true;
+  }
   auto member = std::make_unique<tagMember>();
   member->account = *entry;
   member->account.nickname = member->account.nickname.substr(0, NICKNAME_CHARS);
   member->session = &session;
+  member->standing = standing;
+  member->onlineFrom = RoomClockMs();
+  member->gifts = m_Standing.ReadGifts(claimedId, GiftDay());
+  SendRoomTo(session, *member);
+  // The others learn of the newcomer.
+  for (const auto& [id, other] : m_Members) {
+    if (other->session == nullptr) continue;
+    SendUserEnter(*other->session, *member);
+    SendTitles(*other->session, *member);
+  }
+  m_Members[userId] = std::move(member);
+  m_dwOnline = DWORD(m_Members.size());
+  const WORD finish[2] = {0, 0};
+  session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH, finish, sizeof finish);
+  return true;
+}
 
-  const tagRoomLogonSuccess rights{0, 0};
+bool CGameRoom::EntryScoreAllows(LONG rating) const {
+  return rating >= m_Settings.minEnterScore && (m_Settings.maxEnterScore == 0 || rating <= m_Settings.maxEnterScore);
+}
+
+void CGameRoom::SendRoomTo(CPeerSession& session, const tagMember& member) {
+  const tagRoomLogonSuccess rights{member.standing.userRight, member.standing.masterRight};
   session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, &rights, sizeof rights);
-  const tagServerConfig config{TABLE_COUNT, CHAIR_COUNT, SERVER_TYPE, SERVER_RULE};
+  const tagServerConfig config{TABLE_COUNT, CHAIR_COUNT, m_Kind.serverType, m_Settings.serverRule};
   session.SendUnit(MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER, &config, sizeof config);
-  const tagRoomDefaultRule defaultRule{RoomDefaultRule(), 0};
+  const tagRoomDefaultRule defaultRule{DefaultRule(), m_Kind.matchRoom};
   session.SendUnit(MDM_GR_STATUS, SUB_GR_ROOM_RULE, &defaultRule, sizeof defaultRule);
   std::vector<BYTE> states;
   for (WORD i = 0; i < TABLE_COUNT; ++i) {
@@ -161,17 +229,14 @@ bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DW
     states.insert(states.end(), state.begin(), state.end());
   }
   session.SendUnit(MDM_GR_STATUS, SUB_GR_TABLE_STATUS, states.data(), states.size());
-  // The newcomer learns everybody, itself last; the others learn it.
+  // Everybody else, then the user himself.
   for (const auto& [id, other] : m_Members) {
+    if (other.get() == &member) continue;
     SendUserEnter(session, *other);
-    SendUserEnter(*other->session, *member);
+    SendTitles(session, *other);
   }
-  SendUserEnter(session, *member);
-  m_Members[userId] = std::move(member);
-  m_dwOnline = DWORD(m_Members.size());
-  const WORD finish[2] = {0, 0};
-  session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH, finish, sizeof finish);
-  return true;
+  SendUserEnter(session, member);
+  SendTitles(session, member);
 }
 
 bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
@@ -192,6 +257,13 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GR_USER && (sub == SUB_GR_REFUSE_PLAYER || sub == SUB_GR_REFUSE_LOOKON))
     return OnRefuseSeatUser(member, sub, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_REFUSE) return OnUserRefuse(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_RULE) return OnUserRule(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_USER_TITLE) return OnWearTitle(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_PRESENT_QUERY) return OnPresentQuery(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_PRESENT_RECEIVE) return OnPresentReceive(member, unit.data);
+  if (main == MDM_GR_USER && (sub == SUB_GR_RATED_SEARCH || sub == SUB_GR_RATED_CANCEL))
+    return OnRatedSearch(member, sub, unit.data);
+  if (main == MDM_GR_MANAGE) return OnManage(member, sub, unit.data);
   if (main == MDM_GF_FRAME && sub == SUB_GF_READY) return OnReady(member, unit.data);
   if (main == MDM_GF_GAME && sub == SUB_C_REQUEST_MANUAL) {
     if (!unit.data.empty()) return false;
@@ -210,7 +282,7 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
 bool CGameRoom::OnGameCommand(tagMember& member, const tagPeerUnit& unit) {
   if (member.table == INVALID_ID) return true;
   tagTable& table = *m_Tables[member.table];
-  if (!table.referee.OnCommand(member.chair, unit.head.wSubCmdID, unit.data, NowMs())) return false;
+  if (!table.referee.OnCommand(member.chair, unit.head.wSubCmdID, unit.data, RoomClockMs())) return false;
   FlushReferee(member.table);
   return true;
 }
@@ -240,13 +312,19 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
     Refuse(member, u"您正在游戏中，不能换位置。");
     return true;
   }
+  if ((member.standing.userRight & USER_RIGHT_PLAY) != 0) {
+    Refuse(member, u"抱歉，您暂时没有加入游戏的权限！");
+    return true;
+  }
   WORD table = request.wTableID, chair = request.wChairID;
-  if (table == INVALID_ID && chair == INVALID_ID) {
-    // No particular seat: the first free chair.
-    for (WORD t = 0; t < TABLE_COUNT && table == INVALID_ID; ++t)
-      for (WORD c = 0; c < CHAIR_COUNT && table == INVALID_ID; ++c)
-        if (m_Tables[t]->users[c] == 0 && m_Tables[t]->gameState == TABLE_STATE_FREE && m_Tables[t]->password.empty())
-          table = t, chair = c;
+  const bool anonymous = (m_Settings.serverRule & RoomKinds::RULE_ANONYMOUS) != 0;
+  if (anonymous || (table == INVALID_ID && chair == INVALID_ID)) {
+    // The room gives the seat.
+    if (member.table != INVALID_ID) Unseat(member);
+    if (!ChooseSeat(table, chair)) {
+      Refuse(member, u"抱歉，现在暂时没有可以新建的游戏桌，请稍后再次尝试！");
+      return true;
+    }
   }
   if (table >= TABLE_COUNT || chair >= CHAIR_COUNT) {
     Refuse(member, u"没有这个座位。");
@@ -261,11 +339,46 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
     Refuse(member, u"此桌正在游戏，请另选座位。");
     return true;
   }
-  if (!PasswordLetsIn(target, request, member)) return true;
+  if (member.standing.masterOrder == 0 && member.account.rating < m_Settings.minSitScore) {
+    Refuse(member, u"抱歉，您的积分不够，不能在本房间坐下游戏！");
+    return true;
+  }
+  if (!PasswordLetsIn(target, request, member) || !UserRulesLetIn(member, table)) return true;
+  Seat(member, table, chair);
+  return true;
+}
+
+bool CGameRoom::ChooseSeat(WORD& table, WORD& chair) const {
+  // The first free chair; an anonymous room fills the tables where a
+  // player waits first, so that two players meet.
+  const bool anonymous = (m_Settings.serverRule & RoomKinds::RULE_ANONYMOUS) != 0;
+  for (const bool joinWaiting : {true, false})
+    for (WORD t = 0; t < TABLE_COUNT; ++t) {
+      const tagTable& candidate = *m_Tables[t];
+      const bool someone = candidate.users[0] != 0 || candidate.users[1] != 0;
+      if (candidate.gameState != TABLE_STATE_FREE || !candidate.password.empty() || (anonymous && someone != joinWaiting))
+        continue;
+      for (WORD c = 0; c < CHAIR_COUNT; ++c)
+        if (candidate.users[c] == 0) {
+          table = t;
+          chair = c;
+          return true;
+        }
+    }
+  return false;
+}
+
+void CGameRoom::Seat(tagMember& member, WORD table, WORD chair) {
+  tagTable& target = *m_Tables[table];
   if (member.table != INVALID_ID) {
     LeaveChair(member.table, member.chair);
     SendTableState(member.table);
   }
+  std::erase(m_RatedSearchers, member.account.userId);
+  // The first player's user rule may lock the table he opens.
+  if (target.users[0] == 0 && target.users[1] == 0 && !member.rulePassword.empty() &&
+      (m_Settings.serverRule & RoomKinds::RULE_NO_TABLE_LOCK) == 0)
+    target.password = member.rulePassword;
   member.table = table;
   member.chair = chair;
   target.users[chair] = member.account.userId;
@@ -276,7 +389,6 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
   std::vector<BYTE> scene{0};
   Append(scene, tagGameFreeScene{table, target.rule});
   member.session->SendUnit(MDM_GF_FRAME, SUB_GF_SCENE, scene.data(), scene.size());
-  return true;
 }
 
 bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
@@ -284,6 +396,10 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
   if (!ReadExact(data, request)) return false;
   if (request.wTableID >= TABLE_COUNT || request.wTableID == member.table) {
     Refuse(member, u"不能旁观这张桌子。");
+    return true;
+  }
+  if ((member.standing.userRight & USER_RIGHT_LOOKON) != 0) {
+    Refuse(member, u"抱歉，您暂时没有旁观游戏的权限！");
     return true;
   }
   const WORD tableId = request.wTableID;
@@ -355,8 +471,11 @@ void CGameRoom::LeaveChair(WORD tableId, WORD chair) {
   tagTable& table = *m_Tables[tableId];
   table.users[chair] = 0;
   table.ready[chair] = false;
-  // The last player to go takes the lock along.
-  if (table.users[0] == 0 && table.users[1] == 0) table.password.clear();
+  // The last player to go takes the lock and the table's rule along.
+  if (table.users[0] == 0 && table.users[1] == 0) {
+    table.password.clear();
+    table.rule = DefaultRule();
+  }
 }
 
 bool CGameRoom::PasswordLetsIn(const tagTable& table, const tagUserSitDown& request, const tagMember& member) {
@@ -368,8 +487,12 @@ bool CGameRoom::PasswordLetsIn(const tagTable& table, const tagUserSitDown& requ
 bool CGameRoom::OnSetTablePassword(tagMember& member, const std::vector<BYTE>& data) {
   tagSetTablePassword request{};
   if (!ReadExact(data, request)) return false;
-  // Only a player of the table locks it.
+  // Only a player of the table locks it, where the room lets him.
   if (member.table == INVALID_ID || request.wTableID != member.table) return true;
+  if ((m_Settings.serverRule & RoomKinds::RULE_NO_TABLE_LOCK) != 0) {
+    Refuse(member, u"抱歉，本房间不允许锁桌！");
+    return true;
+  }
   tagTable& table = *m_Tables[member.table];
   table.password = request.cbTyped != 0 ? RECORD_TEXT(request, szPassword) : std::u16string();
   SendTableState(member.table);
@@ -392,11 +515,29 @@ bool CGameRoom::OnReady(tagMember& member, const std::vector<BYTE>& data) {
   if (table.gameState == TABLE_STATE_PLAYING || table.ready[member.chair]) return true;
   table.ready[member.chair] = true;
   // The first player's rule is the one agreed on; no code means the room's.
-  if (!table.ready[(member.chair + 1) % CHAIR_COUNT])
-    table.rule = ready.GameRuleInfo.cbRuleType >= RULE_TYPE_COUNT ? RoomDefaultRule() : ready.GameRuleInfo;
+  // A rated table keeps the rule it was paired under.
+  if (!table.ready[(member.chair + 1) % CHAIR_COUNT] && table.rule.cbGameMode != GAME_MODE_RATED)
+    table.rule = ready.GameRuleInfo.cbRuleType >= RULE_TYPE_COUNT ? DefaultRule() : AgreedRule(ready.GameRuleInfo);
   SetStatus(member, US_READY);
   if (table.ready[0] && table.ready[1] && table.users[0] != 0 && table.users[1] != 0) StartGame(member.table);
   return true;
+}
+
+tagGameRuleInfo CGameRoom::AgreedRule(const tagGameRuleInfo& proposed) const {
+  if (m_Kind.matchRoom == 0 && proposed.cbGameMode != GAME_MODE_RATED) return proposed;
+  // A match room plays in match mode without fees under its own flags and
+  // description; the rule code, timing and chairs are the players'.
+  const tagGameRuleInfo room = DefaultRule();
+  tagGameRuleInfo rule = proposed;
+  if (m_Kind.matchRoom != 0) {
+    rule.cbGameMode = GAME_MODE_MATCH;
+    rule.dwRuleFlags = room.dwRuleFlags;
+    std::memcpy(rule.szDescription, room.szDescription, sizeof rule.szDescription);
+  }
+  rule.cbFeeKind = FEE_KIND_NONE;
+  rule.wPayChair = PAY_CHAIR_NONE;
+  rule.lFeeAmount = 0;
+  return rule;
 }
 
 void CGameRoom::StartGame(WORD tableId) {
@@ -405,7 +546,7 @@ void CGameRoom::StartGame(WORD tableId) {
     table.rule.wBlackChair = 0;
     table.rule.wWhiteChair = 1;
   }
-  table.referee.Start(table.rule, NowMs());
+  table.referee.Start(table.rule, RoomClockMs());
   table.gameState = TABLE_STATE_PLAYING;
   const WORD black = table.rule.wBlackChair;
   table.gameId = m_Journal.Begin(tableId, table.rule.cbRuleType, table.users[black], table.users[(black + 1) % CHAIR_COUNT]);
@@ -443,6 +584,7 @@ void CGameRoom::FinishJournal(tagTable& table, const CTableReferee::tagOutcome& 
       found->second->account.wins = account->wins;
       found->second->account.losses = account->losses;
       found->second->account.draws = account->draws;
+      AwardTitles(*found->second);
     }
     for (const auto& [id, other] : m_Members)
       if (other->session != nullptr) SendUserScore(*other->session, *found->second);
@@ -467,7 +609,7 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
     CMD_S_GameEnd end{};
     end.wTableID = tableId;
     end.wWinUser = winner;
-    const DWORD now = NowMs();
+    const DWORD now = RoomClockMs();
     end.dwUserClock[0] = table.referee.TimeLeft(0, now);
     end.dwUserClock[1] = table.referee.TimeLeft(1, now);
     end.cbEndReason = outcome.reason;
@@ -478,9 +620,11 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
   SettleBets(tableId, outcome);
   for (DWORD userId : table.users) {
     const auto found = m_Members.find(userId);
-    if (found != m_Members.end() && found->second->status >= US_PLAYING) SetStatus(*found->second, US_SIT);
+    if (found != m_Members.end() && found->second->session != nullptr && found->second->status >= US_PLAYING)
+      SetStatus(*found->second, US_SIT);
   }
   SendTableState(tableId);
+  RemoveOfflinePlayers(tableId);
 }
 
 void CGameRoom::OnLeave(tagMember& member) {
@@ -514,6 +658,13 @@ void CGameRoom::SendMoveList(const tagMember& member, WORD tableId) {
   member.session->SendUnit(MDM_GF_GAME, SUB_S_CHESS_MANUAL, record.data(), record.size());
 }
 
+std::int64_t CGameRoom::GiftDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::int64_t(now + local.tm_gmtoff) / 86400;
+}
+
 void CGameRoom::SendToAll(WORD main, WORD sub, const void* data, std::size_t size) {
   for (const auto& [id, member] : m_Members)
     if (member->session != nullptr) member->session->SendUnit(main, sub, data, size);
@@ -530,6 +681,7 @@ void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
   head.dwUserID = member.account.userId;
   head.wFaceID = member.account.faceId;
   head.dwSocietyID = member.account.societyId;
+  head.cbOrders[MASTER_ORDER_AT] = member.standing.masterOrder;
   head.wTableID = member.table;
   head.wChairID = member.chair;
   head.cbUserStatus = member.status;

@@ -1,10 +1,13 @@
 #pragma once
-// The service's game server: one room of two-chair tables. Clients log on
-// with their user id and password digest, get the room configuration, the
-// users and the tables, sit down, look on and stand up; two seated players
-// who are both ready play a game that the rules engine checks stone by
-// stone, and the game journal keeps. Every connection is served on a thread
-// of its own; the room's state and every send are guarded by one lock.
+// One room of the service's game server, of two-chair tables, of a kind
+// (RoomKinds.h). Clients log on with their user id and password digest, get
+// the room configuration, the users and the tables, sit down, look on and
+// stand up; two seated players who are both ready play a game that the
+// rules engine checks stone by stone, and the game journal keeps. A player
+// whose link drops during a game stays at his table, offline, until he
+// logs on again or his time to return runs out. Every connection is served
+// on a thread of its own; the room's state and every send are guarded by
+// one lock.
 
 #include <atomic>
 #include <condition_variable>
@@ -20,25 +23,37 @@
 #include "service/CAccountBook.h"
 #include "service/CGameJournal.h"
 #include "service/CPeerSession.h"
+#include "service/CRoomStanding.h"
 #include "service/CTableReferee.h"
+#include "service/RoomKinds.h"
 
 class CGameRoom {
 public:
   static constexpr WORD TABLE_COUNT = 8;
   static constexpr WORD CHAIR_COUNT = 2;
-  static constexpr WORD SERVER_TYPE = 0;
-  static constexpr DWORD SERVER_RULE = 0;
-  static constexpr WORD SERVER_ID = 1;
   // Tables a user may watch at once (every user here has member order 0).
   static constexpr std::size_t LOOKON_MOST = 3;
+  // How long a game waits for a player whose link dropped.
+  static constexpr DWORD OFFLINE_WAIT_MS = 300000;
 
-  CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount);
+  CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind = RoomKinds::ALL[0]);
   ~CGameRoom();
   CGameRoom(const CGameRoom&) = delete;
   CGameRoom& operator=(const CGameRoom&) = delete;
 
-  // The rule a table plays when the players agreed on no rule code.
+  // The rule a table of the ordinary room plays when the players agreed on
+  // no rule code.
   static tagGameRuleInfo RoomDefaultRule();
+  // This room's default rule: a match room's is its match rule.
+  tagGameRuleInfo DefaultRule() const;
+  const tagRoomKind& Kind() const { return m_Kind; }
+  // Today, as the online gifts count days (local days since 1970).
+  static std::int64_t GiftDay();
+  // Shortens the wait for a returning player (for tests).
+  void SetOfflineWait(DWORD ms) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_dwOfflineWaitMs = ms;
+  }
   // Serves one connection until it closes, breaks a size rule or stays
   // idle for idleMs.
   void Serve(CPeerSession& session, int idleMs);
@@ -51,8 +66,31 @@ private:
   struct tagTable;
 
   bool OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DWORD& userId);
+  // The room's entry bounds on the rating.
+  bool EntryScoreAllows(LONG rating) const;
+  // The room's records for a newcomer up to his own user record.
+  void SendRoomTo(CPeerSession& session, const tagMember& member);
+  // Offline and return (CGameRoomOffline.cpp): a player whose link drops
+  // during a game keeps his chair; the game waits for him.
+  bool KeepsSeatOffline(const tagMember& member) const;
+  void GoOffline(tagMember& member);
+  // The offline member takes the new link and his game back.
+  void Return(tagMember& member, CPeerSession& session);
+  // Ends the games of players who stayed away too long.
+  void DropLateReturners(DWORD now);
+  // Offline players of a table whose game ended leave the room.
+  void RemoveOfflinePlayers(WORD tableId);
+  void RemoveMember(DWORD userId);
+  void SendPlayScene(const tagMember& member);
   bool Dispatch(tagMember& member, const tagPeerUnit& unit);
   bool OnSitDown(tagMember& member, const std::vector<BYTE>& data);
+  // Seats the member at a table and chair that were checked.
+  void Seat(tagMember& member, WORD table, WORD chair);
+  // The server's choice of a seat; false when none is left.
+  bool ChooseSeat(WORD& table, WORD& chair) const;
+  // The seated players' user rules and the newcomer's own: false, with the
+  // newcomer told why, when one of them keeps him from the table.
+  bool UserRulesLetIn(const tagMember& member, WORD table);
   bool OnLookon(tagMember& member, const std::vector<BYTE>& data);
   bool OnStandUp(tagMember& member, const std::vector<BYTE>& data);
   bool OnStopLookon(tagMember& member, const std::vector<BYTE>& data);
@@ -76,10 +114,42 @@ private:
   bool OnHallChat(tagMember& member, const std::vector<BYTE>& data);
   bool OnWhisper(tagMember& member, const std::vector<BYTE>& data);
   bool OnConversation(tagMember& member, const std::vector<BYTE>& data);
+  // False, with the sender told, for a user an administrator forbade to
+  // whisper.
+  bool WhisperAllowed(const tagMember& member);
   // A trumpet to the whole room, paid with one of the sender's trumpets.
   bool OnTrumpet(tagMember& member, const std::vector<BYTE>& data);
   void SendWhisper(const tagMember& from, DWORD targetId, DWORD colour, const std::u16string& text, bool echo);
   bool OnGameCommand(tagMember& member, const tagPeerUnit& unit);
+  // The user's rule, titles, online gifts and rated-game search
+  // (CGameRoomPanels.cpp).
+  bool OnUserRule(tagMember& member, const std::vector<BYTE>& data);
+  bool OnWearTitle(tagMember& member, const std::vector<BYTE>& data);
+  void SendTitles(CPeerSession& to, const tagMember& member);
+  // Gives the titles that the user's record has earned.
+  void AwardTitles(tagMember& member);
+  // Today's seconds online toward the next gift, the stretch so far
+  // included; a new day starts the gifts again.
+  DWORD GiftSeconds(tagMember& member);
+  void SaveGifts(tagMember& member);
+  bool OnPresentQuery(tagMember& member, const std::vector<BYTE>& data);
+  bool OnPresentReceive(tagMember& member, const std::vector<BYTE>& data);
+  bool OnRatedSearch(tagMember& member, WORD sub, const std::vector<BYTE>& data);
+  // Seats two searchers of near ratings at a free table for a rated game.
+  void PairSearchers();
+  // The administration commands of main 6 (CGameRoomManage.cpp), each
+  // checked against the sender's master order and rights.
+  bool OnManage(tagMember& member, WORD sub, const std::vector<BYTE>& data);
+  bool OnSetUserRight(tagMember& member, const std::vector<BYTE>& data);
+  bool OnIssueMessage(tagMember& member, const std::vector<BYTE>& data);
+  bool OnKick(tagMember& member, const std::vector<BYTE>& data);
+  bool OnKickAll(tagMember& member, const std::vector<BYTE>& data);
+  bool OnRoomOptions(tagMember& member, WORD sub, const std::vector<BYTE>& data);
+  bool OnDismissGames(tagMember& member, WORD sub, const std::vector<BYTE>& data);
+  // A system message to one user; a close flag also ends his link.
+  void SendSystemMessage(const tagMember& to, WORD flags, const std::u16string& text);
+  // Sends the user off with the text in a box.
+  void SendOff(tagMember& user, const std::u16string& text);
   // Users' records and flags (CGameRoomUserInfo.cpp).
   bool OnUserInfoRequest(tagMember& member, const std::vector<BYTE>& data);
   bool OnUserFlags(tagMember& member, const std::vector<BYTE>& data);
@@ -99,6 +169,8 @@ private:
 
   void Refuse(const tagMember& member, const std::u16string& text);
   void StartGame(WORD tableId);
+  // The rule a table plays from the first ready player's proposal.
+  tagGameRuleInfo AgreedRule(const tagGameRuleInfo& proposed) const;
   // Sends what the table's referee has to say, and ends its game when it
   // is over.
   void FlushReferee(WORD tableId);
@@ -118,12 +190,19 @@ private:
   // The table's id and the head of its status record.
   std::vector<BYTE> TableState(WORD tableId) const;
 
+  const tagRoomKind m_Kind;
   CAccountBook& m_Accounts;
+  CRoomStanding m_Standing;
   CGameJournal m_Journal;
   std::atomic<DWORD>& m_dwOnline;
   std::mutex m_Lock;
   std::map<DWORD, std::unique_ptr<tagMember>> m_Members;
   std::vector<std::unique_ptr<tagTable>> m_Tables;
+  // The users searching a rated game, in the order they asked.
+  std::vector<DWORD> m_RatedSearchers;
+  DWORD m_dwOfflineWaitMs = OFFLINE_WAIT_MS;
+  // The room's running options, set by its administrators.
+  tagRoomSettings m_Settings;
   std::condition_variable m_StopTicking;
   bool m_bStopping = false;
   std::thread m_Ticker;

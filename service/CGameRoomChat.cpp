@@ -12,8 +12,6 @@
 
 namespace {
 
-// Experience points of one level.
-constexpr DWORD EXPERIENCE_PER_LEVEL = 100;
 // The store's trumpets.
 constexpr WORD SMALL_TRUMPET = 18;
 constexpr WORD BIG_TRUMPET = 19;
@@ -57,7 +55,11 @@ bool CGameRoom::OnHallChat(tagMember& member, const std::vector<BYTE>& data) {
   if (!ReadChatText(data, HEAD, HALL_CHAT_LENGTH, WordAt(data, offsetof(tagHallChatRequest, wChatLength)), text)) return false;
   const BYTE channel = request.cbChannel;
   const DWORD target = request.dwTargetUserID;
-  if (member.account.experience / EXPERIENCE_PER_LEVEL == 0) {
+  if ((member.standing.userRight & USER_RIGHT_HALL_CHAT) != 0) {
+    Refuse(member, u"抱歉，您没有大厅发言的权限，若需要帮助，请联系管理员咨询！");
+    return true;
+  }
+  if (GameLevel(member.account) == 0) {
     Refuse(member, u"抱歉，等级达到1级的玩家才可在大厅发言！");
     return true;
   }
@@ -82,6 +84,12 @@ void CGameRoom::SendWhisper(const tagMember& from, DWORD targetId, DWORD colour,
   if (echo) from.session->SendUnit(MDM_GR_USER, SUB_GR_WHISPER_CHAT, record.data(), record.size());
 }
 
+bool CGameRoom::WhisperAllowed(const tagMember& member) {
+  if ((member.standing.userRight & USER_RIGHT_WHISPER) == 0) return true;
+  Refuse(member, u"很抱歉，您没有发送私聊信息的权限！");
+  return false;
+}
+
 bool CGameRoom::OnWhisper(tagMember& member, const std::vector<BYTE>& data) {
   constexpr std::size_t HEAD = offsetof(tagWhisperRequest, szChatMessage);
   if (data.size() < HEAD) return false;
@@ -89,6 +97,7 @@ bool CGameRoom::OnWhisper(tagMember& member, const std::vector<BYTE>& data) {
   std::memcpy(&request, data.data(), HEAD);
   std::u16string text;
   if (!ReadChatText(data, HEAD, WHISPER_CHAT_LENGTH, WordAt(data, offsetof(tagWhisperRequest, wChatLength)), text)) return false;
+  if (!WhisperAllowed(member)) return true;
   if (!text.empty()) SendWhisper(member, request.dwTargetUserID, request.crChatColor, text, true);
   return true;
 }
@@ -101,7 +110,7 @@ bool CGameRoom::OnConversation(tagMember& member, const std::vector<BYTE>& data)
   std::u16string text;
   if (!ReadChatText(data, HEAD, WHISPER_CHAT_LENGTH, WordAt(data, offsetof(tagConversationRequest, wChatLength)), text)) return false;
   // A member speaks only for itself.
-  if (request.dwSendUserID != member.account.userId || text.empty()) return true;
+  if (request.dwSendUserID != member.account.userId || text.empty() || !WhisperAllowed(member)) return true;
   for (std::size_t i = 0; i < CONVERSATION_MAX_USERS; ++i) {
     DWORD memberId = 0;
     std::memcpy(&memberId, reinterpret_cast<const BYTE*>(&request) + offsetof(tagConversationRequest, dwMemberUserID) + 4 * i, 4);

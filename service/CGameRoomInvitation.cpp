@@ -30,7 +30,7 @@ bool CGameRoom::OnInvite(tagMember& member, const std::vector<BYTE>& data) {
     Refuse(member, u"对方不接受邀请。");
     return true;
   }
-  const tagTableInvite invite{SERVER_ID, member.table, member.account.userId, request.cbKind};
+  const tagTableInvite invite{m_Kind.serverId, member.table, member.account.userId, request.cbKind};
   found->second->session->SendUnit(MDM_GR_USER, SUB_GR_TABLE_INVITE, &invite, sizeof invite);
   return true;
 }

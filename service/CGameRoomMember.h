@@ -2,9 +2,19 @@
 // A user present in the room, as the room's sources share it.
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/rosterly/UserRecords.h"
 #include "service/CGameRoom.h"
+#include "service/CRoomStanding.h"
+
+// The room's clock (referees, offline waits, time online), in milliseconds.
+inline DWORD RoomClockMs() {
+  return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+// A user's game level: one per hundred points of experience.
+inline WORD GameLevel(const tagServiceAccount& account) { return WORD(std::min<DWORD>(account.experience / 100, 0xFFFF)); }
 
 // The score fields of a user record (both score layouts name them alike).
 template <class Score>
@@ -21,6 +31,7 @@ void FillScore(Score& score, const tagServiceAccount& account) {
 struct CGameRoom::tagMember {
   static constexpr WORD NO_SEAT = 0xFFFF;
   static constexpr BYTE STATUS_FREE = 1;
+  static constexpr BYTE STATUS_OFFLINE = 6;
 
   tagServiceAccount account;
   CPeerSession* session = nullptr;
@@ -32,6 +43,20 @@ struct CGameRoom::tagMember {
   BYTE status = STATUS_FREE;
   // The flags of the status buttons.
   DWORD flags = 0;
+  tagRoomStanding standing;
+  // When his link dropped (the service clock, ms); his session is null
+  // while he is away.
+  DWORD offlineSince = 0;
+  // His user rule: the conditions on the players he sits with and the
+  // password of the tables he opens.
+  BYTE ruleFlags = 0;
+  WORD minWinRate = 0;
+  LONG maxScore = 0;
+  LONG minScore = 0;
+  std::u16string rulePassword;
+  // The online gifts of the day, and when the present stretch online began.
+  tagGiftProgress gifts;
+  DWORD onlineFrom = 0;
 
   // The slot watching a table, or MAX_LOOKON_TABLE.
   std::size_t WatchSlot(WORD tableId) const {

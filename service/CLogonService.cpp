@@ -31,7 +31,17 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
       m_Records(accounts.Database()),
       m_User(accounts),
       m_Faces(accounts.Database()),
-      m_Room(std::move(room)), m_dwOnline(onlineCount) {}
+      m_Rooms{{std::move(room), &onlineCount}} {}
+
+void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount) {
+  m_Rooms.push_back({std::move(room), &onlineCount});
+}
+
+DWORD CLogonService::TotalOnline() const {
+  DWORD total = 0;
+  for (const tagPublishedRoom& published : m_Rooms) total += published.online->load();
+  return total;
+}
 
 void CLogonService::Serve(CPeerSession& session, int idleMs) const {
   if (m_bMaintenance) {
@@ -171,16 +181,16 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
   return session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_FINISH, &finish, sizeof finish);
 }
 
-tagGameServer CLogonService::ServerRecord() const {
+tagGameServer CLogonService::ServerRecord(const tagPublishedRoom& published) const {
   tagGameServer server{};
   server.wKindID = KIND_ID;
-  server.wSortID = 1;
-  server.wServerID = m_Room.wServerID;
-  server.wServerPort = m_Room.wPort;
-  server.dwOnLineCount = m_dwOnline.load();
+  server.wSortID = WORD(1 + (&published - m_Rooms.data()));
+  server.wServerID = published.room.wServerID;
+  server.wServerPort = published.room.wPort;
+  server.dwOnLineCount = published.online->load();
   server.dwFullCount = 500;
-  SET_RECORD_TEXT(server, szServerAddr, m_Room.address);
-  SET_RECORD_TEXT(server, szServerName, m_Room.name);
+  SET_RECORD_TEXT(server, szServerAddr, published.room.address);
+  SET_RECORD_TEXT(server, szServerName, published.room.name);
   return server;
 }
 
@@ -194,13 +204,15 @@ void CLogonService::SendGameList(CPeerSession& session) const {
   kind.wTypeID = TYPE_ID;
   kind.wSortID = 1;
   kind.wKindID = KIND_ID;
-  kind.dwOnLineCount = m_dwOnline.load();
+  kind.dwOnLineCount = TotalOnline();
   kind.dwFullCount = 500;
   SET_RECORD_TEXT(kind, szKindName, u"五子棋");
   SET_RECORD_TEXT(kind, szProcessName, u"Stonewick");
   session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_KIND, &kind, sizeof kind);
-  const tagGameServer server = ServerRecord();
-  session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_SERVER, &server, sizeof server);
+  for (const tagPublishedRoom& published : m_Rooms) {
+    const tagGameServer server = ServerRecord(published);
+    session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_SERVER, &server, sizeof server);
+  }
   session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_FINISH);
 }
 
@@ -209,8 +221,10 @@ bool CLogonService::OnKindServers(CPeerSession& session, const std::vector<BYTE>
   CRecordReader reader(data.data(), data.size());
   for (std::size_t i = 0; i < data.size() / 2; ++i) {
     if (reader.ReadWord() != KIND_ID) continue;
-    const tagGameServer server = ServerRecord();
-    session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_SERVER, &server, sizeof server);
+    for (const tagPublishedRoom& published : m_Rooms) {
+      const tagGameServer server = ServerRecord(published);
+      session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_SERVER, &server, sizeof server);
+    }
   }
   return session.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_SERVER_FINISH, data.data(), data.size());
 }
@@ -219,14 +233,17 @@ bool CLogonService::OnOnlineCounts(CPeerSession& session, const std::vector<BYTE
   CRecordReader reader(data.data(), data.size());
   const WORD count = reader.ReadWord();
   if (!reader.IsGood() || count > MAX_ONLINE_REQUEST || data.size() != 2 + 2u * count) return false;
-  const tagOnLineCountInfo kindCount{KIND_ID, m_dwOnline.load()};
+  const tagOnLineCountInfo kindCount{KIND_ID, TotalOnline()};
   std::vector<BYTE> kinds{1, 0};
   const BYTE* kindBytes = reinterpret_cast<const BYTE*>(&kindCount);
   kinds.insert(kinds.end(), kindBytes, kindBytes + sizeof kindCount);
   session.SendUnit(MDM_GP_SERVER_LIST, SUB_GR_KIND_ONLINE, kinds.data(), kinds.size());
   std::vector<tagOnLineCountInfo> known;
-  for (WORD i = 0; i < count; ++i)
-    if (reader.ReadWord() == m_Room.wServerID) known.push_back({m_Room.wServerID, m_dwOnline.load()});
+  for (WORD i = 0; i < count; ++i) {
+    const WORD serverId = reader.ReadWord();
+    for (const tagPublishedRoom& published : m_Rooms)
+      if (published.room.wServerID == serverId) known.push_back({serverId, published.online->load()});
+  }
   std::vector<BYTE> servers{BYTE(known.size()), BYTE(known.size() >> 8)};
   const BYTE* knownBytes = reinterpret_cast<const BYTE*>(known.data());
   servers.insert(servers.end(), knownBytes, knownBytes + known.size() * sizeof(tagOnLineCountInfo));

@@ -2,7 +2,7 @@
 // The service's logon server: version check, logon by account with the
 // password digest checked, registration of new accounts, the game list and
 // online counts, and password recovery by a code mailed to the account's
-// security e-mail. One room of the game server is published in the list.
+// security e-mail. The rooms of the game server are published in the list.
 
 #include <atomic>
 #include <functional>
@@ -35,6 +35,8 @@ public:
   static constexpr WORD TYPE_ID = 1;
 
   CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
+  // Publishes one more room, after the first, with its own online count.
+  void AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
   // Sends the maintenance status to each new link.
   void SetMaintenance(bool maintenance) { m_bMaintenance = maintenance; }
   // Delivers a recovery code (e-mail, account, code); without a sink no
@@ -57,7 +59,13 @@ private:
   void SendGameList(CPeerSession& session) const;
   bool OnKindServers(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnOnlineCounts(CPeerSession& session, const std::vector<BYTE>& data) const;
-  tagGameServer ServerRecord() const;
+  struct tagPublishedRoom {
+    tagPeerRoom room;
+    const std::atomic<DWORD>* online;
+  };
+  tagGameServer ServerRecord(const tagPublishedRoom& published) const;
+  // The users in all rooms.
+  DWORD TotalOnline() const;
 
   CAccountBook& m_Accounts;
   // The lobby's services, one per main command.
@@ -68,8 +76,7 @@ private:
   CRecordService m_Records;
   CUserService m_User;
   CFaceService m_Faces;
-  tagPeerRoom m_Room;
-  const std::atomic<DWORD>& m_dwOnline;
+  std::vector<tagPublishedRoom> m_Rooms;
   bool m_bMaintenance = false;
   MailSink m_MailSink;
   // The codes mailed and not used yet, by account.

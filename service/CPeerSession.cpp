@@ -32,7 +32,7 @@ void CPeerSession::Close() {
 bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (m_nFd < 0) return false;
+    if (m_nFd < 0 || m_bCut) return false;
     const BYTE* data = nullptr;
     WORD size = 0;
     const CUnitReader::Result result = m_Reader.Next(unit.head, data, size);
@@ -54,7 +54,7 @@ bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
       return false;
     }
     const int wait = MsLeft(deadline);
-    if (wait == 0 || m_bStopping) return false;
+    if (wait == 0 || m_bStopping || m_bCut) return false;
     pollfd pfd{m_nFd, POLLIN, 0};
     if (poll(&pfd, 1, wait) <= 0) continue;
     BYTE chunk[4096];

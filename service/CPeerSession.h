@@ -35,12 +35,16 @@ public:
   // server stops, or timeoutMs passes. True when the client closed it.
   bool Stall(int timeoutMs);
   void Close();
+  // Asks the session's own thread to end it: its read gives up within a
+  // slice. Safe from any thread.
+  void Cut() { m_bCut = true; }
   bool IsOpen() const { return m_nFd >= 0; }
   void SetUnitsPerSecond(int limit) { m_nUnitsPerSecond = limit; }
 
 private:
   int m_nFd;
   const std::atomic<bool>& m_bStopping;
+  std::atomic<bool> m_bCut{false};
   CUnitReader m_Reader;
   int m_nUnitsPerSecond = DEFAULT_UNITS_PER_SECOND;
   int m_nUnitsThisSecond = 0;

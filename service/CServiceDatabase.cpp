@@ -113,6 +113,30 @@ const char* const kSchemaSteps[] = {
     "CREATE TABLE faces ("
     "  user_id INTEGER PRIMARY KEY,"
     "  pixels BLOB NOT NULL);",
+    // 4: what the game rooms keep of a user (titles, administration,
+    // rights), the online gifts of the day, and each room's options.
+    "CREATE TABLE room_standing ("
+    "  user_id INTEGER PRIMARY KEY,"
+    "  title_mask INTEGER NOT NULL DEFAULT 0,"
+    "  worn_title INTEGER NOT NULL DEFAULT 0,"
+    "  master_order INTEGER NOT NULL DEFAULT 0,"
+    "  master_right INTEGER NOT NULL DEFAULT 0,"
+    "  user_right INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE online_gifts ("
+    "  user_id INTEGER PRIMARY KEY,"
+    "  day INTEGER NOT NULL,"
+    "  collected INTEGER NOT NULL DEFAULT 0,"
+    "  online_seconds INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE room_options ("
+    "  server_id INTEGER PRIMARY KEY,"
+    "  name TEXT NOT NULL,"
+    "  server_rule INTEGER NOT NULL,"
+    "  min_sit_score INTEGER NOT NULL,"
+    "  min_enter_score INTEGER NOT NULL,"
+    "  max_enter_score INTEGER NOT NULL,"
+    "  attach_type INTEGER NOT NULL,"
+    "  attach_node INTEGER NOT NULL,"
+    "  sort_id INTEGER NOT NULL);",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 

@@ -11,6 +11,9 @@ constexpr DWORD MINUTE_MS = 60000;
 constexpr BYTE STAGE_MAIN = 1;
 constexpr BYTE STAGE_PERIOD = 2;
 constexpr BYTE MAX_ADDED_MINUTES = 20;
+// Game status of the playing scene.
+constexpr BYTE GAME_STATUS_PLAYING = 1;
+constexpr BYTE GAME_STATUS_REVIEW = 2;
 
 WORD Other(WORD chair) { return WORD((chair + 1) % CTableReferee::CHAIR_COUNT); }
 
@@ -43,6 +46,33 @@ DWORD CTableReferee::TimeLeft(WORD chair, DWORD nowMs) const {
   if (!m_bPlaying || chair != m_wCurrent || !ClocksRun()) return m_dwClock[chair];
   const DWORD spent = nowMs - m_dwTurnStart;
   return spent >= m_dwClock[chair] ? 0 : m_dwClock[chair] - spent;
+}
+
+tagGamePlayScene CTableReferee::PlayScene(DWORD nowMs) const {
+  tagGamePlayScene scene{};
+  scene.wTableID = m_wTableId;
+  scene.GameRuleInfo = m_Rule;
+  std::memcpy(scene.szDescription, m_Rule.szDescription, sizeof scene.szDescription);
+  scene.wBlackUser = m_Rule.wBlackChair;
+  for (WORD chair = 0; chair < CHAIR_COUNT; ++chair) {
+    scene.dwUserClock[chair] = TimeLeft(chair, nowMs);
+    scene.cbClockStage[chair] = m_cbStage[chair];
+    scene.wUserSteps[chair] = m_wSteps[chair];
+    scene.cbOpeningState[chair] = m_cbOpeningState[chair];
+    scene.cbCanSwap[chair] = chair == m_wCurrent && SwapAllowed() ? 1 : 0;
+  }
+  // The requests waiting for an answer, as the asker's bits.
+  if (m_wDrawAsker < CHAIR_COUNT) scene.wRequestFlags[m_wDrawAsker] |= 0x01;
+  if (m_wUndoAsker < CHAIR_COUNT) scene.wRequestFlags[m_wUndoAsker] |= 0x02;
+  if (m_wCancelAsker < CHAIR_COUNT) scene.wRequestFlags[m_wCancelAsker] |= 0x04;
+  scene.cbUndoStep = m_cbUndoTo;
+  scene.cbAlternativeCount = m_cbAlternativeCount;
+  scene.cbAlternativeAnnounced = HasOpening() ? 1 : 0;
+  scene.wCurrentUser = m_wCurrent;
+  scene.cbGameStatus = m_bPlaying ? GAME_STATUS_PLAYING : GAME_STATUS_REVIEW;
+  for (std::size_t step = 0; step < sizeof scene.wOpeningStepChair / sizeof(WORD); ++step)
+    scene.wOpeningStepChair[step] = NO_CHAIR;
+  return scene;
 }
 
 void CTableReferee::PassTurn(WORD next, DWORD nowMs) {
@@ -256,6 +286,10 @@ void CTableReferee::Forfeit(WORD chair, BYTE reason) {
 
 void CTableReferee::Abandon() {
   if (m_bPlaying) Finish(NO_CHAIR, 0);
+}
+
+void CTableReferee::Dismiss() {
+  if (m_bPlaying) Finish(NO_CHAIR, 0, true);
 }
 
 void CTableReferee::Finish(WORD winner, BYTE reason, bool cancelled) {

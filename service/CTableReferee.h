@@ -57,6 +57,8 @@ public:
   void Forfeit(WORD chair, BYTE reason);
   // Ends the game with nobody winning (the service stops).
   void Abandon();
+  // Cancels the game: it counts for nobody (an administrator's order).
+  void Dismiss();
 
   std::vector<tagOutgoing> TakeOutgoing();
   std::optional<tagOutcome> TakeOutcome();
@@ -67,6 +69,10 @@ public:
   WORD CurrentChair() const { return m_wCurrent; }
   // Time left of a chair now, in milliseconds.
   DWORD TimeLeft(WORD chair, DWORD nowMs) const;
+  // The running game as a returning player's window takes it up: the
+  // referee's part of the playing scene, and the alternatives on offer.
+  tagGamePlayScene PlayScene(DWORD nowMs) const;
+  const std::vector<tagAlterationInfo>& Alternatives() const { return m_Alternatives; }
 
 private:
   bool OnPlaceStone(WORD chair, const std::vector<BYTE>& data, DWORD nowMs);

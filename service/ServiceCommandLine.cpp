@@ -1,6 +1,10 @@
 #include "service/ServiceCommandLine.h"
 
+#include "service/RoomKinds.h"
+
 namespace {
+
+constexpr unsigned ROOM_COUNT = unsigned(RoomKinds::ALL.size());
 
 bool ParsePort(const std::string& text, const char* name, WORD& port, std::string& message) {
   unsigned long value = 0;
@@ -21,7 +25,8 @@ bool ParsePort(const std::string& text, const char* name, WORD& port, std::strin
 
 const char* ServiceUsage() {
   return "usage: kestrimo-service serve DATA_FOLDER [LOGON_PORT [ROOM_PORT]]\n"
-         "       kestrimo-service add-account DATA_FOLDER ACCOUNT NICKNAME < password\n";
+         "       kestrimo-service add-account DATA_FOLDER ACCOUNT NICKNAME < password\n"
+         "       kestrimo-service grant-master DATA_FOLDER ACCOUNT ORDER\n";
 }
 
 bool ParseServiceCommand(const std::vector<std::string>& arguments, tagServiceCommand& command, std::string& message) {
@@ -31,8 +36,15 @@ bool ParseServiceCommand(const std::vector<std::string>& arguments, tagServiceCo
     command.dataFolder = arguments[1];
     if (count > 2 && !ParsePort(arguments[2], "logon", command.logonPort, message)) return false;
     if (count > 3 && !ParsePort(arguments[3], "room", command.roomPort, message)) return false;
-    if (command.logonPort == command.roomPort) {
-      message = "the logon port and the room port must differ";
+    const unsigned lastRoomPort = unsigned(command.roomPort) + ROOM_COUNT - 1;
+    if (lastRoomPort > 65535) {
+      message = "the rooms take the room port and the " + std::to_string(ROOM_COUNT - 1) +
+                " ports after it, which must be 65535 or less";
+      return false;
+    }
+    if (command.logonPort >= command.roomPort && command.logonPort <= lastRoomPort) {
+      message = "the logon port must differ from the room port and the " + std::to_string(ROOM_COUNT - 1) +
+                " ports after it";
       return false;
     }
   } else if (count == 4 && arguments[0] == "add-account") {
@@ -44,6 +56,15 @@ bool ParseServiceCommand(const std::vector<std::string>& arguments, tagServiceCo
       message = "the account and the nickname must not be empty";
       return false;
     }
+  } else if (count == 4 && arguments[0] == "grant-master") {
+    command.kind = tagServiceCommand::Kind::GrantMaster;
+    command.dataFolder = arguments[1];
+    command.account = arguments[2];
+    if (arguments[3].size() != 1 || arguments[3][0] < '0' || arguments[3][0] > '4') {
+      message = "the master order must be a number from 0 to 4, not \"" + arguments[3] + "\"";
+      return false;
+    }
+    command.masterOrder = BYTE(arguments[3][0] - '0');
   } else {
     message = "unknown command or wrong number of arguments";
     return false;

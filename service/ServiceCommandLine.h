@@ -2,8 +2,11 @@
 // The service's command line:
 //   kestrimo-service serve DATA_FOLDER [LOGON_PORT [ROOM_PORT]]
 //   kestrimo-service add-account DATA_FOLDER ACCOUNT NICKNAME  (password on stdin)
+//   kestrimo-service grant-master DATA_FOLDER ACCOUNT ORDER
 // A port is a decimal number from 1 to 65535; anything else is refused
-// with a message.
+// with a message. The rooms take the room port and the ports after it,
+// which must all be ports and miss the logon port. A master order is 0
+// (none) to 4.
 
 #include <string>
 #include <vector>
@@ -11,13 +14,14 @@
 #include "platform/win32/WinTypes.h"
 
 struct tagServiceCommand {
-  enum class Kind { Serve, AddAccount };
+  enum class Kind { Serve, AddAccount, GrantMaster };
   Kind kind = Kind::Serve;
   std::string dataFolder;
   WORD logonPort = 8300;
   WORD roomPort = 8301;
   std::string account;
   std::string nickname;
+  BYTE masterOrder = 0;
 };
 
 // False with the message to show when the arguments are not a command.

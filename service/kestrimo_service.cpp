@@ -1,5 +1,7 @@
 // kestrimo-service: the logon server and the game server of the loopback
-// service, for running the client on one machine. Its state lives in one
+// service, for running the client on one machine. The rooms of the game
+// server listen on the room port and the ports after it, one each. Its
+// state lives in one
 // database file in the data folder; codes of password recovery are
 // "mailed" into the file "recovery-mail.txt" beside it (mode 0600).
 #include <fcntl.h>
@@ -8,14 +10,18 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lobby/room/RoomManageRecords.h"
 #include "platform/win32/Utf.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
+#include "service/CRoomStanding.h"
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
 #include "service/ServiceCommandLine.h"
@@ -23,6 +29,10 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
+
+// An administrator of the demo holds every master right.
+constexpr DWORD ALL_MASTER_RIGHTS = MASTER_RIGHT_KICK | MASTER_RIGHT_ADDRESS | MASTER_RIGHT_DISMISS |
+                                    MASTER_RIGHT_USER_RIGHT | MASTER_RIGHT_ISSUE_MESSAGE | MASTER_RIGHT_ROOM_OPTIONS;
 
 bool OpenDatabase(CServiceDatabase& database, const std::string& folder) {
   std::string failure;
@@ -49,6 +59,19 @@ int AddAccount(const tagServiceCommand& command) {
   return 0;
 }
 
+int GrantMaster(const tagServiceCommand& command) {
+  CServiceDatabase database;
+  if (!OpenDatabase(database, command.dataFolder)) return 1;
+  CRoomStanding standing(database);
+  const auto userId = standing.UserIdOf(Utf16FromUtf8(command.account));
+  if (!userId || !standing.SetMaster(*userId, command.masterOrder, command.masterOrder != 0 ? ALL_MASTER_RIGHTS : 0)) {
+    std::fprintf(stderr, "kestrimo-service: no account %s to change\n", command.account.c_str());
+    return 1;
+  }
+  std::printf("account %s has master order %u\n", command.account.c_str(), unsigned(command.masterOrder));
+  return 0;
+}
+
 // Appends one mail to the local mailbox file (readable by its owner only).
 void DeliverMail(const std::string& mailbox, const std::u16string& email, const std::u16string& account, DWORD code) {
   const int fd = ::open(mailbox.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -68,8 +91,23 @@ int Serve(const tagServiceCommand& command) {
   CServiceDatabase database;
   if (!OpenDatabase(database, command.dataFolder)) return 1;
   CAccountBook book(database);
-  std::atomic<DWORD> online{0};
-  CLogonService logon(book, tagPeerRoom{CGameRoom::SERVER_ID, command.roomPort, u"127.0.0.1", u"Kestrimo 本机房间"}, online);
+  // One room on each port from the room port on.
+  struct tagRunningRoom {
+    std::atomic<DWORD> online{0};
+    std::unique_ptr<CGameRoom> room;
+    std::unique_ptr<CLoopbackServer> server;
+  };
+  std::list<tagRunningRoom> rooms;
+  for (const tagRoomKind& kind : RoomKinds::ALL) {
+    tagRunningRoom& running = rooms.emplace_back();
+    running.room = std::make_unique<CGameRoom>(book, running.online, kind);
+  }
+  auto peerRoom = [&command](const tagRoomKind& kind, std::size_t index) {
+    return tagPeerRoom{kind.serverId, WORD(command.roomPort + index), u"127.0.0.1", kind.name};
+  };
+  CLogonService logon(book, peerRoom(RoomKinds::ALL[0], 0), rooms.front().online);
+  for (std::size_t i = 1; i < RoomKinds::ALL.size(); ++i)
+    logon.AddRoom(peerRoom(RoomKinds::ALL[i], i), std::next(rooms.begin(), long(i))->online);
   const std::string mailbox = command.dataFolder + "/recovery-mail.txt";
   logon.SetMailSink([mailbox](const std::u16string& email, const std::u16string& account, DWORD code) {
     DeliverMail(mailbox, email, account, code);
@@ -79,21 +117,27 @@ int Serve(const tagServiceCommand& command) {
     std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.logonPort);
     return 1;
   }
-  CGameRoom room(book, online);
-  CLoopbackServer roomServer([&room](CPeerSession& session) { room.Serve(session, 300000); }, command.roomPort);
-  if (!roomServer.IsListening()) {
-    std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.roomPort);
-    return 1;
-  }
   std::printf("logon server on 127.0.0.1:%u\n", server.GetPort());
-  std::printf("game server on 127.0.0.1:%u\n", roomServer.GetPort());
+  WORD port = command.roomPort;
+  for (tagRunningRoom& running : rooms) {
+    CGameRoom& room = *running.room;
+    running.server = std::make_unique<CLoopbackServer>([&room](CPeerSession& session) { room.Serve(session, 300000); }, port);
+    if (!running.server->IsListening()) {
+      std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", port);
+      return 1;
+    }
+    std::printf("game server room %u on 127.0.0.1:%u\n", room.Kind().serverId, port);
+    ++port;
+  }
   std::fflush(stdout);
   std::signal(SIGINT, [](int) { g_stop = 1; });
   std::signal(SIGTERM, [](int) { g_stop = 1; });
   while (!g_stop) pause();
   // Games that the stop interrupts are nobody's win.
-  room.EndAllGames();
-  roomServer.Stop();
+  for (tagRunningRoom& running : rooms) {
+    running.room->EndAllGames();
+    running.server->Stop();
+  }
   server.Stop();
   return 0;
 }
@@ -108,5 +152,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrimo-service: %s\n%s", message.c_str(), ServiceUsage());
     return 2;
   }
-  return command.kind == tagServiceCommand::Kind::AddAccount ? AddAccount(command) : Serve(command);
+  switch (command.kind) {
+    case tagServiceCommand::Kind::AddAccount: return AddAccount(command);
+    case tagServiceCommand::Kind::GrantMaster: return GrantMaster(command);
+    default: return Serve(command);
+  }
 }

@@ -11,8 +11,6 @@ namespace {
 constexpr UINT IDB_RECEIVE_PRESENT = 231;
 constexpr int PANEL_WIDTH = 341;
 constexpr int PANEL_HEIGHT = 250;
-constexpr WORD DEFAULT_STAGE_TIME[PRESENT_STAGE_COUNT] = {1200, 2400, 3600, 3600};
-constexpr LONGLONG DEFAULT_STAGE_SILVER[PRESENT_STAGE_COUNT] = {10, 20, 30, 40};
 
 } // namespace
 
@@ -27,10 +25,10 @@ BOOL CDlgPresent::CreatePanel(IRoomPanelHost* host) {
 
 void CDlgPresent::ResetGiftStages() {
   for (DWORD stage = 0; stage < PRESENT_STAGE_COUNT; ++stage) {
-    m_PresentInfo.wStageTime[stage] = DEFAULT_STAGE_TIME[stage];
-    m_PresentInfo.wRemainTime[stage] = DEFAULT_STAGE_TIME[stage];
+    m_PresentInfo.wStageTime[stage] = PRESENT_STAGE_TIME[stage];
+    m_PresentInfo.wRemainTime[stage] = PRESENT_STAGE_TIME[stage];
     m_PresentInfo.cbStageState[stage] = PRESENT_STATE_OPEN;
-    m_PresentInfo.lStageSilver[stage] = DEFAULT_STAGE_SILVER[stage];
+    m_PresentInfo.lStageSilver[stage] = PRESENT_STAGE_SILVER[stage];
   }
   m_dwCurrentStage = 0;
 }
@@ -67,10 +65,7 @@ BOOL CDlgPresent::OnInitDialog() {
 LONGLONG CDlgPresent::GetPromisedSilver(DWORD stage, WORD level, BYTE memberOrder) const {
   if (stage >= PRESENT_STAGE_COUNT)
     return 0;
-  const float base = float(m_PresentInfo.lStageSilver[stage]);
-  const float levelFactor = std::min(1.0f + 0.2f * float(level), 3.0f);
-  const float memberFactor = memberOrder == 1 ? 8.0f : (memberOrder == 2 ? 15.0f : 0.0f);
-  return LONGLONG(base * levelFactor) + LONGLONG(base * memberFactor);
+  return PresentSilver(m_PresentInfo.lStageSilver[stage], level, memberOrder);
 }
 
 void CDlgPresent::UpdatePresentView() {

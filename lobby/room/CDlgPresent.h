@@ -4,6 +4,7 @@
 // each minute and shows them in this popup.
 
 #include "lobby/room/CPictureEx.h"
+#include "lobby/room/RoomPanelRecords.h"
 #include "lobby/room/RoomPopupPanel.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
@@ -15,35 +16,6 @@ constexpr UINT IDC_PRESENT_STATE = 1292;
 constexpr UINT IDC_PRESENT_COUNT = 1293;
 constexpr UINT IDC_PRESENT_HINT = 1294;
 constexpr UINT IDC_PRESENT_PICTURE = 1803;
-constexpr WORD SUB_GR_PRESENT_RECEIVE = 121;
-constexpr WORD SUB_GR_PRESENT_RECEIVED = 122;
-constexpr WORD SUB_GR_PRESENT_REFUSED = 123;
-constexpr DWORD PRESENT_STAGE_COUNT = 4;
-constexpr BYTE PRESENT_STATE_OPEN = 1;
-constexpr BYTE PRESENT_STATE_COLLECTED = 3;
-
-#pragma pack(push, 1)
-struct tagOnlinePresentInfo {
-  WORD wStageTime[PRESENT_STAGE_COUNT];
-  WORD wRemainTime[PRESENT_STAGE_COUNT];
-  BYTE cbStageState[PRESENT_STAGE_COUNT];
-  LONGLONG lStageSilver[PRESENT_STAGE_COUNT];
-};
-
-struct tagPresentReceived {
-  BYTE cbStage;
-  LONGLONG lSilver;
-  DWORD dwFlags;
-};
-
-struct tagPresentRefused {
-  DWORD dwReserved;
-  WCHAR szMessage[32];
-};
-#pragma pack(pop)
-static_assert(sizeof(tagOnlinePresentInfo) == 52);
-static_assert(sizeof(tagPresentReceived) == 13);
-static_assert(sizeof(tagPresentRefused) == 68);
 
 class CDlgPresent : public CSkinDialog {
 public:

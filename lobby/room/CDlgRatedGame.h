@@ -3,6 +3,7 @@
 // opponent of similar strength, and starts or cancels that search.
 
 #include "lobby/room/CPictureEx.h"
+#include "lobby/room/RoomPanelRecords.h"
 #include "lobby/room/RoomPopupPanel.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
@@ -11,8 +12,6 @@ constexpr UINT IDD_RATED_GAME = 1289;
 constexpr UINT IDC_RATED_SEARCH = 1297;
 constexpr UINT IDC_RATED_TEXT = 1295;
 constexpr UINT IDC_RATED_PICTURE = 1296;
-constexpr WORD SUB_GR_RATED_SEARCH = 12;
-constexpr WORD SUB_GR_RATED_CANCEL = 13;
 
 class CDlgRatedGame : public CSkinDialog {
 public:

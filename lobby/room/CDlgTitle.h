@@ -2,6 +2,7 @@
 // Lets the player choose which earned title he wears, or wear none.
 
 #include "lobby/room/CTitleListCtrl.h"
+#include "lobby/room/RoomPanelRecords.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/tablecraft/IClientUserItem.h"
@@ -14,13 +15,6 @@ constexpr UINT IDC_TITLE_INFO = 1823;
 // The confirm button's answer for a user without titles.
 constexpr int TITLE_NONE_EARNED = 2;
 
-#pragma pack(push, 1)
-struct tagUserTitleChoice {
-  DWORD dwUserID;
-  BYTE cbTitleID;
-};
-#pragma pack(pop)
-static_assert(sizeof(tagUserTitleChoice) == 5);
 
 class CDlgTitle : public CSkinDialog {
 public:

@@ -6,6 +6,7 @@
 
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/NoticeRecords.h"
+#include "lobby/room/RoomManageRecords.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CWndViewItemCtrl.h"
@@ -32,16 +33,9 @@ struct tagSocietyInviteRequest {
   WCHAR szSocietyName[11];
   DWORD dwSocietyID;
 };
-// (6,4) a user sent off the server.
-struct tagKickUser {
-  DWORD dwUserID;
-  WORD wReserved;
-};
 #pragma pack(pop)
 static_assert(sizeof(tagSocietyInviteRequest) == 30);
-static_assert(sizeof(tagKickUser) == 6);
 
-constexpr WORD SUB_GR_KICK_USER = 4;
 constexpr BYTE INVITE_KIND_GAME = 0;
 
 DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }

@@ -4,6 +4,7 @@
 #include "platform/win32/WinTypes.h"
 
 constexpr WORD SUB_GR_SYSTEM_MESSAGE_SEND = 2;
+constexpr WORD SUB_GR_KICK_USER = 4;
 constexpr WORD SUB_GR_OPTIONS_REQUEST = 7;
 constexpr WORD SUB_GR_OPTIONS_SET = 8;
 constexpr WORD SUB_GR_OPTIONS_REPLY = 9;
@@ -31,6 +32,12 @@ constexpr DWORD MASTER_RIGHT_ISSUE_MESSAGE = 0x1000000;
 constexpr DWORD MASTER_RIGHT_ROOM_OPTIONS = 0x2000000;
 
 #pragma pack(push, 1)
+// (6,4) a user sent off the server.
+struct tagKickUser {
+  DWORD dwUserID;
+  WORD wReserved;
+};
+
 struct tagIssueMessageHead {
   BYTE cbGameWindows;
   BYTE cbRoom;
@@ -86,6 +93,7 @@ struct tagRoomOptionsReply {
   tagRoomOptions Options;
 };
 #pragma pack(pop)
+static_assert(sizeof(tagKickUser) == 6);
 static_assert(sizeof(tagIssueMessageHead) == 6);
 static_assert(sizeof(tagSetUserRight) == 6);
 static_assert(sizeof(tagPublishGame) == 134);

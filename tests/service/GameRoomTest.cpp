@@ -24,8 +24,10 @@
 #include "service/CSqlStatement.h"
 #include "service/DemoOutfit.h"
 #include "tests/peers/PeerRecords.h"
+#include "tests/service/RoomClient.h"
 
 using namespace peer;
+using namespace room_test;
 
 namespace {
 
@@ -41,105 +43,6 @@ constexpr BYTE END_RESIGN = 6;
 }  // namespace
 
 namespace {
-
-struct Received {
-  WORD main;
-  WORD sub;
-  std::vector<BYTE> data;
-};
-
-// A scripted room client on a stream link: sends records, keeps every unit.
-class RoomClient final : private IStreamLinkSink {
-public:
-  explicit RoomClient(WORD port) : m_Link(this) {
-    EXPECT_EQ(m_Link.Connect(u"127.0.0.1", port), 0);
-    EXPECT_TRUE(PumpUntil([this]() { return m_nConnectError >= 0; }));
-    EXPECT_EQ(m_nConnectError, 0);
-  }
-
-  template <typename T>
-  bool Send(WORD main, WORD sub, const T& record) {
-    return m_Link.Send(main, sub, &record, WORD(sizeof record));
-  }
-  bool Send(WORD main, WORD sub) { return m_Link.Send(main, sub, nullptr, 0); }
-  bool SendBytes(WORD main, WORD sub, const std::vector<BYTE>& bytes) {
-    return m_Link.Send(main, sub, bytes.data(), WORD(bytes.size()));
-  }
-
-  void LogOn(DWORD userId, const std::u16string& password) {
-    tagRoomLogon logon{};
-    logon.dwPlazaVersion = logon.dwFrameVersion = 0x01002500;
-    logon.cbLogonKind = 3;
-    logon.dwUserID = userId;
-    // Copied byte-wise: the packed text field is not aligned.
-    const std::u16string digest = CMD5::PasswordDigest(password);
-    std::memcpy(logon.szPassword, digest.data(), std::min<std::size_t>(digest.size(), 32) * sizeof(char16_t));
-    ASSERT_TRUE(Send(MDM_GR_LOGON, 1, logon));
-  }
-
-  std::size_t Count(WORD main, WORD sub) const {
-    return std::size_t(std::count_if(units.begin(), units.end(), [&](const Received& u) { return u.main == main && u.sub == sub; }));
-  }
-  // The next unit of (main, sub) after those already taken; null on time-out.
-  const Received* Next(WORD main, WORD sub) {
-    const Received* found = nullptr;
-    PumpUntil([&]() {
-      for (; m_nTaken < units.size() && found == nullptr; ++m_nTaken)
-        if (units[m_nTaken].main == main && units[m_nTaken].sub == sub) found = &units[m_nTaken];
-      return found != nullptr;
-    });
-    return found;
-  }
-  template <typename T>
-  bool NextRecord(WORD main, WORD sub, T& out) {
-    const Received* unit = Next(main, sub);
-    if (unit == nullptr || unit->data.size() != sizeof(T)) return false;
-    std::memcpy(&out, unit->data.data(), sizeof(T));
-    return true;
-  }
-  // The next status record of a user.
-  bool NextStatus(DWORD userId, tagUserStatus& out) {
-    tagUserStatusRecord record{};
-    while (NextRecord(MDM_GR_USER, 104, record))
-      if (record.dwUserID == userId) {
-        out = record.Status;
-        return true;
-      }
-    return false;
-  }
-
-  std::vector<Received> units;
-  bool closed = false;
-
-private:
-  void OnLinkConnected(int error) override { m_nConnectError = error; }
-  bool OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD size) override {
-    units.push_back({head.wMainCmdID, head.wSubCmdID, std::vector<BYTE>(data, data + size)});
-    return true;
-  }
-  void OnLinkClosed(BYTE) override { closed = true; }
-
-  CStreamLink m_Link;
-  int m_nConnectError = -1;
-  std::size_t m_nTaken = 0;
-};
-
-tagUserSitDown Seat(WORD table, WORD chair) {
-  tagUserSitDown request{};
-  request.wTableID = table;
-  request.wChairID = chair;
-  return request;
-}
-
-std::u16string TextAfter(const Received& unit, std::size_t offset) {
-  std::u16string text;
-  for (std::size_t i = offset; i + 1 < unit.data.size(); i += 2) {
-    const char16_t c = char16_t(unit.data[i] | (unit.data[i + 1] << 8));
-    if (c == 0) break;
-    text.push_back(c);
-  }
-  return text;
-}
 
 class GameRoomTest : public ::testing::Test {
 protected:
@@ -384,11 +287,13 @@ TEST_F(GameRoomTest, ResignAndLeavingEndTheGameForTheOther) {
     bool leave;
     BYTE reason;
   };
+  // Leaving is the forced stand-up of a closed game window; a link that
+  // breaks leaves the player offline at his table instead.
   for (const Case& c : {Case{"resign", false, END_RESIGN}, Case{"leave", true, END_USER_LEFT}}) {
     auto alice = Enter(m_dwAlice, u"white-stone");
     auto bob = Enter(m_dwBob, u"black-stone");
     StartGame(*alice, *bob);
-    if (c.leave) bob.reset();
+    if (c.leave) ASSERT_TRUE(bob->Send(MDM_GR_USER, 5, tagUserStandUp{0, 1, 1})) << c.name;
     else ASSERT_TRUE(bob->Send(MDM_GF_GAME, 17)) << c.name;
     CMD_S_GameEnd end{};
     ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, 118, end)) << c.name;
@@ -417,7 +322,7 @@ TEST_F(GameRoomTest, AFinishedGameCountsForBothPlayersAndIsKept) {
   EXPECT_EQ(winner->experience, CGameJournal::EXPERIENCE_PLAYED + CGameJournal::EXPERIENCE_WON);
   EXPECT_EQ(loser->losses, 1u);
   EXPECT_EQ(loser->experience, CGameJournal::EXPERIENCE_PLAYED);
-  CGameJournal journal(m_Accounts.Database(), CGameRoom::SERVER_ID);
+  CGameJournal journal(m_Accounts.Database(), RoomKinds::ALL[0].serverId);
   EXPECT_EQ(journal.ResultOf(1), "black");
   // The table hears the players' new records.
   tagUserScoreRecord score{};
@@ -449,7 +354,7 @@ TEST_F(GameRoomTest, AStoppedServiceEndsRunningGamesUnfinished) {
     EXPECT_EQ(account->wins + account->losses + account->draws, 0u);
     EXPECT_EQ(account->experience, 0u);
   }
-  CGameJournal journal(m_Accounts.Database(), CGameRoom::SERVER_ID);
+  CGameJournal journal(m_Accounts.Database(), RoomKinds::ALL[0].serverId);
   EXPECT_EQ(journal.ResultOf(1), "unfinished");
 }
 
@@ -486,7 +391,7 @@ TEST_F(GameRoomTest, AnAgreedDrawHalvesThePointAndAnAgreedCancelCountsForNobody)
       EXPECT_EQ(+end.wGameScore[1], 1) << c.name;
     }
     EXPECT_EQ(alice->Count(MDM_GF_GAME, c.offerSub), 0u) << c.name;
-    CGameJournal journal(m_Accounts.Database(), CGameRoom::SERVER_ID);
+    CGameJournal journal(m_Accounts.Database(), RoomKinds::ALL[0].serverId);
     EXPECT_EQ(journal.ResultOf(game), c.cancel ? "unfinished" : "draw") << c.name;
     alice.reset();
     bob.reset();
@@ -927,21 +832,21 @@ TEST_F(GameRoomTest, APlayerInvitesToHisTableAndSendsAwayWhomHeRefuses) {
 
   // Invitations that are not Alice's to give reach nobody.
   const tagTableInviteRequest dropped[] = {
-      {CGameRoom::SERVER_ID, 3, m_dwBob, 0}, {CGameRoom::SERVER_ID, 0, m_dwBob, 1},
-      {CGameRoom::SERVER_ID, 0, 4242, 0},    {CGameRoom::SERVER_ID, 0, m_dwAlice, 0}};
+      {RoomKinds::ALL[0].serverId, 3, m_dwBob, 0}, {RoomKinds::ALL[0].serverId, 0, m_dwBob, 1},
+      {RoomKinds::ALL[0].serverId, 0, 4242, 0},    {RoomKinds::ALL[0].serverId, 0, m_dwAlice, 0}};
   for (const auto& invite : dropped) ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_INVITE_USER, invite));
-  ASSERT_TRUE(carol->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{CGameRoom::SERVER_ID, 0, m_dwBob, 0}));
-  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{CGameRoom::SERVER_ID, 0, m_dwBob, 2}));
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{RoomKinds::ALL[0].serverId, 0, m_dwBob, 0}));
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{RoomKinds::ALL[0].serverId, 0, m_dwBob, 2}));
   tagTableInvite invite{};
   ASSERT_TRUE(bob->NextRecord(MDM_GR_USER, SUB_GR_TABLE_INVITE, invite));
-  EXPECT_EQ(+invite.wServerID, CGameRoom::SERVER_ID);
+  EXPECT_EQ(+invite.wServerID, RoomKinds::ALL[0].serverId);
   EXPECT_EQ(+invite.wTableID, 0);
   EXPECT_EQ(+invite.dwInviterUserID, m_dwAlice);
   EXPECT_EQ(+invite.cbInviteKind, 2);
   // A user who takes no invitations is not asked; the inviter is told.
   ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_FLAGS, DWORD(0x01)));
   ASSERT_NE(alice->Next(MDM_GR_USER, SUB_GR_USER_FLAGS), nullptr);
-  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{CGameRoom::SERVER_ID, 0, m_dwBob, 0}));
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_INVITE_USER, tagTableInviteRequest{RoomKinds::ALL[0].serverId, 0, m_dwBob, 0}));
   const Received* failure = alice->Next(MDM_GR_USER, 115);
   ASSERT_NE(failure, nullptr);
   EXPECT_EQ(TextAfter(*failure, 4), u"对方不接受邀请。");

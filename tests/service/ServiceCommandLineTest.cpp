@@ -21,6 +21,12 @@ TEST(ServiceCommandLine, TakesGoodCommandsAndRefusesBadOnesWithAMessage) {
       {{"serve", "/tmp/data", ""}, false, 0, 0},
       {{"serve", "/tmp/data", "0008480"}, false, 0, 0},
       {{"serve", "/tmp/data", "8480", "8480"}, false, 0, 0},
+      // The rooms take the room port and the two after it.
+      {{"serve", "/tmp/data", "8482", "8480"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8483", "8480"}, true, 8483, 8480},
+      {{"serve", "/tmp/data", "8479", "8480"}, true, 8479, 8480},
+      {{"serve", "/tmp/data", "8300", "65534"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8300", "65533"}, true, 8300, 65533},
       {{"serve", "/tmp/data", "8480", "8481", "8482"}, false, 0, 0},
       {{"serve", ""}, false, 0, 0},
       {{"serve"}, false, 0, 0},
@@ -29,6 +35,10 @@ TEST(ServiceCommandLine, TakesGoodCommandsAndRefusesBadOnesWithAMessage) {
       {{"add-account", "/tmp/data", "demo1", "Demo One"}, true, 8300, 8301},
       {{"add-account", "/tmp/data", "", "Demo One"}, false, 0, 0},
       {{"add-account", "/tmp/data", "demo1"}, false, 0, 0},
+      {{"grant-master", "/tmp/data", "demo1", "4"}, true, 8300, 8301},
+      {{"grant-master", "/tmp/data", "demo1", "5"}, false, 0, 0},
+      {{"grant-master", "/tmp/data", "demo1", "x"}, false, 0, 0},
+      {{"grant-master", "/tmp/data", "demo1"}, false, 0, 0},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -47,4 +57,8 @@ TEST(ServiceCommandLine, TakesGoodCommandsAndRefusesBadOnesWithAMessage) {
   std::string message;
   ASSERT_FALSE(ParseServiceCommand({"serve", "/tmp/data", "70000"}, command, message));
   EXPECT_NE(message.find("70000"), std::string::npos);
+  ASSERT_TRUE(ParseServiceCommand({"grant-master", "/tmp/data", "demo1", "3"}, command, message));
+  EXPECT_EQ(command.kind, tagServiceCommand::Kind::GrantMaster);
+  EXPECT_EQ(command.account, "demo1");
+  EXPECT_EQ(+command.masterOrder, 3);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// The rooms the service runs, one on each port from the room port on: an
+// ordinary room, an anonymous room that gives the seats itself, and a
+// match room that plays its own rule. Each has its server id, name, type
+// and rule bits, as the game list and the room configuration carry them.
+
+#include <array>
+
+#include "platform/win32/WinTypes.h"
+
+struct tagRoomKind {
+  WORD serverId;
+  const char16_t* name;
+  WORD serverType;
+  DWORD serverRule;
+  // 1: the room's default rule is played (match mode).
+  BYTE matchRoom;
+};
+
+namespace RoomKinds {
+
+// Users are shown anonymously and seated by the server.
+constexpr DWORD RULE_ANONYMOUS = 0x80;
+// Users may not lock tables; the user rule carries no table password.
+constexpr DWORD RULE_NO_TABLE_LOCK = 0x200000;
+
+constexpr std::array<tagRoomKind, 3> ALL = {{
+    {1, u"Kestrimo 本机房间", 0, 0, 0},
+    {2, u"Kestrimo 防作弊房间", 0, RULE_ANONYMOUS | RULE_NO_TABLE_LOCK, 0},
+    {3, u"Kestrimo 比赛房间", 0, RULE_NO_TABLE_LOCK, 1},
+}};
+
+}  // namespace RoomKinds

@@ -1,0 +1,575 @@
+// The rooms' kinds, a player's link dropping mid-game and his return, the
+// side panels' requests and the administration, each through the client's
+// records over real links to a running room.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <tuple>
+
+#include "game/GameMessages.h"
+#include "lobby/room/GameServerRecords.h"
+#include "lobby/room/HallChatRecords.h"
+#include "lobby/room/IRoomSeatingHost.h"
+#include "lobby/room/RoomManageRecords.h"
+#include "lobby/room/RoomPanelRecords.h"
+#include "lobby/room/SeatRecords.h"
+#include "lobby/room/TableStatusRecord.h"
+#include "lobby/room/UserRuleRecords.h"
+#include "lobby/room/WhisperRecords.h"
+#include "platform/tablecraft/IClientUserItem.h"
+#include "service/CGameRoom.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
+#include "service/CRoomStanding.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
+#include "tests/service/RawClient.h"
+#include "tests/service/RoomClient.h"
+
+using namespace room_test;
+
+namespace {
+
+constexpr WORD MDM_GF_GAME = 100;
+constexpr WORD MDM_GF_FRAME = 200;
+constexpr WORD INVALID_ID = 0xFFFF;
+constexpr BYTE END_USER_LEFT = 1;
+constexpr DWORD ALL_RIGHTS = MASTER_RIGHT_KICK | MASTER_RIGHT_ADDRESS | MASTER_RIGHT_DISMISS | MASTER_RIGHT_USER_RIGHT |
+                             MASTER_RIGHT_ISSUE_MESSAGE | MASTER_RIGHT_ROOM_OPTIONS;
+
+// One room of a kind on a port of its own, with four accounts.
+class RoomServicesTest : public ::testing::Test {
+protected:
+  RoomServicesTest() : m_Standing(m_Accounts.Database()) {
+    m_dwAlice = m_Accounts.SetAccount(u"alice", u"white-stone", u"爱丽丝")->userId;
+    m_dwBob = m_Accounts.SetAccount(u"bob", u"black-stone", u"鲍勃")->userId;
+    m_dwCarol = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗")->userId;
+    m_dwDave = m_Accounts.SetAccount(u"dave", u"blue-stone", u"戴夫")->userId;
+  }
+  ~RoomServicesTest() override {
+    if (m_pServer) m_pServer->Stop();
+  }
+
+  void Open(const tagRoomKind& kind) {
+    m_pRoom = std::make_unique<CGameRoom>(m_Accounts, m_Online, kind);
+    m_pServer = std::make_unique<CLoopbackServer>([this](CPeerSession& session) { m_pRoom->Serve(session, NET_WAIT_MS); });
+  }
+
+  std::unique_ptr<RoomClient> Enter(DWORD userId, const std::u16string& password) {
+    auto client = std::make_unique<RoomClient>(m_pServer->GetPort());
+    client->LogOn(userId, password);
+    EXPECT_NE(client->Next(MDM_GR_LOGON, SUB_GR_LOGON_FINISH), nullptr);
+    return client;
+  }
+
+  // Both seated at table 0 (Alice on chair 0, Black), ready, the game on.
+  void StartGame(RoomClient& alice, RoomClient& bob, const tagGameRuleInfo& rule) {
+    ASSERT_TRUE(alice.Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 0)));
+    ASSERT_TRUE(bob.Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 1)));
+    tagUserStatus status{};
+    ASSERT_TRUE(bob.NextStatus(m_dwBob, status));
+    CMD_C_UserReady ready{};
+    ready.GameRuleInfo = rule;
+    ASSERT_TRUE(alice.Send(MDM_GF_FRAME, 2, ready));
+    ASSERT_TRUE(bob.Send(MDM_GF_FRAME, 2, ready));
+    for (RoomClient* client : {&alice, &bob}) {
+      CMD_S_GameStart start{};
+      ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, SUB_S_GAME_START, start));
+    }
+  }
+
+  // The text of the next refusal, or empty on time-out.
+  static std::u16string NextRefusal(RoomClient& client) {
+    const Received* failure = client.Next(MDM_GR_USER, SUB_GR_REQUEST_FAILURE);
+    return failure != nullptr ? TextAfter(*failure, 4) : std::u16string();
+  }
+
+  void MakeAdministrator(DWORD userId) { ASSERT_TRUE(m_Standing.SetMaster(userId, 4, ALL_RIGHTS)); }
+
+  CAccountBook m_Accounts;
+  CRoomStanding m_Standing;
+  std::atomic<DWORD> m_Online{0};
+  DWORD m_dwAlice = 0, m_dwBob = 0, m_dwCarol = 0, m_dwDave = 0;
+  std::unique_ptr<CGameRoom> m_pRoom;
+  std::unique_ptr<CLoopbackServer> m_pServer;
+};
+
+}  // namespace
+
+TEST_F(RoomServicesTest, EachKindOfRoomSendsItsRulesAndSeatsByThem) {
+  struct Case {
+    const char* name;
+    const tagRoomKind& kind;
+  };
+  for (const Case& c : {Case{"ordinary", RoomKinds::ALL[0]}, Case{"anonymous", RoomKinds::ALL[1]},
+                        Case{"match", RoomKinds::ALL[2]}}) {
+    Open(c.kind);
+    auto alice = Enter(m_dwAlice, u"white-stone");
+    const Received* configUnit = alice->First(MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER);
+    const Received* ruleUnit = alice->First(MDM_GR_STATUS, SUB_GR_ROOM_RULE);
+    ASSERT_TRUE(configUnit != nullptr && configUnit->data.size() == sizeof(tagServerConfig)) << c.name;
+    ASSERT_TRUE(ruleUnit != nullptr && ruleUnit->data.size() == sizeof(tagRoomDefaultRule)) << c.name;
+    tagServerConfig config{};
+    std::memcpy(&config, configUnit->data.data(), sizeof config);
+    EXPECT_EQ(+config.dwServerRule, c.kind.serverRule) << c.name;
+    tagRoomDefaultRule rule{};
+    std::memcpy(&rule, ruleUnit->data.data(), sizeof rule);
+    EXPECT_EQ(+rule.cbMatchRoom, c.kind.matchRoom) << c.name;
+    EXPECT_EQ(+rule.Rule.cbGameMode, c.kind.matchRoom != 0 ? GAME_MODE_MATCH : GAME_MODE_PRACTICE) << c.name;
+
+    // In the anonymous room the server gives the seats, and fills a table
+    // where a player waits; elsewhere the asked chair is taken.
+    auto bob = Enter(m_dwBob, u"black-stone");
+    ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(5, 1)));
+    tagUserStatus aliceSeat{}, bobSeat{};
+    ASSERT_TRUE(bob->NextStatus(m_dwAlice, aliceSeat)) << c.name;
+    ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(3, 0)));
+    ASSERT_TRUE(alice->NextStatus(m_dwBob, bobSeat)) << c.name;
+    const bool anonymous = (c.kind.serverRule & RoomKinds::RULE_ANONYMOUS) != 0;
+    EXPECT_EQ(+aliceSeat.wTableID, anonymous ? 0 : 5) << c.name;
+    EXPECT_EQ(+bobSeat.wTableID, anonymous ? 0 : 3) << c.name;
+    EXPECT_EQ(+bobSeat.wChairID, anonymous ? 1 : 0) << c.name;
+
+    // Tables are locked only where the room lets its users lock them.
+    tagSetTablePassword lock{};
+    lock.wTableID = aliceSeat.wTableID;
+    std::memcpy(lock.szPassword, u"pw", 4);
+    lock.cbTyped = 1;
+    ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_SET_TABLE_PASSWORD, lock)) << c.name;
+    if ((c.kind.serverRule & RoomKinds::RULE_NO_TABLE_LOCK) != 0) {
+      EXPECT_EQ(NextRefusal(*alice), u"抱歉，本房间不允许锁桌！") << c.name;
+    } else {
+      CMD_S_TablePassword notice{};
+      ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_TABLE_PASSWORD, notice)) << c.name;
+    }
+    alice.reset();
+    bob.reset();
+    ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
+    m_pServer->Stop();
+  }
+}
+
+TEST_F(RoomServicesTest, AMatchRoomPlaysInMatchModeWithoutFees) {
+  Open(RoomKinds::ALL[2]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 0)));
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 1)));
+  tagUserStatus status{};
+  ASSERT_TRUE(bob->NextStatus(m_dwBob, status));
+  CMD_C_UserReady ready{};
+  ready.GameRuleInfo = CGameRoom::RoomDefaultRule();
+  ready.GameRuleInfo.cbRuleType = 2;
+  ready.GameRuleInfo.cbFeeKind = 1;
+  ready.GameRuleInfo.lFeeAmount = 500;
+  ready.GameRuleInfo.wPayChair = 0;
+  ASSERT_TRUE(alice->Send(MDM_GF_FRAME, 2, ready));
+  ASSERT_TRUE(bob->Send(MDM_GF_FRAME, 2, ready));
+  CMD_S_GameStart start{};
+  ASSERT_TRUE(bob->NextRecord(MDM_GF_GAME, SUB_S_GAME_START, start));
+  EXPECT_EQ(+start.GameRuleInfo.cbGameMode, GAME_MODE_MATCH);
+  EXPECT_EQ(+start.GameRuleInfo.cbRuleType, 2);
+  EXPECT_EQ(+start.GameRuleInfo.cbFeeKind, FEE_KIND_NONE);
+  EXPECT_EQ(+start.GameRuleInfo.lFeeAmount, 0);
+}
+
+TEST_F(RoomServicesTest, ADroppedPlayerIsShownOfflineAndGetsHisGameBack) {
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  StartGame(*alice, *bob, CGameRoom::RoomDefaultRule());
+  const CMD_C_PlaceStone first{7, 7, 1, 1};
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_PLACE_STONE, first));
+  ASSERT_NE(bob->Next(MDM_GF_GAME, SUB_S_PLACE_STONE), nullptr);
+
+  // Bob's link breaks: the table sees him offline, the game goes on.
+  bob.reset();
+  tagUserStatus status{};
+  do ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
+  while (status.cbUserStatus != US_OFFLINE);
+  EXPECT_EQ(+status.wTableID, 0);
+  EXPECT_EQ(+status.wChairID, 1);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, SUB_S_GAME_END), 0u);
+  EXPECT_EQ(m_Online.load(), 2u);
+
+  // He logs on again: his own record places him at his table playing, and
+  // after the finish his window gets the game's scene and its moves.
+  auto back = std::make_unique<RoomClient>(m_pServer->GetPort());
+  back->LogOn(m_dwBob, u"black-stone");
+  tagUserEnterHead self{};
+  bool placed = false;
+  while (!placed) {
+    const Received* enter = back->Next(MDM_GR_USER, SUB_GR_USER_COME);
+    ASSERT_NE(enter, nullptr);
+    std::memcpy(&self, enter->data.data(), sizeof self);
+    placed = self.dwUserID == m_dwBob;
+  }
+  EXPECT_EQ(+self.wTableID, 0);
+  EXPECT_EQ(+self.wChairID, 1);
+  EXPECT_EQ(+self.cbUserStatus, US_PLAYING);
+  ASSERT_NE(back->Next(MDM_GR_LOGON, SUB_GR_LOGON_FINISH), nullptr);
+  const Received* scene = back->Next(MDM_GF_FRAME, 101);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_GE(scene->data.size(), 1 + sizeof(tagGamePlayScene));
+  EXPECT_EQ(+scene->data[0], 1);
+  tagGamePlayScene play{};
+  std::memcpy(&play, scene->data.data() + 1, sizeof play);
+  EXPECT_EQ(+play.wTableID, 0);
+  EXPECT_EQ(+play.cbGameStatus, 1);
+  EXPECT_EQ(+play.wCurrentUser, 1);
+  EXPECT_EQ(+play.wBlackUser, 0);
+  char16_t name[2] = {};
+  std::memcpy(name, scene->data.data() + 1 + offsetof(tagGamePlayScene, szNickName) + 22, sizeof name);
+  EXPECT_EQ(std::u16string(name, 2), u"鲍勃");
+  const Received* moves = back->Next(MDM_GF_GAME, SUB_S_CHESS_MANUAL);
+  ASSERT_NE(moves, nullptr);
+  EXPECT_EQ(moves->data.size(), 2u + 3u);
+  ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
+  EXPECT_EQ(+status.cbUserStatus, US_PLAYING);
+
+  // And plays on.
+  const CMD_C_PlaceStone second{8, 8, 2, 2};
+  ASSERT_TRUE(back->Send(MDM_GF_GAME, SUB_C_PLACE_STONE, second));
+  ASSERT_NE(alice->Next(MDM_GF_GAME, SUB_S_PLACE_STONE), nullptr);
+  EXPECT_EQ(m_Online.load(), 2u);
+}
+
+TEST_F(RoomServicesTest, APlayerWhoStaysAwayLosesAndLeavesTheRoom) {
+  Open(RoomKinds::ALL[0]);
+  m_pRoom->SetOfflineWait(300);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  StartGame(*alice, *bob, CGameRoom::RoomDefaultRule());
+  bob.reset();
+  CMD_S_GameEnd end{};
+  ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_GAME_END, end));
+  EXPECT_EQ(+end.wWinUser, 0);
+  EXPECT_EQ(+end.cbEndReason, END_USER_LEFT);
+  tagUserStatus status{};
+  do ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
+  while (status.cbUserStatus != US_NULL);
+  EXPECT_TRUE(PumpUntil([this]() { return m_Online.load() == 1; }));
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwBob)->losses, 1u);
+}
+
+TEST_F(RoomServicesTest, UsersWearOnlyTitlesTheyEarnedAndTheChoiceLasts) {
+  ASSERT_TRUE(m_Standing.SetTitleMask(m_dwAlice, (1u << 1) | (1u << 7)));
+  Open(RoomKinds::ALL[0]);
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  tagUserTitleRecord titles{};
+  ASSERT_TRUE(bob->NextRecord(MDM_GR_USER, SUB_GR_USER_TITLE, titles));
+  EXPECT_EQ(+titles.dwUserID, m_dwAlice);
+  // Her own logon carries her titles too.
+  EXPECT_NE(alice->First(MDM_GR_USER, SUB_GR_USER_TITLE), nullptr);
+  EXPECT_EQ(+titles.dwTitleMask, (1u << 1) | (1u << 7));
+  EXPECT_EQ(+titles.cbWornTitle, 0);
+
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_TITLE, tagUserTitleChoice{m_dwAlice, 7}));
+  ASSERT_TRUE(bob->NextRecord(MDM_GR_USER, SUB_GR_USER_TITLE, titles));
+  EXPECT_EQ(+titles.cbWornTitle, 7);
+  EXPECT_EQ(+m_Standing.Read(m_dwAlice).wornTitle, 7);
+  // A title not earned is refused; another user's title is not his to set.
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_TITLE, tagUserTitleChoice{m_dwAlice, 3}));
+  EXPECT_EQ(NextRefusal(*alice), u"您尚未获得这个称号！");
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_TITLE, tagUserTitleChoice{m_dwAlice, 0}));
+  ASSERT_TRUE(bob->Send(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+  ASSERT_NE(bob->Next(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE), nullptr);
+  EXPECT_EQ(+m_Standing.Read(m_dwAlice).wornTitle, 7);
+  // The next logon shows the worn title.
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  const Received* shown = carol->First(MDM_GR_USER, SUB_GR_USER_TITLE);
+  ASSERT_TRUE(shown != nullptr && shown->data.size() == sizeof titles);
+  std::memcpy(&titles, shown->data.data(), sizeof titles);
+  EXPECT_EQ(+titles.dwUserID, m_dwAlice);
+  EXPECT_EQ(+titles.cbWornTitle, 7);
+}
+
+TEST_F(RoomServicesTest, OnlineGiftsCountTheTimeOnlineAndPayOncePerStage) {
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_PRESENT_QUERY));
+  tagOnlinePresentInfo info{};
+  ASSERT_TRUE(alice->NextRecord(MDM_GR_USER, SUB_GR_PRESENT_QUERY, info));
+  EXPECT_EQ(+info.wStageTime[0], PRESENT_STAGE_TIME[0]);
+  EXPECT_GE(+info.wRemainTime[0], PRESENT_STAGE_TIME[0] - 5);
+  EXPECT_EQ(+info.wRemainTime[1], PRESENT_STAGE_TIME[1]);
+  EXPECT_EQ(+info.cbStageState[0], PRESENT_STATE_OPEN);
+  // Too early: refused, nothing paid.
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_PRESENT_RECEIVE, BYTE(0)));
+  tagPresentRefused refused{};
+  ASSERT_TRUE(alice->NextRecord(MDM_GR_USER, SUB_GR_PRESENT_REFUSED, refused));
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->silver, 0);
+  alice.reset();
+  ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; }));
+
+  // With the first stage's time spent online today (kept in the database),
+  // the gift is paid by the level, once.
+  ASSERT_TRUE(m_Standing.SaveGifts(m_dwAlice, tagGiftProgress{CGameRoom::GiftDay(), 0, PRESENT_STAGE_TIME[0]}));
+  {
+    const auto lock = m_Accounts.Database().Lock();
+    CSqlStatement(m_Accounts.Database().Handle(), "UPDATE accounts SET experience = 500 WHERE user_id = ?1")
+        .Bind(1, std::int64_t(m_dwAlice))
+        .Run();
+  }
+  alice = Enter(m_dwAlice, u"white-stone");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_PRESENT_RECEIVE, BYTE(0)));
+  tagPresentReceived received{};
+  ASSERT_TRUE(alice->NextRecord(MDM_GR_USER, SUB_GR_PRESENT_RECEIVED, received));
+  EXPECT_EQ(+received.cbStage, 0);
+  EXPECT_EQ(+received.lSilver, PresentSilver(PRESENT_STAGE_SILVER[0], 5, 0));
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->silver, +received.lSilver);
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_PRESENT_RECEIVE, BYTE(0)));
+  ASSERT_TRUE(alice->NextRecord(MDM_GR_USER, SUB_GR_PRESENT_REFUSED, refused));
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->silver, +received.lSilver);
+  EXPECT_EQ(+m_Standing.ReadGifts(m_dwAlice, CGameRoom::GiftDay()).collected, 1);
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_PRESENT_QUERY));
+  ASSERT_TRUE(alice->NextRecord(MDM_GR_USER, SUB_GR_PRESENT_QUERY, info));
+  EXPECT_EQ(+info.cbStageState[0], PRESENT_STATE_COLLECTED);
+  EXPECT_EQ(+info.cbStageState[1], PRESENT_STATE_OPEN);
+}
+
+TEST_F(RoomServicesTest, RatedSearchesPairPlayersOfNearRatings) {
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  // Alice gives up her search before anybody else searches.
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_RATED_SEARCH));
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_RATED_CANCEL));
+  ASSERT_TRUE(alice->Send(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+  ASSERT_NE(alice->Next(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE), nullptr);
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_RATED_SEARCH));
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, SUB_GR_RATED_SEARCH));
+  tagUserStatus bobSeat{}, carolSeat{};
+  ASSERT_TRUE(bob->NextStatus(m_dwBob, bobSeat));
+  ASSERT_TRUE(carol->NextStatus(m_dwCarol, carolSeat));
+  EXPECT_EQ(+bobSeat.cbUserStatus, US_SIT);
+  EXPECT_EQ(+bobSeat.wTableID, +carolSeat.wTableID);
+  EXPECT_NE(+bobSeat.wChairID, +carolSeat.wChairID);
+  const Received* scene = bob->Next(MDM_GF_FRAME, 101);
+  ASSERT_NE(scene, nullptr);
+  tagGameFreeScene free{};
+  std::memcpy(&free, scene->data.data() + 1, sizeof free);
+  EXPECT_EQ(+free.GameRuleInfo.cbGameMode, GAME_MODE_RATED);
+  ASSERT_TRUE(alice->Send(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+  ASSERT_NE(alice->Next(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE), nullptr);
+  EXPECT_EQ(alice->Count(MDM_GF_FRAME, 101), 0u);
+}
+
+TEST_F(RoomServicesTest, TheUserRuleKeepsPlayersApartAndLocksTheTableItsOwnerOpens) {
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  // Alice takes only players rated 1600 to 2000, and locks what she opens.
+  std::vector<BYTE> rule(sizeof(CMD_GR_UserRule));
+  const CMD_GR_UserRule head{USER_RULE_SCORE, 0, 2000, 1600};
+  std::memcpy(rule.data(), &head, sizeof head);
+  const std::u16string password = u"abc";
+  const WORD itemSize = WORD((password.size() + 1) * 2);
+  rule.insert(rule.end(), {BYTE(itemSize), 0, BYTE(USER_RULE_ITEM_PASSWORD), 0});
+  for (char16_t c : password + u'\0') rule.insert(rule.end(), {BYTE(c), BYTE(c >> 8)});
+  ASSERT_TRUE(alice->SendBytes(MDM_GR_USER, SUB_GR_USER_RULE, rule));
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(2, 0)));
+  const Received* state = nullptr;
+  do ASSERT_NE(state = bob->Next(MDM_GR_STATUS, SUB_GR_TABLE_INFO), nullptr);
+  while (state->data[0] != 2);
+  tagTableStatus table{};
+  std::memcpy(&table, state->data.data() + 2, std::min(sizeof table, state->data.size() - 2));
+  EXPECT_EQ(+table.cbLockState, 1);
+  tagUserSitDown withPassword = Seat(2, 1);
+  std::memcpy(withPassword.szPassword, u"abc", 6);
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, withPassword));
+  EXPECT_EQ(NextRefusal(*bob), u"抱歉，您的积分不符合 [ 爱丽丝 ] 设置的入座条件！");
+  // Bob's own rule keeps him from a table whose player is rated too low.
+  const CMD_GR_UserRule bobs{USER_RULE_SCORE, 0, 3000, 1501};
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_RULE, bobs));
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(6, 0)));
+  tagUserStatus status{};
+  ASSERT_TRUE(bob->NextStatus(m_dwCarol, status));
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(6, 1)));
+  EXPECT_EQ(NextRefusal(*bob), u"[ 卡罗 ] 的积分太低了，与您的设置不符！");
+  // Items that run past the record end the link.
+  std::vector<BYTE> broken = rule;
+  broken[sizeof head] = 0xFF;
+  ASSERT_TRUE(carol->SendBytes(MDM_GR_USER, SUB_GR_USER_RULE, broken));
+  EXPECT_TRUE(PumpUntil([&carol]() { return carol->closed; }));
+}
+
+TEST_F(RoomServicesTest, AdministrationIsRefusedWithoutTheRightsOfTheSendersLink) {
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  // Carol has master order 1 without master rights, Alice neither.
+  ASSERT_TRUE(m_Standing.SetMaster(m_dwCarol, 1, 0));
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  std::vector<BYTE> message(sizeof(tagIssueMessageHead));
+  const tagIssueMessageHead messageHead{1, 1, 0, 0, 3};
+  std::memcpy(message.data(), &messageHead, sizeof messageHead);
+  message.insert(message.end(), {'h', 0, 'i', 0, 0, 0});
+  tagRoomOptions options{};
+  std::memcpy(options.szServerName, u"房间", 6);
+  const std::vector<BYTE> kickAll{'o', 0, 'u', 0, 't', 0, 0, 0};
+  struct Case {
+    const char* name;
+    WORD sub;
+    std::vector<BYTE> data;
+  };
+  auto bytes = [](const auto& record) {
+    const BYTE* at = reinterpret_cast<const BYTE*>(&record);
+    return std::vector<BYTE>(at, at + sizeof record);
+  };
+  const Case cases[] = {
+      {"system message", SUB_GR_SYSTEM_MESSAGE_SEND, message},
+      {"kick", SUB_GR_KICK_USER, bytes(tagKickUser{m_dwBob, 0})},
+      {"options request", SUB_GR_OPTIONS_REQUEST, {}},
+      {"options", SUB_GR_OPTIONS_SET, bytes(options)},
+      {"user right", SUB_GR_SET_USER_RIGHT, bytes(tagSetUserRight{m_dwBob, 4, 1})},
+      {"kick all", SUB_GR_KICK_ALL_USERS, kickAll},
+      {"cancel a table", SUB_GR_CANCEL_TABLE_GAME, bytes(WORD(0))},
+      {"cancel all", SUB_GR_CANCEL_ALL_GAMES, {}},
+      {"leftover bets", SUB_GR_SETTLE_LEFTOVER_BETS, {}},
+  };
+  for (RoomClient* sender : {alice.get(), carol.get()}) {
+    for (const Case& c : cases) {
+      ASSERT_TRUE(sender->SendBytes(MDM_GR_MANAGE, c.sub, c.data)) << c.name;
+      EXPECT_EQ(NextRefusal(*sender), u"抱歉，您没有这项管理权限！") << c.name;
+    }
+  }
+  // Nothing changed: Bob is there, may play, and heard no message.
+  EXPECT_EQ(+m_Standing.Read(m_dwBob).userRight, 0u);
+  EXPECT_FALSE(bob->closed);
+  EXPECT_EQ(bob->Count(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE), 0u);
+  EXPECT_FALSE(m_Standing.ReadSettings(RoomKinds::ALL[0].serverId).has_value());
+}
+
+TEST_F(RoomServicesTest, AnAdministratorSetsRightsKicksDismissesAndSetsTheRoom) {
+  MakeAdministrator(m_dwDave);
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  auto dave = Enter(m_dwDave, u"blue-stone");
+  tagRoomLogonSuccess rights{};
+  ASSERT_EQ(dave->units.front().data.size(), sizeof rights);
+  std::memcpy(&rights, dave->units.front().data.data(), sizeof rights);
+  EXPECT_EQ(+rights.dwMasterRight, ALL_RIGHTS);
+
+  // Carol may no longer play: she is told, and the room holds her to it.
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_SET_USER_RIGHT, tagSetUserRight{m_dwCarol, 4, 1}));
+  DWORD right = 0;
+  ASSERT_TRUE(carol->NextRecord(MDM_GR_CONFIG, SUB_GR_USER_RIGHT, right));
+  EXPECT_EQ(right, USER_RIGHT_PLAY);
+  EXPECT_EQ(+m_Standing.Read(m_dwCarol).userRight, USER_RIGHT_PLAY);
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(7, 0)));
+  EXPECT_EQ(NextRefusal(*carol), u"抱歉，您暂时没有加入游戏的权限！");
+  // Bob may no longer look on, whisper or speak in the hall.
+  for (BYTE kind : {BYTE(5), BYTE(3), BYTE(1)})
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_SET_USER_RIGHT, tagSetUserRight{m_dwBob, kind, 1}));
+  do ASSERT_TRUE(bob->NextRecord(MDM_GR_CONFIG, SUB_GR_USER_RIGHT, right));
+  while (right != (USER_RIGHT_LOOKON | USER_RIGHT_WHISPER | USER_RIGHT_HALL_CHAT));
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_LOOKON, Seat(1, 0)));
+  EXPECT_EQ(NextRefusal(*bob), u"抱歉，您暂时没有旁观游戏的权限！");
+  const std::u16string text = u"hello";
+  auto chat = [&text](auto head, std::size_t textOffset) {
+    std::vector<BYTE> record(textOffset);
+    std::memcpy(record.data(), &head, textOffset);
+    for (char16_t c : text + u'\0') record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+    return record;
+  };
+  const tagWhisperRequest whisper{WORD(text.size() + 1), 0, m_dwAlice, {}};
+  ASSERT_TRUE(bob->SendBytes(MDM_GR_USER, SUB_GR_WHISPER_CHAT, chat(whisper, offsetof(tagWhisperRequest, szChatMessage))));
+  EXPECT_EQ(NextRefusal(*bob), u"很抱歉，您没有发送私聊信息的权限！");
+  const tagHallChatRequest hall{CHAT_CHANNEL_HALL, WORD(text.size() + 1), 0, 0, {}};
+  ASSERT_TRUE(bob->SendBytes(MDM_GR_USER, SUB_GR_USER_CHAT, chat(hall, offsetof(tagHallChatRequest, szChatMessage))));
+  EXPECT_EQ(NextRefusal(*bob), u"抱歉，您没有大厅发言的权限，若需要帮助，请联系管理员咨询！");
+  EXPECT_EQ(alice->Count(MDM_GR_USER, SUB_GR_WHISPER_CHAT), 0u);
+  EXPECT_EQ(alice->Count(MDM_GR_USER, SUB_GR_USER_CHAT), 0u);
+
+  // A system message reaches everybody's hall chat.
+  std::vector<BYTE> message(sizeof(tagIssueMessageHead));
+  const tagIssueMessageHead messageHead{0, 1, 0, 0, 3};
+  std::memcpy(message.data(), &messageHead, sizeof messageHead);
+  message.insert(message.end(), {'h', 0, 'i', 0, 0, 0});
+  ASSERT_TRUE(dave->SendBytes(MDM_GR_MANAGE, SUB_GR_SYSTEM_MESSAGE_SEND, message));
+  const Received* line = alice->Next(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE);
+  ASSERT_NE(line, nullptr);
+  tagSystemMessageHead lineHead{};
+  std::memcpy(&lineHead, line->data.data(), sizeof lineHead);
+  EXPECT_EQ(+lineHead.wMessageFlags, SMT_CHAT);
+  EXPECT_EQ(TextAfter(*line, sizeof lineHead), u"hi");
+
+  // A game dismissed counts for nobody.
+  StartGame(*alice, *bob, CGameRoom::RoomDefaultRule());
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_CANCEL_TABLE_GAME, WORD(0)));
+  ASSERT_NE(alice->Next(MDM_GF_GAME, SUB_S_GAME_CANCEL), nullptr);
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->wins + m_Accounts.FindByUserId(m_dwBob)->wins, 0u);
+
+  // Carol is sent off with a box that closes her room.
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_KICK_USER, tagKickUser{m_dwCarol, 0}));
+  const Received* off = nullptr;
+  do {
+    ASSERT_NE(off = carol->Next(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE), nullptr);
+    std::memcpy(&lineHead, off->data.data(), sizeof lineHead);
+  } while (lineHead.wMessageFlags == SMT_CHAT);
+  EXPECT_EQ(+lineHead.wMessageFlags, SMT_BOX | SMT_CLOSE_ROOM);
+  EXPECT_EQ(TextAfter(*off, sizeof lineHead), u"抱歉，您被管理员请出房间，若有任何疑问，请联系管理员！");
+  EXPECT_TRUE(PumpUntil([&carol]() { return carol->closed; }));
+  tagUserStatus status{};
+  do ASSERT_TRUE(alice->NextStatus(m_dwCarol, status));
+  while (status.cbUserStatus != US_NULL);
+
+  // The room's options: read, changed, kept; a raised entry bound keeps
+  // Carol out.
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_OPTIONS_REQUEST));
+  tagRoomOptionsReply reply{};
+  ASSERT_TRUE(dave->NextRecord(MDM_GR_MANAGE, SUB_GR_OPTIONS_REPLY, reply));
+  EXPECT_EQ(+reply.Options.dwServerRule, RoomKinds::ALL[0].serverRule);
+  reply.Options.lMinEnterScore = 1600;
+  reply.Options.dwServerRule |= RoomKinds::RULE_ANONYMOUS;
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_OPTIONS_SET, reply.Options));
+  ASSERT_TRUE(dave->NextRecord(MDM_GR_MANAGE, SUB_GR_OPTIONS_REPLY, reply));
+  EXPECT_EQ(+reply.Options.lMinEnterScore, 1600);
+  EXPECT_EQ(+(reply.Options.dwServerRule & RoomKinds::RULE_ANONYMOUS), 0u);
+  EXPECT_EQ(m_Standing.ReadSettings(RoomKinds::ALL[0].serverId)->minEnterScore, 1600);
+  carol = std::make_unique<RoomClient>(m_pServer->GetPort());
+  carol->LogOn(m_dwCarol, u"red-stone");
+  ASSERT_NE(carol->Next(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE), nullptr);
+}
+
+TEST(PublishedRooms, TheGameListNamesEveryRoomWithItsPortAndOnlineCount) {
+  CAccountBook accounts;
+  std::atomic<DWORD> first{2}, second{5};
+  CLogonService logon(accounts, tagPeerRoom{1, 9001, u"127.0.0.1", u"一号"}, first);
+  logon.AddRoom(tagPeerRoom{2, 9002, u"127.0.0.1", u"二号"}, second);
+  CLoopbackServer server([&logon](CPeerSession& session) { logon.Serve(session, NET_WAIT_MS); });
+  RawClient client(server.GetPort());
+  ASSERT_TRUE(client.connected);
+  ASSERT_TRUE(client.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_GET_LIST));
+  tagGameKind kind{};
+  ASSERT_TRUE(client.WaitUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_KIND));
+  ASSERT_EQ(client.last.size(), sizeof kind);
+  std::memcpy(&kind, client.last.data(), sizeof kind);
+  EXPECT_EQ(+kind.dwOnLineCount, 7u);
+  for (const auto& [id, port, online] : {std::tuple{1, 9001, 2u}, std::tuple{2, 9002, 5u}}) {
+    ASSERT_TRUE(client.WaitUnit(MDM_GP_SERVER_LIST, SUB_GP_LIST_SERVER)) << id;
+    tagGameServer room{};
+    ASSERT_EQ(client.last.size(), sizeof room);
+    std::memcpy(&room, client.last.data(), sizeof room);
+    EXPECT_EQ(+room.wServerID, id);
+    EXPECT_EQ(+room.wServerPort, port);
+    EXPECT_EQ(+room.dwOnLineCount, online);
+  }
+  // Both rooms' counts answer the count request.
+  const std::vector<BYTE> ask{2, 0, 1, 0, 2, 0};
+  ASSERT_TRUE(client.SendUnit(MDM_GP_SERVER_LIST, SUB_GP_GET_ONLINE, ask));
+  ASSERT_TRUE(client.WaitUnit(MDM_GP_SERVER_LIST, SUB_GR_SERVER_ONLINE));
+  ASSERT_EQ(client.last.size(), 2 + 2 * sizeof(tagOnLineCountInfo));
+  tagOnLineCountInfo counts[2]{};
+  std::memcpy(counts, client.last.data() + 2, sizeof counts);
+  EXPECT_EQ(+counts[1].dwOnLineCount, 5u);
+  server.Stop();
+}
