@@ -274,6 +274,7 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
     return true;
   }
   if (main == MDM_GF_GAME && sub == SUB_C_USER_BET) return OnBet(member, unit.data);
+  if (main == MDM_GF_GAME && (sub == SUB_C_SET_FLAG || sub == SUB_C_OPEN_MANUAL)) return OnReviewCommand(member, sub, unit.data);
   if (main == MDM_GF_GAME) return OnGameCommand(member, unit);
   // Other commands are not served here and are ignored.
   return true;

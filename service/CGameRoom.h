@@ -121,6 +121,9 @@ private:
   bool OnTrumpet(tagMember& member, const std::vector<BYTE>& data);
   void SendWhisper(const tagMember& from, DWORD targetId, DWORD colour, const std::u16string& text, bool echo);
   bool OnGameCommand(tagMember& member, const tagPeerUnit& unit);
+  // A player's letter marks and opened records on his table's position
+  // between games (CGameRoomReview.cpp).
+  bool OnReviewCommand(tagMember& member, WORD sub, const std::vector<BYTE>& data);
   // The user's rule, titles, online gifts and rated-game search
   // (CGameRoomPanels.cpp).
   bool OnUserRule(tagMember& member, const std::vector<BYTE>& data);

@@ -292,6 +292,35 @@ void CTableReferee::Dismiss() {
   if (m_bPlaying) Finish(NO_CHAIR, 0, true);
 }
 
+bool CTableReferee::MarkLetter(BYTE x, BYTE y, BYTE letter) {
+  if (m_bPlaying || x >= RENJU_BOARD_SIZE || y >= RENJU_BOARD_SIZE || (letter != 0 && (letter < 'A' || letter > 'Z')))
+    return false;
+  // A stone keeps its point; clearing needs a mark there.
+  const BYTE there = m_Logic.m_cbChessBoard[x][y];
+  if ((there != 0 && there < 'A') || (letter == 0 && there == 0)) return false;
+  m_Logic.SetFlag(x, y, letter);
+  return true;
+}
+
+bool CTableReferee::LoadRecord(const std::vector<tagStoneInfo>& moves) {
+  if (m_bPlaying) return false;
+  std::vector<tagStoneInfo> before;
+  for (int i = 0; i < m_Logic.m_ChessManualArray.m_nElementCount; ++i) before.push_back(m_Logic.m_ChessManualArray.GetAt(i));
+  auto replay = [this](const std::vector<tagStoneInfo>& list) {
+    m_Logic.InitGameLogic();
+    for (const tagStoneInfo& move : list) {
+      const bool placed = move.kind == 1 || move.kind == 2   ? m_Logic.PlaceStone(move.x, move.y, move.kind) != 0
+                          : move.kind == 3 || move.kind == 4 ? m_Logic.Pass(move.kind == 3) != 0
+                                                             : move.kind >= 'A' && MarkLetter(move.x, move.y, move.kind);
+      if (!placed) return false;
+    }
+    return true;
+  };
+  if (replay(moves)) return true;
+  replay(before);
+  return false;
+}
+
 void CTableReferee::Finish(WORD winner, BYTE reason, bool cancelled) {
   m_bPlaying = false;
   m_wCurrent = NO_CHAIR;

@@ -59,6 +59,11 @@ public:
   void Abandon();
   // Cancels the game: it counts for nobody (an administrator's order).
   void Dismiss();
+  // The position between games, which its players may go over: a letter
+  // mark ('A' to 'Z', 0 clears one), or the moves of an opened record.
+  // False, with the position as it was, when refused or while a game runs.
+  bool MarkLetter(BYTE x, BYTE y, BYTE letter);
+  bool LoadRecord(const std::vector<tagStoneInfo>& moves);
 
   std::vector<tagOutgoing> TakeOutgoing();
   std::optional<tagOutcome> TakeOutcome();

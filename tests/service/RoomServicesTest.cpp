@@ -573,3 +573,52 @@ TEST(PublishedRooms, TheGameListNamesEveryRoomWithItsPortAndOnlineCount) {
   EXPECT_EQ(+counts[1].dwOnLineCount, 5u);
   server.Stop();
 }
+
+TEST_F(RoomServicesTest, PlayersMarkAndLayOutRecordsBetweenGamesOnly) {
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 0)));
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 1)));
+  tagUserStatus status{};
+  ASSERT_TRUE(bob->NextStatus(m_dwBob, status));
+  // An opened record is laid out for the whole table.
+  const std::vector<BYTE> record{7, 7, 1, 8, 8, 2, 9, 9, 'B'};
+  ASSERT_TRUE(alice->SendBytes(MDM_GF_GAME, SUB_C_OPEN_MANUAL, record));
+  const Received* laid = bob->Next(MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL);
+  ASSERT_NE(laid, nullptr);
+  EXPECT_EQ(laid->data, (std::vector<BYTE>{0, 0, 7, 7, 1, 8, 8, 2, 9, 9, 'B'}));
+  // A letter goes on an empty point, never on a stone.
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_SET_FLAG, CMD_C_SetFlag{3, 3, 'A'}));
+  CMD_S_SetBoardFlag mark{};
+  ASSERT_TRUE(bob->NextRecord(MDM_GF_GAME, SUB_S_SET_BOARD_FLAG, mark));
+  EXPECT_EQ(+mark.cbX, 3);
+  EXPECT_EQ(+mark.cbLetter, 'A');
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_SET_FLAG, CMD_C_SetFlag{7, 7, 'C'}));
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_SET_FLAG, CMD_C_SetFlag{4, 4, '?'}));
+  // A record with two stones on one point is not laid out.
+  ASSERT_TRUE(alice->SendBytes(MDM_GF_GAME, SUB_C_OPEN_MANUAL, {5, 5, 1, 5, 5, 2}));
+  EXPECT_EQ(NextRefusal(*alice), u"棋谱中有不能摆出的棋步，没有打开。");
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, SUB_S_SET_BOARD_FLAG), 1u);
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL), 1u);
+  // The list asked for is the laid-out one, the letter included.
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_REQUEST_MANUAL));
+  const Received* list = alice->Next(MDM_GF_GAME, SUB_S_CHESS_MANUAL);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->data, (std::vector<BYTE>{0, 0, 7, 7, 1, 8, 8, 2, 9, 9, 'B', 3, 3, 'A'}));
+
+  // During a game the position is the game's: the sender gets its moves.
+  CMD_C_UserReady ready{};
+  ready.GameRuleInfo = CGameRoom::RoomDefaultRule();
+  ASSERT_TRUE(alice->Send(MDM_GF_FRAME, 2, ready));
+  ASSERT_TRUE(bob->Send(MDM_GF_FRAME, 2, ready));
+  ASSERT_NE(bob->Next(MDM_GF_GAME, SUB_S_GAME_START), nullptr);
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_SET_FLAG, CMD_C_SetFlag{3, 4, 'D'}));
+  list = alice->Next(MDM_GF_GAME, SUB_S_CHESS_MANUAL);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->data.size(), 2u);
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, SUB_S_SET_BOARD_FLAG), 1u);
+  // A record of a size no moves make ends the link.
+  ASSERT_TRUE(alice->SendBytes(MDM_GF_GAME, SUB_C_OPEN_MANUAL, {1, 2}));
+  EXPECT_TRUE(PumpUntil([&alice]() { return alice->closed; }));
+}

@@ -1,0 +1,49 @@
+// A table's position between games: its players mark points with letters
+// and lay out the moves of a record they opened; the table sees each change.
+// While a game runs the position is the game's, and the sender gets the
+// game's moves back.
+#include "game/GameMessages.h"
+#include "lobby/room/TableStatusRecord.h"
+#include "service/CGameRoom.h"
+#include "service/CGameRoomMember.h"
+#include "service/CGameRoomTable.h"
+#include "service/RecordFields.h"
+
+namespace {
+
+constexpr WORD MDM_GF_GAME = 100;
+constexpr std::size_t MOST_MOVES = 255;
+
+}  // namespace
+
+bool CGameRoom::OnReviewCommand(tagMember& member, WORD sub, const std::vector<BYTE>& data) {
+  if (sub == SUB_C_SET_FLAG ? data.size() != sizeof(CMD_C_SetFlag)
+                            : data.size() % sizeof(tagStoneInfo) != 0 || data.size() > MOST_MOVES * sizeof(tagStoneInfo))
+    return false;
+  if (member.table == tagMember::NO_SEAT) return true;
+  const WORD tableId = member.table;
+  tagTable& table = *m_Tables[tableId];
+  if (table.gameState == TABLE_STATE_PLAYING) {
+    SendMoveList(member, tableId);
+    return true;
+  }
+  if (sub == SUB_C_SET_FLAG) {
+    CMD_C_SetFlag mark{};
+    ReadExact(data, mark);
+    if (!table.referee.MarkLetter(mark.cbX, mark.cbY, mark.cbLetter)) return true;
+    const CMD_S_SetBoardFlag shown{tableId, mark.cbX, mark.cbY, mark.cbLetter};
+    SendToTable(tableId, MDM_GF_GAME, SUB_S_SET_BOARD_FLAG, &shown, sizeof shown);
+    return true;
+  }
+  std::vector<tagStoneInfo> moves;
+  for (std::size_t at = 0; at < data.size(); at += sizeof(tagStoneInfo))
+    moves.push_back(tagStoneInfo{data[at], data[at + 1], data[at + 2]});
+  if (!table.referee.LoadRecord(moves)) {
+    Refuse(member, u"棋谱中有不能摆出的棋步，没有打开。");
+    return true;
+  }
+  std::vector<BYTE> list{BYTE(tableId), BYTE(tableId >> 8)};
+  list.insert(list.end(), data.begin(), data.end());
+  SendToTable(tableId, MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL, list.data(), list.size());
+  return true;
+}
