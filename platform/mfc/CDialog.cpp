@@ -26,7 +26,11 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   m_modal = false;
   m_pParentWnd = parent;
-  return CreateFromTemplate(templateId, parent);
+  // Without a parent a modeless dialog belongs to the main window, so that
+  // it stays above it.
+  CWnd* owner = parent ? parent : AfxGetMainWnd();
+  if (owner == this || (owner && !::IsWindow(owner->m_hWnd))) owner = nullptr;
+  return CreateFromTemplate(templateId, owner);
 }
 
 INT_PTR CDialog::DoModal() {

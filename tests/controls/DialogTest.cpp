@@ -153,6 +153,22 @@ TEST_F(ControlTest, ScriptedAnswersEndModalDialogs) {
   }
 }
 
+TEST_F(ControlTest, AModelessDialogWithoutParentBelongsToTheMainWindow) {
+  CWinApp app;
+  CDialog orphan;
+  ASSERT_TRUE(orphan.Create(IDD_ORDER, nullptr)) << U8(orphan.GetCreateError().GetString());
+  EXPECT_EQ(GetWindow(orphan.m_hWnd, GW_OWNER), nullptr);
+  orphan.DestroyWindow();
+
+  app.m_pMainWnd = &host;
+  CDialog owned;
+  ASSERT_TRUE(owned.Create(IDD_ORDER, nullptr));
+  EXPECT_EQ(GetWindow(owned.m_hWnd, GW_OWNER), host.m_hWnd);
+  owned.DestroyWindow();
+  app.m_pMainWnd = nullptr;
+  Pump();
+}
+
 TEST_F(ControlTest, AFailedValidationKeepsTheDialogOpen) {
   class CDlgNumber : public CDialog {
   public:
