@@ -177,6 +177,7 @@ BOOL CGamePlazaApp::InitInstance() {
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = DefWindowProc;
   windowClass.hInstance = m_hInstance;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kAppClass;
   if (!RegisterClass(&windowClass))
     return StopStartup(u"无法注册主窗口，程序启动失败!");

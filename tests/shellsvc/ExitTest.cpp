@@ -5,9 +5,12 @@
 #include "lobby/shell/CDlgEnquire.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/frameloom/SkinPicture.h"
+#include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
+#include "platform/win32/Utf.h"
 #include "tests/shellsvc/FaceloreFolders.h"
 #include "tests/shellsvc/PlatformEventWindow.h"
 
@@ -87,6 +90,30 @@ TEST_F(ExitTest, DialogOffersNoRoomClosingOnThePlaza) {
   enquire.GetWindowRect(&window);
   EXPECT_EQ(window.Width(), CDlgEnquire::ENQUIRE_CX);
   EXPECT_EQ(window.Height(), CDlgEnquire::ENQUIRE_CY);
+  // One row at y 60, inside the dialog with 30 pixels on either side.
+  CRect switchButton, exitButton;
+  enquire.GetDlgItem(CDlgEnquire::IDC_SWITCH_ACCOUNTS)->GetWindowRect(&switchButton);
+  enquire.GetDlgItem(CDlgEnquire::IDC_CLOSE_PLAZA)->GetWindowRect(&exitButton);
+  EXPECT_EQ(switchButton.top - window.top, 60);
+  EXPECT_EQ(exitButton.top, switchButton.top);
+  EXPECT_EQ(switchButton.left - window.left, 30);
+  EXPECT_EQ(window.right - exitButton.right, 30);
+  // Each button shows its picture's normal cell.
+  enquire.ShowWindow(SW_SHOW);
+  enquire.RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpPendingMessages();
+  const struct {
+    int id;
+    const char16_t* picture;
+  } buttons[] = {{CDlgEnquire::IDC_SWITCH_ACCOUNTS, u"BT_ENQUIRE_SWITCH"}, {CDlgEnquire::IDC_CLOSE_PLAZA, u"BT_ENQUIRE_PLAZA"}};
+  for (const auto& button : buttons) {
+    CImage picture;
+    ASSERT_TRUE(SkinPicture::LoadPng(picture, AfxGetResourceHandle(), button.picture));
+    CWnd* control = enquire.GetDlgItem(button.id);
+    HDC dc = ::GetDC(control->m_hWnd);
+    EXPECT_EQ(::GetPixel(dc, 6, 70), picture.GetPixel(6, 70)) << Utf8FromUtf16(button.picture);
+    ::ReleaseDC(control->m_hWnd, dc);
+  }
   enquire.DestroyWindow();
 
   CDlgEnquire modal(&m_Frame);

@@ -91,26 +91,29 @@ def collocate_logo():
 
 
 def enquire_button(face, edge, mark):
-    """A big square button with a mark in each of its four cells."""
-    strip = button_strip(90, 90, face, edge)
+    """A big square button with a mark in each of its four cells, above the
+    middle where the button's text stands."""
+    # 80 pixels: three of them at x 30, w + 60 and 2w + 90 leave 30 pixels
+    # on either side of the 360-pixel exit dialog.
+    strip = button_strip(80, 80, face, edge)
     for cell in range(4):
-        mark(strip, cell * 90 + 45, 38)
+        mark(strip, cell * 80 + 40, 20)
     return strip
 
 
 def mark_switch(p, x, y):
-    p.disc(x - 10, y, 9, WHITE)
-    p.disc(x + 10, y, 9, INK)
+    p.disc(x - 8, y, 7, WHITE)
+    p.disc(x + 8, y, 7, INK)
 
 
 def mark_server(p, x, y):
-    p.rect(x - 16, y - 12, x + 16, y + 12, WHITE)
-    p.rect(x - 4, y - 4, x + 4, y + 4, INK)
+    p.rect(x - 12, y - 8, x + 12, y + 8, WHITE)
+    p.rect(x - 3, y - 3, x + 3, y + 3, INK)
 
 
 def mark_plaza(p, x, y):
-    p.disc(x, y, 16, WHITE)
-    p.rect(x - 2, y - 20, x + 2, y, INK)
+    p.disc(x, y + 2, 9, WHITE)
+    p.rect(x - 1, y - 10, x + 1, y + 2, INK)
 
 
 PRESET_HUES = [28, 207, 279, 101, 30, 14, 321, 42]
