@@ -91,6 +91,7 @@ void CGameRoom::TickClocks() {
       FlushReferee(t);
     }
     DropLateReturners(now);
+    ShowBoard();
   }
 }
 

@@ -24,6 +24,7 @@
 #include "service/CGameJournal.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
+#include "service/CSystemBoard.h"
 #include "service/CTableReferee.h"
 #include "service/RoomKinds.h"
 
@@ -49,6 +50,13 @@ public:
   const tagRoomKind& Kind() const { return m_Kind; }
   // Today, as the online gifts count days (local days since 1970).
   static std::int64_t GiftDay();
+  // The board that system messages for all rooms go through; without one
+  // they reach this room only.
+  void SetSystemBoard(CSystemBoard* board) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_pBoard = board;
+    m_nBoardSeen = board != nullptr ? board->Count() : 0;
+  }
   // Shortens the wait for a returning player (for tests).
   void SetOfflineWait(DWORD ms) {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -149,7 +157,9 @@ private:
   bool OnKickAll(tagMember& member, const std::vector<BYTE>& data);
   bool OnRoomOptions(tagMember& member, WORD sub, const std::vector<BYTE>& data);
   bool OnDismissGames(tagMember& member, WORD sub, const std::vector<BYTE>& data);
-  // A system message to one user; a close flag also ends his link.
+  // Shows the board's new messages to the room's users.
+  void ShowBoard();
+  // A system message to one user.
   void SendSystemMessage(const tagMember& to, WORD flags, const std::u16string& text);
   // Sends the user off with the text in a box.
   void SendOff(tagMember& user, const std::u16string& text);
@@ -204,6 +214,8 @@ private:
   // The users searching a rated game, in the order they asked.
   std::vector<DWORD> m_RatedSearchers;
   DWORD m_dwOfflineWaitMs = OFFLINE_WAIT_MS;
+  CSystemBoard* m_pBoard = nullptr;
+  std::size_t m_nBoardSeen = 0;
   // The room's running options, set by its administrators.
   tagRoomSettings m_Settings;
   std::condition_variable m_StopTicking;

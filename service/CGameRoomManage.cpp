@@ -97,10 +97,22 @@ bool CGameRoom::OnIssueMessage(tagMember& member, const std::vector<BYTE>& data)
     text.push_back(c);
   }
   if (text.empty() || (head.cbRoom == 0 && head.cbGameWindows == 0)) return true;
-  // The room's users see it as a system line of the hall chat.
+  // Every room's users, or this room's, see it as a system line of the
+  // hall chat.
+  if (head.cbAllRooms != 0 && m_pBoard != nullptr) {
+    m_pBoard->Post(text);
+    return true;
+  }
   for (const auto& [id, user] : m_Members)
     if (user->session != nullptr) SendSystemMessage(*user, SMT_CHAT, text);
   return true;
+}
+
+void CGameRoom::ShowBoard() {
+  if (m_pBoard == nullptr) return;
+  for (const std::u16string& text : m_pBoard->TakeSince(m_nBoardSeen))
+    for (const auto& [id, user] : m_Members)
+      if (user->session != nullptr) SendSystemMessage(*user, SMT_CHAT, text);
 }
 
 bool CGameRoom::OnKick(tagMember& member, const std::vector<BYTE>& data) {

@@ -97,10 +97,13 @@ int Serve(const tagServiceCommand& command) {
     std::unique_ptr<CGameRoom> room;
     std::unique_ptr<CLoopbackServer> server;
   };
+  // The board outlives the rooms that look at it.
+  CSystemBoard board;
   std::list<tagRunningRoom> rooms;
   for (const tagRoomKind& kind : RoomKinds::ALL) {
     tagRunningRoom& running = rooms.emplace_back();
     running.room = std::make_unique<CGameRoom>(book, running.online, kind);
+    running.room->SetSystemBoard(&board);
   }
   auto peerRoom = [&command](const tagRoomKind& kind, std::size_t index) {
     return tagPeerRoom{kind.serverId, WORD(command.roomPort + index), u"127.0.0.1", kind.name};

@@ -92,6 +92,8 @@ protected:
   CRoomStanding m_Standing;
   std::atomic<DWORD> m_Online{0};
   DWORD m_dwAlice = 0, m_dwBob = 0, m_dwCarol = 0, m_dwDave = 0;
+  // Outlives the rooms that look at it.
+  CSystemBoard m_Board;
   std::unique_ptr<CGameRoom> m_pRoom;
   std::unique_ptr<CLoopbackServer> m_pServer;
 };
@@ -621,4 +623,36 @@ TEST_F(RoomServicesTest, PlayersMarkAndLayOutRecordsBetweenGamesOnly) {
   // A record of a size no moves make ends the link.
   ASSERT_TRUE(alice->SendBytes(MDM_GF_GAME, SUB_C_OPEN_MANUAL, {1, 2}));
   EXPECT_TRUE(PumpUntil([&alice]() { return alice->closed; }));
+}
+
+TEST_F(RoomServicesTest, AMessageForAllRoomsReachesTheUsersOfEveryRoom) {
+  MakeAdministrator(m_dwDave);
+  Open(RoomKinds::ALL[0]);
+  m_pRoom->SetSystemBoard(&m_Board);
+  std::atomic<DWORD> otherOnline{0};
+  CGameRoom other(m_Accounts, otherOnline, RoomKinds::ALL[1]);
+  other.SetSystemBoard(&m_Board);
+  CLoopbackServer otherServer([&other](CPeerSession& session) { other.Serve(session, NET_WAIT_MS); });
+  auto dave = Enter(m_dwDave, u"blue-stone");
+  auto alice = std::make_unique<RoomClient>(otherServer.GetPort());
+  alice->LogOn(m_dwAlice, u"white-stone");
+  ASSERT_NE(alice->Next(MDM_GR_LOGON, SUB_GR_LOGON_FINISH), nullptr);
+  std::vector<BYTE> message(sizeof(tagIssueMessageHead));
+  for (const BYTE allRooms : {BYTE(0), BYTE(1)}) {
+    const tagIssueMessageHead head{0, 1, 0, allRooms, 3};
+    std::memcpy(message.data(), &head, sizeof head);
+    message.resize(sizeof head);
+    message.insert(message.end(), {BYTE(allRooms != 0 ? 'b' : 'a'), 0, 'c', 0, 0, 0});
+    ASSERT_TRUE(dave->SendBytes(MDM_GR_MANAGE, SUB_GR_SYSTEM_MESSAGE_SEND, message));
+    const Received* line = dave->Next(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(TextAfter(*line, sizeof(tagSystemMessageHead)), allRooms != 0 ? u"bc" : u"ac");
+  }
+  // Only the message for all rooms reached the other room.
+  const Received* line = alice->Next(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(TextAfter(*line, sizeof(tagSystemMessageHead)), u"bc");
+  EXPECT_EQ(alice->Count(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE), 1u);
+  alice.reset();
+  otherServer.Stop();
 }
