@@ -48,6 +48,11 @@ public:
   // This room's default rule: a match room's is its match rule.
   tagGameRuleInfo DefaultRule() const;
   const tagRoomKind& Kind() const { return m_Kind; }
+  // The room's name as its administrators last set it, else its kind's.
+  std::u16string Name() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Settings.name;
+  }
   // Today, as the online gifts count days (local days since 1970).
   static std::int64_t GiftDay();
   // The board that system messages for all rooms go through; without one

@@ -105,12 +105,13 @@ int Serve(const tagServiceCommand& command) {
     running.room = std::make_unique<CGameRoom>(book, running.online, kind);
     running.room->SetSystemBoard(&board);
   }
-  auto peerRoom = [&command](const tagRoomKind& kind, std::size_t index) {
-    return tagPeerRoom{kind.serverId, WORD(command.roomPort + index), u"127.0.0.1", kind.name};
+  // Each room is listed under the name it keeps.
+  auto peerRoom = [&command, &rooms](std::size_t index) {
+    CGameRoom& room = *std::next(rooms.begin(), long(index))->room;
+    return tagPeerRoom{room.Kind().serverId, WORD(command.roomPort + index), u"127.0.0.1", room.Name()};
   };
-  CLogonService logon(book, peerRoom(RoomKinds::ALL[0], 0), rooms.front().online);
-  for (std::size_t i = 1; i < RoomKinds::ALL.size(); ++i)
-    logon.AddRoom(peerRoom(RoomKinds::ALL[i], i), std::next(rooms.begin(), long(i))->online);
+  CLogonService logon(book, peerRoom(0), rooms.front().online);
+  for (std::size_t i = 1; i < rooms.size(); ++i) logon.AddRoom(peerRoom(i), std::next(rooms.begin(), long(i))->online);
   const std::string mailbox = command.dataFolder + "/recovery-mail.txt";
   logon.SetMailSink([mailbox](const std::u16string& email, const std::u16string& account, DWORD code) {
     DeliverMail(mailbox, email, account, code);

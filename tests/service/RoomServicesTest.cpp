@@ -532,11 +532,17 @@ TEST_F(RoomServicesTest, AnAdministratorSetsRightsKicksDismissesAndSetsTheRoom) 
   EXPECT_EQ(+reply.Options.dwServerRule, RoomKinds::ALL[0].serverRule);
   reply.Options.lMinEnterScore = 1600;
   reply.Options.dwServerRule |= RoomKinds::RULE_ANONYMOUS;
+  std::memset(reply.Options.szServerName, 0, sizeof reply.Options.szServerName);
+  std::memcpy(reply.Options.szServerName, u"新房间", 6);
   ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_OPTIONS_SET, reply.Options));
   ASSERT_TRUE(dave->NextRecord(MDM_GR_MANAGE, SUB_GR_OPTIONS_REPLY, reply));
   EXPECT_EQ(+reply.Options.lMinEnterScore, 1600);
   EXPECT_EQ(+(reply.Options.dwServerRule & RoomKinds::RULE_ANONYMOUS), 0u);
   EXPECT_EQ(m_Standing.ReadSettings(RoomKinds::ALL[0].serverId)->minEnterScore, 1600);
+  EXPECT_EQ(m_pRoom->Name(), u"新房间");
+  // The room keeps them across a restart of the service.
+  std::atomic<DWORD> restartedOnline{0};
+  EXPECT_EQ(CGameRoom(m_Accounts, restartedOnline, RoomKinds::ALL[0]).Name(), u"新房间");
   carol = std::make_unique<RoomClient>(m_pServer->GetPort());
   carol->LogOn(m_dwCarol, u"red-stone");
   ASSERT_NE(carol->Next(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE), nullptr);
