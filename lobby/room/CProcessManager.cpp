@@ -77,9 +77,13 @@ void CProcessManager::DeliverRecord(CGameFrame* frame, WORD table, WORD main, WO
     frame->SetLookonMode(!seated);
     frame->SetMeChairID(seated ? config.wChairID : INVALID_CHAIR);
     frame->SetMeUserItem(m_pRoom->SearchUserItem(config.dwUserID));
+    frame->SetUserRight(config.dwUserRight);
     return;
   }
-  if (main == IPC_MAIN_USER && (sub == IPC_SUB_USER_COME || sub == IPC_SUB_USER_STATUS) && size >= 5) {
+  // Every user record names its user; the frame reads him from the room.
+  const bool userRecord = sub == IPC_SUB_USER_COME || sub == IPC_SUB_USER_STATUS || sub == IPC_SUB_USER_SCORE ||
+                          sub == IPC_SUB_USER_ATTRIB || sub == IPC_SUB_CUSTOM_FACE;
+  if (main == IPC_MAIN_USER && userRecord && size >= 5) {
     DWORD userID = 0;
     std::memcpy(&userID, bytes + (sub == IPC_SUB_USER_COME ? 1 : 0), sizeof userID);
     BYTE status = US_NULL;

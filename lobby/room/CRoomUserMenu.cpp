@@ -1,7 +1,10 @@
 #include "lobby/room/CRoomUserMenu.h"
 
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/IPlazaRosterly.h"
+#include "platform/win32/ControlTheme.h"
 
 namespace {
 
@@ -33,6 +36,38 @@ LPCTSTR CRoomUserMenu::GetPlatformText(BYTE platform) {
     default:
       return u"Windows电脑登录";
   }
+}
+
+HBITMAP CRoomUserMenu::CreateNameCard(CClientUserItem& user, IGameLevelParser* levelParser) {
+  // A colour bitmap of its own: the card does not depend on any window.
+  HBITMAP card = ::CreateBitmap(NAME_CARD_WIDTH, NAME_CARD_HEIGHT, 1, 32, nullptr);
+  HDC paint = card != nullptr ? ::CreateCompatibleDC(nullptr) : nullptr;
+  if (paint == nullptr) {
+    if (card != nullptr) ::DeleteObject(card);
+    return nullptr;
+  }
+  HGDIOBJ oldBitmap = ::SelectObject(paint, card);
+  HGDIOBJ oldFont = ::SelectObject(paint, ControlTheme::DefaultFont());
+  CDC dc;
+  dc.Attach(paint);
+  dc.FillSolidRect(0, 0, NAME_CARD_WIDTH, NAME_CARD_HEIGHT, RGB(250, 248, 236));
+  dc.Draw3dRect(CRect(0, 0, NAME_CARD_WIDTH, NAME_CARD_HEIGHT), RGB(200, 190, 150), RGB(200, 190, 150));
+  dc.SetBkMode(TRANSPARENT);
+  const tagUserScore& score = user.GetUserScoreBlock();
+  const LPCTSTR level = levelParser != nullptr ? levelParser->GetLevelDescribe(&user) : nullptr;
+  CString lines[3];
+  lines[0] = user.GetNickName();
+  lines[1].Format(u"等级分：%d  %s", int(score.lRatingScore), level != nullptr ? level : u"");
+  lines[2].Format(u"胜：%d  负：%d  和：%d", int(score.dwWinCount), int(score.dwLostCount), int(score.dwDrawCount));
+  for (int i = 0; i < 3; ++i) {
+    dc.SetTextColor(i == 0 ? RGB(0, 64, 160) : RGB(60, 60, 60));
+    dc.TextOut(6, 4 + 17 * i, lines[i]);
+  }
+  dc.Detach();
+  ::SelectObject(paint, oldFont);
+  ::SelectObject(paint, oldBitmap);
+  ::DeleteDC(paint);
+  return card;
 }
 
 void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const CClientUserItem& user, const tagUserMenuRoom& room) {

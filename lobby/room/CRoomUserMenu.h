@@ -9,6 +9,7 @@
 
 class CClientUserItem;
 class IClientUserItem;
+class IGameLevelParser;
 
 // Informational items: no action is bound to this id.
 constexpr UINT IDM_USER_INFORMATION = 32803;
@@ -50,4 +51,9 @@ public:
   static void BuildGroupMenu(CSkinMenu& menu, const IClientUserItem* chatTarget);
   // The text of the login platform item.
   static LPCTSTR GetPlatformText(BYTE platform);
+  // The card of a rated user at the head of the user menu: nickname, level
+  // and record. Null when it cannot be drawn; the caller deletes it.
+  static HBITMAP CreateNameCard(CClientUserItem& user, IGameLevelParser* levelParser);
+  static constexpr int NAME_CARD_WIDTH = 180;
+  static constexpr int NAME_CARD_HEIGHT = 58;
 };

@@ -4,53 +4,13 @@
 
 #include "lobby/room/CRoomUserMenu.h"
 #include "lobby/room/CServerViewItem.h"
-#include "platform/mfc/CDC.h"
 #include "platform/rosterly/CClientUserItem.h"
-#include "platform/win32/ControlTheme.h"
 
 namespace {
 
 constexpr WORD MAX_GROUP_MENU_USERS = 16;
 
 bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
-
-constexpr int NAME_CARD_WIDTH = 180;
-constexpr int NAME_CARD_HEIGHT = 58;
-
-// The card of a rated user at the head of the user menu: nickname, level
-// and record. Null when it cannot be drawn; the caller deletes it.
-HBITMAP CreateNameCard(CClientUserItem& user, IGameLevelParser* levelParser) {
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP card = ::CreateCompatibleBitmap(screen, NAME_CARD_WIDTH, NAME_CARD_HEIGHT);
-  HDC paint = card != nullptr ? ::CreateCompatibleDC(screen) : nullptr;
-  ::ReleaseDC(nullptr, screen);
-  if (paint == nullptr) {
-    if (card != nullptr) ::DeleteObject(card);
-    return nullptr;
-  }
-  HGDIOBJ oldBitmap = ::SelectObject(paint, card);
-  HGDIOBJ oldFont = ::SelectObject(paint, ControlTheme::DefaultFont());
-  CDC dc;
-  dc.Attach(paint);
-  dc.FillSolidRect(0, 0, NAME_CARD_WIDTH, NAME_CARD_HEIGHT, RGB(250, 248, 236));
-  dc.Draw3dRect(CRect(0, 0, NAME_CARD_WIDTH, NAME_CARD_HEIGHT), RGB(200, 190, 150), RGB(200, 190, 150));
-  dc.SetBkMode(TRANSPARENT);
-  const tagUserScore& score = user.GetUserScoreBlock();
-  const LPCTSTR level = levelParser != nullptr ? levelParser->GetLevelDescribe(&user) : nullptr;
-  CString lines[3];
-  lines[0] = user.GetNickName();
-  lines[1].Format(u"等级分：%d  %s", int(score.lRatingScore), level != nullptr ? level : u"");
-  lines[2].Format(u"胜：%d  负：%d  和：%d", int(score.dwWinCount), int(score.dwLostCount), int(score.dwDrawCount));
-  for (int i = 0; i < 3; ++i) {
-    dc.SetTextColor(i == 0 ? RGB(0, 64, 160) : RGB(60, 60, 60));
-    dc.TextOut(6, 4 + 17 * i, lines[i]);
-  }
-  dc.Detach();
-  ::SelectObject(paint, oldFont);
-  ::SelectObject(paint, oldBitmap);
-  ::DeleteDC(paint);
-  return card;
-}
 
 }  // namespace
 
@@ -85,7 +45,7 @@ void CServerViewItem::ShowUserMenu(IClientUserItem* user) {
   room.bAutoPairRoom = IsAutoPairServer(m_wServerType);
   room.dwMasterRight = m_dwMasterRight;
   if (item->GetUserScoreBlock().lRatingScore != 0)
-    room.hNameCard = CreateNameCard(*item, GetGameLevelParser());
+    room.hNameCard = CRoomUserMenu::CreateNameCard(*item, GetGameLevelParser());
   CSkinMenu menu;
   if (menu.CreatePopupMenu()) {
     CRoomUserMenu::BuildUserMenu(menu, *item, room);

@@ -4,6 +4,7 @@
 
 #include "game/GameRuleInfo.h"
 #include "platform/rosterly/UserRecords.h"
+#include "platform/tablecraft/IProcessChannel.h"
 #include "platform/win32/WinTypes.h"
 
 // Main commands of the room's connection.
@@ -69,28 +70,6 @@ constexpr WORD SMT_CLOSE_LINK = 0x0400;
 
 // The largest game record a frame is handed.
 constexpr WORD MAX_GAME_DATA = 16376;
-
-// Channel commands between the room and its game frames.
-constexpr WORD IPC_MAIN_CONTROL = 2;
-constexpr WORD IPC_SUB_ACTIVE = 101;
-constexpr WORD IPC_MAIN_CONFIG = 3;
-constexpr WORD IPC_SUB_SERVER_INFO = 102;
-constexpr WORD IPC_SUB_CONFIG_FINISH = 104;
-constexpr WORD IPC_SUB_USER_RIGHT = 107;
-constexpr WORD IPC_MAIN_USER = 4;
-constexpr WORD IPC_SUB_USER_COME = 100;
-constexpr WORD IPC_SUB_USER_SCORE = 101;
-constexpr WORD IPC_SUB_USER_STATUS = 102;
-constexpr WORD IPC_SUB_USER_ATTRIB = 103;
-constexpr WORD IPC_SUB_CUSTOM_FACE = 104;
-constexpr WORD IPC_SUB_USER_REFUSE = 105;
-constexpr WORD IPC_SUB_USER_WHISPER = 106;
-constexpr WORD IPC_SUB_USER_FRIEND = 107;
-constexpr WORD IPC_SUB_USER_DETEST = 108;
-constexpr WORD IPC_SUB_RATED_GAME = 109;
-constexpr WORD IPC_SUB_USER_INFO = 110;
-constexpr WORD IPC_MAIN_PROPERTY = 5;
-constexpr WORD IPC_SUB_TRUMPET = 100;
 
 // Item types of the frame's user record.
 constexpr WORD DTP_USER_NICKNAME = 10;

@@ -27,6 +27,7 @@
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/tablecraft/GameFrameMessages.h"
 #include "rules/CDArray.h"
 
 class CDlgSociety;
@@ -41,7 +42,6 @@ class IServerViewItem;
 constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
 // wParam: the address of an INT64 of silver to add to the own user.
 constexpr UINT WM_ADD_USER_SILVER = 0xDAC;
-constexpr UINT WM_ACTIVE_GAME_FRAME = 0x5FE;
 // Services the own-user panel asks the main window for.
 constexpr UINT WM_SHOW_TREASURE_DIALOG = 0x496;
 constexpr UINT WM_SHOW_SEARCH_USER = 0x497;

@@ -8,6 +8,7 @@
 #include "platform/tablecraft/CGameFrameEngine.h"
 #include "platform/tablecraft/CGameFrameUserView.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
+#include "platform/tablecraft/GameFrameMessages.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "platform/tablecraft/MessageBoxResponder.h"
@@ -103,11 +104,17 @@ void CGameFrame::UpdateTableUser(DWORD userID, IClientUserItem* user) {
   }
   std::erase_if(m_LookonUserItems, [userID](IClientUserItem* lookon) { return lookon->GetUserID() == userID; });
   if (watching) m_LookonUserItems.push_back(user);
+  RedrawUserViews();
   if (!seated) return;
   const WORD chair = user->GetChairID();
   m_pTableUserItem[chair] = user;
   const bool offline = user->GetUserStatus() == US_OFFLINE;
   if (offline != m_bChairOffline[chair]) SetUserOffline(chair, offline);
+}
+
+void CGameFrame::RedrawUserViews() {
+  if (m_pGameFrameUserView != nullptr && m_pGameFrameUserView->GetSafeHwnd()) m_pGameFrameUserView->Invalidate(FALSE);
+  if (m_pGameFrameView != nullptr && m_pGameFrameView->GetSafeHwnd()) m_pGameFrameView->Invalidate(FALSE);
 }
 
 void CGameFrame::SetUserOffline(WORD chair, bool offline) {
@@ -116,7 +123,29 @@ void CGameFrame::SetUserOffline(WORD chair, bool offline) {
 }
 
 bool CGameFrame::OnChannelData(WORD main, WORD sub, const void* data, WORD size) {
-  if (main != IPC_MAIN_SOCKET || sub != IPC_SUB_SOCKET_RECV) return false;
+  switch (main) {
+    case IPC_MAIN_SOCKET:
+      return sub == IPC_SUB_SOCKET_RECV && OnSocketRecord(data, size);
+    case IPC_MAIN_CONTROL:
+      if (sub != IPC_SUB_ACTIVE || size != 0) return false;
+      ActiveGameFrame();
+      return true;
+    case IPC_MAIN_CONFIG:
+      if (sub == IPC_SUB_USER_RIGHT && size == sizeof(DWORD) && data != nullptr) {
+        std::memcpy(&m_dwUserRight, data, sizeof(DWORD));
+        return true;
+      }
+      if (sub == IPC_SUB_CONFIG_FINISH && size == 0) {
+        RedrawUserViews();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool CGameFrame::OnSocketRecord(const void* data, WORD size) {
   if (size < kChannelHeadSize || data == nullptr || !m_pGameFrameEngine) return false;
   const BYTE* bytes = static_cast<const BYTE*>(data);
   const WORD gameMain = ReadWord(bytes);
@@ -216,6 +245,8 @@ int CGameFrame::ShowMessageBox(LPCTSTR text, UINT type, UINT seconds) {
 
 void CGameFrame::ActiveGameFrame() {
   ++m_nActivateCount;
+  // The host shows the frame's tab; then the window comes to the front.
+  if (m_hMainWindow != nullptr) ::SendMessage(m_hMainWindow, WM_ACTIVE_GAME_FRAME, reinterpret_cast<WPARAM>(this), 0);
   if (GetGameFrameWnd()) SetForegroundWindow(GetGameFrameWnd());
 }
 

@@ -3,8 +3,10 @@
 // table's users, the channel to the room, the game clock and the table chat
 // with its pane.
 //
-// Channel records (inside main 1, sub 2 from the room and main 1, sub 1 to
-// it, as {WORD main, WORD sub, payload}):
+// Channel records of the room: (1,2) a server's game message, (2,101) bring
+// the window forward, (3,107) the user-right bits, (3,104) the end of the
+// first push. Game messages (inside main 1, sub 2 from the room and main 1,
+// sub 1 to it, as {WORD main, WORD sub, payload}):
 // - main 100: game sub-commands, both ways;
 // - main 200, sub 101 from the server: {BYTE game status, scene record};
 //   status 0 is a free table, any other a running or reviewed game;
@@ -101,6 +103,10 @@ public:
   void SetMeChairID(WORD chair) { m_wMeChairID = chair; }
   void SetLookonMode(bool lookon) { m_bLookonMode = lookon; }
   void SetMeUserItem(IClientUserItem* user) { m_pMeUserItem = user; }
+  // The room's user-right bits (a set bit forbids: 0 playing, 1 looking on,
+  // 2 whispering, 3 hall chat), from its configuration and its updates.
+  void SetUserRight(DWORD userRight) { m_dwUserRight = userRight; }
+  DWORD GetUserRight() const { return m_dwUserRight; }
   void SetTableUserItem(WORD chair, IClientUserItem* user);
   // A user of the room came or changed (null: gone from the room): a user
   // of this table takes his chair, or joins the lookers-on when he only
@@ -118,7 +124,7 @@ public:
   // The clock place of a chair in the view: chair mod 2.
   WORD SwitchViewChairID(WORD chair) const { return static_cast<WORD>(chair % 2); }
 
-  // A record from the room (main 1, sub 2); false when it is refused.
+  // A record from the room; false when it is refused.
   bool OnChannelData(WORD main, WORD sub, const void* data, WORD size);
 
   // Engine-side services.
@@ -161,7 +167,10 @@ public:
 private:
   bool SendPacked(WORD main, WORD sub, const void* data, WORD size);
   bool AppendChatLine(tagChatLine line);
+  bool OnSocketRecord(const void* data, WORD size);
   bool OnFrameRecord(WORD sub, BYTE* data, WORD size);
+  // The players' panel and the game view draw the table's users.
+  void RedrawUserViews();
 
   IServerViewItem* m_pServerViewItem;
   IProcessChannel* m_pProcessChannel = nullptr;
@@ -181,6 +190,7 @@ private:
   WORD m_wMeChairID = INVALID_CHAIR_ID;
   bool m_bLookonMode = false;
   IClientUserItem* m_pMeUserItem = nullptr;
+  DWORD m_dwUserRight = 0;
   IClientUserItem* m_pTableUserItem[MAX_TABLE_CHAIR] = {};
   bool m_bChairOffline[MAX_TABLE_CHAIR] = {};
   std::vector<IClientUserItem*> m_LookonUserItems;

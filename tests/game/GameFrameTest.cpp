@@ -8,6 +8,8 @@
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
+#include "platform/tablecraft/GameFrameMessages.h"
+#include "platform/tablecraft/IProcessChannel.h"
 #include "platform/tablecraft/MessageBoxResponder.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
@@ -58,6 +60,49 @@ TEST(GameFrame, ChannelRecordsOtherThanGameMessagesAreRefused) {
   EXPECT_TRUE(table.ChatTexts().empty());
   EXPECT_TRUE(frame.OnChannelData(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, gameRecord, sizeof(gameRecord)));
   EXPECT_EQ(table.ChatTexts(), std::vector<CString>{CString(u"对手不同意 [ 和棋 ]")});
+}
+
+// The window hosting game frames: which frame asked to be shown.
+class FrameHost : public CWnd {
+public:
+  std::vector<CGameFrame*> shown;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_ACTIVE_GAME_FRAME) return CWnd::WindowProc(message, wParam, lParam);
+    shown.push_back(reinterpret_cast<CGameFrame*>(wParam));
+    return 1;
+  }
+};
+
+TEST(GameFrame, TheRoomsRecordsBringTheWindowForwardAndCarryTheRights) {
+  GameTable table;
+  CGameFrame& frame = table.Frame();
+  FrameHost host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, u"", 0, CRect(0, 0, 10, 10), nullptr, 0));
+  frame.SetMainWindow(host.GetSafeHwnd());
+  const UINT activations = frame.GetActivateCount();
+  // Activate: no data.
+  EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_CONTROL, IPC_SUB_ACTIVE, "x", 1));
+  EXPECT_TRUE(host.shown.empty());
+  EXPECT_TRUE(frame.OnChannelData(IPC_MAIN_CONTROL, IPC_SUB_ACTIVE, nullptr, 0));
+  EXPECT_EQ(frame.GetActivateCount(), activations + 1);
+  EXPECT_EQ(host.shown, std::vector<CGameFrame*>{&frame});
+  // Rights: exactly one DWORD.
+  const DWORD rights = 0x0A;
+  EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_CONFIG, IPC_SUB_USER_RIGHT, &rights, 3));
+  EXPECT_EQ(frame.GetUserRight(), 0u);
+  EXPECT_TRUE(frame.OnChannelData(IPC_MAIN_CONFIG, IPC_SUB_USER_RIGHT, &rights, sizeof rights));
+  EXPECT_EQ(frame.GetUserRight(), rights);
+  // The end of the first push carries nothing; other subs of the room's
+  // mains are refused.
+  EXPECT_TRUE(frame.OnChannelData(IPC_MAIN_CONFIG, IPC_SUB_CONFIG_FINISH, nullptr, 0));
+  EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_CONFIG, IPC_SUB_CONFIG_FINISH, &rights, sizeof rights));
+  EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_CONFIG, 105, &rights, sizeof rights));
+  EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_CONTROL, 102, nullptr, 0));
+  EXPECT_EQ(frame.GetUserRight(), rights);
+  EXPECT_EQ(host.shown.size(), 1u);
+  host.DestroyWindow();
 }
 
 TEST(GameFrame, UnknownSubCommandsAreRefused) {

@@ -212,12 +212,9 @@ TEST_F(RoomChannelTest, RightsUpdateReachesTheWatchedFrames) {
 
 TEST(RoomFrameUsersTest, FramesKnowTheOwnSeatAndThePlayersOfTheirTable) {
   RoomFixture lobby;
-  lobby.log.recordFrames = false;
   ScriptedGameServer server;
-  server.SetLogonReplies(LogonReplies(3, peer::US_SIT));
-  CTestRoom* room = lobby.Enter(server.GetPort());
+  CTestRoom* room = lobby.EnterWithFrames(server, 3, peer::US_SIT);
   ASSERT_NE(room, nullptr);
-  ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
   CGameFrame* frame = lobby.frame.SearchGameFrame(room, 3);
   ASSERT_NE(frame, nullptr);
   IClientUserItem* me = room->GetMeUserItem();
@@ -246,6 +243,27 @@ TEST(RoomFrameUsersTest, FramesKnowTheOwnSeatAndThePlayersOfTheirTable) {
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {6}, {0}, LOOKON_EVENT_BEGIN));
   ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.SearchGameFrame(room, 6) != nullptr; }));
   EXPECT_TRUE(lobby.frame.SearchGameFrame(room, 6)->IsLookonMode());
+}
+
+TEST(RoomFrameUsersTest, FramesTakeTheRoomsRightsFromItsConfigurationAndItsUpdates) {
+  RoomFixture lobby;
+  ScriptedGameServer server;
+  CTestRoom* room = lobby.EnterWithFrames(server, 3, peer::US_SIT);
+  ASSERT_NE(room, nullptr);
+  server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_BEGIN));
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 2; }));
+  CGameFrame* seated = lobby.frame.SearchGameFrame(room, 3);
+  CGameFrame* watched = lobby.frame.SearchGameFrame(room, 5);
+  ASSERT_NE(seated, nullptr);
+  ASSERT_NE(watched, nullptr);
+  // The logon's rights came with each frame's configuration.
+  EXPECT_EQ(seated->GetUserRight(), 0x10u);
+  EXPECT_EQ(watched->GetUserRight(), 0x10u);
+  // An update reaches the watched tables' frames.
+  server.Queue(2, 105, {0x44, 0, 0, 0});
+  ASSERT_TRUE(PumpUntil([&]() { return watched->GetUserRight() == 0x44; }));
+  EXPECT_EQ(room->GetUserRight(), 0x44u);
+  EXPECT_EQ(seated->GetUserRight(), 0x10u);
 }
 
 } // namespace

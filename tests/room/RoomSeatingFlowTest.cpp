@@ -108,6 +108,35 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
   EXPECT_TRUE(lobby.log.boxes.empty());
 }
 
+TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowForward) {
+  RoomFixture lobby;
+  ScriptedGameServer server;
+  CTestRoom* room = lobby.EnterWithFrames(server, 3, peer::US_PLAYING);
+  ASSERT_NE(room, nullptr);
+  // The logon's end opened the own table's window.
+  CGameFrame* frame = nullptr;
+  ASSERT_TRUE(PumpMessagesUntil([&]() { return (frame = lobby.frame.SearchGameFrame(room, 3)) != nullptr; }, kWaitMs));
+  ShowLobby(lobby, room);
+  lobby.frame.ActiveServerViewItem(room);
+  ASSERT_EQ(lobby.frame.GetCurrentGameFrame(), nullptr);
+  const HWND frameWindow = frame->GetGameFrameWnd();
+  ASSERT_FALSE(::IsWindowVisible(frameWindow));
+  ASSERT_EQ(room->GetTableViewFrame().GetClientUserItem(3, 1), room->GetMeUserItem());
+  const std::size_t requests = server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5);
+  // The grid's hit on the own chair.
+  room->OnLButtonHitTable(3, 1);
+  ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetCurrentGameFrame() == frame; }, kWaitMs));
+  EXPECT_TRUE(::IsWindowVisible(frameWindow));
+  CWndViewItemCtrl& tabs = lobby.frame.GetViewItemCtrl();
+  const tagViewItemInfo* active = tabs.GetViewItem(tabs.GetActiveItem());
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->pItemData, frame);
+  // Nothing went to the server: no stand-up, no seat request.
+  PumpPendingMessages();
+  EXPECT_EQ(server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5), requests);
+  EXPECT_EQ(lobby.frame.GetGameFrameCount(), 1);
+}
+
 // The scripted server answers the seat request; the grid shows the seat at once.
 class RoomSeatAnswerTest : public ::testing::Test {
 protected:

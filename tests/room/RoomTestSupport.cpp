@@ -157,6 +157,37 @@ std::vector<BYTE> UserEnterRecord(DWORD userId, WORD table, WORD chair, BYTE sta
   return record;
 }
 
+namespace {
+
+template <class T>
+void PutAt(std::vector<BYTE>& record, std::size_t offset, T value) {
+  std::memcpy(record.data() + offset, &value, sizeof value);
+}
+
+void AddTextItem(std::vector<BYTE>& record, WORD type, const std::u16string& text) {
+  const WORD bytes = WORD(text.size() * 2);
+  record.insert(record.end(), {BYTE(bytes), BYTE(bytes >> 8), BYTE(type), BYTE(type >> 8)});
+  for (char16_t c : text)
+    record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+}
+
+}  // namespace
+
+std::vector<BYTE> FullUserRecord(DWORD userId, LONG rating, WORD table, BYTE status, const std::u16string& nick,
+                                 const std::u16string& signature) {
+  std::vector<BYTE> record(112, 0);
+  PutAt(record, 0, userId);
+  PutAt(record, 20, BYTE(1));         // society role
+  PutAt(record, 21, rating);          // the score fields begin with the rating
+  PutAt(record, 21 + 21, DWORD(12));  // wins, in the record's score order
+  PutAt(record, 92, table);
+  PutAt(record, 94, WORD(0));
+  PutAt(record, 106, status);
+  AddTextItem(record, 10, nick);
+  AddTextItem(record, 12, signature);
+  return record;
+}
+
 std::vector<BYTE> UserStatusRecord(DWORD userId, WORD table, WORD chair, BYTE status,
                                    const std::vector<WORD>& watched, const std::vector<WORD>& watchedChairs,
                                    BYTE lookonEvent) {
@@ -254,6 +285,14 @@ CTestRoom* RoomFixture::Enter(WORD port) {
     return nullptr;
   }
   room->NoteStatus();
+  return room;
+}
+
+CTestRoom* RoomFixture::EnterWithFrames(ScriptedGameServer& server, WORD ownTable, BYTE ownStatus) {
+  log.recordFrames = false;
+  server.SetLogonReplies(LogonReplies(ownTable, ownStatus));
+  if (Enter(server.GetPort()) == nullptr || !WaitStatus(ServiceStatus_ServiceIng) || log.deleted)
+    return nullptr;
   return room;
 }
 

@@ -125,6 +125,10 @@ constexpr DWORD OTHER_USER_ID = 4712;
 
 // The peer's record of a user entering, with a nickname item.
 std::vector<BYTE> UserEnterRecord(DWORD userId, WORD table, WORD chair, BYTE status, const std::u16string& nick);
+// (3,101): the 112-byte head with a rating, 12 wins and society role 1, then
+// nickname and signature items.
+std::vector<BYTE> FullUserRecord(DWORD userId, LONG rating, WORD table, BYTE status, const std::u16string& nick,
+                                 const std::u16string& signature);
 std::vector<BYTE> UserStatusRecord(DWORD userId, WORD table, WORD chair, BYTE status,
                                    const std::vector<WORD>& watched, const std::vector<WORD>& watchedChairs,
                                    BYTE lookonEvent = 0);
@@ -154,6 +158,10 @@ public:
 
   // A room entered on 127.0.0.1 at that port; null when it failed.
   CTestRoom* Enter(WORD port);
+  // Hands the records to real game frames, enters a room whose logon seats
+  // the own user at that table with that status, and waits for its
+  // service; null when it did not come into service.
+  CTestRoom* EnterWithFrames(ScriptedGameServer& server, WORD ownTable, BYTE ownStatus);
   // Waits (bounded) until the log has that marker line.
   bool WaitLine(const std::u16string& line);
   bool WaitStatus(DWORD status);

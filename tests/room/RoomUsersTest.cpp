@@ -28,29 +28,6 @@ void Put(std::vector<BYTE>& record, std::size_t offset, T value) {
   std::memcpy(record.data() + offset, &value, sizeof value);
 }
 
-void AddTextItem(std::vector<BYTE>& record, WORD type, const std::u16string& text) {
-  const WORD bytes = WORD(text.size() * 2);
-  record.insert(record.end(), {BYTE(bytes), BYTE(bytes >> 8), BYTE(type), BYTE(type >> 8)});
-  for (char16_t c : text)
-    record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-}
-
-// (3,101): the 112-byte head and nickname and signature items.
-std::vector<BYTE> FullUserRecord(DWORD userId, LONG rating, WORD table, BYTE status, const std::u16string& nick,
-                                 const std::u16string& signature) {
-  std::vector<BYTE> record(112, 0);
-  Put(record, 0, userId);
-  Put(record, 20, BYTE(1));         // society role
-  Put(record, 21, rating);          // the score fields begin with the rating
-  Put(record, 21 + 21, DWORD(12));  // wins, in the record's score order
-  Put(record, 92, table);
-  Put(record, 94, WORD(0));
-  Put(record, 106, status);
-  AddTextItem(record, 10, nick);
-  AddTextItem(record, 12, signature);
-  return record;
-}
-
 // (3,103): the user id and the 65-byte score block.
 std::vector<BYTE> ScoreRecord(DWORD userId, LONG rating, LONGLONG silver, DWORD wins) {
   std::vector<BYTE> record(69, 0);

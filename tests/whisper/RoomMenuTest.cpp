@@ -107,6 +107,50 @@ TEST_F(RoomMenuTest, ARatedUsersMenuOpensWithItsNameCardDrawn) {
   EXPECT_EQ(MenuUserIDs(), (std::vector<DWORD>{THIRD_USER_ID}));
 }
 
+TEST_F(RoomMenuTest, AskingForAPlayersInformationReopensHisMenuWithHisNameCard) {
+  Enter();
+  // Known by his short record only: the menu offers "查看玩家信息".
+  PushModalAnswer(int(IDM_USER_INFO));
+  room->ShowUserMenu(room->SearchUserItem(THIRD_USER_ID));
+  ASSERT_EQ(PendingModalAnswers(), 0u);
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 14) == 1; }));
+  EXPECT_EQ(server.Received(3, 14)[0].data, Bytes(THIRD_USER_ID));
+  // The full record answers; his menu opens again, now without the request.
+  PushModalAnswer(int(IDM_USER_INFO));
+  server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1720, 2, peer::US_SIT, u"third", u""));
+  ASSERT_TRUE(PumpUntil([&]() { return PendingModalAnswers() == 0; }));
+  CClientUserItem* third = room->GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->GetUserScoreBlock().lRatingScore + 0, 1720);
+  server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID + 1, 0xFFFF, 0xFFFF, peer::US_FREE, u"marker"));
+  ASSERT_TRUE(PumpUntil([&]() { return room->SearchUserItem(THIRD_USER_ID + 1) != nullptr; }));
+  EXPECT_EQ(server.Count(3, 14), 1u);
+  // What heads the reopened menu: his card with name and rating drawn.
+  HBITMAP card = CRoomUserMenu::CreateNameCard(*third, room->GetGameLevelParser());
+  ASSERT_NE(card, nullptr);
+  BITMAP info{};
+  ASSERT_NE(GetObject(card, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, CRoomUserMenu::NAME_CARD_WIDTH);
+  EXPECT_EQ(info.bmHeight, CRoomUserMenu::NAME_CARD_HEIGHT);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, card);
+  // Blue ink of the nickname on the first line, grey ink of the rating and
+  // the record below it.
+  int nameInk = 0, textInk = 0;
+  for (int y = 1; y < info.bmHeight - 1; ++y)
+    for (int x = 1; x < info.bmWidth - 1; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      const int red = GetRValue(pixel), green = GetGValue(pixel), blue = GetBValue(pixel);
+      if (y < 21 && blue > red + 60) ++nameInk;
+      if (y >= 21 && red < 160 && green < 160 && blue < 160) ++textInk;
+    }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(card);
+  EXPECT_GT(nameInk, 20);
+  EXPECT_GT(textInk, 100);
+}
+
 TEST_F(RoomMenuTest, AnAnonymousRoomOpensNoMenuEvenForAnAdministrator) {
   Enter(SERVER_RULE_ANONYMOUS, 3);
   IClientUserItem* users[1] = {room->SearchUserItem(THIRD_USER_ID)};
