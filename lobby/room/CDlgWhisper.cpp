@@ -509,6 +509,11 @@ void CDlgWhisper::OnSendMessage() {
   m_ChatInput.GetWindowText(text);
   if (text.IsEmpty()) {
     m_ChatMessage.ShowColorLine(u"发送内容不能为空，请输入内容", kGreyText);
+  } else if ((m_dwUserRight & USER_RIGHT_WHISPER) != 0) {
+    // The text stays in the edit.
+    m_ChatMessage.ShowSystemLine(u"很抱歉，您没有发送私聊信息的权限！");
+    m_ChatInput.SetFocus();
+    return;
   } else if (m_MemberUserItems.m_nElementCount == 2) {
     SendPrivateChat(m_MemberUserItems.m_pData[1], text);
   } else if (m_MemberUserItems.m_nElementCount >= 3) {

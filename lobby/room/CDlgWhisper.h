@@ -61,6 +61,9 @@ public:
   // What the room hands over before CreateWhisperWnd.
   void SetWhisperContext(CServerViewItem* room, IClientUserItem* mySelf, IChatHistoryManager* historyManager,
                          IGameLevelParser* levelParser, IUserOrderParser* orderParser, IFaceItemControl* faces);
+  // The room's user-right bits: with whispering forbidden nothing is sent.
+  void SetUserRight(DWORD userRight) { m_dwUserRight = userRight; }
+  DWORD GetUserRight() const { return m_dwUserRight; }
   // Takes the members (the own user first) and shows the window, creating
   // it when needed; a private conversation opens the peer's history.
   bool CreateWhisperWnd(IClientUserItem** users, WORD count, CWnd* parent);
@@ -146,6 +149,7 @@ private:
   bool m_bInitialized = false;
   bool m_bShowHistory = false;
   DWORD m_dwConversationID = 0;
+  DWORD m_dwUserRight = 0;
   DWORD m_dwPeerUserID = 0;
   IChatHistory* m_pIChatHistory = nullptr;
   bool m_bRelationShown[3] = {};

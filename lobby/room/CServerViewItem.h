@@ -495,6 +495,8 @@ private:
   // A member left the room, or changed.
   void RemoveWhisperMember(IClientUserItem* user);
   void RefreshWhisperMember(IClientUserItem* user);
+  // Every whisper window takes the room's current user-right bits.
+  void SetWhisperUserRight();
   void DeleteWhisperWindows();
   // Invitations and notices (CServerViewItemNotice.cpp).
   bool OnSubTableInvite(const BYTE* data, WORD size);

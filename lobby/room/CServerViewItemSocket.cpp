@@ -367,6 +367,7 @@ bool CServerViewItem::OnServerTime(const BYTE* data, WORD) {
 
 bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
   m_dwUserRight = ReadRecord<DWORD>(data);
+  SetWhisperUserRight();
   CClientUserItem* me = GetMySelfRosterItem();
   for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
     if (me->GetLookonTable(slot) != INVALID_TABLE)

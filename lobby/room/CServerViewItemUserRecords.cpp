@@ -229,6 +229,7 @@ bool CServerViewItem::OnSubUserTitle(const BYTE* data, WORD) {
   user->SetTitleMask(record.dwTitleMask);
   user->SetWornTitle(record.cbWornTitle);
   m_UserListControl.UpdateUserItem(user);
+  RefreshWhisperMember(user);
   return true;
 }
 

@@ -102,6 +102,7 @@ CDlgWhisper* CServerViewItem::ActiveWhisperWnd(const DWORD* userIDs, WORD count,
       m_ChatHistoryManager.QueryInterface(IID_IChatHistoryManager, VER_IUnknownEx));
   window->SetWhisperContext(this, m_pIMySelfUserItem, history, GetGameLevelParser(),
                             m_UserOrderParserHelper.GetInterface(), m_FaceItemControlHelper.GetInterface());
+  window->SetUserRight(m_dwUserRight);
   if (!window->CreateWhisperWnd(users.data(), WORD(users.size()), nullptr))
     return nullptr;
   return window;
@@ -157,6 +158,12 @@ void CServerViewItem::RemoveWhisperMember(IClientUserItem* user) {
   for (int i = 0; i < m_DlgWhisperItems.m_nElementCount; ++i)
     if (CDlgWhisper* window = m_DlgWhisperItems.m_pData[i]; window != nullptr && window->GetSafeHwnd() != nullptr)
       window->RemoveMember(user);
+}
+
+void CServerViewItem::SetWhisperUserRight() {
+  for (int i = 0; i < m_DlgWhisperItems.m_nElementCount; ++i)
+    if (CDlgWhisper* window = m_DlgWhisperItems.m_pData[i]; window != nullptr)
+      window->SetUserRight(m_dwUserRight);
 }
 
 void CServerViewItem::RefreshWhisperMember(IClientUserItem* user) {

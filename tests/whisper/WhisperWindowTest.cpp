@@ -305,10 +305,8 @@ TEST_F(WhisperWindowTest, AHiddenWindowWaitsInTheMainWindowOrPopsUp) {
   EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 0);
 }
 
-Surface CaptureWindow(CWnd& window, const std::string& name) {
-  window.Invalidate(FALSE);
-  window.UpdateWindow();
-  PumpPendingMessages();
+// What the window's surface holds now, without painting it first.
+Surface ReadWindowSurface(CWnd& window, const std::string& name) {
   Surface surface;
   const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
   if (!WriteWindowPng(window.GetSafeHwnd(), path.string())) return surface;
@@ -317,6 +315,13 @@ Surface CaptureWindow(CWnd& window, const std::string& name) {
   bool alpha = false;
   ReadSurfacePng(bytes.data(), bytes.size(), 4096LL * 4096, &surface, &alpha);
   return surface;
+}
+
+Surface CaptureWindow(CWnd& window, const std::string& name) {
+  window.Invalidate(FALSE);
+  window.UpdateWindow();
+  PumpPendingMessages();
+  return ReadWindowSurface(window, name);
 }
 
 int Distance(COLORREF a, COLORREF b) {
@@ -409,6 +414,55 @@ TEST_F(WhisperWindowTest, ThePeerColumnShowsTheFaceTheNamesAndTheOrderColour) {
     EXPECT_LT(Distance(ink, c.nameColor), Distance(ink, RGB(0, 0, 0)));
     window->DestroyWindow();
   }
+}
+
+TEST_F(WhisperWindowTest, ARightsUpdateReachesOpenWindowsWhichThenSendNothing) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetUserRight(), 0x10u);
+  // Whispering forbidden from now on.
+  server.Queue(2, 105, {0x14, 0, 0, 0});
+  ASSERT_TRUE(PumpUntil([&]() { return room->GetUserRight() == 0x14; }));
+  EXPECT_EQ(window->GetUserRight(), 0x14u);
+  Send(window, u"还在吗");
+  EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"很抱歉，您没有发送私聊信息的权限！"));
+  EXPECT_EQ(TextOf(window->GetChatInput()), u"还在吗");
+  // Allowed again: the same text goes out.
+  server.Queue(2, 105, {0x10, 0, 0, 0});
+  ASSERT_TRUE(PumpUntil([&]() { return window->GetUserRight() == 0x10; }));
+  Send(window, u"还在吗");
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 223) == 1; }));
+  EXPECT_TRUE(TextOf(window->GetChatInput()).empty());
+}
+
+TEST_F(WhisperWindowTest, ANewWornTitleRepaintsThePeersWindow) {
+  CDlgWhisper* window = Open({OTHER_USER_ID});
+  ASSERT_NE(window, nullptr);
+  const Surface before = CaptureWindow(*window, "whisper_title_before.png");
+  std::vector<BYTE> title(9, 0);
+  const DWORD id = OTHER_USER_ID, mask = 0x4;
+  std::memcpy(title.data(), &id, 4);
+  std::memcpy(title.data() + 4, &mask, 4);
+  title[8] = 2;
+  server.Queue(3, 105, title);
+  Sync(u"title");
+  auto* peer = dynamic_cast<CClientUserItem*>(User(OTHER_USER_ID));
+  ASSERT_NE(peer, nullptr);
+  ASSERT_EQ(peer->GetWornTitle(), 2);
+  tagTitleListItem worn{};
+  ASSERT_TRUE(peer->GetTitleDescribe(2, worn));
+  EXPECT_EQ(window->GetPeerInfoLines()[1].Str(), std::u16string(worn.szTitleName));
+  // The title line is on screen without anything else asking for a paint.
+  PumpPendingMessages();
+  const Surface after = ReadWindowSurface(*window, "whisper_title_after.png");
+  ASSERT_EQ(after.Width(), before.Width());
+  ASSERT_EQ(after.Height(), before.Height());
+  const CRect face = window->GetPeerFaceRect();
+  int changed = 0;
+  for (int y = face.top; y < face.bottom + 40; ++y)
+    for (int x = face.right; x < face.right + 150; ++x)
+      if (before.Contains(x, y) && before.At(x, y) != after.At(x, y)) ++changed;
+  EXPECT_GT(changed, 20);
 }
 
 // The window carries the speech-bubble icon as its small and big icon.
