@@ -9,6 +9,7 @@
 #include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CGameLevelParserHelper.h"
 #include "lobby/shell/CFaceItemControlHelper.h"
+#include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/room/CAutoPairServerView.h"
 #include "lobby/room/CDlgManageUser.h"
 #include "lobby/room/CDlgPresent.h"
@@ -156,6 +157,7 @@ public:
 
   // The room's seats, grid and user list.
   CRoomSeating& GetRoomSeating() { return m_RoomSeating; }
+  const CPlazaViewItem& GetPublicizePane() const { return m_PlatformPublicize; }
   CTableViewFrame& GetTableViewFrame() { return m_TableViewFrame; }
   // The table list, in the grid's place; made hidden.
   CGameListCtrl& GetGameListCtrl() { return m_GameListCtrl; }
@@ -401,6 +403,8 @@ private:
   CSkinSplitter m_VorSplitter;
   CSkinSplitter m_HorSplitter;
   CStatic m_ServerTimeText;
+  // The web publicity pane: the site's news page once the logon succeeded.
+  CPlazaViewItem m_PlatformPublicize;
   CRichEditMessage m_ChatMessage;
   CRichEditMessage m_SocietyMessage;
   CWndChatControl m_ChatControl;

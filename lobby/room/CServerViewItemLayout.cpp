@@ -107,6 +107,8 @@ void CServerViewItem::CreateRoomControls() {
 
   m_ServerTimeText.Create(u"服务器时间", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,
                           IDC_SERVER_TIME);
+  m_PlatformPublicize.Create(this, IDC_PLATFORM_PUBLICIZE);
+  m_PlatformPublicize.ShowWindow(SW_SHOW);
   m_ChatMessage.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,
                        IDC_HALL_MESSAGE);
   m_SocietyMessage.Create(WS_CHILD | WS_VSCROLL | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_SOCIETY_MESSAGE);
@@ -209,6 +211,8 @@ void CServerViewItem::RectifyControl(int cx, int cy) {
   m_UserListEncircle.DeferWindowPos(&m_UserListControl, batch, CRect(V + SPLITTER_SIZE, 0, cx, lower));
 
   DeferMove(batch, &m_ServerTimeText, V + SPLITTER_SIZE + 6, lower + 7, cx - (V + SPLITTER_SIZE) - 12, 14);
+  DeferMove(batch, &m_PlatformPublicize, V + SPLITTER_SIZE + 1, lower + 24, cx - (V + SPLITTER_SIZE) - 5,
+            cy - lower - 25);
 
   CRect chatArea(0, lower, chatRight, cy);
   tagEncircleInfo chatBorder;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/shell/DeploymentSettings.h"
 #include "lobby/room/TrumpetRecords.h"
 #include "lobby/room/HallChatRecords.h"
 #include "lobby/room/NoticeRecords.h"
@@ -269,6 +270,13 @@ bool CServerViewItem::OnSocketMainLogon(WORD sub, const BYTE* data, WORD size) {
   }
 }
 
+namespace {
+
+// The publicity pane's frame once it shows the news page.
+constexpr COLORREF PUBLICIZE_BORDER_COLOR = 0x8C7662;
+
+}  // namespace
+
 bool CServerViewItem::OnLogonSuccess(const BYTE* data, WORD) {
   const tagRoomLogonSuccess success = ReadRecord<tagRoomLogonSuccess>(data);
   m_dwUserRight = success.dwUserRight;
@@ -278,6 +286,8 @@ bool CServerViewItem::OnLogonSuccess(const BYTE* data, WORD) {
     return true;
   m_dwServiceStatus = ServiceStatus_Accepted;
   m_DlgStatus.SetStatusText(u"正在读取房间信息...");
+  m_PlatformPublicize.Navigate(GetSiteLink(u"/news"));
+  m_PlatformPublicize.SetBorderColor(PUBLICIZE_BORDER_COLOR);
   return true;
 }
 

@@ -29,6 +29,12 @@ void CPlazaViewItem::Navigate(LPCTSTR url) {
     Invalidate(TRUE);
 }
 
+void CPlazaViewItem::SetBorderColor(COLORREF color) {
+  m_crBorder = color;
+  if (m_hWnd != nullptr)
+    Invalidate(TRUE);
+}
+
 bool CPlazaViewItem::OpenInBrowser() const {
   if (!IsWebAddress(m_strBrowseAddress))
     return false;
@@ -54,6 +60,8 @@ void CPlazaViewItem::OnPaint() {
   dc.SetTextColor(RGB(20, 60, 160));
   dc.DrawText(m_strBrowseAddress.IsEmpty() ? CString(u"（未设置网站地址）") : m_strBrowseAddress, &line,
               DT_LEFT | DT_SINGLELINE);
+  if (m_crBorder != CLR_INVALID)
+    dc.Draw3dRect(&client, m_crBorder, m_crBorder);
 }
 
 void CPlazaViewItem::OnLButtonUp(UINT, CPoint) { OpenInBrowser(); }

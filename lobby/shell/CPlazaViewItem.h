@@ -5,6 +5,7 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/win32/WinGdi.h"
 
 class CPlazaViewItem : public CWnd {
 public:
@@ -13,6 +14,10 @@ public:
 
   BOOL Create(CWnd* parent, UINT id);
   void Navigate(LPCTSTR url);
+  // A one-pixel frame of that colour around the pane; CLR_INVALID (the
+  // initial value) draws none.
+  void SetBorderColor(COLORREF color);
+  COLORREF GetBorderColor() const { return m_crBorder; }
   const CString& GetBrowseAddress() const { return m_strBrowseAddress; }
   // Hands the address to the browser; false when it is not a web address.
   bool OpenInBrowser() const;
@@ -27,6 +32,7 @@ protected:
 private:
   BYTE m_bInitDialog = 0;
   CString m_strBrowseAddress;
+  COLORREF m_crBorder = CLR_INVALID;
 
   static CPlazaViewItem* m_pPlazaViewItem;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "lobby/shell/DeploymentSettings.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/win32/WinDialog.h"
@@ -41,7 +42,16 @@ TEST_F(RoomConnectionTest, LogonAgainstThePeerFillsTheRoomAndPutsItInService) {
   lobby.userInfo.GetGlobalUserData()->dwUserID = peer.userId;
   CTestRoom* room = lobby.Enter(peer.server.GetPort());
   ASSERT_NE(room, nullptr);
+  // The publicity pane waits for the logon's success.
+  const CPlazaViewItem& publicity = room->GetPublicizePane();
+  EXPECT_TRUE(publicity.GetBrowseAddress().IsEmpty());
+  EXPECT_EQ(publicity.GetBorderColor(), CLR_INVALID);
   ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
+  EXPECT_EQ(publicity.GetBrowseAddress(), GetSiteLink(u"/news"));
+  EXPECT_TRUE(publicity.GetBrowseAddress().Find(u"/news") > 0);
+  EXPECT_EQ(publicity.GetBorderColor(), COLORREF(0x8C7662));
+  EXPECT_EQ(publicity.GetDlgCtrlID(), 103);
+  EXPECT_TRUE(publicity.IsWindowVisible());
   EXPECT_EQ(lobby.log.statuses, (std::vector<DWORD>{1, 2, 3, 4}));
   ASSERT_NE(room->GetMeUserItem(), nullptr);
   EXPECT_EQ(room->GetMeUserItem()->GetUserID(), peer.userId);
