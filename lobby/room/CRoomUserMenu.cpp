@@ -173,6 +173,11 @@ void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const CClientUserItem& user, 
   }
   if (watches)
     menu.AppendMenu(IDM_USER_INFORMATION, watching.Left(MENU_TEXT_LENGTH - 1));
+  const LPCTSTR note = user.GetUserNoteInfo();
+  if (note != nullptr && note[0] != 0) {
+    menu.AppendSeparator();
+    menu.AppendMenu(IDM_USER_INFORMATION, MenuText(u"备注信息：%s", note));
+  }
 }
 
 void CRoomUserMenu::BuildGroupMenu(CSkinMenu& menu, const IClientUserItem* chatTarget) {

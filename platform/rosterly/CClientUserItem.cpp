@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/rosterly/CUserInformation.h"
+
 namespace {
 
 tagUserScore ScoreBlockOf(const tagUserInfoScore& s) {
@@ -109,3 +111,5 @@ void CClientUserItem::SetCustomFace(DWORD customFaceID, const BYTE* face) {
   else
     std::fill(std::begin(m_cbCustomFace), std::end(m_cbCustomFace), BYTE(0));
 }
+
+LPCTSTR CClientUserItem::GetUserNoteInfo() const { return CUserInformation::GetInstance().GetUserNote(GetUserID()); }

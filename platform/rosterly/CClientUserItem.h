@@ -51,6 +51,8 @@ public:
   virtual void SetTitleMask(DWORD mask) { m_dwTitleMask = mask; }
   virtual void SetWornTitle(BYTE title) { m_cbWornTitle = title; }
   virtual BYTE GetCompanion() const { return m_cbCompanion; }
+  // The remark the user-information store keeps for him; empty for none.
+  virtual LPCTSTR GetUserNoteInfo() const;
   virtual void SetCompanion(BYTE companion) { m_cbCompanion = companion; }
 
   // For the user manager.

@@ -18,3 +18,15 @@ void CUserInformation::SetCompanion(DWORD userID, BYTE companion) {
   else
     m_Companions[userID] = companion;
 }
+
+LPCTSTR CUserInformation::GetUserNote(DWORD userID) const {
+  auto found = m_Notes.find(userID);
+  return found == m_Notes.end() ? u"" : found->second.GetString();
+}
+
+void CUserInformation::SetUserNote(DWORD userID, LPCTSTR note) {
+  if (note == nullptr || note[0] == 0)
+    m_Notes.erase(userID);
+  else
+    m_Notes[userID] = note;
+}

@@ -9,6 +9,7 @@
 
 #include "lobby/room/CRoomUserMenu.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/CUserInformation.h"
 #include "platform/win32/WinGdi.h"
 
 namespace {
@@ -185,6 +186,29 @@ TEST_F(UserMenuTest, ARatedUserWithoutANameCardGetsNeitherCardNorInformationItem
   EXPECT_EQ(items[0], SEPARATOR);
   EXPECT_EQ(items[1].text, u"Windows电脑登录");
   EXPECT_EQ(FlagsOf(IDM_USER_INFO), -1);
+}
+
+TEST_F(UserMenuTest, TheRemarkKeptForAUserEndsHisMenuOutsideAutoPairRooms) {
+  CUserInformation& store = CUserInformation::GetInstance();
+  EXPECT_EQ(std::u16string(user.GetUserNoteInfo()), u"");
+  store.SetUserNote(userFacts.id, u"周末常来，爱下连珠");
+  std::vector<MenuItem> items = UserMenu();
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[items.size() - 2], SEPARATOR);
+  EXPECT_EQ(items.back(), (MenuItem{IDM_USER_INFORMATION, u"备注信息：周末常来，爱下连珠", 0}));
+  // Another user's menu has none.
+  const DWORD noted = userFacts.id;
+  userFacts.id = 9;
+  EXPECT_NE(UserMenu().back().text, u"备注信息：周末常来，爱下连珠");
+  userFacts.id = noted;
+  room.bAutoPairRoom = true;
+  for (const MenuItem& item : UserMenu()) EXPECT_NE(item.text, u"备注信息：周末常来，爱下连珠");
+  // An empty remark removes it.
+  room.bAutoPairRoom = false;
+  store.SetUserNote(userFacts.id, u"");
+  EXPECT_EQ(std::u16string(user.GetUserNoteInfo()), u"");
+  items = UserMenu();
+  EXPECT_NE(items.back().text.substr(0, 5), u"备注信息：");
 }
 
 TEST_F(UserMenuTest, PlatformTextsFollowTheLoginPlatform) {
