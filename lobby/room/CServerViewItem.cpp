@@ -53,9 +53,6 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
     throw u"等级解释组件创建失败！";
   if (!m_PlazaRosterlyHelper.CreateComponent())
     throw u"用户管理组件创建失败！";
-  // Without them a whisper window draws its peer plainly and faceless.
-  m_UserOrderParserHelper.CreateComponent();
-  m_FaceItemControlHelper.CreateComponent();
   m_TableViewFrame.CreateTableFrame(this, IDC_TABLE_VIEW_FRAME,
                                     static_cast<IUnknownEx*>(static_cast<ITableViewFrameSink*>(this)));
   m_GameListCtrl.SetGameListFrameSink(this);

@@ -8,7 +8,6 @@
 #include "lobby/room/CChatHistoryManager.h"
 #include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CGameLevelParserHelper.h"
-#include "lobby/shell/CFaceItemControlHelper.h"
 #include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/room/CAutoPairServerView.h"
 #include "lobby/room/CDlgManageUser.h"
@@ -22,7 +21,6 @@
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
-#include "lobby/room/CUserOrderParserHelper.h"
 #include "lobby/room/CWndChatControl.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/IProcessManagerSink.h"
@@ -526,8 +524,6 @@ private:
   CPlazaRosterlyHelper m_PlazaRosterlyHelper;
   CGameLevelParserHelper m_GameLevelParserHelper;
   // What the whisper windows draw their peer with.
-  CUserOrderParserHelper m_UserOrderParserHelper;
-  CFaceItemControlHelper m_FaceItemControlHelper;
   BYTE m_bKeepAliveAnswered = 1;
   LONGLONG m_lServerTimeSpan = 0;
   std::vector<DWORD> m_RefuseUsers;

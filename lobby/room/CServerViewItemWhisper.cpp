@@ -100,8 +100,11 @@ CDlgWhisper* CServerViewItem::ActiveWhisperWnd(const DWORD* userIDs, WORD count,
     m_ChatHistoryManager.SetOwnerUserItem(m_pIMySelfUserItem);
   auto* history = static_cast<IChatHistoryManager*>(
       m_ChatHistoryManager.QueryInterface(IID_IChatHistoryManager, VER_IUnknownEx));
+  // The application's components; without them the peer is drawn plainly and faceless.
+  CPlatformFrame* main = CPlatformFrame::GetInstance();
   window->SetWhisperContext(this, m_pIMySelfUserItem, history, GetGameLevelParser(),
-                            m_UserOrderParserHelper.GetInterface(), m_FaceItemControlHelper.GetInterface());
+                            main != nullptr ? main->GetUserOrderParser() : nullptr,
+                            main != nullptr ? main->GetWndUserInfoCtrl().GetFaceItemControl() : nullptr);
   window->SetUserRight(m_dwUserRight);
   if (!window->CreateWhisperWnd(users.data(), WORD(users.size()), nullptr))
     return nullptr;

@@ -172,6 +172,8 @@ BOOL CGamePlazaApp::InitInstance() {
   m_ExpressionManager.LoadExpression(workDirectory);
   if (!m_FaceItemControlModule.CreateComponent())
     return StopStartup(m_FaceItemControlModule.GetErrorDescribe());
+  if (!m_UserOrderParserModule.CreateComponent())
+    return StopStartup(m_UserOrderParserModule.GetErrorDescribe());
 
   WNDCLASS windowClass{};
   windowClass.style = CS_DBLCLKS;
@@ -190,6 +192,7 @@ BOOL CGamePlazaApp::InitInstance() {
   if (m_pPlatformFrame->GetSafeHwnd() == nullptr)
     return StopStartup(u"无法建立主窗口，程序启动失败!");
   m_pPlatformFrame->GetWndUserInfoCtrl().SetFaceItemControl(GetFaceItemControl());
+  m_pPlatformFrame->SetUserOrderParser(GetUserOrderParser());
 
   DeleteObsoleteFiles(workDirectory);
   return TRUE;

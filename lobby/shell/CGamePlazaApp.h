@@ -7,6 +7,7 @@
 #include "lobby/shell/CFaceItemControlHelper.h"
 #include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CPlatformEvent.h"
+#include "lobby/shell/CUserOrderParserHelper.h"
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/mfc/CString.h"
@@ -38,6 +39,8 @@ public:
   bool IsHoldingLockFile() const { return m_hLockFile != nullptr; }
   // The face item component made at start-up; null before.
   IFaceItemControl* GetFaceItemControl() const { return m_FaceItemControlModule.GetInterface(); }
+  // The user-order parser component made at start-up; null before.
+  IUserOrderParser* GetUserOrderParser() const { return m_UserOrderParserModule.GetInterface(); }
 
 protected:
   // The system message box; tests replace it.
@@ -58,6 +61,7 @@ private:
   CExpressionManager m_ExpressionManager;
   CCustomFaceManager m_CustomFaceManager;
   CFaceItemControlHelper m_FaceItemControlModule;
+  CUserOrderParserHelper m_UserOrderParserModule;
   bool m_bParameterLoaded = false;
   bool m_bAtlModuleRegistered = false;
   CPlatformFrame* m_pPlatformFrame = nullptr;

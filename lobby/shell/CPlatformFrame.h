@@ -38,6 +38,7 @@ class CGameServerItem;
 class CServerViewItem;
 class CDlgWhisper;
 class IServerViewItem;
+class IUserOrderParser;
 
 constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
 // wParam: the address of an INT64 of silver to add to the own user.
@@ -147,6 +148,9 @@ public:
   void SetOnlineTotal(DWORD total);
   CServerListView& GetServerListView() { return m_ServerListView; }
   CWndUserInfoCtrl& GetWndUserInfoCtrl() { return m_WndUserInfoCtrl; }
+  // The application's user-order parser, for the rooms' windows.
+  void SetUserOrderParser(IUserOrderParser* parser) { m_pIUserOrderParser = parser; }
+  IUserOrderParser* GetUserOrderParser() const { return m_pIUserOrderParser; }
   CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_pDlgManualAnalyse.get(); }
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
@@ -304,6 +308,7 @@ private:
 
   CPlazaViewItem m_PlazaViewItem;
   CWndViewItemCtrl m_WndViewItemCtrl;
+  IUserOrderParser* m_pIUserOrderParser = nullptr;
   CServerListData m_ServerListData;
   // Destroyed before the store that reports to it.
   CServerListView m_ServerListView;

@@ -8,7 +8,6 @@
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
-#include "platform/tablecraft/GameFrameMessages.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "platform/tablecraft/MessageBoxResponder.h"
 #include "platform/win32/MessageLoop.h"
@@ -62,25 +61,11 @@ TEST(GameFrame, ChannelRecordsOtherThanGameMessagesAreRefused) {
   EXPECT_EQ(table.ChatTexts(), std::vector<CString>{CString(u"对手不同意 [ 和棋 ]")});
 }
 
-// The window hosting game frames: which frame asked to be shown.
-class FrameHost : public CWnd {
-public:
-  std::vector<CGameFrame*> shown;
-
-protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != WM_ACTIVE_GAME_FRAME) return CWnd::WindowProc(message, wParam, lParam);
-    shown.push_back(reinterpret_cast<CGameFrame*>(wParam));
-    return 1;
-  }
-};
-
 TEST(GameFrame, TheRoomsRecordsBringTheWindowForwardAndCarryTheRights) {
   GameTable table;
   CGameFrame& frame = table.Frame();
-  FrameHost host;
-  ASSERT_TRUE(host.CreateEx(0, nullptr, u"", 0, CRect(0, 0, 10, 10), nullptr, 0));
-  frame.SetMainWindow(host.GetSafeHwnd());
+  MainWindow& host = table.mainWindow;
+  host.shown.clear();
   const UINT activations = frame.GetActivateCount();
   // Activate: no data.
   EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_CONTROL, IPC_SUB_ACTIVE, "x", 1));
@@ -102,7 +87,6 @@ TEST(GameFrame, TheRoomsRecordsBringTheWindowForwardAndCarryTheRights) {
   EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_CONTROL, 102, nullptr, 0));
   EXPECT_EQ(frame.GetUserRight(), rights);
   EXPECT_EQ(host.shown.size(), 1u);
-  host.DestroyWindow();
 }
 
 TEST(GameFrame, UnknownSubCommandsAreRefused) {

@@ -15,6 +15,7 @@
 #include "game/CRenjuGameFrame.h"
 #include "game/GameMessages.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/tablecraft/GameFrameMessages.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 
@@ -84,10 +85,17 @@ private:
 // The program's main window: keeps what is posted to it.
 class MainWindow : public CWnd {
 public:
+  // The frame's requests, apart from bringing it forward.
   std::vector<MSG> received;
+  // The frames that asked to be brought forward.
+  std::vector<CGameFrame*> shown;
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ACTIVE_GAME_FRAME) {
+      shown.push_back(reinterpret_cast<CGameFrame*>(wParam));
+      return 1;
+    }
     if (message >= WM_USER) received.push_back(MSG{GetSafeHwnd(), message, wParam, lParam, 0, {}});
     return CWnd::WindowProc(message, wParam, lParam);
   }

@@ -31,6 +31,9 @@ protected:
     // The own-user panel draws faces with the application's component.
     ASSERT_NE(app.GetFaceItemControl(), nullptr);
     EXPECT_EQ(frame->GetWndUserInfoCtrl().GetFaceItemControl(), app.GetFaceItemControl());
+    // The rooms' whisper windows colour names with the application's parser.
+    ASSERT_NE(app.GetUserOrderParser(), nullptr);
+    EXPECT_EQ(frame->GetUserOrderParser(), app.GetUserOrderParser());
   }
   void TearDown() override {
     frame->DeleteAllServerViewItem();

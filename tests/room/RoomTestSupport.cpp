@@ -249,6 +249,10 @@ RoomFixture::RoomFixture() {
   const std::u16string digest = CMD5::PasswordDigest(u"secret");
   std::copy(digest.begin(), digest.end(), user->szPassword);
   EXPECT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
+  EXPECT_TRUE(faceItemModule.CreateComponent());
+  EXPECT_TRUE(orderParserModule.CreateComponent());
+  frame.GetWndUserInfoCtrl().SetFaceItemControl(faceItemModule.GetInterface());
+  frame.SetUserOrderParser(orderParserModule.GetInterface());
   events.RegisterEventWnd(frame);
   events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
   serverItem.m_GameServer.wServerID = 7;

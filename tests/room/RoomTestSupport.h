@@ -12,10 +12,12 @@
 
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CGameKindItem.h"
+#include "lobby/shell/CFaceItemControlHelper.h"
 #include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/CUserOrderParserHelper.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "service/CLoopbackServer.h"
@@ -170,6 +172,9 @@ public:
   CGlobalUserInfo userInfo;
   CPlatformEvent events;
   CMissionList missionList;
+  // The application's components, handed to the main window as it does.
+  CFaceItemControlHelper faceItemModule;
+  CUserOrderParserHelper orderParserModule;
   CRoomTestFrame frame;
   RoomLog log;
   CTestRoom* room = nullptr;
