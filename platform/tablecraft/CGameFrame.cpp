@@ -38,7 +38,9 @@ CGameFrame::~CGameFrame() { ExitInstance(); }
 
 bool CGameFrame::InitInstance() {
   if (m_pGameFrameEngine) return false;
-  if (!m_FrameWnd.CreateEx(0, nullptr, u"", 0, CRect(0, 0, 0, 0), nullptr, 0)) return false;
+  // Owned by the host's main window, so that it stays above it.
+  CWnd* owner = m_hMainWindow != nullptr ? CWnd::FromHandle(m_hMainWindow) : nullptr;
+  if (!m_FrameWnd.CreateEx(0, nullptr, u"", 0, CRect(0, 0, 0, 0), owner, 0)) return false;
   if (m_pGameLevelParser != nullptr) {
     CFrameGlobalUnits::RegisterGlobalModule(GLOBAL_MODULE_LEVEL_PARSER, IID_IGameLevelParser, VERSION_GAME_LEVEL_PARSER,
                                             m_pGameLevelParser);

@@ -65,6 +65,8 @@ TEST(GameFrame, TheRoomsRecordsBringTheWindowForwardAndCarryTheRights) {
   GameTable table;
   CGameFrame& frame = table.Frame();
   MainWindow& host = table.mainWindow;
+  // The window stays above its host's.
+  EXPECT_EQ(::GetWindow(frame.GetGameFrameWnd(), GW_OWNER), host.GetSafeHwnd());
   host.shown.clear();
   const UINT activations = frame.GetActivateCount();
   // Activate: no data.

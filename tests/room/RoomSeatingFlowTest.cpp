@@ -121,6 +121,7 @@ TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowFo
   ASSERT_EQ(lobby.frame.GetCurrentGameFrame(), nullptr);
   const HWND frameWindow = frame->GetGameFrameWnd();
   ASSERT_FALSE(::IsWindowVisible(frameWindow));
+  EXPECT_EQ(::GetWindow(frameWindow, GW_OWNER), lobby.frame.GetSafeHwnd());
   ASSERT_EQ(room->GetTableViewFrame().GetClientUserItem(3, 1), room->GetMeUserItem());
   const std::size_t requests = server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5);
   // The grid's hit on the own chair.
