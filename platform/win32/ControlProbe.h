@@ -23,6 +23,7 @@
 //                        combo boxes  item 0,0,0,0 SELECTED TEXT
 //                        buttons      check STATE
 //                        rich edits   text TEXT
+//                        popup menus  item L,T,R,B ENABLED TEXT
 //                        other windows: the rows they give for WM_PROBE_CONTENT.
 //   Item rectangles are in screen coordinates; an item out of view has an
 //   empty one.

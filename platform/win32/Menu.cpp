@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/ControlPaint.h"
+#include "platform/win32/ControlProbe.h"
 #include "platform/win32/ControlStates.h"
 #include "platform/win32/ControlSupport.h"
 #include "platform/win32/ControlTheme.h"
@@ -13,6 +14,7 @@
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/StandardControls.h"
 #include "platform/win32/WinMenu.h"
+#include "platform/win32/WindowManager.h"
 
 namespace {
 
@@ -364,6 +366,21 @@ void Key(UINT key) {
   }
 }
 
+// For the control probe: "item L,T,R,B ENABLED TEXT" per item, on the screen.
+void ProbeItems(HWND popup, const PopupState& s, ProbeRows& rows) {
+  const MenuData* data = Data(s.menu);
+  if (!data) return;
+  RECT window;
+  GetWindowRect(popup, &window);
+  const auto rects = ItemRects(popup, *data);
+  for (std::size_t i = 0; i < data->items.size(); ++i) {
+    const MenuItem& item = data->items[i];
+    if (!Selectable(item)) continue;
+    const RECT screen = RectOffset(rects[i], window.left, window.top);
+    rows.push_back({u"item", ProbeRect(screen), ProbeNumber(Enabled(item)), item.text});
+  }
+}
+
 LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     Popups::Make(hwnd);
@@ -375,6 +392,9 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: Popups::Drop(hwnd); return 0;
     case WM_PAINT: PaintPopup(hwnd, *s); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_PROBE_CONTENT:
+      ProbeItems(hwnd, *s, *reinterpret_cast<ProbeRows*>(lParam));
+      return TRUE;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -31,13 +31,13 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
+}  // namespace
+
 ProbeRect ParseRect(const std::string& text) {
   ProbeRect rect;
   std::sscanf(text.c_str(), "%d,%d,%d,%d", &rect.left, &rect.top, &rect.right, &rect.bottom);
   return rect;
 }
-
-}  // namespace
 
 bool ProbeClient::Connect(const std::string& socketPath, int timeoutMs) {
   Close();

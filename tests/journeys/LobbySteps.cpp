@@ -1,0 +1,117 @@
+#include "tests/journeys/LobbySteps.h"
+
+#include "tests/journeys/JourneySteps.h"
+
+namespace {
+
+constexpr long IDC_USER_LIST = 1280;
+
+std::optional<ProbeWindow> ChildOf(HallmoorProcess& player, const std::string& topHandle, long id) {
+  for (const ProbeWindow& window : player.Windows()) {
+    if (window.visible && window.top == topHandle && window.parent != "0" && window.id == id) return window;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ChooseMenuItem(HallmoorProcess& player, const std::string& textPart) {
+  ProbeRect place;
+  const bool shown = HallmoorProcess::WaitUntil([&] {
+    for (const ProbeWindow& window : player.Windows()) {
+      if (!window.visible || window.className != "#32768") continue;
+      for (const ProbeRow& row : player.Content(window)) {
+        if (row.size() == 4 && row[2] == "1" && row[3].find(textPart) != std::string::npos) {
+          place = ParseRect(row[1]);
+          return true;
+        }
+      }
+    }
+    return false;
+  });
+  if (!shown) return StepFailed("no menu item \"" + textPart + "\"");
+  player.Input().Click(place.CentreX(), place.CentreY());
+  WindowQuery menu;
+  menu.className = "#32768";
+  return player.WaitForNoWindow(menu) || StepFailed("the menu stayed open");
+}
+
+std::optional<ProbeWindow> WaitForTopWindow(HallmoorProcess& player, const std::string& captionPart, int timeoutMs) {
+  WindowQuery query;
+  query.parent = "0";
+  query.textPart = captionPart;
+  return player.WaitForWindow(query, timeoutMs);
+}
+
+std::optional<ProbeWindow> WaitForChild(HallmoorProcess& player, const ProbeWindow& top, long id, int timeoutMs) {
+  std::optional<ProbeWindow> found;
+  HallmoorProcess::WaitUntil([&] { return (found = ChildOf(player, top.handle, id)).has_value(); }, timeoutMs);
+  return found;
+}
+
+bool ClickChild(HallmoorProcess& player, const ProbeWindow& top, long id) {
+  std::optional<ProbeWindow> found;
+  const bool ready = HallmoorProcess::WaitUntil([&] {
+    found = ChildOf(player, top.handle, id);
+    return found && found->enabled;
+  });
+  if (!ready) return StepFailed("no control " + std::to_string(id) + " in \"" + top.text + "\"");
+  player.Click(*found);
+  return true;
+}
+
+bool TypeIntoChild(HallmoorProcess& player, const ProbeWindow& top, long id, const std::string& text) {
+  const auto edit = WaitForChild(player, top, id);
+  if (!edit) return StepFailed("no edit " + std::to_string(id) + " in \"" + top.text + "\"");
+  WindowQuery query;
+  query.parent = edit->parent;
+  query.id = id;
+  return player.TypeInto(query, text) || StepFailed("edit " + std::to_string(id) + " does not show the text");
+}
+
+std::string ShownText(HallmoorProcess& player, const ProbeWindow& window) {
+  for (const ProbeRow& row : player.Content(window)) {
+    if (row.size() == 2 && row[0] == "text") return row[1];
+  }
+  return window.text;
+}
+
+bool WaitForShownText(HallmoorProcess& player, const WindowQuery& query, const std::string& part, int timeoutMs) {
+  return HallmoorProcess::WaitUntil(
+             [&] {
+               const auto window = player.Find(query);
+               return window && ShownText(player, *window).find(part) != std::string::npos;
+             },
+             timeoutMs) ||
+         StepFailed("no window " + std::to_string(query.id) + " showing \"" + part + "\"");
+}
+
+std::optional<ProbeRow> RoomUserRow(HallmoorProcess& player, const std::string& nickname) {
+  WindowQuery list;
+  list.className = "SysListView32";
+  list.id = IDC_USER_LIST;
+  const auto found = player.Find(list);
+  if (!found) return std::nullopt;
+  for (const ProbeRow& row : player.Content(*found)) {
+    if (row.empty() || row[0] != "item") continue;
+    for (std::size_t cell = 3; cell < row.size(); ++cell) {
+      if (row[cell] == nickname) return row;
+    }
+  }
+  return std::nullopt;
+}
+
+bool WaitForRoomUser(HallmoorProcess& player, const std::string& nickname) {
+  return HallmoorProcess::WaitUntil([&] {
+           const auto row = RoomUserRow(player, nickname);
+           return row && !ParseRect((*row)[1]).Empty();
+         }) ||
+         StepFailed("\"" + nickname + "\" not in the room's user list");
+}
+
+bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname) {
+  if (!WaitForRoomUser(player, nickname)) return false;
+  const ProbeRect place = ParseRect((*RoomUserRow(player, nickname))[1]);
+  player.Input().RightClick(place.CentreX(), place.CentreY());
+  return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Steps in the lobby's windows beyond logging on: popup menus, the room's
+// user list, chat views and top-level windows found by their caption.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/journeys/HallmoorProcess.h"
+
+// Waits for a popup menu with an enabled item whose text holds `textPart`
+// and clicks it.
+bool ChooseMenuItem(HallmoorProcess& player, const std::string& textPart);
+
+// The topmost shown top-level window whose caption holds `captionPart`.
+std::optional<ProbeWindow> WaitForTopWindow(HallmoorProcess& player, const std::string& captionPart,
+                                            int timeoutMs = HallmoorProcess::WAIT_MS);
+// A shown child of `top` (at any depth) by its control id.
+std::optional<ProbeWindow> WaitForChild(HallmoorProcess& player, const ProbeWindow& top, long id,
+                                        int timeoutMs = HallmoorProcess::WAIT_MS);
+// Clicks an enabled child of `top` by its control id.
+bool ClickChild(HallmoorProcess& player, const ProbeWindow& top, long id);
+// Types into an edit child of `top`.
+bool TypeIntoChild(HallmoorProcess& player, const ProbeWindow& top, long id, const std::string& text);
+
+// What a window shows as text: a rich edit's "text" row, else its text.
+std::string ShownText(HallmoorProcess& player, const ProbeWindow& window);
+// Waits until the window matched by `query` shows `part`.
+bool WaitForShownText(HallmoorProcess& player, const WindowQuery& query, const std::string& part,
+                      int timeoutMs = HallmoorProcess::WAIT_MS);
+
+// The room's user list row (its "item" row) of the user whose nickname
+// one of its cells shows.
+std::optional<ProbeRow> RoomUserRow(HallmoorProcess& player, const std::string& nickname);
+bool WaitForRoomUser(HallmoorProcess& player, const std::string& nickname);
+// Right-clicks that user's row in the room's user list.
+bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname);
