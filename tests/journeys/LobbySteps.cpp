@@ -6,6 +6,42 @@ namespace {
 
 constexpr long IDC_USER_LIST = 1280;
 
+std::optional<ProbeWindow> MainWindow(HallmoorProcess& player) {
+  WindowQuery main;
+  main.className = "Hallmoor";
+  return player.Find(main);
+}
+
+constexpr long IDC_USER_INFO_CTRL = 312;
+
+// Clicks the enabled button `id` whose parent is the main window, or the
+// main window's child of id `parentId`.
+bool ClickMainButton(HallmoorProcess& player, long id, long parentId, const std::string& what) {
+  std::optional<ProbeWindow> found;
+  const bool ready = HallmoorProcess::WaitUntil([&] {
+    const auto main = MainWindow(player);
+    if (!main) return false;
+    std::string parent = main->handle;
+    const std::vector<ProbeWindow> windows = player.Windows();
+    if (parentId >= 0) {
+      parent.clear();
+      for (const ProbeWindow& window : windows) {
+        if (window.parent == main->handle && window.id == parentId) parent = window.handle;
+      }
+    }
+    for (const ProbeWindow& window : windows) {
+      if (window.visible && window.enabled && window.parent == parent && window.id == id) {
+        found = window;
+        return true;
+      }
+    }
+    return false;
+  });
+  if (!ready) return StepFailed("no " + what + " button " + std::to_string(id));
+  player.Click(*found);
+  return true;
+}
+
 std::optional<ProbeWindow> ChildOf(HallmoorProcess& player, const std::string& topHandle, long id) {
   for (const ProbeWindow& window : player.Windows()) {
     if (window.visible && window.top == topHandle && window.parent != "0" && window.id == id) return window;
@@ -114,4 +150,12 @@ bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname) {
   const ProbeRect place = ParseRect((*RoomUserRow(player, nickname))[1]);
   player.Input().RightClick(place.CentreX(), place.CentreY());
   return true;
+}
+
+bool ClickOwnPanelButton(HallmoorProcess& player, OwnPanelButton button) {
+  return ClickMainButton(player, static_cast<long>(button), IDC_USER_INFO_CTRL, "own-user panel");
+}
+
+bool ClickNavigation(HallmoorProcess& player, Navigation button) {
+  return ClickMainButton(player, static_cast<long>(button), -1, "navigation");
 }

@@ -35,3 +35,12 @@ std::optional<ProbeRow> RoomUserRow(HallmoorProcess& player, const std::string& 
 bool WaitForRoomUser(HallmoorProcess& player, const std::string& nickname);
 // Right-clicks that user's row in the room's user list.
 bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname);
+
+// The buttons of the own-user panel in the main window.
+enum class OwnPanelButton : long { TreasureBox = 100, Friends = 101, Mail = 102, Settings = 103 };
+bool ClickOwnPanelButton(HallmoorProcess& player, OwnPanelButton button);
+// The main window's navigation buttons.
+enum class Navigation : long {
+  WebSite = 500, Society = 501, RankList = 502, Records = 503, Matches = 504, Lectures = 505, Store = 506, Gifts = 507
+};
+bool ClickNavigation(HallmoorProcess& player, Navigation button);
