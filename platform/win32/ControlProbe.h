@@ -21,6 +21,7 @@
 //                        tree views   item L,T,R,B SELECTED DEPTH TEXT
 //                        list boxes   item L,T,R,B SELECTED TEXT
 //                        combo boxes  item 0,0,0,0 SELECTED TEXT
+//                        tab controls item L,T,R,B SELECTED TEXT
 //                        buttons      check STATE
 //                        rich edits   text TEXT
 //                        popup menus  item L,T,R,B ENABLED TEXT

@@ -111,6 +111,24 @@ void ComboBoxRows(const Window* window, ProbeRows& rows) {
   }
 }
 
+void TabRows(const Window* window, ProbeRows& rows) {
+  HWND hwnd = window->handle;
+  const int count = static_cast<int>(SendMessage(hwnd, TCM_GETITEMCOUNT, 0, 0));
+  const int current = static_cast<int>(SendMessage(hwnd, TCM_GETCURSEL, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char16_t buffer[256] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = static_cast<int>(std::size(buffer));
+    SendMessage(hwnd, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
+    RECT rect{};
+    const bool placed = SendMessage(hwnd, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rect)) != 0;
+    rows.push_back({u"item", placed ? ItemRect(window, rect) : ProbeRect(RECT{}), ProbeNumber(i == current),
+                    std::u16string(buffer)});
+  }
+}
+
 }  // namespace
 
 std::u16string ProbeWindowText(const Window* window) {
@@ -128,6 +146,8 @@ ProbeRows ProbeWindowContent(Window* window) {
     TreeViewRows(window, rows);
   } else if (name == u"ListBox") {
     ListBoxRows(window, rows);
+  } else if (name == u"SysTabControl32") {
+    TabRows(window, rows);
   } else if (name == u"ComboBox") {
     ComboBoxRows(window, rows);
   } else if (name == u"Button") {

@@ -159,3 +159,14 @@ bool ClickOwnPanelButton(HallmoorProcess& player, OwnPanelButton button) {
 bool ClickNavigation(HallmoorProcess& player, Navigation button) {
   return ClickMainButton(player, static_cast<long>(button), -1, "navigation");
 }
+
+bool BuyFromStore(HallmoorProcess& player, const ProbeWindow& store, int slot, int count) {
+  constexpr long IDC_STORE_ITEM_FIRST = 1430;
+  constexpr long IDC_NUMBER = 1001;
+  constexpr long IDOK = 1;
+  if (!ClickChild(player, store, IDC_STORE_ITEM_FIRST + slot)) return false;
+  const auto ask = WaitForTopWindow(player, "请输入数字");
+  if (!ask) return StepFailed("no number window");
+  return TypeIntoChild(player, *ask, IDC_NUMBER, std::to_string(count)) && ClickChild(player, *ask, IDOK) &&
+         AnswerMessageBox(player, "购买成功!", "确定");
+}

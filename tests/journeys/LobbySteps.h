@@ -44,3 +44,8 @@ enum class Navigation : long {
   WebSite = 500, Society = 501, RankList = 502, Records = 503, Matches = 504, Lectures = 505, Store = 506, Gifts = 507
 };
 bool ClickNavigation(HallmoorProcess& player, Navigation button);
+
+// In the props store: the prop of button `slot` on the page shown, `count`
+// of them asked for in the number window; waits for "购买成功!" and
+// answers it.
+bool BuyFromStore(HallmoorProcess& player, const ProbeWindow& store, int slot, int count);
