@@ -170,3 +170,23 @@ bool BuyFromStore(HallmoorProcess& player, const ProbeWindow& store, int slot, i
   return TypeIntoChild(player, *ask, IDC_NUMBER, std::to_string(count)) && ClickChild(player, *ask, IDOK) &&
          AnswerMessageBox(player, "购买成功!", "确定");
 }
+
+bool ChooseTab(HallmoorProcess& player, const ProbeWindow& top, const std::string& textPart) {
+  const auto tab = [&]() -> std::optional<ProbeRow> {
+    for (const ProbeWindow& window : player.Windows()) {
+      if (!window.visible || window.top != top.handle || window.className != "SysTabControl32") continue;
+      for (const ProbeRow& row : player.Content(window)) {
+        if (row.size() == 4 && row[3].find(textPart) != std::string::npos) return row;
+      }
+    }
+    return std::nullopt;
+  };
+  std::optional<ProbeRow> row;
+  if (!HallmoorProcess::WaitUntil([&] { return (row = tab()) && !ParseRect((*row)[1]).Empty(); })) {
+    return StepFailed("no tab \"" + textPart + "\"");
+  }
+  const ProbeRect place = ParseRect((*row)[1]);
+  player.Input().Click(place.CentreX(), place.CentreY());
+  return HallmoorProcess::WaitUntil([&] { return (row = tab()) && (*row)[2] == "1"; }) ||
+         StepFailed("the tab \"" + textPart + "\" was not chosen");
+}

@@ -49,3 +49,7 @@ bool ClickNavigation(HallmoorProcess& player, Navigation button);
 // of them asked for in the number window; waits for "购买成功!" and
 // answers it.
 bool BuyFromStore(HallmoorProcess& player, const ProbeWindow& store, int slot, int count);
+
+// Clicks the tab whose text holds `textPart` in the tab control child of
+// `top`, and waits until it is the chosen one.
+bool ChooseTab(HallmoorProcess& player, const ProbeWindow& top, const std::string& textPart);
