@@ -58,7 +58,7 @@ bool ChooseMenuItem(HallmoorProcess& player, const std::string& textPart) {
       if (!window.visible || window.className != "#32768") continue;
       for (const ProbeRow& row : player.Content(window)) {
         if (row.size() == 4 && row[2] == "1" && row[3].find(textPart) != std::string::npos) {
-          place = ParseRect(row[1]);
+          place = ParseProbeRect(row[1]);
           return true;
         }
       }
@@ -140,14 +140,14 @@ std::optional<ProbeRow> RoomUserRow(HallmoorProcess& player, const std::string& 
 bool WaitForRoomUser(HallmoorProcess& player, const std::string& nickname) {
   return HallmoorProcess::WaitUntil([&] {
            const auto row = RoomUserRow(player, nickname);
-           return row && !ParseRect((*row)[1]).Empty();
+           return row && !ParseProbeRect((*row)[1]).Empty();
          }) ||
          StepFailed("\"" + nickname + "\" not in the room's user list");
 }
 
 bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname) {
   if (!WaitForRoomUser(player, nickname)) return false;
-  const ProbeRect place = ParseRect((*RoomUserRow(player, nickname))[1]);
+  const ProbeRect place = ParseProbeRect((*RoomUserRow(player, nickname))[1]);
   player.Input().RightClick(place.CentreX(), place.CentreY());
   return true;
 }
@@ -182,10 +182,10 @@ bool ChooseTab(HallmoorProcess& player, const ProbeWindow& top, const std::strin
     return std::nullopt;
   };
   std::optional<ProbeRow> row;
-  if (!HallmoorProcess::WaitUntil([&] { return (row = tab()) && !ParseRect((*row)[1]).Empty(); })) {
+  if (!HallmoorProcess::WaitUntil([&] { return (row = tab()) && !ParseProbeRect((*row)[1]).Empty(); })) {
     return StepFailed("no tab \"" + textPart + "\"");
   }
-  const ProbeRect place = ParseRect((*row)[1]);
+  const ProbeRect place = ParseProbeRect((*row)[1]);
   player.Input().Click(place.CentreX(), place.CentreY());
   return HallmoorProcess::WaitUntil([&] { return (row = tab()) && (*row)[2] == "1"; }) ||
          StepFailed("the tab \"" + textPart + "\" was not chosen");

@@ -66,7 +66,7 @@ TEST_F(MailJourney, MailSentByOneIsListedAndReadByTheOther) {
   ASSERT_TRUE(inbox);
   std::optional<ProbeRow> row;
   ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return (row = MailRow(reader, *inbox, "Saturday game")).has_value(); }));
-  const ProbeRect place = ParseRect((*row)[1]);
+  const ProbeRect place = ParseProbeRect((*row)[1]);
   ASSERT_FALSE(place.Empty());
   reader.Input().DoubleClick(place.CentreX(), place.CentreY());
   WindowQuery body;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -32,12 +33,6 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 }  // namespace
-
-ProbeRect ParseRect(const std::string& text) {
-  ProbeRect rect;
-  std::sscanf(text.c_str(), "%d,%d,%d,%d", &rect.left, &rect.top, &rect.right, &rect.bottom);
-  return rect;
-}
 
 bool ProbeClient::Connect(const std::string& socketPath, int timeoutMs) {
   Close();
@@ -109,7 +104,7 @@ std::vector<ProbeWindow> ProbeClient::Windows() {
     window.owner = f[3];
     window.className = f[4];
     window.id = std::strtol(f[5].c_str(), nullptr, 10);
-    window.rect = ParseRect(f[6]);
+    window.rect = ParseProbeRect(f[6]);
     window.visible = f[7] == "1";
     window.enabled = f[8] == "1";
     window.text = f[9];
@@ -128,6 +123,12 @@ std::vector<ProbeRow> ProbeClient::Content(const std::string& handle) {
     rows.push_back(Fields(line));
   }
   return rows;
+}
+
+ProbeRect ParseProbeRect(const std::string& text) {
+  ProbeRect rect;
+  std::sscanf(text.c_str(), "%d,%d,%d,%d", &rect.left, &rect.top, &rect.right, &rect.bottom);
+  return rect;
 }
 
 bool Matches(const ProbeWindow& window, const WindowQuery& query) {

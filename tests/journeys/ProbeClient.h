@@ -64,8 +64,8 @@ private:
   std::string m_buffer;
 };
 
-// A rectangle field ("L,T,R,B") of the probe's rows.
-ProbeRect ParseRect(const std::string& text);
+// A rectangle field of a row, "left,top,right,bottom".
+ProbeRect ParseProbeRect(const std::string& text);
 bool Matches(const ProbeWindow& window, const WindowQuery& query);
 // The topmost match (the last in painting order).
 std::optional<ProbeWindow> FindWindow(const std::vector<ProbeWindow>& windows, const WindowQuery& query);
