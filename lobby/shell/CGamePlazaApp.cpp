@@ -11,6 +11,7 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/quilstone/CRegeditKey.h"
+#include "platform/win32/RunningCopy.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinKernel.h"
@@ -28,6 +29,13 @@ CString FolderProblem(LPCTSTR format, const std::string& folder) {
   CString text;
   text.Format(format, Utf16FromUtf8(folder).c_str());
   return text;
+}
+
+// The folder of the lock file, where the running copy listens for later ones.
+CString LockFolder(const CString& workDirectory) {
+  CString folder;
+  folder.Format(u"%s\\Animation\\ui", workDirectory.GetString());
+  return folder;
 }
 
 bool IsPlainPathInside(const CString& workDirectory, std::u16string_view relative) {
@@ -73,7 +81,11 @@ BOOL CGamePlazaApp::StopStartup(LPCTSTR text) {
   return FALSE;
 }
 
-bool CGamePlazaApp::ActivateRunningCopy() {
+bool CGamePlazaApp::ActivateRunningCopy(const CString& workDirectory) {
+  // The running copy comes forward by itself, also while its main window
+  // waits hidden for the logon.
+  if (AskRunningCopyForward(LockFolder(workDirectory)))
+    return true;
   HWND running = FindWindow(kAppClass, nullptr);
   if (running == nullptr)
     return false;
@@ -106,13 +118,12 @@ bool CGamePlazaApp::PrepareWorkDirectory(const CString& workDirectory) {
 
 bool CGamePlazaApp::SecureLockFile(const CString& workDirectory) {
   CString lockFile;
-  lockFile.Format(u"%s\\Animation\\ui\\bgsn.bgsn", workDirectory.GetString());
+  lockFile.Format(u"%s\\bgsn.bgsn", LockFolder(workDirectory).GetString());
   if (GetFileAttributesW(lockFile) == INVALID_FILE_ATTRIBUTES) {
     CString folder;
     folder.Format(u"%s\\Animation", workDirectory.GetString());
     CreateDirectoryW(folder, nullptr);
-    folder += u"\\ui";
-    CreateDirectoryW(folder, nullptr);
+    CreateDirectoryW(LockFolder(workDirectory), nullptr);
     HANDLE file = CreateFileW(lockFile, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE)
@@ -153,7 +164,7 @@ BOOL CGamePlazaApp::InitInstance() {
   const bool mutexHeldElsewhere = WaitForSingleObject(mutex, 0) != WAIT_OBJECT_0;
 
   // A second copy hands over to the first and ends without a word.
-  if (ActivateRunningCopy() || mutexHeldElsewhere)
+  if (ActivateRunningCopy(workDirectory) || mutexHeldElsewhere)
     return FALSE;
   if (!PrepareWorkDirectory(workDirectory) || !SecureLockFile(workDirectory))
     return FALSE;
@@ -193,6 +204,7 @@ BOOL CGamePlazaApp::InitInstance() {
     return StopStartup(u"无法建立主窗口，程序启动失败!");
   m_pPlatformFrame->GetWndUserInfoCtrl().SetFaceItemControl(GetFaceItemControl());
   m_pPlatformFrame->SetUserOrderParser(GetUserOrderParser());
+  ListenForLaterCopies(LockFolder(workDirectory), m_pPlatformFrame->m_hWnd);
 
   DeleteObsoleteFiles(workDirectory);
   return TRUE;
@@ -221,6 +233,7 @@ void CGamePlazaApp::DeleteObsoleteFiles(const CString& workDirectory) {
 }
 
 int CGamePlazaApp::ExitInstance() {
+  StopListeningForLaterCopies();
   Tonevale::Release();
   delete m_pPlatformFrame;
   m_pPlatformFrame = nullptr;

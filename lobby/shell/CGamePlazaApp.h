@@ -49,8 +49,9 @@ protected:
 private:
   // A start that stops for a fault: the box, standard error, exit status 1.
   BOOL StopStartup(LPCTSTR text);
-  // Raises the main window of a copy that already runs; false when none.
-  static bool ActivateRunningCopy();
+  // Brings forward a copy that already runs (through the lock file's
+  // folder, else its main window by class); false when none.
+  static bool ActivateRunningCopy(const CString& workDirectory);
   bool PrepareWorkDirectory(const CString& workDirectory);
   bool SecureLockFile(const CString& workDirectory);
 

@@ -109,9 +109,8 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
     CCommonService::RegisterHotKey(m_hWnd, IDHK_BOSS, parameters->m_wBossHotKey);
     CCommonService::RegisterHotKey(m_hWnd, IDHK_WHISPER, parameters->m_wWhisperHotKey);
   }
-  // NOTE: the tray icon (id 303, WM_TRAY_NOTIFY, icon 128, "Kestrimo") is
-  // registered here once the desktop offers it; WM_TRAY_NOTIFY and the tray
-  // menu's commands are handled already.
+  m_SystemTrayIcon.InitTrayIcon(m_hWnd, IDC_SYSTEM_TRAY_ICON, WM_TRAY_NOTIFY);
+  ChangeTrayIcon(IDI_TRAY_PLATFORM, true);
   SetTimer(IDI_UPDATE_ONLINE, TIME_UPDATE_ONLINE);
   SetTimer(IDI_UPDATE_SOUND, TIME_UPDATE_SOUND);
   return 0;
@@ -259,6 +258,7 @@ void CPlatformFrame::OnTimer(UINT_PTR id) {
     return;
   case IDI_FLASH_TRAY:
     m_bWhisperIcon = m_bWhisperIcon != 0 ? 0 : 1;
+    ChangeTrayIcon(m_bWhisperIcon != 0 ? IDI_TRAY_WHISPER : IDI_TRAY_WHISPER_BLINK, false);
     return;
   default:
     CWnd::OnTimer(id);
@@ -420,6 +420,7 @@ void CPlatformFrame::OnClose() {
   if (!ConfirmExit())
     return;
   DeleteAllServerViewItem();
+  m_SystemTrayIcon.HideTrayIcon();
   UnregisterHotKey(m_hWnd, IDHK_BOSS);
   UnregisterHotKey(m_hWnd, IDHK_WHISPER);
   DestroyWindow();

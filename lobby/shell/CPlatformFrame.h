@@ -20,6 +20,7 @@
 #include "lobby/shell/CWindowDrag.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
+#include "platform/cordwain/CSystemTrayIcon.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CEncircleBMP.h"
 #include "platform/frameloom/CSkinSplitter.h"
@@ -57,6 +58,11 @@ constexpr UINT WM_EDIT_TABLE_PASSWORD = 0x5F5;
 constexpr UINT WM_PLAZA_ACKNOWLEDGE = 0xDAD;
 // The tray icon's callback; lParam: the mouse message.
 constexpr UINT WM_TRAY_NOTIFY = 0x464;
+constexpr UINT IDC_SYSTEM_TRAY_ICON = 303;
+// The tray's pictures: the program, and the two of the whisper blink.
+constexpr UINT IDI_TRAY_PLATFORM = 128;
+constexpr UINT IDI_TRAY_WHISPER = 367;
+constexpr UINT IDI_TRAY_WHISPER_BLINK = 416;
 constexpr UINT CMD_SHOW_LOGON = 32774;
 constexpr UINT CMD_SWITCH_ACCOUNT = 32778;
 
@@ -137,8 +143,9 @@ public:
   int GetWhisperItemCount() const { return m_WhisperItemArray.m_nElementCount; }
   // Restores and raises the oldest waiting whisper window; false when none.
   bool ShowWhisperItem();
-  // NOTE: the desktop has no tray; the blinking icon is kept, not shown.
-  UINT GetTrayIconID() const { return m_bWhisperIcon != 0 ? 367 : 128; }
+  // The tray icon's picture, also while the boss key hides the icon.
+  UINT GetTrayIconID() const { return m_uTrayIconID; }
+  bool IsTrayIconShown() const { return m_SystemTrayIcon.IsTrayIconShown(); }
 
   CWndViewItemCtrl& GetViewItemCtrl() { return m_WndViewItemCtrl; }
   CPlazaViewItem& GetPlazaViewItem() { return m_PlazaViewItem; }
@@ -220,6 +227,9 @@ private:
   void ShowManualBrowser();
   void OpenWebSite();
   void RestoreFromTray();
+  // Shows the tray icon with that picture; a hidden icon stays hidden
+  // unless showHidden.
+  void ChangeTrayIcon(UINT iconId, bool showHidden);
   void ShowTrayMenu();
   LRESULT OnTrayNotify(LPARAM mouseMessage);
   LRESULT OnHotKey(int id);
@@ -281,6 +291,7 @@ private:
   CRect m_rcNormalSize;
   DWORD m_dwAllOnLineCount = 0;
   BYTE m_bWhisperIcon = 0;
+  UINT m_uTrayIconID = IDI_TRAY_PLATFORM;
   BYTE m_bHideGameList = 0;
   BYTE m_bLockGameList = 0;
   int m_nSplitterX = 0;
@@ -294,6 +305,7 @@ private:
   CSkinButton m_btLockList;
   std::array<CSkinButton, NAVIGATION_COUNT> m_btNavigation;
   CSkinSplitter m_SplitterControl;
+  CSystemTrayIcon m_SystemTrayIcon;
   CToolTipCtrl m_ToolTipCtrl;
   CWindowDrag m_WindowDrag;
 

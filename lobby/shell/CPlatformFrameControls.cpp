@@ -12,6 +12,7 @@
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/win32/WinResource.h"
 #include "platform/win32/WinShell.h"
 
 namespace {
@@ -290,6 +291,16 @@ void CPlatformFrame::RestoreFromTray() {
   SetForegroundWindow();
 }
 
+void CPlatformFrame::ChangeTrayIcon(UINT iconId, bool showHidden) {
+  m_uTrayIconID = iconId;
+  if (!showHidden && !m_SystemTrayIcon.IsTrayIconShown())
+    return;
+  HICON icon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
+  m_SystemTrayIcon.ShowTrayIcon(icon, u"Kestrimo");
+  if (icon != nullptr)
+    DestroyIcon(icon);
+}
+
 void CPlatformFrame::ShowTrayMenu() {
   CSkinMenu menu;
   if (!menu.CreatePopupMenu())
@@ -329,8 +340,10 @@ LRESULT CPlatformFrame::OnHotKey(int id) {
   if (IsWindowVisible()) {
     ShowWindow(SW_MINIMIZE);
     ShowWindow(SW_HIDE);
+    m_SystemTrayIcon.HideTrayIcon();
   } else {
     RestoreFromTray();
+    ChangeTrayIcon(IDI_TRAY_PLATFORM, true);
   }
   return 0;
 }

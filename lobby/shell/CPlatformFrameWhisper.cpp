@@ -17,8 +17,10 @@ bool CPlatformFrame::InsertWhisperItem(CDlgWhisper* window) {
     if (m_WhisperItemArray.m_pData[i] == window)
       return false;
   m_WhisperItemArray.Add(window);
-  if (m_WhisperItemArray.m_nElementCount == 1 && GetSafeHwnd() != nullptr)
+  if (m_WhisperItemArray.m_nElementCount == 1 && GetSafeHwnd() != nullptr) {
     SetTimer(IDI_FLASH_TRAY, TIME_FLASH_TRAY);
+    ChangeTrayIcon(IDI_TRAY_WHISPER, false);
+  }
   return true;
 }
 
@@ -31,6 +33,7 @@ bool CPlatformFrame::RemoveWhisperItem(CDlgWhisper* window) {
       if (GetSafeHwnd() != nullptr)
         KillTimer(IDI_FLASH_TRAY);
       m_bWhisperIcon = 0;
+      ChangeTrayIcon(IDI_TRAY_PLATFORM, false);
     }
     return true;
   }

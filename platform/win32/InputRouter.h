@@ -21,6 +21,9 @@ public:
 
   // Where the mouse is now, including input still queued.
   POINT CursorPos() const { return m_cursor; }
+  // The mouse is over another program's window (the tray): GetCursorPos
+  // reports the point, no window of this program is told.
+  void PointerElsewhere(POINT screen) { m_cursor = screen; }
   // The key state as of the input taken from the queue so far.
   bool IsDown(UINT virtualKey) const { return virtualKey < m_keys.size() && m_keys[virtualKey]; }
   // The key state including input still queued.

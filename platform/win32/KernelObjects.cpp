@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/win32/AtomicFile.h"
+#include "platform/win32/NativePath.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinKernel.h"
 #include "platform/win32/WinProfile.h"
@@ -26,14 +27,6 @@ struct KernelObject {
   int fd;
   bool owned;
 };
-
-std::string NativePath(LPCTSTR path) {
-  std::string text = Utf8FromUtf16(path);
-  for (char& c : text)
-    if (c == '\\')
-      c = '/';
-  return text;
-}
 
 DWORD ErrorFromErrno(int error) {
   switch (error) {

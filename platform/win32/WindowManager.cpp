@@ -5,6 +5,7 @@
 
 #include "platform/win32/Display.h"
 #include "platform/win32/HotKeys.h"
+#include "platform/win32/NotifyIcons.h"
 #include "platform/win32/TimerQueue.h"
 #include "platform/win32/WinGdi.h"
 
@@ -146,6 +147,7 @@ void WindowManager::ForgetState(Window* window) {
   if (m_capture == window->handle) m_capture = nullptr;
   TimerQueue::Instance().KillAll(window->handle);
   UnregisterHotKeysOf(window->handle);
+  DeleteNotifyIconsOf(window->handle);
 }
 
 void WindowManager::Destroy(Window* window) {

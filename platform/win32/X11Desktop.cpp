@@ -11,9 +11,12 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "platform/win32/X11DesktopConnection.h"
+
 namespace {
 
 std::function<void(unsigned, unsigned)> g_keyHandler;
+std::vector<std::function<void(XEvent&)>> g_eventHandlers;
 std::vector<unsigned long> g_others;  // the windows of the last X11OtherTopLevels
 
 // Caps Lock and Num Lock are left out of a hot key's modifiers.
@@ -71,19 +74,15 @@ void HandleEvents(::Display* display) {
   while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
+    // A handler may add handlers.
+    for (std::size_t i = 0; i < g_eventHandlers.size(); ++i) {
+      const auto handler = g_eventHandlers[i];
+      handler(event);
+    }
     if (event.type != KeyPress || !g_keyHandler) continue;
     const KeySym sym = XLookupKeysym(&event.xkey, 0);
     if (const unsigned vk = VirtualKeyOf(sym)) g_keyHandler(Modifiers(event.xkey.state), vk);
   }
-}
-
-::Display* Connection() {
-  static ::Display* display = [] {
-    ::Display* d = XOpenDisplay(nullptr);
-    if (d) WatchFd(ConnectionNumber(d), kFdReadable, [d](int, short) { HandleEvents(d); });
-    return d;
-  }();
-  return display;
 }
 
 std::string Property(::Display* d, ::Window w, Atom property, Atom type) {
@@ -138,8 +137,19 @@ std::vector<::Window> Clients(::Display* d) {
 
 }  // namespace
 
+::Display* X11DesktopConnection() {
+  static ::Display* display = [] {
+    ::Display* d = XOpenDisplay(nullptr);
+    if (d) WatchFd(ConnectionNumber(d), kFdReadable, [d](int, short) { HandleEvents(d); });
+    return d;
+  }();
+  return display;
+}
+
+void X11WatchDesktopEvents(std::function<void(XEvent&)> handler) { g_eventHandlers.push_back(std::move(handler)); }
+
 std::vector<X11TopLevel> X11OtherTopLevels() {
-  ::Display* d = Connection();
+  ::Display* d = X11DesktopConnection();
   std::vector<X11TopLevel> out;
   if (!d) return out;
   const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
@@ -181,7 +191,7 @@ std::vector<X11TopLevel> X11OtherTopLevels() {
 }
 
 bool X11ActivateOther(std::size_t index) {
-  ::Display* d = Connection();
+  ::Display* d = X11DesktopConnection();
   if (!d || index >= g_others.size()) return false;
   const ::Window w = g_others[index];
   XMapRaised(d, w);
@@ -220,7 +230,7 @@ void X11KeepKeyboardReachable() {
 }
 
 bool X11GrabKey(unsigned modifiers, unsigned virtualKey) {
-  ::Display* d = Connection();
+  ::Display* d = X11DesktopConnection();
   const KeySym sym = KeySymOf(virtualKey);
   if (!d || sym == NoSymbol) return false;
   const KeyCode code = XKeysymToKeycode(d, sym);
@@ -238,7 +248,7 @@ bool X11GrabKey(unsigned modifiers, unsigned virtualKey) {
 }
 
 void X11UngrabKey(unsigned modifiers, unsigned virtualKey) {
-  ::Display* d = Connection();
+  ::Display* d = X11DesktopConnection();
   const KeySym sym = KeySymOf(virtualKey);
   if (!d || sym == NoSymbol) return;
   const KeyCode code = XKeysymToKeycode(d, sym);

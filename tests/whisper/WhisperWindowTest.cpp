@@ -521,7 +521,7 @@ TEST_F(WhisperWindowTest, TheTrayBlinksWhileAWindowWaits) {
     PumpPendingMessages();
     icons.push_back(lobby.frame.GetTrayIconID());
   }
-  EXPECT_EQ(icons, (std::vector<UINT>{367, 128, 367}));
+  EXPECT_EQ(icons, (std::vector<UINT>{367, 416, 367}));
   lobby.frame.RemoveWhisperItem(window);
   AdvanceVirtualClock(500);
   PumpPendingMessages();
