@@ -29,6 +29,8 @@ struct NotifyIcon {
   // The last press, for double clicks.
   unsigned pressedButton = 0;
   unsigned long pressedAt = 0;
+  // A press that ended another window's capture: its release is not told.
+  unsigned swallowedButton = 0;
 };
 
 std::vector<std::unique_ptr<NotifyIcon>>& Icons() {
@@ -61,8 +63,15 @@ UINT MouseMessage(NotifyIcon& icon, const TrayPointer& pointer) {
 void Deliver(HWND hwnd, UINT id, const TrayPointer& pointer) {
   NotifyIcon* icon = Find(hwnd, id);
   if (icon == nullptr) return;
+  if (pointer.kind == TrayPointer::Kind::Release && pointer.button == icon->swallowedButton) {
+    icon->swallowedButton = 0;
+    return;
+  }
   if (GetCapture() != nullptr) {
-    if (pointer.kind == TrayPointer::Kind::Press) ReleaseCapture();
+    if (pointer.kind == TrayPointer::Kind::Press) {
+      ReleaseCapture();
+      icon->swallowedButton = pointer.button;
+    }
     return;
   }
   const UINT message = MouseMessage(*icon, pointer);

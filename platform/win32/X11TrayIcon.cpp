@@ -153,6 +153,7 @@ void X11TrayIcon::Dock() {
   const ::Window owner = XGetSelectionOwner(d, TraySelection(d));
   if (owner == None) return;
   ErrorTrap trap(d);
+  const unsigned long serial = NextRequest(d);
   XSelectInput(d, owner, StructureNotifyMask);
   XVisualInfo visual{};
   XSetWindowAttributes attributes{};
@@ -205,6 +206,7 @@ void X11TrayIcon::Dock() {
     return;
   }
   m_owner = owner;
+  m_ownerSerial = serial;
 }
 
 void X11TrayIcon::Undock() {
@@ -291,10 +293,18 @@ void X11TrayIcon::Handle(void* xevent) {
   if (event.type == ClientMessage && event.xclient.window == DefaultRootWindow(d) &&
       event.xclient.message_type == AtomOf(d, "MANAGER") &&
       static_cast<Atom>(event.xclient.data.l[1]) == TraySelection(d)) {
-    if (m_window == 0) Dock();
+    // A tray took the selection; an icon docked in the one before moves.
+    if (m_window == 0 || static_cast<unsigned long>(event.xclient.data.l[2]) != m_owner ||
+        event.xany.serial >= m_ownerSerial) {
+      Undock();
+      Dock();
+    }
     return;
   }
-  if (event.type == DestroyNotify && m_owner != 0 && event.xdestroywindow.window == m_owner) {
+  // Window ids are reused: news older than the icon's dock request is about
+  // an earlier window of that id.
+  if (event.type == DestroyNotify && m_owner != 0 && event.xdestroywindow.window == m_owner &&
+      event.xany.serial >= m_ownerSerial) {
     // The tray went: wait for the next one, which may already be there.
     Undock();
     Dock();

@@ -44,6 +44,8 @@ private:
   std::function<void(const TrayPointer&)> m_onPointer;
   unsigned long m_window = 0;
   unsigned long m_owner = 0;
+  // The request that began watching the owner.
+  unsigned long m_ownerSerial = 0;
   unsigned long m_colormap = 0;
   int m_depth = 0;
   void* m_visual = nullptr;
