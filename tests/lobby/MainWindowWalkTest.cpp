@@ -325,18 +325,25 @@ TEST_F(MainWindowWalk, BrowsingHidesTheListWhenTheSettingAsks) {
 
 namespace {
 
-// The boss key hides the lobby; the tray menu's "显示界面" brings it back.
+// The boss key hides the lobby and its tray icon; the tray menu's
+// "显示界面" brings the window back, the boss key both.
 TEST_F(MainWindowWalk, TheBossKeyHidesTheLobbyAndTheTrayMenuRestoresIt) {
+  EXPECT_TRUE(frame->IsTrayIconShown());
+  EXPECT_EQ(frame->GetTrayIconID(), IDI_TRAY_PLATFORM);
   frame->SendMessage(WM_HOTKEY, IDHK_BOSS, 0);
   EXPECT_FALSE(frame->IsWindowVisible());
+  EXPECT_FALSE(frame->IsTrayIconShown());
   PushModalAnswer(IDM_RESTORE);
   frame->SendMessage(WM_TRAY_NOTIFY, 0, WM_RBUTTONUP);
   ASSERT_TRUE(PumpPendingMessages());
   EXPECT_EQ(PendingModalAnswers(), 0u);
   EXPECT_TRUE(frame->IsWindowVisible());
+  EXPECT_FALSE(frame->IsTrayIconShown());
   frame->SendMessage(WM_HOTKEY, IDHK_BOSS, 0);
   frame->SendMessage(WM_HOTKEY, IDHK_BOSS, 0);
   EXPECT_TRUE(frame->IsWindowVisible());
+  EXPECT_TRUE(frame->IsTrayIconShown());
+  EXPECT_EQ(frame->GetTrayIconID(), IDI_TRAY_PLATFORM);
   // With no whisper waiting, the whisper key and a tray click do nothing.
   EXPECT_FALSE(frame->ShowWhisperItem());
   frame->SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONDOWN);

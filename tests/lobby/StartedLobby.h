@@ -18,10 +18,8 @@
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/Utf.h"
 #include "tests/lobby/LobbyFolders.h"
+#include "tests/lobby/LoopbackLogonPeers.h"
 #include "tests/net/NetTestSupport.h"
-#include "service/CGameRoom.h"
-#include "service/CLogonService.h"
-#include "service/CLoopbackServer.h"
 
 inline constexpr char16_t kPassword[] = u"pw12345";
 
@@ -39,14 +37,9 @@ inline void InjectClickOn(CWnd* window) {
 
 class StartedLobby : public ::testing::Test {
 protected:
-  StartedLobby()
-      : roomServer([this](CPeerSession& session) { gameRoom.Serve(session, PEER_IDLE_MS); }),
-        service(book, tagPeerRoom{7, WORD(roomServer.GetPort()), u"127.0.0.1", u"一号房间"}, online),
-        server([this](CPeerSession& session) { service.Serve(session, NET_WAIT_MS); }) {}
-
   void SetUp() override {
-    book.SetAccount(u"demo1", kPassword, u"Demo One");
-    setenv("KESTRIMO_LOGON_SERVER", ("127.0.0.1:" + std::to_string(server.GetPort())).c_str(), 1);
+    peers.book.SetAccount(u"demo1", kPassword, u"Demo One");
+    setenv("KESTRIMO_LOGON_SERVER", peers.LogonServer().c_str(), 1);
     ClearModalAnswers();
   }
   void TearDown() override {
@@ -100,10 +93,5 @@ protected:
 
   LobbyFolders folders;
   VirtualClockScope clock;
-  CAccountBook book;
-  std::atomic<DWORD> online{3};
-  CGameRoom gameRoom{book, online};
-  CLoopbackServer roomServer;
-  CLogonService service;
-  CLoopbackServer server;
+  LoopbackLogonPeers peers;
 };
