@@ -208,7 +208,7 @@ bool X11ActivateOther(std::size_t index) {
 }
 
 void X11KeepKeyboardReachable() {
-  ::Display* d = Connection();
+  ::Display* d = X11DesktopConnection();
   if (!d) return;
   const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
   Atom actual = 0;
