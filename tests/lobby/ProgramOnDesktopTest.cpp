@@ -125,9 +125,19 @@ public:
     XSync(m_display, False);
     return w;
   }
+  // Brings w to the front as a pager would: a window manager honours that.
   void Raise(::Window w) {
     XRaiseWindow(m_display, w);
     XSetInputFocus(m_display, w, RevertToParent, CurrentTime);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // from a pager
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
     XSync(m_display, False);
   }
 
@@ -265,8 +275,15 @@ protected:
     ::Window shown = 0;
     ASSERT_TRUE(Eventually([&] { return (shown = desktop.Find(first, className, title)) != 0; })) << title;
     const ::Window cover = desktop.MakeCover();
-    desktop.Raise(cover);
-    ASSERT_TRUE(Eventually([&] { return desktop.StackedAbove(cover, shown); }));
+    // Asked again now and then: a window manager may not manage it yet.
+    auto raised = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+    ASSERT_TRUE(Eventually([&] {
+      if (std::chrono::steady_clock::now() - raised > std::chrono::seconds(1)) {
+        desktop.Raise(cover);
+        raised = std::chrono::steady_clock::now();
+      }
+      return desktop.StackedAbove(cover, shown);
+    })) << "the cover stayed behind";
     const pid_t second = Start();
     const int status = Ended(second);
     ASSERT_NE(status, -1) << "the second copy did not end";
