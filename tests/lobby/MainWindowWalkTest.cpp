@@ -333,6 +333,9 @@ TEST_F(MainWindowWalk, TheBossKeyHidesTheLobbyAndTheTrayMenuRestoresIt) {
   frame->SendMessage(WM_HOTKEY, IDHK_BOSS, 0);
   EXPECT_FALSE(frame->IsWindowVisible());
   EXPECT_FALSE(frame->IsTrayIconShown());
+  // A whisper blink does not bring the hidden icon back.
+  frame->SendMessage(WM_TIMER, IDI_FLASH_TRAY, 0);
+  EXPECT_FALSE(frame->IsTrayIconShown());
   PushModalAnswer(IDM_RESTORE);
   frame->SendMessage(WM_TRAY_NOTIFY, 0, WM_RBUTTONUP);
   ASSERT_TRUE(PumpPendingMessages());
