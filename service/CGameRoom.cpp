@@ -180,6 +180,8 @@ bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DW
   std::u16string failure;
   if (!entry) failure = u"用户名或密码错误，无法进入房间。";
   else if (present != m_Members.end() && !returning) failure = u"您已经在本房间中了。";
+  else if (!returning && standing.masterOrder == 0 && (m_Settings.serverRule & RoomKinds::RULE_NO_ENTRY) != 0)
+    failure = u"抱歉，本房间暂时禁止进入！";
   else if (!returning && standing.masterOrder == 0 && !EntryScoreAllows(entry->rating))
     failure = u"抱歉，您的积分不符合本房间的进入条件。";
   if (!failure.empty()) {
@@ -318,6 +320,10 @@ bool CGameRoom::OnSitDown(tagMember& member, const std::vector<BYTE>& data) {
     Refuse(member, u"抱歉，您暂时没有加入游戏的权限！");
     return true;
   }
+  if (member.standing.masterOrder == 0 && (m_Settings.serverRule & RoomKinds::RULE_NO_PLAY) != 0) {
+    Refuse(member, u"抱歉，本房间暂时禁止进入游戏！");
+    return true;
+  }
   WORD table = request.wTableID, chair = request.wChairID;
   const bool anonymous = (m_Settings.serverRule & RoomKinds::RULE_ANONYMOUS) != 0;
   if (anonymous || (table == INVALID_ID && chair == INVALID_ID)) {
@@ -402,6 +408,10 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
   }
   if ((member.standing.userRight & USER_RIGHT_LOOKON) != 0) {
     Refuse(member, u"抱歉，您暂时没有旁观游戏的权限！");
+    return true;
+  }
+  if (member.standing.masterOrder == 0 && (m_Settings.serverRule & RoomKinds::RULE_NO_LOOKON) != 0) {
+    Refuse(member, u"抱歉，本房间暂时禁止旁观游戏！");
     return true;
   }
   const WORD tableId = request.wTableID;

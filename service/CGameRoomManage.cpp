@@ -21,9 +21,10 @@ constexpr BYTE ORDER_USERS = 3;
 constexpr BYTE ORDER_ROOM = 4;
 // The user-right bits that (6,10) rights 1 to 5 stand for.
 constexpr DWORD RIGHT_BITS[] = {0, 0x08, 0x10, 0x04, 0x01, 0x02};
-// Rule bits an administrator may change; the anonymous rule and the table
-// locks make the room's kind and stay.
-constexpr DWORD EDITABLE_RULE = 0x00F7037F & ~(RoomKinds::RULE_ANONYMOUS | RoomKinds::RULE_NO_TABLE_LOCK);
+// Rule bits an administrator may change: those the options dialog has a
+// box for (0 to 9, 12 to 14, 18 to 23), but the anonymous rule and the
+// table locks, which make the room's kind.
+constexpr DWORD EDITABLE_RULE = 0x00FC73FF & ~(RoomKinds::RULE_ANONYMOUS | RoomKinds::RULE_NO_TABLE_LOCK);
 constexpr const char16_t* NO_RIGHT = u"抱歉，您没有这项管理权限！";
 
 template <class T>

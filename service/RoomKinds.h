@@ -23,6 +23,11 @@ namespace RoomKinds {
 constexpr DWORD RULE_ANONYMOUS = 0x80;
 // Users may not lock tables; the user rule carries no table password.
 constexpr DWORD RULE_NO_TABLE_LOCK = 0x200000;
+// Users other than administrators may not enter the room, sit down, or
+// look on.
+constexpr DWORD RULE_NO_ENTRY = 0x1000;
+constexpr DWORD RULE_NO_PLAY = 0x2000;
+constexpr DWORD RULE_NO_LOOKON = 0x4000;
 
 constexpr std::array<tagRoomKind, 3> ALL = {{
     {1, u"Kestrimo 本机房间", 0, 0, 0},

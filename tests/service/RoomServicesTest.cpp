@@ -545,7 +545,29 @@ TEST_F(RoomServicesTest, AnAdministratorSetsRightsKicksDismissesAndSetsTheRoom) 
   EXPECT_EQ(CGameRoom(m_Accounts, restartedOnline, RoomKinds::ALL[0]).Name(), u"新房间");
   carol = std::make_unique<RoomClient>(m_pServer->GetPort());
   carol->LogOn(m_dwCarol, u"red-stone");
-  ASSERT_NE(carol->Next(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE), nullptr);
+  const Received* failure = carol->Next(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(TextAfter(*failure, 4), u"抱歉，您的积分不符合本房间的进入条件。");
+
+  // The rule bits that close the room, its games and looking on hold for
+  // everybody but administrators.
+  reply.Options.lMinEnterScore = 0;
+  reply.Options.dwServerRule = RoomKinds::RULE_NO_ENTRY | RoomKinds::RULE_NO_PLAY | RoomKinds::RULE_NO_LOOKON;
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_OPTIONS_SET, reply.Options));
+  ASSERT_TRUE(dave->NextRecord(MDM_GR_MANAGE, SUB_GR_OPTIONS_REPLY, reply));
+  EXPECT_EQ(+reply.Options.dwServerRule, RoomKinds::RULE_NO_ENTRY | RoomKinds::RULE_NO_PLAY | RoomKinds::RULE_NO_LOOKON);
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(5, 0)));
+  EXPECT_EQ(NextRefusal(*alice), u"抱歉，本房间暂时禁止进入游戏！");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_LOOKON, Seat(6, 0)));
+  EXPECT_EQ(NextRefusal(*alice), u"抱歉，本房间暂时禁止旁观游戏！");
+  ASSERT_TRUE(dave->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(5, 0)));
+  ASSERT_TRUE(alice->NextStatus(m_dwDave, status));
+  EXPECT_EQ(+status.wTableID, 5);
+  carol = std::make_unique<RoomClient>(m_pServer->GetPort());
+  carol->LogOn(m_dwCarol, u"red-stone");
+  failure = carol->Next(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(TextAfter(*failure, 4), u"抱歉，本房间暂时禁止进入！");
 }
 
 TEST(PublishedRooms, TheGameListNamesEveryRoomWithItsPortAndOnlineCount) {
