@@ -304,6 +304,12 @@ LRESULT CChessBoard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
     }
   }
+  if (m_bShowAlterations) {
+    for (int i = 0; i < m_Alterations.m_nElementCount; ++i) {
+      const tagAlterationInfo& point = m_Alterations.ElementAt(i);
+      rows.push_back({u"alternative", ProbeNumber(point.x), ProbeNumber(point.y)});
+    }
+  }
   return TRUE;
 }
 

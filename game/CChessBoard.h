@@ -125,7 +125,8 @@ public:
   bool EfficacySelect(BYTE x, BYTE y) const;
 
 protected:
-  // Tells the test probe where the points lie and the stones on them.
+  // Tells the test probe where the points lie, the stones and the fifth-move
+  // alternatives shown.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;

@@ -357,6 +357,9 @@ bool Display::PumpEvents() {
             w->presentNeeded = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Menus, drop-down lists and tips never take the activation:
+            // a drop-down list that did would close itself as it opens.
+            if (IsPopup(w)) break;
             // Focus events the display sent before the last activation are stale.
             if (m_focusRequest && SDL_GetTicks() - m_focusRequestTicks < kFocusSettleMs) {
               if (w->handle != m_focusRequest) break;

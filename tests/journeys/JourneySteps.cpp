@@ -144,12 +144,6 @@ constexpr long IDC_SERVER_TREE = 311;
 constexpr long IDC_TABLE_GRID_BUTTON = 1232;
 constexpr long IDC_TABLE_GRID = 101;
 
-ProbeRect RectOf(const std::string& text) {
-  ProbeRect rect;
-  std::sscanf(text.c_str(), "%d,%d,%d,%d", &rect.left, &rect.top, &rect.right, &rect.bottom);
-  return rect;
-}
-
 }  // namespace
 
 bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
@@ -161,7 +155,7 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
     const auto found = player.Find(tree);
     if (!found) return false;
     for (const ProbeRow& row : player.Content(*found)) {
-      if (row.size() == 5 && row[4].find(roomName) != std::string::npos && !(entry = RectOf(row[1])).Empty()) return true;
+      if (row.size() == 5 && row[4].find(roomName) != std::string::npos && !(entry = ParseProbeRect(row[1])).Empty()) return true;
     }
     return false;
   });
@@ -177,34 +171,20 @@ std::vector<ProbeRow> TableChairs(HallmoorProcess& player) {
   WindowQuery grid;
   grid.className = "AfxWnd";
   grid.id = IDC_TABLE_GRID;
-  const auto found = player.Find(grid);
-  return found ? player.Content(*found) : std::vector<ProbeRow>{};
+  // The game window has a child of the same id: the grid is the one that
+  // lists chairs.
+  for (const ProbeWindow& window : player.Windows()) {
+    if (!Matches(window, grid)) continue;
+    std::vector<ProbeRow> rows = player.Content(window);
+    if (!rows.empty() && rows[0][0] == "chair") return rows;
+  }
+  return {};
 }
 
-bool SitDown(HallmoorProcess& player, int table, int chair, const std::string& nickname) {
+bool ShowTableGrid(HallmoorProcess& player) {
   WindowQuery button;
   button.id = IDC_TABLE_GRID_BUTTON;
   button.text = "桌子";
   if (!player.ClickWhenReady(button)) return StepFailed("no \"桌子\" button");
-  const auto chairRow = [&]() -> std::optional<ProbeRow> {
-    for (const ProbeRow& row : TableChairs(player)) {
-      if (row.size() == 5 && row[0] == "chair" && row[1] == std::to_string(table) && row[2] == std::to_string(chair)) {
-        return row;
-      }
-    }
-    return std::nullopt;
-  };
-  std::optional<ProbeRow> row;
-  if (!HallmoorProcess::WaitUntil([&] { return (row = chairRow()).has_value(); })) return StepFailed("no such chair");
-  const ProbeRect place = RectOf((*row)[3]);
-  player.Input().Click(place.CentreX(), place.CentreY());
-  // The first player at a table is asked for the kind of game.
-  WindowQuery plain;
-  plain.topText = "开始游戏";
-  plain.text = "普通对弈";
-  return HallmoorProcess::WaitUntil([&] {
-           if (const auto choice = player.Find(plain)) player.Click(*choice);
-           return (row = chairRow()) && (*row)[4] == nickname;
-         }) ||
-         StepFailed("not seated at table " + std::to_string(table));
+  return HallmoorProcess::WaitUntil([&] { return !TableChairs(player).empty(); }) || StepFailed("no table grid");
 }

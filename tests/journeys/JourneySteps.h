@@ -35,8 +35,8 @@ bool StepFailed(const std::string& why);
 // From the main window: opens the room whose entry in the server tree holds
 // `roomName` (double click) and waits for its tables.
 bool EnterRoom(HallmoorProcess& player, const std::string& roomName);
-// In the room: shows the grid of tables ("桌子") and takes a chair (click);
-// waits until the grid shows the own nickname there.
-bool SitDown(HallmoorProcess& player, int table, int chair, const std::string& nickname);
-// The chairs of the room's grid: rows "chair", table, chair, rectangle, who sits.
+// In the room: shows the grid of tables ("桌子").
+bool ShowTableGrid(HallmoorProcess& player);
+// The chairs of the room's grid while it is shown: rows "chair", table,
+// chair, rectangle, who sits.
 std::vector<ProbeRow> TableChairs(HallmoorProcess& player);

@@ -1,0 +1,190 @@
+#include "tests/journeys/GameSteps.h"
+
+#include <cstdlib>
+
+#include "tests/journeys/JourneySteps.h"
+
+namespace {
+
+constexpr long IDC_CHESS_BOARD = 11;
+constexpr long IDC_TABLE_CHAT = 102;
+constexpr long IDC_RULE_TYPE = 1010;
+constexpr long IDOK = 1;
+
+int Number(const std::string& text) { return std::atoi(text.c_str()); }
+
+// The rows of the first shown window that matches and answers rows of `kind`.
+std::vector<ProbeRow> RowsOf(HallmoorProcess& player, const WindowQuery& query, const std::string& kind,
+                             ProbeWindow* window = nullptr) {
+  for (const ProbeWindow& candidate : player.Windows()) {
+    if (!Matches(candidate, query)) continue;
+    std::vector<ProbeRow> rows = player.Content(candidate);
+    if (!rows.empty() && rows[0][0] == kind) {
+      if (window) *window = candidate;
+      return rows;
+    }
+  }
+  return {};
+}
+
+WindowQuery BoardQuery() {
+  WindowQuery query;
+  query.className = "AfxWnd";
+  query.id = IDC_CHESS_BOARD;
+  return query;
+}
+
+}  // namespace
+
+std::optional<BoardPlace> FindBoard(HallmoorProcess& player) {
+  BoardPlace place;
+  const std::vector<ProbeRow> rows = RowsOf(player, BoardQuery(), "points", &place.window);
+  if (rows.empty() || rows[0].size() != 2) return std::nullopt;
+  place.points = ParseProbeRect(rows[0][1]);
+  return place;
+}
+
+std::vector<BoardStone> BoardStones(HallmoorProcess& player) {
+  std::vector<BoardStone> stones;
+  for (const ProbeRow& row : RowsOf(player, BoardQuery(), "points")) {
+    if (row.size() == 5 && row[0] == "stone") stones.push_back({Number(row[1]), Number(row[2]), Number(row[3]), Number(row[4])});
+  }
+  return stones;
+}
+
+bool ClickPoint(HallmoorProcess& player, int x, int y) {
+  const auto board = FindBoard(player);
+  if (!board) return StepFailed("no board");
+  player.Input().Click(board->ScreenX(x), board->ScreenY(y));
+  return true;
+}
+
+bool WaitForStone(HallmoorProcess& player, int x, int y, int kind) {
+  return HallmoorProcess::WaitUntil([&] {
+           for (const BoardStone& stone : BoardStones(player)) {
+             if (stone.x == x && stone.y == y && stone.kind == kind) return true;
+           }
+           return false;
+         }) ||
+         StepFailed("no stone of kind " + std::to_string(kind) + " at " + std::to_string(x) + "," + std::to_string(y));
+}
+
+bool WaitForStoneCount(HallmoorProcess& player, std::size_t count) {
+  return HallmoorProcess::WaitUntil([&] { return BoardStones(player).size() == count; }) ||
+         StepFailed("the board does not hold " + std::to_string(count) + " stones");
+}
+
+bool ClickGameButton(HallmoorProcess& player, GameButton button) {
+  const auto board = FindBoard(player);
+  if (!board) return StepFailed("no board");
+  WindowQuery query;
+  query.className = "Button";
+  query.id = static_cast<long>(button);
+  query.parent = board->window.parent;
+  return player.ClickWhenReady(query) || StepFailed("game button " + std::to_string(query.id) + " not usable");
+}
+
+std::vector<std::string> TableChat(HallmoorProcess& player) {
+  const auto board = FindBoard(player);
+  if (!board) return {};
+  for (const ProbeWindow& window : player.Windows()) {
+    if (window.top != board->window.top || window.id != IDC_TABLE_CHAT || window.className != "AfxWnd") continue;
+    std::vector<std::string> lines;
+    for (const ProbeRow& row : player.Content(window)) {
+      if (row.size() == 2 && row[0] == "line") lines.push_back(row[1]);
+    }
+    return lines;
+  }
+  return {};
+}
+
+bool WaitForChatLine(HallmoorProcess& player, const std::string& part) {
+  return HallmoorProcess::WaitUntil([&] {
+           for (const std::string& line : TableChat(player)) {
+             if (line.find(part) != std::string::npos) return true;
+           }
+           return false;
+         }) ||
+         StepFailed("the table chat never said \"" + part + "\"");
+}
+
+std::optional<int> ShownResult(HallmoorProcess& player) {
+  WindowQuery query;
+  query.className = "#32770";
+  const std::vector<ProbeRow> rows = RowsOf(player, query, "result");
+  if (rows.empty() || rows[0].size() != 2) return std::nullopt;
+  return Number(rows[0][1]);
+}
+
+bool WaitForResult(HallmoorProcess& player, int result) {
+  return HallmoorProcess::WaitUntil([&] { return ShownResult(player) == result; }) ||
+         StepFailed("no result window showing " + std::to_string(result));
+}
+
+bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const std::string& item) {
+  const auto box = player.WaitForWindow(combo);
+  if (!box) return StepFailed("no combo box");
+  const auto chosen = [&] {
+    for (const ProbeRow& row : player.Content(*box)) {
+      if (row.size() == 4 && row[2] == "1" && row[3] == item) return true;
+    }
+    return false;
+  };
+  if (chosen()) return true;
+  // The drop-down list is a top-level list box of its own; the arrow at the
+  // right end opens it (a click in an edit field only focuses the field).
+  ProbeRect place;
+  const auto shown = [&] {
+    for (const ProbeWindow& window : player.Windows()) {
+      if (!window.visible || window.parent != "0" || window.className != "ListBox") continue;
+      for (const ProbeRow& row : player.Content(window)) {
+        if (row.size() == 4 && row[3] == item && !(place = ParseProbeRect(row[1])).Empty()) return true;
+      }
+    }
+    return false;
+  };
+  const int arrowX = box->rect.right - (box->rect.bottom - box->rect.top) / 2;
+  player.Input().Click(arrowX, box->rect.CentreY());
+  const bool listed = HallmoorProcess::WaitUntil(shown);
+  if (!listed) {
+    std::string items;
+    for (const ProbeRow& row : player.Content(*box)) items += " [" + row.back() + "]";
+    return StepFailed("no item \"" + item + "\" in the list; the box holds" + items);
+  }
+  player.Input().Click(place.CentreX(), place.CentreY());
+  return HallmoorProcess::WaitUntil(chosen) || StepFailed("the combo box did not take \"" + item + "\"");
+}
+
+bool ChooseRule(HallmoorProcess& player, const std::string& ruleName) {
+  WindowQuery rule;
+  rule.topText = RULE_DIALOG_CAPTION;
+  rule.id = IDC_RULE_TYPE;
+  return ruleName.empty() || ChooseComboItem(player, rule, ruleName);
+}
+
+bool AcceptRules(HallmoorProcess& player) {
+  WindowQuery ok;
+  ok.topText = RULE_DIALOG_CAPTION;
+  ok.id = IDOK;
+  if (!player.ClickWhenReady(ok)) return StepFailed("no rule dialog to accept");
+  return player.WaitForNoWindow(ok) || StepFailed("the rule dialog stayed");
+}
+
+bool SitDown(HallmoorProcess& player, int table, int chair) {
+  if (!ShowTableGrid(player)) return false;
+  std::optional<ProbeRect> place;
+  for (const ProbeRow& row : TableChairs(player)) {
+    if (row.size() == 5 && row[1] == std::to_string(table) && row[2] == std::to_string(chair)) place = ParseProbeRect(row[3]);
+  }
+  if (!place) return StepFailed("no chair " + std::to_string(chair) + " at table " + std::to_string(table));
+  player.Input().Click(place->CentreX(), place->CentreY());
+  // The first player at a table is asked for the kind of game.
+  WindowQuery plain;
+  plain.topText = "开始游戏";
+  plain.text = "普通对弈";
+  return HallmoorProcess::WaitUntil([&] {
+           if (const auto choice = player.Find(plain)) player.Click(*choice);
+           return FindBoard(player).has_value();
+         }) ||
+         StepFailed("no game window after sitting at table " + std::to_string(table));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Steps in a player's game window: the rule dialog, the board (points by
+// their board coordinates 0..14), the buttons, the table chat and the
+// result window, all found through the probe.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/journeys/HallmoorProcess.h"
+
+inline constexpr const char* RULE_DIALOG_CAPTION = "规则设置：";
+
+// In the room: takes a chair in the grid of tables (choosing "普通对弈"
+// when asked) and waits for the game window.
+bool SitDown(HallmoorProcess& player, int table, int chair);
+
+// Buttons of the game view.
+enum class GameButton : long {
+  Start = 100, Cancel = 101, Swap = 102, Submit = 103, Draw = 105, Resign = 106, Undo = 107, AddTime = 109
+};
+
+struct BoardStone {
+  int x, y;
+  int kind;    // 1 black, 2 white
+  int number;  // the move number
+};
+
+// The board of the player's game window and the screen centres of its
+// first and last points; nullopt while there is none.
+struct BoardPlace {
+  ProbeWindow window;
+  ProbeRect points;  // centre of (0, 0) to centre of (14, 14)
+  int ScreenX(int x) const { return points.left + (points.right - points.left) * x / 14; }
+  int ScreenY(int y) const { return points.top + (points.bottom - points.top) * y / 14; }
+};
+std::optional<BoardPlace> FindBoard(HallmoorProcess& player);
+std::vector<BoardStone> BoardStones(HallmoorProcess& player);
+// Clicks a point of the board.
+bool ClickPoint(HallmoorProcess& player, int x, int y);
+// Waits until the board shows a stone of `kind` at the point.
+bool WaitForStone(HallmoorProcess& player, int x, int y, int kind);
+// Waits until the board holds `count` stones.
+bool WaitForStoneCount(HallmoorProcess& player, std::size_t count);
+
+bool ClickGameButton(HallmoorProcess& player, GameButton button);
+// The table chat's lines, oldest first.
+std::vector<std::string> TableChat(HallmoorProcess& player);
+bool WaitForChatLine(HallmoorProcess& player, const std::string& part);
+// The result the result window shows (0 won, 1 lost, 2 drawn), while shown.
+std::optional<int> ShownResult(HallmoorProcess& player);
+bool WaitForResult(HallmoorProcess& player, int result);
+
+// Picks an item of a combo box by clicking it open and clicking the item.
+bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const std::string& item);
+// In the rule dialog of the first player: the rule by its name ("" keeps it).
+bool ChooseRule(HallmoorProcess& player, const std::string& ruleName);
+// Presses the rule dialog's ✓ and waits for it to go.
+bool AcceptRules(HallmoorProcess& player);
