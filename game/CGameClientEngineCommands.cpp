@@ -88,7 +88,8 @@ bool CGameClientEngine::Confirm(LPCTSTR text) {
 }
 
 int CGameClientEngine::AskNumber(LPCTSTR prompt, UINT minimum, UINT maximum, UINT preset, bool mustAnswer) {
-  CDlgNumberEdit dialog;
+  // Owned by the game window, which is in front again when it ends.
+  CDlgNumberEdit dialog(m_pGameClientView.get());
   dialog.InitInfo(prompt, minimum, maximum, preset, mustAnswer);
   const INT_PTR result = dialog.DoModal();
   UseStonewickResources();

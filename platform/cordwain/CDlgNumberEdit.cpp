@@ -6,7 +6,7 @@
 #include "platform/cordwain/CordwainResource.h"
 #include "platform/cordwain/InputDialogLayout.h"
 
-CDlgNumberEdit::CDlgNumberEdit() : CSkinDialog(CordwainResource::IDD_NUMBER_EDIT) {}
+CDlgNumberEdit::CDlgNumberEdit(CWnd* parent) : CSkinDialog(CordwainResource::IDD_NUMBER_EDIT, parent) {}
 
 CDlgNumberEdit::~CDlgNumberEdit() = default;
 

@@ -14,7 +14,9 @@ class CDlgNumberEdit : public CSkinDialog {
 public:
   static constexpr int IDC_NUMBER = 1001;
 
-  CDlgNumberEdit();
+  // A parent makes its top-level window the owner, which comes back to the
+  // front when the dialog ends; without one the main window owns it.
+  explicit CDlgNumberEdit(CWnd* parent = nullptr);
   ~CDlgNumberEdit() override;
 
   void InitInfo(LPCTSTR prompt, UINT minimum, UINT maximum, UINT initial, bool mustAnswer);

@@ -5,82 +5,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "tests/journeys/GameSteps.h"
-#include "tests/journeys/Journey.h"
+#include "tests/journeys/TableJourney.h"
 
 namespace {
-
-struct Move {
-  int x, y;
-};
-
-class GameJourney : public JourneyTest {
-protected:
-  // Both players log on, enter the room and sit at table 1.
-  void SeatBoth() {
-    ASSERT_TRUE(Service().AddAccount("first01", "Firsty", "secret123"));
-    ASSERT_TRUE(Service().AddAccount("second01", "Secondy", "secret456"));
-    ASSERT_TRUE(Service().Start());
-    m_first = &AddPlayer("first");
-    m_second = &AddPlayer("second");
-    ASSERT_TRUE(m_first->Start());
-    ASSERT_TRUE(m_second->Start());
-    ASSERT_TRUE(LogOn(*m_first, "first01", "secret123", false, true));
-    ASSERT_TRUE(LogOn(*m_second, "second01", "secret456", false, true));
-    ASSERT_TRUE(EnterRoom(*m_first, "本机房间"));
-    ASSERT_TRUE(EnterRoom(*m_second, "本机房间"));
-    ASSERT_TRUE(SitDown(*m_first, 0, 0));
-    ASSERT_TRUE(SitDown(*m_second, 0, 1));
-  }
-
-  // The first player sets the rule, both agree, and the service starts the
-  // game; m_black and m_white are then the players of each colour.
-  void StartGame(const std::string& ruleName) {
-    ASSERT_TRUE(ChooseRule(*m_first, ruleName));
-    ASSERT_TRUE(AcceptRules(*m_first));
-    ASSERT_TRUE(AcceptRules(*m_second));
-    std::vector<std::vector<std::string>> running;
-    ASSERT_TRUE(HallmoorProcess::WaitUntil([&] {
-      running = Service().Database().Query(
-          "SELECT a.account FROM games g JOIN accounts a ON a.user_id = g.black_id WHERE g.result = 'running'");
-      return running.size() == 1;
-    })) << "no game started";
-    m_black = running[0][0] == "first01" ? m_first : m_second;
-    m_white = m_black == m_first ? m_second : m_first;
-    ASSERT_TRUE(FindBoard(*m_black) && FindBoard(*m_white));
-  }
-
-  // One move by a player, seen on both boards.
-  void Play(HallmoorProcess& mover, const Move& move, int kind) {
-    const std::size_t before = BoardStones(mover).size();
-    ASSERT_TRUE(ClickPoint(mover, move.x, move.y));
-    ASSERT_TRUE(WaitForStone(mover, move.x, move.y, kind));
-    HallmoorProcess& other = &mover == m_black ? *m_white : *m_black;
-    ASSERT_TRUE(WaitForStone(other, move.x, move.y, kind));
-    ASSERT_TRUE(WaitForStoneCount(other, before + 1));
-  }
-
-  // Black and White in turn; Black first.
-  void PlayAlternately(const std::vector<Move>& black, const std::vector<Move>& white) {
-    for (std::size_t i = 0; i < black.size(); ++i) {
-      ASSERT_NO_FATAL_FAILURE(Play(*m_black, black[i], 1));
-      if (i < white.size()) {
-        ASSERT_NO_FATAL_FAILURE(Play(*m_white, white[i], 2));
-      }
-    }
-  }
-
-  std::vector<std::string> Account(const std::string& account) {
-    const auto rows = Service().Database().Query(
-        "SELECT experience, wins, losses, draws FROM accounts WHERE account = ?", {account});
-    return rows.size() == 1 ? rows[0] : std::vector<std::string>{};
-  }
-
-  HallmoorProcess* m_first = nullptr;
-  HallmoorProcess* m_second = nullptr;
-  HallmoorProcess* m_black = nullptr;
-  HallmoorProcess* m_white = nullptr;
-};
 
 // From a press on the mover's board to the stone on the opponent's screen:
 // the opponent's display is read at a spot of the point that the stone
@@ -143,7 +70,7 @@ std::size_t ShownAlternatives(HallmoorProcess& player) {
   return count;
 }
 
-class OpeningJourney : public GameJourney, public ::testing::WithParamInterface<OpeningCase> {
+class OpeningJourney : public TableJourney, public ::testing::WithParamInterface<OpeningCase> {
 protected:
   HallmoorProcess& Holder(char who) { return who == 'B' ? *m_black : *m_white; }
 
@@ -197,7 +124,7 @@ TEST_P(OpeningJourney, OpeningProcedureThenFive) {
   EXPECT_EQ(games[0][1], "3");
   EXPECT_EQ(games[0][2], std::to_string(opening.code));
   // Swaps changed who plays Black; the service keeps him as he ended.
-  EXPECT_EQ(games[0][3], m_black == m_first ? "first01" : "second01");
+  EXPECT_EQ(games[0][3], AccountOf(m_black));
 }
 
 void PrintTo(const OpeningCase& opening, std::ostream* out) { *out << opening.rule; }
@@ -221,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, OpeningJourney, ::testing::ValuesIn(kOpenings),
                            return std::string(info.param.name);
                          });
 
-TEST_F(GameJourney, PlainGameEndsWithFiveAndTheServiceKeepsIt) {
+TEST_F(TableJourney, PlainGameEndsWithFiveAndTheServiceKeepsIt) {
   ASSERT_NO_FATAL_FAILURE(SeatBoth());
-  const auto firstBefore = Account("first01");
-  const auto secondBefore = Account("second01");
+  const auto firstBefore = AccountRecord("first01");
+  const auto secondBefore = AccountRecord("second01");
   ASSERT_NO_FATAL_FAILURE(StartGame(""));
 
   // The first stone is timed from the click to the opponent's screen.
@@ -248,8 +175,8 @@ TEST_F(GameJourney, PlainGameEndsWithFiveAndTheServiceKeepsIt) {
   EXPECT_EQ(games[0][2].size(), 9u * 6);
   EXPECT_EQ(games[0][2].substr(0, 12), "070701000002");
   const bool firstWasBlack = games[0][3] == "first01";
-  const auto firstAfter = Account("first01");
-  const auto secondAfter = Account("second01");
+  const auto firstAfter = AccountRecord("first01");
+  const auto secondAfter = AccountRecord("second01");
   ASSERT_EQ(firstAfter.size(), 4u);
   ASSERT_EQ(secondAfter.size(), 4u);
   const auto& winnerBefore = firstWasBlack ? firstBefore : secondBefore;

@@ -10,6 +10,10 @@ constexpr long IDC_CHESS_BOARD = 11;
 constexpr long IDC_TABLE_CHAT = 102;
 constexpr long IDC_RULE_TYPE = 1010;
 constexpr long IDOK = 1;
+constexpr long IDCANCEL = 2;
+constexpr long IDC_NUMBER_EDIT = 1001;
+constexpr long IDC_APPROVE = 200;
+constexpr long IDC_BASE_MINUTES = 1014;
 
 int Number(const std::string& text) { return std::atoi(text.c_str()); }
 
@@ -187,4 +191,44 @@ bool SitDown(HallmoorProcess& player, int table, int chair) {
            return FindBoard(player).has_value();
          }) ||
          StepFailed("no game window after sitting at table " + std::to_string(table));
+}
+
+bool AnswerNumber(HallmoorProcess& player, int number) {
+  WindowQuery edit;
+  edit.className = "Edit";
+  edit.id = IDC_NUMBER_EDIT;
+  std::optional<ProbeWindow> found;
+  // The number dialog's own edit, not one of a combo box.
+  if (!HallmoorProcess::WaitUntil([&] { return (found = player.Find(edit)) && found->parent == found->top; })) {
+    return StepFailed("no number asked");
+  }
+  edit.parent = found->parent;
+  if (!player.TypeInto(edit, std::to_string(number))) return StepFailed("the number was not typed");
+  WindowQuery ok;
+  ok.className = "Button";
+  ok.id = IDOK;
+  ok.parent = found->top;
+  if (!player.ClickWhenReady(ok)) return StepFailed("no OK for the number");
+  return player.WaitForNoWindow(edit) || StepFailed("the number dialog stayed");
+}
+
+bool AnswerRequest(HallmoorProcess& player, const std::string& promptPart, bool agree) {
+  WindowQuery prompt;
+  prompt.className = "Static";
+  prompt.textPart = promptPart;
+  const auto found = player.WaitForWindow(prompt);
+  if (!found) return StepFailed("no request \"" + promptPart + "\"");
+  WindowQuery button;
+  button.className = "Button";
+  button.id = agree ? IDC_APPROVE : IDCANCEL;
+  button.parent = found->parent;
+  if (!player.ClickWhenReady(button)) return StepFailed("no answer button for \"" + promptPart + "\"");
+  return player.WaitForNoWindow(prompt) || StepFailed("the request \"" + promptPart + "\" stayed");
+}
+
+bool SetBaseMinutes(HallmoorProcess& player, int minutes) {
+  WindowQuery edit;
+  edit.topText = RULE_DIALOG_CAPTION;
+  edit.id = IDC_BASE_MINUTES;
+  return player.TypeInto(edit, std::to_string(minutes)) || StepFailed("the base time was not typed");
 }

@@ -57,3 +57,11 @@ bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const st
 bool ChooseRule(HallmoorProcess& player, const std::string& ruleName);
 // Presses the rule dialog's ✓ and waits for it to go.
 bool AcceptRules(HallmoorProcess& player);
+// Types a number into the number dialog the program asks with and
+// confirms it.
+bool AnswerNumber(HallmoorProcess& player, int number);
+// Answers the opponent's request (undo, draw, cancel) whose prompt holds
+// `promptPart`: "同意" or "不同意".
+bool AnswerRequest(HallmoorProcess& player, const std::string& promptPart, bool agree);
+// In the rule dialog: the base time in minutes.
+bool SetBaseMinutes(HallmoorProcess& player, int minutes);

@@ -1,0 +1,59 @@
+#include "tests/journeys/TableJourney.h"
+
+void TableJourney::SeatBoth() {
+  ASSERT_TRUE(Service().AddAccount("first01", "Firsty", "secret123"));
+  ASSERT_TRUE(Service().AddAccount("second01", "Secondy", "secret456"));
+  ASSERT_TRUE(Service().Start());
+  m_first = &AddPlayer("first");
+  m_second = &AddPlayer("second");
+  ASSERT_TRUE(m_first->Start());
+  ASSERT_TRUE(m_second->Start());
+  ASSERT_TRUE(LogOn(*m_first, "first01", "secret123", false, true));
+  ASSERT_TRUE(LogOn(*m_second, "second01", "secret456", false, true));
+  ASSERT_TRUE(EnterRoom(*m_first, "本机房间"));
+  ASSERT_TRUE(EnterRoom(*m_second, "本机房间"));
+  ASSERT_TRUE(SitDown(*m_first, 0, 0));
+  ASSERT_TRUE(SitDown(*m_second, 0, 1));
+}
+
+void TableJourney::StartGame(const std::string& ruleName, int baseMinutes) {
+  ASSERT_TRUE(ChooseRule(*m_first, ruleName));
+  if (baseMinutes > 0) {
+    ASSERT_TRUE(SetBaseMinutes(*m_first, baseMinutes));
+  }
+  ASSERT_TRUE(AcceptRules(*m_first));
+  ASSERT_TRUE(AcceptRules(*m_second));
+  std::vector<std::vector<std::string>> running;
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] {
+    running = Service().Database().Query(
+        "SELECT a.account FROM games g JOIN accounts a ON a.user_id = g.black_id WHERE g.result = 'running'");
+    return running.size() == 1;
+  })) << "no game started";
+  m_black = running[0][0] == "first01" ? m_first : m_second;
+  m_white = m_black == m_first ? m_second : m_first;
+  ASSERT_TRUE(FindBoard(*m_black) && FindBoard(*m_white));
+}
+
+void TableJourney::Play(HallmoorProcess& mover, const Move& move, int kind) {
+  const std::size_t before = BoardStones(mover).size();
+  ASSERT_TRUE(ClickPoint(mover, move.x, move.y));
+  ASSERT_TRUE(WaitForStone(mover, move.x, move.y, kind));
+  HallmoorProcess& other = &mover == m_black ? *m_white : *m_black;
+  ASSERT_TRUE(WaitForStone(other, move.x, move.y, kind));
+  ASSERT_TRUE(WaitForStoneCount(other, before + 1));
+}
+
+void TableJourney::PlayAlternately(const std::vector<Move>& black, const std::vector<Move>& white) {
+  for (std::size_t i = 0; i < black.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(Play(*m_black, black[i], 1));
+    if (i < white.size()) {
+      ASSERT_NO_FATAL_FAILURE(Play(*m_white, white[i], 2));
+    }
+  }
+}
+
+std::vector<std::string> TableJourney::AccountRecord(const std::string& account) {
+  const auto rows =
+      Service().Database().Query("SELECT experience, wins, losses, draws FROM accounts WHERE account = ?", {account});
+  return rows.size() == 1 ? rows[0] : std::vector<std::string>{};
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Journeys of two players at one table: accounts "first01" (Firsty) and
+// "second01" (Secondy) log on, enter the room and sit at table 1, then play
+// games whose colours the service decides.
+
+#include <string>
+#include <vector>
+
+#include "tests/journeys/GameSteps.h"
+#include "tests/journeys/Journey.h"
+
+struct Move {
+  int x, y;
+};
+
+class TableJourney : public JourneyTest {
+protected:
+  // Both players log on, enter the room and sit at table 1.
+  void SeatBoth();
+  // The first player sets the rule ("" keeps the room's) and the base time
+  // (0 keeps it), both agree, and the service starts the game; m_black and
+  // m_white are then the players of each colour.
+  void StartGame(const std::string& ruleName, int baseMinutes = 0);
+  // One move by a player, seen on both boards.
+  void Play(HallmoorProcess& mover, const Move& move, int kind);
+  // Black and White in turn; Black first.
+  void PlayAlternately(const std::vector<Move>& black, const std::vector<Move>& white);
+  // Experience, wins, losses and draws of an account as the service keeps them.
+  std::vector<std::string> AccountRecord(const std::string& account);
+  const char* AccountOf(const HallmoorProcess* player) const { return player == m_first ? "first01" : "second01"; }
+
+  HallmoorProcess* m_first = nullptr;
+  HallmoorProcess* m_second = nullptr;
+  HallmoorProcess* m_black = nullptr;
+  HallmoorProcess* m_white = nullptr;
+};
