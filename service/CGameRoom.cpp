@@ -112,6 +112,7 @@ tagGameRuleInfo CGameRoom::RoomDefaultRule() {
 
 tagGameRuleInfo CGameRoom::DefaultRule() const {
   tagGameRuleInfo rule = RoomDefaultRule();
+  rule.cbRuleType = m_Kind.defaultRuleType;
   if (m_Kind.matchRoom != 0) {
     SET_RECORD_TEXT(rule, szDescription, u"本机比赛房间");
     rule.cbGameMode = GAME_MODE_MATCH;

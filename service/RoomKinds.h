@@ -1,8 +1,10 @@
 #pragma once
 // The rooms the service runs, one on each port from the room port on: an
-// ordinary room, an anonymous room that gives the seats itself, and a
-// match room that plays its own rule. Each has its server id, name, type
-// and rule bits, as the game list and the room configuration carry them.
+// ordinary room, an anonymous room that gives the seats itself, a match
+// room that plays its own rule, and a room whose default rule is the first
+// of the opening rules, so that its rule dialog offers that family. Each has
+// its server id, name, type and rule bits, as the game list and the room
+// configuration carry them, and the opening rule of its default rule.
 
 #include <array>
 
@@ -15,6 +17,7 @@ struct tagRoomKind {
   DWORD serverRule;
   // 1: the room's default rule is played (match mode).
   BYTE matchRoom;
+  BYTE defaultRuleType;
 };
 
 namespace RoomKinds {
@@ -29,10 +32,11 @@ constexpr DWORD RULE_NO_ENTRY = 0x1000;
 constexpr DWORD RULE_NO_PLAY = 0x2000;
 constexpr DWORD RULE_NO_LOOKON = 0x4000;
 
-constexpr std::array<tagRoomKind, 3> ALL = {{
-    {1, u"Kestrimo 本机房间", 0, 0, 0},
-    {2, u"Kestrimo 防作弊房间", 0, RULE_ANONYMOUS | RULE_NO_TABLE_LOCK, 0},
-    {3, u"Kestrimo 比赛房间", 0, RULE_NO_TABLE_LOCK, 1},
+constexpr std::array<tagRoomKind, 4> ALL = {{
+    {1, u"Kestrimo 本机房间", 0, 0, 0, 6},
+    {2, u"Kestrimo 防作弊房间", 0, RULE_ANONYMOUS | RULE_NO_TABLE_LOCK, 0, 6},
+    {3, u"Kestrimo 比赛房间", 0, RULE_NO_TABLE_LOCK, 1, 6},
+    {4, u"Kestrimo 开局规则房间", 0, 0, 0, 0},
 }};
 
 }  // namespace RoomKinds

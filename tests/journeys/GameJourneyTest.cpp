@@ -40,22 +40,26 @@ double StoneLatencyMs(HallmoorProcess& mover, HallmoorProcess& opponent, const M
 
 // One step of an opening, by the player who holds a colour at that moment.
 struct OpeningStep {
-  enum Kind { Place, Seen, Prompt, Swap, Submit } kind;
+  enum Kind { Place, Count, Seen, Prompt, Swap, Submit, Question, Alternatives } kind;
   char who;  // 'B' the player of Black, 'W' of White
-  int x = 0, y = 0;  // Place: the point; Seen: how many stones
-  std::string text;  // Prompt: a part of the prompt
+  int x = 0, y = 0;  // Place: the point; Count: the number; Seen, Alternatives: how many
+  std::string text;  // Prompt: a part of the prompt; Question: a part of the question
 };
 
 OpeningStep PlaceAt(char who, int x, int y) { return {OpeningStep::Place, who, x, y, {}}; }
+OpeningStep CountOf(char who, int count) { return {OpeningStep::Count, who, count, 0, {}}; }
 OpeningStep SeenBoth(int stones) { return {OpeningStep::Seen, 'B', stones, 0, {}}; }
 OpeningStep PromptTo(char who, std::string text) { return {OpeningStep::Prompt, who, 0, 0, std::move(text)}; }
 OpeningStep SwapBy(char who) { return {OpeningStep::Swap, who, 0, 0, {}}; }
 OpeningStep SubmitBy(char who) { return {OpeningStep::Submit, who, 0, 0, {}}; }
+OpeningStep NoTo(char who, std::string question) { return {OpeningStep::Question, who, 0, 0, std::move(question)}; }
+OpeningStep AlternativesSeen(char who, int count) { return {OpeningStep::Alternatives, who, count, 0, {}}; }
 
 // The steps of a rule's opening, ending with Black to move; then Black makes
 // five along row 12 while White plays down column 14.
 struct OpeningCase {
   const char* name;
+  const char* room;
   const char* rule;
   int code;
   std::vector<OpeningStep> steps;
@@ -86,6 +90,9 @@ protected:
         })) << "the click at " << step.x << "," << step.y << " placed nothing";
         break;
       }
+      case OpeningStep::Count:
+        ASSERT_TRUE(AnswerNumber(player, step.x));
+        break;
       case OpeningStep::Seen:
         ASSERT_TRUE(WaitForStoneCount(*m_black, std::size_t(step.x)));
         ASSERT_TRUE(WaitForStoneCount(*m_white, std::size_t(step.x)));
@@ -100,13 +107,20 @@ protected:
       case OpeningStep::Submit:
         ASSERT_TRUE(ClickGameButton(player, GameButton::Submit));
         break;
+      case OpeningStep::Question:
+        ASSERT_TRUE(AnswerMessageBox(player, step.text, "否"));
+        break;
+      case OpeningStep::Alternatives:
+        ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return ShownAlternatives(player) == std::size_t(step.x); }))
+            << "the board does not show " << step.x << " alternatives";
+        break;
     }
   }
 };
 
 TEST_P(OpeningJourney, OpeningProcedureThenFive) {
   const OpeningCase& opening = GetParam();
-  ASSERT_NO_FATAL_FAILURE(SeatBoth());
+  ASSERT_NO_FATAL_FAILURE(SeatBoth(opening.room));
   ASSERT_NO_FATAL_FAILURE(StartGame(opening.rule));
   for (const OpeningStep& step : opening.steps) ASSERT_NO_FATAL_FAILURE(Run(step));
   std::vector<Move> black, white;
@@ -130,14 +144,48 @@ TEST_P(OpeningJourney, OpeningProcedureThenFive) {
 void PrintTo(const OpeningCase& opening, std::ostream* out) { *out << opening.rule; }
 
 const OpeningCase kOpenings[] = {
-    {"Free", "无禁手规则", 7, {}},
+    // The opening rules with Black's forbidden points, offered in a room
+    // whose default rule is of that family.
+    {"ThreeSwapFiveMany", OPENING_RULES_ROOM, "三手交换五手多打规则", 0,
+     {PromptTo('B', "(0) 请在棋盘上连续摆三颗棋子并声明第五手棋的打点数量.对方有权交换."), PlaceAt('B', 7, 7),
+      PlaceAt('B', 8, 6), PlaceAt('B', 9, 7), CountOf('B', 2), SeenBoth(3), PromptTo('W', "(3) 您有权交换."),
+      PlaceAt('W', 5, 10), SeenBoth(4), PromptTo('B', "(4) 请在棋盘中放上2个不同的第五子."), PlaceAt('B', 10, 10),
+      PlaceAt('B', 3, 2), AlternativesSeen('W', 2), PromptTo('W', "(5) 请选择一个打点并继续下第六手棋."),
+      PlaceAt('W', 10, 10), PlaceAt('W', 12, 2), SeenBoth(6)}},
+    {"ThreeSwapFiveTwo", OPENING_RULES_ROOM, "三手交换五手两打规则", 5,
+     {PromptTo('B', "(0) 请在棋盘上连续摆三颗棋子.对方有权交换."), PlaceAt('B', 7, 7), PlaceAt('B', 8, 6),
+      PlaceAt('B', 9, 7), SeenBoth(3), PromptTo('W', "(3) 您有权交换."), PlaceAt('W', 5, 10), SeenBoth(4),
+      PromptTo('B', "(4) 请在棋盘中放上2个不同的第五子."), PlaceAt('B', 10, 10), PlaceAt('B', 3, 2),
+      AlternativesSeen('W', 2), PromptTo('W', "(5) 请选择一个打点并继续下第六手棋."), PlaceAt('W', 3, 2),
+      PlaceAt('W', 12, 2), SeenBoth(6)}},
+    {"Soosorv", OPENING_RULES_ROOM, "索索夫规则", 1,
+     {PromptTo('B', "(0) 请在棋盘上连续摆三颗棋子.对方有权交换."), PlaceAt('B', 7, 7), PlaceAt('B', 8, 6),
+      PlaceAt('B', 9, 7), SeenBoth(3),
+      PromptTo('W', "2.在棋盘任意位置落下一颗白子并声明第五手棋的打点数量(1-8).对方有权交换."), PlaceAt('W', 5, 10),
+      CountOf('W', 2), SeenBoth(4), PromptTo('B', "(4) 对方提出第五手的打点数量为2个.您有权选择:"),
+      PlaceAt('B', 10, 10), PlaceAt('B', 3, 2), AlternativesSeen('W', 2),
+      PromptTo('W', "(5) 请选择一个打点并继续下第六手棋."), PlaceAt('W', 10, 10), PlaceAt('W', 12, 2), SeenBoth(6)}},
+    {"Taraguchi", OPENING_RULES_ROOM, "塔拉-山口规则", 2,
+     {PromptTo('B', "(0) 请在棋盘天元摆放第一颗棋子,对方有权交换."), PlaceAt('B', 7, 7), SeenBoth(1),
+      PromptTo('W', "2.在棋盘中心3*3范围内摆放一颗棋子,对方有权交换."), PlaceAt('W', 8, 6), SeenBoth(2),
+      PromptTo('B', "2.在棋盘中心5*5范围内摆放一颗棋子,对方有权交换."), PlaceAt('B', 9, 7), SeenBoth(3),
+      PromptTo('W', "2.在棋盘中心7*7范围内摆放一颗棋子,对方有权交换."), PlaceAt('W', 5, 10), SeenBoth(4),
+      NoTo('B', "你希望提供7个不同的第5子吗？"), PlaceAt('B', 10, 10), SeenBoth(5),
+      PromptTo('W', "(5) 您有权选择交换."), PlaceAt('W', 12, 2), SeenBoth(6)}},
+    // Each of the first five stones is placed alone and submitted.
+    {"Alternating", OPENING_RULES_ROOM, "连换规则", 3,
+     {PromptTo('B', "(0) 您有权选择:\n1.只下一手棋,并按提交按钮;"), PlaceAt('B', 7, 7), SubmitBy('B'), SeenBoth(1),
+      PromptTo('W', "(1) 您有权选择:\n1.只下一手棋,并按提交按钮;"), PlaceAt('W', 8, 6), SubmitBy('W'), SeenBoth(2),
+      PlaceAt('B', 9, 7), SubmitBy('B'), SeenBoth(3), PlaceAt('W', 5, 10), SubmitBy('W'), SeenBoth(4),
+      PlaceAt('B', 10, 10), SubmitBy('B'), SeenBoth(5), PlaceAt('W', 12, 2), SeenBoth(6)}},
+    {"Free", ORDINARY_ROOM, "无禁手规则", 7, {}},
     // White swaps after the first stone and plays on as Black; the other
     // player places the second stone as White.
-    {"FreeOneSwap", "无禁手一手交换规则", 8,
+    {"FreeOneSwap", ORDINARY_ROOM, "无禁手一手交换规则", 8,
      {PlaceAt('B', 7, 7), SeenBoth(1), PromptTo('W', "(1) 您有权交换."), SwapBy('W'), PlaceAt('W', 8, 6),
       SeenBoth(2), PlaceAt('B', 9, 7), SeenBoth(3), PlaceAt('W', 12, 2), SeenBoth(4)}},
     // The three stones go anywhere; White places one stone and submits it.
-    {"FreeTwoSwaps", "无禁手两次交换规则", 9,
+    {"FreeTwoSwaps", ORDINARY_ROOM, "无禁手两次交换规则", 9,
      {PromptTo('B', "(0) 请在棋盘上任意位置连续摆三颗棋子.对方有权交换."), PlaceAt('B', 1, 1), PlaceAt('B', 8, 6),
       PlaceAt('B', 9, 7), SeenBoth(3), PromptTo('W', "2.只下一手棋,并按提交按钮;"), PlaceAt('W', 5, 10),
       SubmitBy('W'), SeenBoth(4), PlaceAt('B', 10, 10), SeenBoth(5), PlaceAt('W', 12, 2), SeenBoth(6)}},

@@ -1,6 +1,6 @@
 #include "tests/journeys/TableJourney.h"
 
-void TableJourney::SeatBoth() {
+void TableJourney::SeatBoth(const std::string& room) {
   ASSERT_TRUE(Service().AddAccount("first01", "Firsty", "secret123"));
   ASSERT_TRUE(Service().AddAccount("second01", "Secondy", "secret456"));
   ASSERT_TRUE(Service().Start());
@@ -10,8 +10,8 @@ void TableJourney::SeatBoth() {
   ASSERT_TRUE(m_second->Start());
   ASSERT_TRUE(LogOn(*m_first, "first01", "secret123", false, true));
   ASSERT_TRUE(LogOn(*m_second, "second01", "secret456", false, true));
-  ASSERT_TRUE(EnterRoom(*m_first, "本机房间"));
-  ASSERT_TRUE(EnterRoom(*m_second, "本机房间"));
+  ASSERT_TRUE(EnterRoom(*m_first, room));
+  ASSERT_TRUE(EnterRoom(*m_second, room));
   ASSERT_TRUE(SitDown(*m_first, 0, 0));
   ASSERT_TRUE(SitDown(*m_second, 0, 1));
 }

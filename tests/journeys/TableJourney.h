@@ -9,14 +9,19 @@
 #include "tests/journeys/GameSteps.h"
 #include "tests/journeys/Journey.h"
 
+// Parts of the service's room names, as the server tree shows them.
+inline constexpr const char* ORDINARY_ROOM = "本机房间";
+inline constexpr const char* OPENING_RULES_ROOM = "开局规则房间";
+
 struct Move {
   int x, y;
 };
 
 class TableJourney : public JourneyTest {
 protected:
-  // Both players log on, enter the room and sit at table 1.
-  void SeatBoth();
+  // Both players log on, enter the room (the ordinary one unless named) and
+  // sit at table 1.
+  void SeatBoth(const std::string& room = ORDINARY_ROOM);
   // The first player sets the rule ("" keeps the room's) and the base time
   // (0 keeps it), both agree, and the service starts the game; m_black and
   // m_white are then the players of each colour.
