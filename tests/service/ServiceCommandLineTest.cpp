@@ -21,12 +21,12 @@ TEST(ServiceCommandLine, TakesGoodCommandsAndRefusesBadOnesWithAMessage) {
       {{"serve", "/tmp/data", ""}, false, 0, 0},
       {{"serve", "/tmp/data", "0008480"}, false, 0, 0},
       {{"serve", "/tmp/data", "8480", "8480"}, false, 0, 0},
-      // The rooms take the room port and the two after it.
-      {{"serve", "/tmp/data", "8482", "8480"}, false, 0, 0},
-      {{"serve", "/tmp/data", "8483", "8480"}, true, 8483, 8480},
+      // The rooms take the room port and the three after it.
+      {{"serve", "/tmp/data", "8483", "8480"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8484", "8480"}, true, 8484, 8480},
       {{"serve", "/tmp/data", "8479", "8480"}, true, 8479, 8480},
-      {{"serve", "/tmp/data", "8300", "65534"}, false, 0, 0},
-      {{"serve", "/tmp/data", "8300", "65533"}, true, 8300, 65533},
+      {{"serve", "/tmp/data", "8300", "65533"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8300", "65532"}, true, 8300, 65532},
       {{"serve", "/tmp/data", "8480", "8481", "8482"}, false, 0, 0},
       {{"serve", ""}, false, 0, 0},
       {{"serve"}, false, 0, 0},
