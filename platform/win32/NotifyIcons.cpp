@@ -12,6 +12,7 @@
 #include "platform/win32/GdiObject.h"
 #include "platform/win32/InputRouter.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/NotifyIconTip.h"
 #include "platform/win32/NotifyIcons.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinNotifyIcon.h"
@@ -63,6 +64,12 @@ UINT MouseMessage(NotifyIcon& icon, const TrayPointer& pointer) {
 void Deliver(HWND hwnd, UINT id, const TrayPointer& pointer) {
   NotifyIcon* icon = Find(hwnd, id);
   if (icon == nullptr) return;
+  if (pointer.kind == TrayPointer::Kind::Move && GetCapture() == nullptr) {
+    NotifyIconPointerRests(icon->tip, POINT{pointer.rootX, pointer.rootY});
+  } else {
+    HideNotifyIconTip();
+  }
+  if (pointer.kind == TrayPointer::Kind::Leave) return;
   if (pointer.kind == TrayPointer::Kind::Release && pointer.button == icon->swallowedButton) {
     icon->swallowedButton = 0;
     return;
@@ -129,6 +136,7 @@ BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
       return TRUE;
     case NIM_DELETE:
       if (icon == nullptr) return FALSE;
+      HideNotifyIconTip();
       Icons().erase(std::remove_if(Icons().begin(), Icons().end(),
                                    [icon](const auto& held) { return held.get() == icon; }),
                     Icons().end());

@@ -19,6 +19,46 @@ HGDIOBJ FontOr(HFONT font) { return font ? HGDIOBJ(font) : ::GetStockObject(DEFA
 
 }  // namespace
 
+void ShowTipBox(HWND hwnd, const std::u16string& text, HFONT font, int maxWidth, POINT cursor) {
+  HDC dc = ::GetDC(hwnd);
+  HGDIOBJ old = ::SelectObject(dc, FontOr(font));
+  RECT measure{0, 0, maxWidth > 0 ? maxWidth : 10000, 0};
+  ::DrawTextW(dc, text.c_str(), int(text.size()), &measure,
+              DT_CALCRECT | DT_NOPREFIX | (maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+  ::SelectObject(dc, old);
+  ::ReleaseDC(hwnd, dc);
+  const int width = measure.right - measure.left + 2 * kPadding;
+  const int height = measure.bottom - measure.top + 2 * kPadding;
+  const int x = std::min<int>(cursor.x, ::GetSystemMetrics(SM_CXSCREEN) - width);
+  int y = cursor.y + kCursorGap;
+  if (y + height > ::GetSystemMetrics(SM_CYSCREEN)) y = cursor.y - height - 2;
+  ::SetWindowPos(hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
+  ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  ::InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void PaintTipBox(HWND hwnd, const std::u16string& text, HFONT font) {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(hwnd, &ps);
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  HBRUSH back = ::CreateSolidBrush(ControlTheme::kInfo);
+  HBRUSH frame = ::CreateSolidBrush(view_colors::kTipFrame);
+  ::FillRect(dc, &client, back);
+  ::FrameRect(dc, &client, frame);
+  if (!text.empty()) {
+    HGDIOBJ old = ::SelectObject(dc, FontOr(font));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ControlTheme::kText);
+    RECT area{kPadding, kPadding - 1, client.right - kPadding, client.bottom - kPadding};
+    ::DrawTextW(dc, text.c_str(), int(text.size()), &area, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+    ::SelectObject(dc, old);
+  }
+  ::DeleteObject(back);
+  ::DeleteObject(frame);
+  ::EndPaint(hwnd, &ps);
+}
+
 LRESULT ToolTipControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return ControlInstances<ToolTipControl>::Proc(hwnd, message, wParam, lParam);
 }
@@ -97,26 +137,8 @@ LRESULT ToolTipControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: Hide(); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(m_hwnd, &ps);
-      RECT client{};
-      ::GetClientRect(m_hwnd, &client);
-      HBRUSH back = ::CreateSolidBrush(ControlTheme::kInfo);
-      HBRUSH frame = ::CreateSolidBrush(view_colors::kTipFrame);
-      ::FillRect(dc, &client, back);
-      ::FrameRect(dc, &client, frame);
-      if (m_current >= 0 && m_current < int(m_tools.size())) {
-        const std::u16string& text = m_tools[std::size_t(m_current)].text;
-        HGDIOBJ old = ::SelectObject(dc, FontOr(m_font));
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, ControlTheme::kText);
-        RECT area{kPadding, kPadding - 1, client.right - kPadding, client.bottom - kPadding};
-        ::DrawTextW(dc, text.c_str(), int(text.size()), &area, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
-        ::SelectObject(dc, old);
-      }
-      ::DeleteObject(back);
-      ::DeleteObject(frame);
-      ::EndPaint(m_hwnd, &ps);
+      const bool current = m_current >= 0 && m_current < int(m_tools.size());
+      PaintTipBox(m_hwnd, current ? m_tools[std::size_t(m_current)].text : std::u16string(), m_font);
       return 0;
     }
     default: return ::DefWindowProc(m_hwnd, message, wParam, lParam);
@@ -175,23 +197,9 @@ void ToolTipControl::Show() {
   if (m_current < 0 || m_current >= int(m_tools.size())) return;
   const std::u16string& text = m_tools[std::size_t(m_current)].text;
   if (text.empty()) return;
-  HDC dc = ::GetDC(m_hwnd);
-  HGDIOBJ old = ::SelectObject(dc, FontOr(m_font));
-  RECT measure{0, 0, m_maxWidth > 0 ? m_maxWidth : 10000, 0};
-  ::DrawTextW(dc, text.c_str(), int(text.size()), &measure,
-              DT_CALCRECT | DT_NOPREFIX | (m_maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
-  ::SelectObject(dc, old);
-  ::ReleaseDC(m_hwnd, dc);
   POINT cursor{};
   ::GetCursorPos(&cursor);
-  const int width = measure.right - measure.left + 2 * kPadding;
-  const int height = measure.bottom - measure.top + 2 * kPadding;
-  const int x = std::min<int>(cursor.x, ::GetSystemMetrics(SM_CXSCREEN) - width);
-  int y = cursor.y + kCursorGap;
-  if (y + height > ::GetSystemMetrics(SM_CYSCREEN)) y = cursor.y - height - 2;
-  ::SetWindowPos(m_hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
-  ::ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
-  ::InvalidateRect(m_hwnd, nullptr, TRUE);
+  ShowTipBox(m_hwnd, text, m_font, m_maxWidth, cursor);
   m_shown = true;
   ::SetTimer(m_hwnd, kPopTimer, m_autoPop, nullptr);
 }

@@ -10,6 +10,12 @@
 
 #include "platform/win32/CommCtrl.h"
 
+// The tip's box, for every tip window: sized to the text (broken at
+// maxWidth when positive), placed by the cursor within the screen and shown
+// without activation; painted in the tip's colours.
+void ShowTipBox(HWND hwnd, const std::u16string& text, HFONT font, int maxWidth, POINT cursor);
+void PaintTipBox(HWND hwnd, const std::u16string& text, HFONT font);
+
 class ToolTipControl {
 public:
   explicit ToolTipControl(HWND hwnd) : m_hwnd(hwnd) {}

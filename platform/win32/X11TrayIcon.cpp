@@ -22,7 +22,7 @@ constexpr unsigned long kXembedVersion = 0;
 constexpr unsigned long kXembedMapped = 1;
 constexpr int kFirstSize = 24;
 constexpr long kIconEvents = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                             PointerMotionMask;
+                             PointerMotionMask | LeaveWindowMask;
 
 std::vector<X11TrayIcon*>& Icons() {
   static std::vector<X11TrayIcon*> icons;
@@ -346,6 +346,12 @@ void X11TrayIcon::Handle(void* xevent) {
       if (m_onPointer) {
         m_onPointer(TrayPointer{TrayPointer::Kind::Move, 0, event.xmotion.x_root, event.xmotion.y_root,
                                 event.xmotion.time});
+      }
+      break;
+    case LeaveNotify:
+      if (m_onPointer) {
+        m_onPointer(TrayPointer{TrayPointer::Kind::Leave, 0, event.xcrossing.x_root, event.xcrossing.y_root,
+                                event.xcrossing.time});
       }
       break;
     default:

@@ -11,8 +11,8 @@
 #include <vector>
 
 struct TrayPointer {
-  enum class Kind { Move, Press, Release } kind;
-  unsigned button;  // 1 left, 2 middle, 3 right; 0 for a move
+  enum class Kind { Move, Press, Release, Leave } kind;
+  unsigned button;  // 1 left, 2 middle, 3 right; 0 for a move or leave
   int rootX;
   int rootY;
   unsigned long time;  // the X server's milliseconds

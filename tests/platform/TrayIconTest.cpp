@@ -181,6 +181,36 @@ TEST_F(TrayIconTest, TheIconDocksIsDrawnAtTheTraysSizeAndItsClicksReachTheCallba
   EXPECT_TRUE(Eventually(&tray, [&] { return tray.Gone().size() == 1; })) << "the icon stayed in the tray";
 }
 
+TEST_F(TrayIconTest, TheTipShowsWhileThePointerRestsOnTheIcon) {
+  if (!OnX11()) GTEST_SKIP() << "needs an X display";
+  FakeTray tray(24);
+  ASSERT_TRUE(tray.Open());
+  NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP, MakeIcon(kRed, kRed), u"Kestrimo 提示");
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data));
+  ASSERT_TRUE(Eventually(&tray, [&] { return tray.Icons().size() == 1 && tray.Pixel(tray.Latest(), 5, 5) == kRed; }));
+  int x = 0, y = 0;
+  tray.Centre(tray.Latest(), x, y);
+  ::Display* d = tray.Connection();
+  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+  XSync(d, False);
+  HWND tip = nullptr;
+  ASSERT_TRUE(Eventually(&tray, [&] {
+    tip = FindWindow(u"NotifyIconTip", nullptr);
+    return tip != nullptr && IsWindowVisible(tip);
+  })) << "no tip";
+  WCHAR text[64] = {};
+  GetWindowText(tip, text, 64);
+  EXPECT_EQ(std::u16string(text), u"Kestrimo 提示");
+  RECT where{};
+  GetWindowRect(tip, &where);
+  EXPECT_LE(std::abs(where.top - y), 40) << "the tip is not by the pointer";
+  // The pointer leaves: the tip goes.
+  XTestFakeMotionEvent(d, DefaultScreen(d), 20, 600, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(Eventually(&tray, [&] { return !IsWindowVisible(tip); }));
+  EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
+}
+
 TEST_F(TrayIconTest, APressWhileTheProgramHoldsTheCaptureEndsItAndIsNotReported) {
   if (!OnX11()) GTEST_SKIP() << "needs an X display";
   FakeTray tray(24);
