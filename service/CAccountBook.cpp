@@ -17,7 +17,8 @@ std::unique_ptr<CServiceDatabase> InMemoryDatabase() {
 constexpr const char* kAccountColumns =
     "SELECT a.user_id, a.account, a.nickname, a.face_id, a.gender, a.country, a.province, a.email, a.rating,"
     " a.experience, a.silver, a.ingots, a.wins, a.losses, a.draws, a.society_id, COALESCE(s.name, ''),"
-    " a.society_role, (SELECT COUNT(*) FROM mail m WHERE m.to_user = a.user_id AND m.read = 0)"
+    " a.society_role, (SELECT COUNT(*) FROM mail m WHERE m.to_user = a.user_id AND m.read = 0),"
+    " a.custom_face_id, a.signature, a.match_points"
     " FROM accounts a LEFT JOIN societies s ON s.society_id = a.society_id ";
 
 tagServiceAccount ReadAccount(const CSqlStatement& row) {
@@ -41,6 +42,9 @@ tagServiceAccount ReadAccount(const CSqlStatement& row) {
   entry.societyName = row.Text16(16);
   entry.societyRole = BYTE(row.Integer(17));
   entry.unreadMail = DWORD(row.Integer(18));
+  entry.customFaceId = DWORD(row.Integer(19));
+  entry.signature = row.Text16(20);
+  entry.matchPoints = DWORD(row.Integer(21));
   return entry;
 }
 

@@ -16,6 +16,9 @@ struct tagServiceAccount {
   std::u16string account;
   std::u16string nickname;
   WORD faceId = 0;
+  // The custom face's id, 0 without one.
+  DWORD customFaceId = 0;
+  std::u16string signature;
   BYTE gender = 1;
   BYTE country = 0;
   BYTE province = 0;
@@ -31,6 +34,7 @@ struct tagServiceAccount {
   std::u16string societyName;
   BYTE societyRole = 0;
   DWORD unreadMail = 0;
+  DWORD matchPoints = 0;
 };
 
 class CAccountBook {

@@ -168,6 +168,13 @@ void CGameRoom::EndAllGames() {
   }
 }
 
+std::vector<tagServiceAccount> CGameRoom::PresentAccounts() {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  std::vector<tagServiceAccount> present;
+  for (const auto& [id, member] : m_Members) present.push_back(member->account);
+  return present;
+}
+
 bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DWORD& userId) {
   tagRoomLogonUserID request{};
   if (!ReadExact(data, request)) return false;
@@ -280,6 +287,8 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GF_GAME && sub == SUB_C_USER_BET) return OnBet(member, unit.data);
   if (main == MDM_GF_GAME && (sub == SUB_C_SET_FLAG || sub == SUB_C_OPEN_MANUAL)) return OnReviewCommand(member, sub, unit.data);
   if (main == MDM_GF_GAME) return OnGameCommand(member, unit);
+  if (const auto service = m_ServiceHandlers.find(main); service != m_ServiceHandlers.end())
+    return service->second(*member.session, member.account, sub, unit.data);
   // Other commands are not served here and are ignored.
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,6 +74,14 @@ public:
   // Ends every running game as unfinished: nobody wins, no record changes.
   // The service calls it before it stops.
   void EndAllGames();
+  // The accounts of the users in the room now.
+  std::vector<tagServiceAccount> PresentAccounts();
+  // Serves every request of one main command (the lobby services that
+  // travel on the room's connection) for the user of the link; false
+  // ends the link. Set before the room serves.
+  using ServiceHandler =
+      std::function<bool(CPeerSession& session, const tagServiceAccount& user, WORD sub, const std::vector<BYTE>& data)>;
+  void SetServiceHandler(WORD main, ServiceHandler handler) { m_ServiceHandlers[main] = std::move(handler); }
 
 private:
   struct tagMember;
@@ -226,4 +235,5 @@ private:
   std::condition_variable m_StopTicking;
   bool m_bStopping = false;
   std::thread m_Ticker;
+  std::map<WORD, ServiceHandler> m_ServiceHandlers;
 };

@@ -3,7 +3,10 @@
 #include <random>
 
 #include "lobby/shell/LogonRecords.h"
+#include "lobby/shell/SearchUserRecords.h"
+#include "lobby/shell/tagPacketItemHead.h"
 #include "lobby/services/MailRecords.h"
+#include "lobby/services/MatchRecords.h"
 #include "lobby/services/ManualRecords.h"
 #include "lobby/services/RankRecords.h"
 #include "lobby/services/StoreRecords.h"
@@ -25,16 +28,23 @@ bool SendUpdateDemand(CPeerSession& session) {
 CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
     : m_Accounts(accounts),
       m_Mail(accounts.Database()),
+      m_Matches(accounts.Database()),
       m_Ranks(accounts.Database()),
       m_Society(accounts.Database()),
       m_Store(accounts.Database()),
       m_Records(accounts.Database()),
       m_User(accounts),
       m_Faces(accounts.Database()),
-      m_Rooms{{std::move(room), &onlineCount}} {}
+      m_Rooms{{std::move(room), &onlineCount}},
+      m_Search(accounts.Database(), KIND_ID) {}
 
 void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount) {
   m_Rooms.push_back({std::move(room), &onlineCount});
+}
+
+void CLogonService::SetRoomRoster(WORD serverId, CSearchService::Roster roster) {
+  for (const tagPublishedRoom& published : m_Rooms)
+    if (published.room.wServerID == serverId) m_Search.AddRoom(serverId, published.room.name, std::move(roster));
 }
 
 DWORD CLogonService::TotalOnline() const {
@@ -67,6 +77,8 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     else if (main == MDM_GP_MANUAL) good = m_Records.Handle(session, sub, unit.data);
     else if (main == MDM_GP_USER_SERVICE && CFaceService::IsFaceRequest(sub)) good = m_Faces.Handle(session, sub, unit.data);
     else if (main == MDM_GP_USER_SERVICE) good = m_User.Handle(session, sub, unit.data);
+    else if (main == MDM_GP_REMOTE_SEARCH) good = m_Search.Handle(session, sub, unit.data);
+    else if (main == MDM_GP_MATCH) good = m_Matches.Handle(session, sub, unit.data);
     // A request of the wrong size ends the link; unknown ones are ignored.
     if (!good) break;
   }
@@ -159,6 +171,7 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
   tagLogonSuccess record{};
   record.dwUserID = entry.userId;
   record.wFaceID = entry.faceId;
+  record.dwCustomID = entry.customFaceId;
   SET_RECORD_TEXT(record, szAccounts, entry.account);
   SET_RECORD_TEXT(record, szNickName, entry.nickname);
   record.cbGender = entry.gender;
@@ -168,6 +181,7 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
   SET_RECORD_TEXT(record, szSocietyName, entry.societyName);
   record.cbSocietyPosition = entry.societyRole;
   record.dwRatingScore = DWORD(entry.rating);
+  record.dwMatchPoints = entry.matchPoints;
   record.dwExperience = entry.experience;
   record.dwWinCount = entry.wins;
   record.dwLostCount = entry.losses;
@@ -175,7 +189,16 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
   record.dwIngot = entry.ingots;
   record.qwSilver = ULONGLONG(entry.silver);
   record.cbUnread = BYTE(entry.unreadMail < 255 ? entry.unreadMail : 255);
-  session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_SUCCESS, &record, sizeof record);
+  std::vector<BYTE> success;
+  AppendRecord(success, record);
+  // The signature follows as an item, with its NUL, when there is one.
+  if (!entry.signature.empty()) {
+    std::u16string signature = entry.signature.substr(0, MAX_UNDER_WRITE_BYTES / sizeof(WCHAR) - 1);
+    signature.push_back(u'\0');
+    AppendRecord(success, tagPacketItemHead{WORD(signature.size() * sizeof(WCHAR)), DTP_UNDER_WRITE});
+    AppendText(success, signature);
+  }
+  session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_SUCCESS, success.data(), success.size());
   SendGameList(session);
   const tagLogonFinish finish{};
   return session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_FINISH, &finish, sizeof finish);

@@ -14,9 +14,11 @@
 #include "service/CAccountBook.h"
 #include "service/CFaceService.h"
 #include "service/CMailService.h"
+#include "service/CMatchService.h"
 #include "service/CRankService.h"
 #include "service/CPeerSession.h"
 #include "service/CRecordService.h"
+#include "service/CSearchService.h"
 #include "service/CSocietyService.h"
 #include "service/CStoreService.h"
 #include "service/CUserService.h"
@@ -43,6 +45,9 @@ public:
   // code can be mailed and recovery is refused.
   using MailSink = std::function<void(const std::u16string& email, const std::u16string& account, DWORD code)>;
   void SetMailSink(MailSink sink) { m_MailSink = std::move(sink); }
+  // Who is in a published room, for the remote user search; set before
+  // the service serves.
+  void SetRoomRoster(WORD serverId, CSearchService::Roster roster);
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
 
@@ -70,6 +75,7 @@ private:
   CAccountBook& m_Accounts;
   // The lobby's services, one per main command.
   CMailService m_Mail;
+  CMatchService m_Matches;
   CRankService m_Ranks;
   CSocietyService m_Society;
   CStoreService m_Store;
@@ -77,6 +83,7 @@ private:
   CUserService m_User;
   CFaceService m_Faces;
   std::vector<tagPublishedRoom> m_Rooms;
+  CSearchService m_Search;
   bool m_bMaintenance = false;
   MailSink m_MailSink;
   // The codes mailed and not used yet, by account.

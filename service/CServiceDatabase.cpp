@@ -137,6 +137,39 @@ const char* const kSchemaSteps[] = {
     "  attach_type INTEGER NOT NULL,"
     "  attach_node INTEGER NOT NULL,"
     "  sort_id INTEGER NOT NULL);",
+    // 5: match points; matches with their players, and the rooms'
+    // lectures (a match or a lecture keeps the record its manager sent; its
+    // id and counts come from these tables); a member's board in his
+    // society's matches; the society's logo and the society that invites
+    // it to merge; who receives a payment from the fund, and why.
+    "ALTER TABLE accounts ADD COLUMN match_points INTEGER NOT NULL DEFAULT 0;"
+    "CREATE TABLE matches ("
+    "  match_id INTEGER PRIMARY KEY,"
+    "  info BLOB NOT NULL,"
+    "  created_by INTEGER NOT NULL,"
+    "  created INTEGER NOT NULL);"
+    "CREATE TABLE match_players ("
+    "  match_id INTEGER NOT NULL,"
+    "  user_id INTEGER NOT NULL,"
+    "  signed_up INTEGER NOT NULL,"
+    "  fee INTEGER NOT NULL DEFAULT 0,"
+    "  place_state INTEGER NOT NULL DEFAULT 0,"
+    "  flowers INTEGER NOT NULL DEFAULT 0,"
+    "  rewarded INTEGER NOT NULL DEFAULT 0,"
+    "  PRIMARY KEY (match_id, user_id));"
+    "CREATE TABLE lectures ("
+    "  lecture_id INTEGER PRIMARY KEY,"
+    "  info BLOB NOT NULL,"
+    "  created_by INTEGER NOT NULL,"
+    "  created INTEGER NOT NULL);"
+    "ALTER TABLE accounts ADD COLUMN society_board INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE societies ADD COLUMN logo_id INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE societies ADD COLUMN merge_inviter INTEGER NOT NULL DEFAULT 0;"
+    "CREATE TABLE society_logos ("
+    "  society_id INTEGER PRIMARY KEY,"
+    "  pixels BLOB NOT NULL);"
+    "ALTER TABLE society_funds ADD COLUMN receiver_id INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE society_funds ADD COLUMN reason TEXT NOT NULL DEFAULT '';",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 

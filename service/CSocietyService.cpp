@@ -15,20 +15,19 @@ constexpr DWORD kNoticeHead = offsetof(tagSocietyNotice, szNotice);
 
 std::int64_t Now() { return std::int64_t(std::time(nullptr)); }
 
-bool SendFailure(CPeerSession& session, const std::u16string& text) {
+}  // namespace
+
+bool CSocietyService::SendFailure(CPeerSession& session, const std::u16string& text) {
   const std::vector<BYTE> failure = CodeAndText(0, text);
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_FAILURE, failure.data(), failure.size());
 }
 
-// The generic success: its contents are not read, but it is at least 12 bytes.
-bool SendSuccess(CPeerSession& session) {
+bool CSocietyService::SendSuccess(CPeerSession& session) {
   const tagSocietyTriple nothing{};
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_SUCCESS, &nothing, sizeof nothing);
 }
 
-bool IsManaging(int role) { return role == SOCIETY_ROLE_CHIEF || role == SOCIETY_ROLE_MANAGER; }
-
-}  // namespace
+bool CSocietyService::IsManaging(int role) { return role == SOCIETY_ROLE_CHIEF || role == SOCIETY_ROLE_MANAGER; }
 
 bool CSocietyService::Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const {
   switch (sub) {
@@ -47,6 +46,20 @@ bool CSocietyService::Handle(CPeerSession& session, WORD sub, const std::vector<
     case SUB_GP_SOCIETY_DONATE: return OnDonate(session, data);
     case SUB_GP_SOCIETY_QUIT: return OnQuit(session, data);
     case SUB_GP_SOCIETY_INSTITUTES: return OnInstitutes(session, data);
+    case SUB_GP_SOCIETY_UPGRADE: return OnUpgrade(session, data);
+    case SUB_GP_SOCIETY_RENAME: return OnRename(session, data);
+    case SUB_GP_SOCIETY_TRANSFER_CHIEF:
+    case SUB_GP_SOCIETY_SET_MANAGER:
+    case SUB_GP_SOCIETY_SET_MEMBER:
+    case SUB_GP_SOCIETY_EXPEL: return OnMemberOffice(session, sub, data);
+    case SUB_GP_SOCIETY_RESIGN: return OnResign(session, data);
+    case SUB_GP_SOCIETY_MATCH_PLAYER: return OnMatchPlayer(session, data);
+    case SUB_GP_SOCIETY_GRANT: return OnGrant(session, data);
+    case SUB_GP_SOCIETY_LOGO: return OnLogo(session, data);
+    case SUB_GP_SOCIETY_UPLOAD_LOGO: return OnUploadLogo(session, data);
+    case SUB_GP_SOCIETY_INVITE_MERGE: return OnInviteMerge(session, data);
+    case SUB_GP_SOCIETY_ACCEPT_MERGE: return OnAcceptMerge(session, data);
+    case SUB_GP_SOCIETY_REFUSE_MERGE: return OnRefuseMerge(session, data);
     default: return true;
   }
 }
@@ -56,7 +69,7 @@ tagSocietyInfo CSocietyService::InfoOf(std::int64_t societyId) const {
   CSqlStatement query(m_Database.Handle(),
                       "SELECT s.society_id, COALESCE(f.nickname, ''), s.name, s.level, s.member_limit,"
                       " (SELECT COUNT(*) FROM accounts m WHERE m.society_id = s.society_id),"
-                      " COALESCE(c.nickname, ''), s.declaration, s.honour, s.fund FROM societies s"
+                      " COALESCE(c.nickname, ''), s.declaration, s.honour, s.fund, s.logo_id FROM societies s"
                       " LEFT JOIN accounts f ON f.user_id = s.founder_id LEFT JOIN accounts c ON c.user_id = s.chief_id"
                       " WHERE s.society_id = ?1");
   if (!query.Bind(1, societyId).Step()) return info;
@@ -70,6 +83,7 @@ tagSocietyInfo CSocietyService::InfoOf(std::int64_t societyId) const {
   SET_RECORD_TEXT(info, szDeclaration, query.Text16(7));
   info.dwHonour = DWORD(query.Integer(8));
   info.lFund = query.Integer(9);
+  info.dwCustomLogoID = DWORD(query.Integer(10));
   return info;
 }
 
@@ -85,12 +99,13 @@ bool CSocietyService::OnMine(CPeerSession& session, const std::vector<BYTE>& dat
   {
     const auto lock = m_Database.Lock();
     CSqlStatement query(m_Database.Handle(),
-                        "SELECT a.society_id, a.society_role, s.notice FROM accounts a"
+                        "SELECT a.society_id, a.society_role, s.notice, s.merge_inviter FROM accounts a"
                         " JOIN societies s ON s.society_id = a.society_id WHERE a.user_id = ?1");
     if (query.Bind(1, std::int64_t(userId)).Step()) {
       mine.SocietyInfo = InfoOf(query.Integer(0));
       mine.cbSocietyRole = BYTE(query.Integer(1));
       SET_RECORD_TEXT(mine, szNotice, query.Text16(2));
+      mine.dwMergeSocietyID = DWORD(query.Integer(3));
     }
   }
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_MINE, &mine, sizeof mine);
@@ -147,7 +162,7 @@ bool CSocietyService::OnMembers(CPeerSession& session, const std::vector<BYTE>& 
   {
     const auto lock = m_Database.Lock();
     CSqlStatement query(m_Database.Handle(),
-                        "SELECT a.user_id, a.nickname, a.society_role, a.society_joined,"
+                        "SELECT a.user_id, a.nickname, a.society_role, a.society_joined, a.society_board,"
                         " (SELECT COALESCE(SUM(f.change), 0) FROM society_funds f"
                         "  WHERE f.user_id = a.user_id AND f.society_id = a.society_id)"
                         " FROM accounts a WHERE a.society_id = ?1 ORDER BY a.society_role DESC, a.user_id");
@@ -158,7 +173,8 @@ bool CSocietyService::OnMembers(CPeerSession& session, const std::vector<BYTE>& 
       SET_RECORD_TEXT(member, szNickName, query.Text16(1));
       member.cbRole = BYTE(query.Integer(2));
       SET_RECORD_TEXT(member, szJoinTime, ServiceTimeText(query.Integer(3)));
-      member.lFund = query.Integer(4);
+      member.cbMatchBoard = BYTE(query.Integer(4));
+      member.lFund = query.Integer(5);
       members.push_back(member);
     }
   }
@@ -200,8 +216,9 @@ bool CSocietyService::OnFunds(CPeerSession& session, const std::vector<BYTE>& da
     const auto lock = m_Database.Lock();
     if (RoleOf(request.dwSecond, request.dwFirst) < 0) return SendFailure(session, u"只有本社成员才能查看基金明细！");
     CSqlStatement query(m_Database.Handle(),
-                        "SELECT COALESCE(a.nickname, ''), s.name, f.change, f.at FROM society_funds f"
-                        " JOIN societies s ON s.society_id = f.society_id LEFT JOIN accounts a ON a.user_id = f.user_id"
+                        "SELECT COALESCE(a.nickname, ''), COALESCE(r.nickname, s.name), f.change, f.at, f.reason"
+                        " FROM society_funds f JOIN societies s ON s.society_id = f.society_id"
+                        " LEFT JOIN accounts a ON a.user_id = f.user_id LEFT JOIN accounts r ON r.user_id = f.receiver_id"
                         " WHERE f.society_id = ?1 ORDER BY f.entry_id DESC LIMIT ?2");
     query.Bind(1, std::int64_t(request.dwFirst)).Bind(2, std::int64_t(LIST_LIMIT / 3));
     while (query.Step()) {
@@ -209,7 +226,9 @@ bool CSocietyService::OnFunds(CPeerSession& session, const std::vector<BYTE>& da
       SET_RECORD_TEXT(row, szOperator, query.Text16(0));
       SET_RECORD_TEXT(row, szReceiver, query.Text16(1));
       row.lFundChange = query.Integer(2);
-      SET_RECORD_TEXT(row, szExplain, u"捐献银两");
+      // Donations carry no reason; grants carry the chief's.
+      const std::u16string explain = query.Text16(4);
+      SET_RECORD_TEXT(row, szExplain, explain.empty() ? u"捐献银两" : explain);
       SET_RECORD_TEXT(row, szTime, ServiceTimeText(query.Integer(3)));
       AppendRecord(rows, row);
     }
@@ -272,7 +291,8 @@ bool CSocietyService::OnDismiss(CPeerSession& session, const std::vector<BYTE>& 
     const std::int64_t societyId = request.dwFirst;
     if (!m_Database.Execute("BEGIN IMMEDIATE")) return SendFailure(session, u"社团解散失败，请稍后再试！");
     CSqlStatement members(m_Database.Handle(),
-                          "UPDATE accounts SET society_id = 0, society_role = 0, society_joined = 0 WHERE society_id = ?1");
+                          "UPDATE accounts SET society_id = 0, society_role = 0, society_joined = 0, society_board = 0"
+                          " WHERE society_id = ?1");
     CSqlStatement applications(m_Database.Handle(), "DELETE FROM society_applications WHERE society_id = ?1");
     CSqlStatement funds(m_Database.Handle(), "DELETE FROM society_funds WHERE society_id = ?1");
     CSqlStatement society(m_Database.Handle(), "DELETE FROM societies WHERE society_id = ?1");
@@ -392,7 +412,8 @@ bool CSocietyService::OnQuit(CPeerSession& session, const std::vector<BYTE>& dat
     const auto lock = m_Database.Lock();
     const int role = RoleOf(request.dwSecond, request.dwFirst);
     CSqlStatement leave(m_Database.Handle(),
-                        "UPDATE accounts SET society_id = 0, society_role = 0, society_joined = 0 WHERE user_id = ?1");
+                        "UPDATE accounts SET society_id = 0, society_role = 0, society_joined = 0, society_board = 0"
+                        " WHERE user_id = ?1");
     if (role < 0) failure = u"您不是这个社团的成员！";
     else if (role == SOCIETY_ROLE_CHIEF) failure = u"团长不能退出社团，请先转让团长或解散社团！";
     else if (!leave.Bind(1, std::int64_t(request.dwSecond)).Run()) failure = u"退出社团失败，请稍后再试！";

@@ -1,8 +1,8 @@
 #pragma once
 // The societies of the logon server (main 4): the own society, one society,
 // the society list with its ranking, members, applicants and the fund's
-// book; founding, applying and approving, leaving, dismissing, donating and
-// the notice. Every change is checked against the roles the database holds
+// book; founding, applying and approving, leaving, dismissing, donating,
+// the notice, the offices of the chief and the managers, logos and merges. Every change is checked against the roles the database holds
 // for the user the request names. Societies live in the database.
 
 #include <cstdint>
@@ -41,6 +41,24 @@ private:
   bool OnDonate(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnQuit(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnInstitutes(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // The chief's and managers' offices (CSocietyServiceRoles.cpp).
+  bool OnUpgrade(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnRename(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnMemberOffice(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
+  bool OnResign(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnMatchPlayer(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnGrant(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // Logos (CSocietyServiceLogos.cpp) and merges (CSocietyServiceMerges.cpp).
+  bool OnLogo(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnUploadLogo(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnInviteMerge(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnAcceptMerge(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnRefuseMerge(CPeerSession& session, const std::vector<BYTE>& data) const;
+
+  static bool SendFailure(CPeerSession& session, const std::u16string& text);
+  // The generic success: its contents are not read, but it is at least 12 bytes.
+  static bool SendSuccess(CPeerSession& session);
+  static bool IsManaging(int role);
 
   // The record of a society (empty id when there is none); call under the lock.
   tagSocietyInfo InfoOf(std::int64_t societyId) const;

@@ -57,10 +57,23 @@ void SetTextField(T& record, std::size_t offset, std::size_t chars, std::u16stri
 #define SET_RECORD_TEXT(record, field, text) \
   SetTextField(record, offsetof(std::remove_reference_t<decltype(record)>, field), sizeof(record.field) / sizeof(WCHAR), text)
 
+// Appends the UTF-16 characters of a text, without a NUL.
+inline void AppendText(std::vector<BYTE>& bytes, std::u16string_view text) {
+  for (char16_t c : text) bytes.insert(bytes.end(), {BYTE(c), BYTE(c >> 8)});
+}
+
 // A reply of a DWORD and a NUL-terminated text (the failure records).
 inline std::vector<BYTE> CodeAndText(DWORD code, std::u16string_view text) {
   std::vector<BYTE> record{BYTE(code), BYTE(code >> 8), BYTE(code >> 16), BYTE(code >> 24)};
-  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  AppendText(record, text);
+  record.insert(record.end(), {0, 0});
+  return record;
+}
+
+// A NUL-terminated text alone (the failure texts of the matches).
+inline std::vector<BYTE> TextRecord(std::u16string_view text) {
+  std::vector<BYTE> record;
+  AppendText(record, text);
   record.insert(record.end(), {0, 0});
   return record;
 }

@@ -9,18 +9,22 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "lobby/room/GameServerRecords.h"
 #include "lobby/room/RoomManageRecords.h"
 #include "platform/win32/Utf.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
+#include "service/CRoomLectureDesk.h"
+#include "service/CRoomMatchDesk.h"
 #include "service/CRoomStanding.h"
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
@@ -95,6 +99,9 @@ int Serve(const tagServiceCommand& command) {
   struct tagRunningRoom {
     std::atomic<DWORD> online{0};
     std::unique_ptr<CGameRoom> room;
+    // The lobby services that travel on the room's connection.
+    std::unique_ptr<CRoomMatchDesk> matches;
+    std::unique_ptr<CRoomLectureDesk> lectures;
     std::unique_ptr<CLoopbackServer> server;
   };
   // The board outlives the rooms that look at it.
@@ -104,6 +111,10 @@ int Serve(const tagServiceCommand& command) {
     tagRunningRoom& running = rooms.emplace_back();
     running.room = std::make_unique<CGameRoom>(book, running.online, kind);
     running.room->SetSystemBoard(&board);
+    running.matches = std::make_unique<CRoomMatchDesk>(database, running.room->Name());
+    running.lectures = std::make_unique<CRoomLectureDesk>(database);
+    running.room->SetServiceHandler(MDM_GR_MATCH, std::bind_front(&CRoomMatchDesk::Handle, running.matches.get()));
+    running.room->SetServiceHandler(MDM_GR_LECTURE, std::bind_front(&CRoomLectureDesk::Handle, running.lectures.get()));
   }
   // Each room is listed under the name it keeps.
   auto peerRoom = [&command, &rooms](std::size_t index) {
@@ -112,6 +123,10 @@ int Serve(const tagServiceCommand& command) {
   };
   CLogonService logon(book, peerRoom(0), rooms.front().online);
   for (std::size_t i = 1; i < rooms.size(); ++i) logon.AddRoom(peerRoom(i), std::next(rooms.begin(), long(i))->online);
+  for (tagRunningRoom& running : rooms) {
+    CGameRoom& room = *running.room;
+    logon.SetRoomRoster(room.Kind().serverId, [&room]() { return room.PresentAccounts(); });
+  }
   const std::string mailbox = command.dataFolder + "/recovery-mail.txt";
   logon.SetMailSink([mailbox](const std::u16string& email, const std::u16string& account, DWORD code) {
     DeliverMail(mailbox, email, account, code);

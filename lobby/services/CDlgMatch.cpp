@@ -220,20 +220,8 @@ bool CDlgMatch::OnMatchDetails(const BYTE* data, WORD size) {
     return false;
   const tagMatchInfo info = ReadMatchRecord<tagMatchInfo>(data);
   if (m_pServerViewItem != nullptr) {
-    tagMatchListItem item{};
-    item.dwMatchID = info.dwMatchID;
-    item.cbMatchType = info.cbMatchType;
-    item.cbMatchStatus = info.cbMatchStatus;
-    item.cbMatchFormat = info.cbMatchFormat;
-    item.cbMatchRule = info.cbMatchRule;
-    item.wPlayerCount = info.wPlayerCount;
-    item.cbTimeMode = info.cbTimeMode;
-    item.wBaseTime = info.wBaseTime;
-    item.wByoYomiMinutes = info.wByoYomiMinutes;
-    item.wByoYomiMoves = info.wByoYomiMoves;
-    item.wAddSeconds = info.wAddSeconds;
-    std::memcpy(item.szMatchName, info.szMatchName, sizeof item.szMatchName);
-    std::memcpy(item.szStartTime, info.szStartTime, sizeof item.szStartTime);
+    // The list keeps the row's own room.
+    const tagMatchListItem item = MatchListItemOf(info);
     m_pServerViewItem->GetMatchListCtrl().UpdateMatchItem(&item);
   }
   m_MatchInfo = info;

@@ -186,6 +186,26 @@ static_assert(sizeof(tagMatchRoomRequest) == 551);
 
 #pragma pack(pop)
 
+// The list row of a match, from its record.
+inline tagMatchListItem MatchListItemOf(const tagMatchInfo& info) {
+  tagMatchListItem item{};
+  item.dwMatchID = info.dwMatchID;
+  item.cbMatchType = info.cbMatchType;
+  item.cbMatchStatus = info.cbMatchStatus;
+  item.cbMatchFormat = info.cbMatchFormat;
+  item.cbMatchRule = info.cbMatchRule;
+  item.wPlayerCount = info.wPlayerCount;
+  item.cbTimeMode = info.cbTimeMode;
+  item.wBaseTime = info.wBaseTime;
+  item.wByoYomiMinutes = info.wByoYomiMinutes;
+  item.wByoYomiMoves = info.wByoYomiMoves;
+  item.wAddSeconds = info.wAddSeconds;
+  std::memcpy(item.szMatchName, info.szMatchName, sizeof item.szMatchName);
+  std::memcpy(item.szRoomName, info.szRoomName, sizeof item.szRoomName);
+  std::memcpy(item.szStartTime, info.szStartTime, sizeof item.szStartTime);
+  return item;
+}
+
 // Reads a record from unaligned bytes.
 template <class T>
 T ReadMatchRecord(const void* data) {

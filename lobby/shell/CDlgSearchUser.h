@@ -8,6 +8,7 @@
 #include "image/CPngImage.h"
 #include "lobby/shell/CUserListNative.h"
 #include "lobby/shell/CUserListRemote.h"
+#include "lobby/shell/SearchUserRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
@@ -18,32 +19,6 @@
 #include "platform/mfc/CStatic.h"
 
 class CServerViewItem;
-
-constexpr WORD MDM_GP_REMOTE_SEARCH = 20;
-constexpr WORD SUB_GP_C_SEARCH_USER = 101;
-constexpr WORD SUB_GP_S_SEARCH_USER = 201;
-
-#pragma pack(push, 1)
-struct CMD_GP_C_SearchUser {
-  DWORD dwGameID;
-  WCHAR szNickName[11];
-};
-static_assert(sizeof(CMD_GP_C_SearchUser) == 26);
-
-struct tagRemoteSearchRecord {
-  DWORD dwGameID;
-  WCHAR szNickName[11];
-  BYTE cbFlag;
-  BYTE cbNotRead1[2];
-  BYTE cbMasterOrder;
-  BYTE cbNotRead2;
-  BYTE cbMemberOrder;
-  WORD wKindID;
-  WORD wServerID;
-  WCHAR szServerName[32];
-};
-static_assert(sizeof(tagRemoteSearchRecord) == 100);
-#pragma pack(pop)
 
 class CDlgSearchUser : public CSkinDialog, public CMissionItem {
 public:
@@ -60,7 +35,7 @@ public:
   static constexpr UINT_PTR IDI_REMOTE_SEARCH = 100;
   static constexpr UINT TIME_REMOTE_SEARCH = 15000;
   static constexpr UINT BOX_SECONDS = 30;
-  static constexpr WORD MAX_REMOTE_RECORDS = 16;
+  static constexpr WORD MAX_REMOTE_RECORDS = MAX_REMOTE_SEARCH_RECORDS;
   static constexpr COLORREF FRAME_COLOR = RGB(84, 165, 213);
 
   explicit CDlgSearchUser(CWnd* parent = nullptr);

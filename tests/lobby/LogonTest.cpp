@@ -33,6 +33,8 @@
 #include "tests/net/NetTestSupport.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
 
 namespace {
 
@@ -182,6 +184,9 @@ TEST_F(LogonRoad, RightPasswordLogsOnFillsTheListAndRemembersTheAccount) {
   EXPECT_EQ(std::u16string(UserData().szAccounts), u"alice");
   EXPECT_EQ(std::u16string(UserData().szNickName), u"爱丽丝");
   EXPECT_EQ(std::u16string(UserData().szPassword), CMD5::PasswordDigest(kPassword));
+  // Neither a custom face nor a signature yet.
+  EXPECT_EQ(UserData().dwCustomID, 0u);
+  EXPECT_EQ(std::u16string(UserData().szUnderWrite), u"");
   EXPECT_EQ(logon.GetDlgLogon(), nullptr);
   EXPECT_EQ(logon.m_hWnd, nullptr);
   EXPECT_EQ(parameters.m_bRememberPassword, 1);
@@ -242,6 +247,24 @@ TEST_F(LogonRoad, RightPasswordLogsOnFillsTheListAndRemembersTheAccount) {
   EXPECT_EQ(password, CString(kPassword));
   EXPECT_EQ(again->IsDlgButtonChecked(CDlgLogon::IDC_REM_PASSWORD), UINT(BST_CHECKED));
   EXPECT_TRUE(again->IsPasswordSetByProgram());
+}
+
+TEST_F(LogonRoad, TheServiceSendsTheCustomFaceSignatureAndMatchPointsItKeeps) {
+  // A signature longer than the logon item holds arrives cut, with its NUL.
+  const std::u16string signature(MAX_UNDER_WRITE_BYTES / 2 + 4, u'长');
+  {
+    const auto lock = book.Database().Lock();
+    CSqlStatement update(book.Database().Handle(),
+                         "UPDATE accounts SET signature = ?2, custom_face_id = 7, match_points = 42 WHERE user_id = ?1");
+    ASSERT_TRUE(update.Bind(1, std::int64_t(user->userId)).Bind(2, signature).Run());
+  }
+  CDlgLogon* dialog = OpenAndCheckVersion();
+  ASSERT_NE(dialog, nullptr);
+  Confirm(dialog, u"alice", kPassword, false);
+  ASSERT_TRUE(PumpUntil([&] { return !probe.events.empty(); }));
+  EXPECT_EQ(UserData().dwCustomID, 7u);
+  EXPECT_EQ(std::u16string(UserData().szUnderWrite), signature.substr(0, MAX_UNDER_WRITE_BYTES / 2 - 1));
+  EXPECT_EQ(UserData().lMatchScore, 42);
 }
 
 TEST_F(LogonRoad, WrongPasswordShowsTheServersTextAndReturnsToTheForm) {

@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/netharbor/WireFormat.h"
@@ -34,23 +37,27 @@ public:
   }
   // Reads until a unit (main, sub) arrived and keeps its data; false on
   // close or time-out.
-  bool WaitUnit(WORD main, WORD sub) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-    for (;;) {
-      for (std::size_t at = 0; at + wire::UNIT_HEAD_SIZE <= m_Bytes.size();) {
-        const WORD size = WORD(m_Bytes[at + 2] | (m_Bytes[at + 3] << 8));
-        if (size < wire::UNIT_HEAD_SIZE || at + size > m_Bytes.size()) break;
-        const WORD m = WORD(m_Bytes[at + 4] | (m_Bytes[at + 5] << 8)), s = WORD(m_Bytes[at + 6] | (m_Bytes[at + 7] << 8));
-        const std::vector<BYTE> data(m_Bytes.begin() + long(at + wire::UNIT_HEAD_SIZE), m_Bytes.begin() + long(at + size));
-        m_Bytes.erase(m_Bytes.begin(), m_Bytes.begin() + long(at + size));
-        if (m == main && s == sub) {
-          last = data;
-          return true;
-        }
-        at = 0;
-      }
-      if (!ReadSome(deadline)) return false;
-    }
+  bool WaitUnit(WORD main, WORD sub) { return WaitOneOf(main, {sub}) == sub; }
+  // Reads until a unit of main with one of the subs arrived and keeps its
+  // data; the sub found, or 0 on close or time-out.
+  WORD WaitOneOf(WORD main, std::initializer_list<WORD> subs) {
+    WORD found = 0;
+    WaitFor([&](WORD m, WORD s) {
+      if (m != main || std::find(subs.begin(), subs.end(), s) == subs.end()) return false;
+      found = s;
+      return true;
+    });
+    return found;
+  }
+  // Reads until either (main, sub) or (otherMain, otherSub) arrived; 1 or 2
+  // for the one found, 0 on close or time-out.
+  int WaitEither(WORD main, WORD sub, WORD otherMain, WORD otherSub) {
+    int found = 0;
+    WaitFor([&](WORD m, WORD s) {
+      found = m == main && s == sub ? 1 : m == otherMain && s == otherSub ? 2 : 0;
+      return found != 0;
+    });
+    return found;
   }
   // True when the server closed the link within the wait.
   bool WaitClosed() {
@@ -63,6 +70,25 @@ public:
   std::vector<BYTE> last;
 
 private:
+  // Reads units until one that wanted takes; its data in last.
+  bool WaitFor(const std::function<bool(WORD main, WORD sub)>& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    for (;;) {
+      for (std::size_t at = 0; at + wire::UNIT_HEAD_SIZE <= m_Bytes.size();) {
+        const WORD size = WORD(m_Bytes[at + 2] | (m_Bytes[at + 3] << 8));
+        if (size < wire::UNIT_HEAD_SIZE || at + size > m_Bytes.size()) break;
+        const WORD m = WORD(m_Bytes[at + 4] | (m_Bytes[at + 5] << 8)), s = WORD(m_Bytes[at + 6] | (m_Bytes[at + 7] << 8));
+        const std::vector<BYTE> data(m_Bytes.begin() + long(at + wire::UNIT_HEAD_SIZE), m_Bytes.begin() + long(at + size));
+        m_Bytes.erase(m_Bytes.begin(), m_Bytes.begin() + long(at + size));
+        if (wanted(m, s)) {
+          last = data;
+          return true;
+        }
+        at = 0;
+      }
+      if (!ReadSome(deadline)) return false;
+    }
+  }
   bool ReadSome(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/CSocietyList.h"
 #include "lobby/services/CSocietyMine.h"
 #include "lobby/shell/FixedText.h"
+#include "platform/quilstone/CMD5.h"
 #include "platform/win32/WinProfile.h"
 #include "service/RecordFields.h"
 #include "tests/service/LobbyServiceFixture.h"
@@ -136,6 +138,135 @@ TEST_F(SocietyDialogServiceTest, FoundedJoinedListedDonatedAndLeft) {
   ASSERT_TRUE(dialog.WaitBox(u"退出社团成功!"));
   EXPECT_EQ(User().dwSocietyID, 0u);
   EXPECT_EQ(Count("SELECT society_id FROM accounts WHERE user_id = ?1", joiner), 0);
+}
+
+TEST_F(SocietyDialogServiceTest, TheChiefAndHisManagersRunTheSocietyFromTheWindow) {
+  const DWORD helper = AddAccount(u"helper", u"帮手");
+  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '甲社', ?2, 20000, 0)", 1, chief);
+  for (const DWORD id : {chief, joiner, helper}) Run("UPDATE accounts SET society_id = 1 WHERE user_id = ?1 AND ?2", id, 1);
+  Run("UPDATE accounts SET society_role = 5 WHERE user_id = ?1 AND ?2", chief, 1);
+  CSocietyMine& mine = dialog.GetSocietyMine();
+  // A request of the window, once it has heard every answer before (an
+  // exchange that its last answer leaves open ends after the idle time),
+  // and the box that its answer shows.
+  const auto step = [&](const std::u16string& box, const std::function<void()>& request) {
+    ASSERT_TRUE(WaitIdle());
+    dialog.boxes.clear();
+    request();
+    ASSERT_TRUE(dialog.WaitBox(box));
+  };
+  const auto role = [&](DWORD id) { return Count("SELECT society_role FROM accounts WHERE user_id = ?1", id); };
+
+  // The chief names a manager, who resigns again.
+  Become(chief, u"团长", 1000);
+  ASSERT_TRUE(dialog.GetSocietyBar().SelectItem(&mine));
+  step(u"权限设置成功!", [&] { mine.m_dwMemberID = joiner; dialog.SetManager(); });
+  EXPECT_EQ(role(joiner), SOCIETY_ROLE_MANAGER);
+  Become(joiner, u"新人", 800);
+  step(u"权限设置成功!", [&] { dialog.ResignManager(); });
+  EXPECT_EQ(role(joiner), SOCIETY_ROLE_MEMBER);
+
+  // Match board, grant, upgrade, new name, expulsion.
+  Become(chief, u"团长", 1000);
+  step(u"权限设置成功!", [&] {
+    mine.m_SocietyInfo.dwSocietyID = 1;
+    mine.m_dwMemberID = joiner;
+    mine.m_cbMatchBoard = 3;
+    dialog.SetMatchPlayer();
+  });
+  EXPECT_EQ(Count("SELECT society_board FROM accounts WHERE user_id = ?1", joiner), 3);
+  step(u"操作成功!", [&] {
+    mine.m_dwGrantMemberID = joiner;
+    mine.m_lGrantAmount = 500;
+    CopyFixedText(mine.m_szGrantReason, 32, u"冠军奖励");
+    dialog.GrantFund();
+  });
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", joiner), 1300);
+  ASSERT_TRUE(WaitIdle());
+  dialog.StartRequest(SUB_GP_SOCIETY_FUNDS);
+  ASSERT_TRUE(PumpUntil([&] { return mine.GetFundListCtrl().GetItemCount() == 1; }));
+  const tagSocietyFundItem paid = *mine.GetFundListCtrl().GetRowRecord(0);
+  EXPECT_EQ(RECORD_TEXT(paid, szReceiver), u"新人");
+  EXPECT_EQ(RECORD_TEXT(paid, szExplain), u"冠军奖励");
+  EXPECT_EQ(INT64{paid.lFundChange}, -500);
+  step(u"社团升级成功!", [&] { dialog.StartRequest(SUB_GP_SOCIETY_UPGRADE); });
+  EXPECT_EQ(Count("SELECT level FROM societies WHERE society_id = ?1", 1), 2);
+  EXPECT_EQ(Count("SELECT member_limit FROM societies WHERE society_id = ?1", 1), 100);
+  EXPECT_EQ(Count("SELECT fund FROM societies WHERE society_id = ?1", 1), 9500);
+  step(u"社团更名成功!", [&] {
+    CopyFixedText(mine.m_szNewName, SOCIETY_NAME_LENGTH, u"乙社");
+    dialog.RenameSociety();
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM societies WHERE name = '乙社' AND society_id = ?1", 1), 1);
+  step(u"操作成功!", [&] { mine.m_dwMemberID = helper; dialog.ExpelMember(); });
+  EXPECT_EQ(Count("SELECT society_id FROM accounts WHERE user_id = ?1", helper), 0);
+
+  // The chief hands his office on and stays a manager.
+  step(u"权限设置成功!", [&] { mine.m_dwMemberID = joiner; dialog.TransferChief(); });
+  EXPECT_EQ(role(joiner), SOCIETY_ROLE_CHIEF);
+  EXPECT_EQ(role(chief), SOCIETY_ROLE_MANAGER);
+  EXPECT_EQ(Count("SELECT chief_id FROM societies WHERE society_id = ?1", 1), joiner);
+}
+
+TEST_F(SocietyDialogServiceTest, ALogoIsUploadedAndFetchedAndSocietiesMergeWithThePassword) {
+  const DWORD other = AddAccount(u"other", u"别社长");
+  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '甲社', ?2, 70, 0)", 1, chief);
+  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '丙社', ?2, 30, 0)", 2, other);
+  Run("UPDATE accounts SET society_id = 1, society_role = 5 WHERE user_id = ?1 AND ?2", chief, 1);
+  Run("UPDATE accounts SET society_id = 2, society_role = 5 WHERE user_id = ?1 AND ?2", other, 1);
+  // A request of the window, once it has heard every answer before (an
+  // exchange that its last answer leaves open ends after the idle time),
+  // and the box that its answer shows.
+  const auto step = [&](const std::u16string& box, const std::function<void()>& request) {
+    ASSERT_TRUE(WaitIdle());
+    dialog.boxes.clear();
+    request();
+    ASSERT_TRUE(dialog.WaitBox(box));
+  };
+
+  // The chief uploads a logo; the window fetches it into its cache.
+  Become(chief, u"团长", 1000);
+  step(u"新社徽上传成功!", [&] {
+    dialog.m_LogoSocietyInfo.dwSocietyID = 1;
+    std::fill(std::begin(dialog.m_cbLogoData), std::end(dialog.m_cbLogoData), BYTE(0x3C));
+    dialog.StartRequest(SUB_GP_SOCIETY_UPLOAD_LOGO);
+  });
+  EXPECT_EQ(Count("SELECT logo_id FROM societies WHERE society_id = ?1", 1), 1);
+  ASSERT_TRUE(WaitIdle());
+  std::filesystem::remove_all(std::filesystem::path(folders.Work()) / "CustomLogo");
+  ASSERT_TRUE(dialog.QueueCustomLogo(1, 1));
+  dialog.QueryCustomLogos();
+  tagCustomLogoInfo cached{};
+  ASSERT_TRUE(PumpUntil([&] { return dialog.LoadCustomLogo(1, 1, &cached); }));
+  EXPECT_EQ(cached.cbLogoData[0], 0x3C);
+  EXPECT_EQ(cached.cbLogoData[CUSTOM_LOGO_BYTES - 1], 0x3C);
+
+  // The other chief invites; the chief accepts with his password.
+  Become(other, u"别社长", 0);
+  step(u"操作成功!", [&] {
+    dialog.GetSocietyList().SetSelectSocietyID(1);
+    dialog.InviteMerge();
+  });
+  EXPECT_EQ(Count("SELECT merge_inviter FROM societies WHERE society_id = ?1", 1), 2);
+  ASSERT_TRUE(WaitIdle());
+  Become(chief, u"团长", 1000);
+  CSocietyMine& mine = dialog.GetSocietyMine();
+  dialog.QueryMySociety();
+  ASSERT_TRUE(PumpUntil([&] { return mine.m_dwMergeSocietyID == 2 && !dialog.IsMissionActive(); }));
+  step(u"密码不正确，不能合并社团！", [&] {
+    CopyFixedText(mine.m_szPassword, 33, CMD5::PasswordDigest(u"wrong").c_str());
+    dialog.AcceptMerge();
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM societies WHERE society_id = ?1", 1), 1);
+  step(u"社团合并成功!", [&] {
+    CopyFixedText(mine.m_szPassword, 33, CMD5::PasswordDigest(u"pw-chief").c_str());
+    dialog.AcceptMerge();
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM societies WHERE society_id = ?1", 1), 0);
+  EXPECT_EQ(Count("SELECT society_id FROM accounts WHERE user_id = ?1", chief), 2);
+  EXPECT_EQ(Count("SELECT society_role FROM accounts WHERE user_id = ?1", chief), SOCIETY_ROLE_MEMBER);
+  EXPECT_EQ(Count("SELECT fund FROM societies WHERE society_id = ?1", 2), 100);
+  EXPECT_EQ(User().dwSocietyID, 2u);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The matches the service keeps: each match's record as its manager sent
+// it, its players in the order they signed up, their places in the bracket,
+// flowers and rewards. The record's id and player count always come from
+// the tables. Every call takes the database's lock itself; a failure is
+// returned as the text the player is shown, empty on success.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lobby/services/MatchRecords.h"
+
+class CServiceDatabase;
+
+class CMatchBook {
+public:
+  // What one flower costs the giver.
+  static constexpr LONGLONG FLOWER_SILVER = 100;
+  // The most flowers one player holds.
+  static constexpr int FLOWERS_MOST = 50;
+
+  explicit CMatchBook(CServiceDatabase& database) : m_Database(database) {}
+
+  std::optional<tagMatchInfo> Find(DWORD matchId) const;
+  // Every match, the oldest first.
+  std::vector<tagMatchInfo> All() const;
+  // The new match's id, 0 when it could not be kept.
+  DWORD Create(const tagMatchInfo& info, DWORD managerId);
+  // Replaces the record of an existing match; false when there is none.
+  bool Replace(const tagMatchInfo& info);
+  // Cancels a match and gives its players their fees back.
+  std::u16string Cancel(DWORD matchId);
+  std::vector<tagMatchPlayerListItem> Players(DWORD matchId) const;
+  // The first 32 players to sign up hold the places, in that order.
+  tagMatchTableInfo Bracket(DWORD matchId) const;
+
+  std::u16string SignUp(DWORD matchId, DWORD userId, LONG& feeCharged);
+  std::u16string Quit(DWORD matchId, DWORD userId);
+  std::u16string ClaimReward(DWORD matchId, DWORD userId, tagMatchReward& reward);
+  // The giver pays for the flowers that the receiver gets.
+  std::u16string GiveFlowers(DWORD matchId, DWORD giverId, DWORD receiverId, BYTE count);
+
+private:
+  // Under the lock.
+  std::optional<tagMatchInfo> Read(DWORD matchId) const;
+  bool Write(const tagMatchInfo& info);
+
+  CServiceDatabase& m_Database;
+};

@@ -1,0 +1,330 @@
+// Matches against the service: managers create, change and cancel them on
+// the room's connection, players sign up, quit, claim rewards on the logon
+// server and give flowers in the room. Every right is checked, the room's
+// ones on the room user and never on the ids a record carries, and the
+// matches last across a restart.
+
+#include "lobby/services/MatchRecords.h"
+#include "tests/service/ServiceRunFixture.h"
+
+namespace servicerun {
+namespace {
+
+tagMatchInfo NewMatch(BYTE type, const std::u16string& name, LONG fee = 0) {
+  tagMatchInfo info{};
+  info.cbMatchType = type;
+  info.cbMatchStatus = MATCH_STATUS_SIGN_UP;
+  info.cbMatchFormat = 1;
+  info.wMaxPlayers = 32;
+  info.wMinPlayers = 4;
+  info.lSignUpFee = fee;
+  info.wBaseTime = 30;
+  SET_RECORD_TEXT(info, szMatchName, name);
+  SET_RECORD_TEXT(info, szStartTime, u"2026-12-20 19:00");
+  SET_RECORD_TEXT(info, szDescription, u"周末快棋");
+  return info;
+}
+
+class MatchServiceTest : public ServiceRunTest {
+protected:
+  void SetUp() override {
+    ServiceRunTest::SetUp();
+    manager = AddAccount(u"judge", u"裁判", CRoomMatchDesk::MANAGER_ORDER);
+    player = AddAccount(u"player", u"棋手", 0, 1000);
+    managerLink = EnterRoom(manager, u"judge");
+  }
+  // Creates a match as the manager; its id.
+  DWORD Create(const tagMatchInfo& info) {
+    EXPECT_TRUE(managerLink->SendUnit(MDM_GR_MATCH, SUB_GR_MATCH_CREATE, Bytes(tagMatchManageRequest{manager, info})));
+    EXPECT_TRUE(managerLink->WaitUnit(MDM_GR_MATCH, SUB_GR_MATCH_CREATE));
+    return DWORD(Count("SELECT MAX(match_id) FROM matches WHERE created_by = ?1", manager));
+  }
+  // The logon server's answer to one request of main 9: the sub of the
+  // first of the answers that came, its data kept in last.
+  WORD Ask(WORD sub, const std::vector<BYTE>& request, std::initializer_list<WORD> answers) {
+    auto link = LogonLink();
+    EXPECT_TRUE(link->SendUnit(MDM_GP_MATCH, sub, request));
+    const WORD found = link->WaitOneOf(MDM_GP_MATCH, answers);
+    last = link->last;
+    return found;
+  }
+  // The room's answer to one request of main 8 on a link.
+  WORD AskRoom(RawClient& link, WORD sub, const std::vector<BYTE>& request, WORD success) {
+    EXPECT_TRUE(link.SendUnit(MDM_GR_MATCH, sub, request));
+    const WORD found = link.WaitOneOf(MDM_GR_MATCH, {success, SUB_GR_MATCH_FAILURE});
+    last = link.last;
+    return found;
+  }
+  WORD SignUp(DWORD matchId, DWORD userId) {
+    return Ask(SUB_GP_MATCH_SIGN_UP, Bytes(tagMatchRequest{matchId, userId}), {SUB_GP_MATCH_SIGN_UP, SUB_GP_MATCH_FAILURE});
+  }
+  std::u16string LastText() const { return TextAt(last, 0); }
+  tagMatchInfo Info(DWORD matchId) {
+    auto link = LogonLink();
+    EXPECT_TRUE(link->SendUnit(MDM_GP_MATCH, SUB_GP_MATCH_INFO, Bytes(tagMatchRequest{matchId, player})));
+    EXPECT_TRUE(link->WaitUnit(MDM_GP_MATCH, SUB_GP_MATCH_INFO));
+    return Record<tagMatchInfo>(link->last);
+  }
+
+  DWORD manager = 0, player = 0;
+  std::unique_ptr<RawClient> managerLink;
+  std::vector<BYTE> last;
+};
+
+}  // namespace
+
+TEST_F(MatchServiceTest, AManagerCreatesChangesPlacesAndCancelsAMatch) {
+  const DWORD id = Create(NewMatch(MATCH_TYPE_CUSTOM, u"周末杯", 200));
+  ASSERT_GT(id, 0u);
+
+  // The list shows it with the players counted by the service.
+  ASSERT_EQ(SignUp(id, player), SUB_GP_MATCH_SIGN_UP);
+  ASSERT_EQ(Ask(SUB_GP_MATCH_LIST, Bytes(tagMatchListRequest{player, 10}), {SUB_GP_MATCH_LIST}), SUB_GP_MATCH_LIST);
+  ASSERT_EQ(last.size(), sizeof(tagMatchListItem));
+  const tagMatchListItem row = Record<tagMatchListItem>(last);
+  EXPECT_EQ(row.dwMatchID, id);
+  EXPECT_EQ(RECORD_TEXT(row, szMatchName), u"周末杯");
+  EXPECT_EQ(row.wPlayerCount, 1);
+  EXPECT_EQ(row.cbMatchStatus, MATCH_STATUS_SIGN_UP);
+
+  // A change keeps the id; the room's decision names this room.
+  tagMatchInfo changed = Info(id);
+  SET_RECORD_TEXT(changed, szMatchName, u"新年杯");
+  changed.cbMatchStatus = MATCH_STATUS_RUNNING_SIGN_UP;
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_MODIFY, Bytes(tagMatchManageRequest{manager, changed}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  EXPECT_EQ(RECORD_TEXT(Info(id), szMatchName), u"新年杯");
+  EXPECT_EQ(Info(id).cbMatchStatus, MATCH_STATUS_RUNNING_SIGN_UP);
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_ROOM, Bytes(tagMatchRoomRequest{Info(id), 1}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  EXPECT_EQ(RECORD_TEXT(Info(id), szRoomName), ROOM_NAME);
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_ROOM, Bytes(tagMatchRoomRequest{Info(id), 0}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  EXPECT_EQ(RECORD_TEXT(Info(id), szRoomName), u"");
+
+  // Cancelling gives the fee back.
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 800);
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_CANCEL, Bytes(tagMatchCancelRequest{manager, id}), SUB_GR_MATCH_CANCEL),
+            SUB_GR_MATCH_CANCEL);
+  EXPECT_EQ(Info(id).cbMatchStatus, MATCH_STATUS_CANCELLED);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 1000);
+  EXPECT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_CANCEL, Bytes(tagMatchCancelRequest{manager, id}), SUB_GR_MATCH_CANCEL),
+            SUB_GR_MATCH_FAILURE);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 1000);
+}
+
+TEST_F(MatchServiceTest, OnlyTheRoomUsersOwnMasterOrderManagesMatches) {
+  const DWORD id = Create(NewMatch(MATCH_TYPE_CUSTOM, u"周末杯"));
+  const tagMatchInfo kept = Info(id);
+  // The player names the manager in every record: the room goes by who he is.
+  auto playerLink = EnterRoom(player, u"player");
+  tagMatchInfo changed = kept;
+  SET_RECORD_TEXT(changed, szMatchName, u"改名");
+  struct Case {
+    const char* name;
+    WORD sub;
+    std::vector<BYTE> request;
+  };
+  const Case cases[] = {
+      {"create", SUB_GR_MATCH_CREATE, Bytes(tagMatchManageRequest{manager, NewMatch(MATCH_TYPE_CUSTOM, u"冒名")})},
+      {"modify", SUB_GR_MATCH_MODIFY, Bytes(tagMatchManageRequest{manager, changed})},
+      {"cancel", SUB_GR_MATCH_CANCEL, Bytes(tagMatchCancelRequest{manager, id})},
+      {"match room", SUB_GR_MATCH_ROOM, Bytes(tagMatchRoomRequest{kept, 1})},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AskRoom(*playerLink, c.sub, c.request, c.sub), SUB_GR_MATCH_FAILURE) << c.name;
+    EXPECT_EQ(LastText(), u"您没有管理比赛的权限！") << c.name;
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM matches WHERE match_id >= ?1", 0), 1);
+  const tagMatchInfo now = Info(id);
+  EXPECT_EQ(RECORD_TEXT(now, szMatchName), u"周末杯");
+  EXPECT_EQ(now.cbMatchStatus, MATCH_STATUS_SIGN_UP);
+  EXPECT_EQ(RECORD_TEXT(now, szRoomName), u"");
+
+  // A record without its texts, or for a match that is not there, changes nothing.
+  tagMatchInfo unnamed = kept;
+  SET_RECORD_TEXT(unnamed, szMatchName, u"");
+  EXPECT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_MODIFY, Bytes(tagMatchManageRequest{manager, unnamed}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_FAILURE);
+  tagMatchInfo unknown = kept;
+  unknown.dwMatchID = id + 50;
+  EXPECT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_MODIFY, Bytes(tagMatchManageRequest{manager, unknown}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_FAILURE);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM matches WHERE match_id >= ?1", 0), 1);
+  // A record of the wrong size ends the link.
+  ASSERT_TRUE(playerLink->SendUnit(MDM_GR_MATCH, SUB_GR_MATCH_CANCEL, {1, 2, 3}));
+  EXPECT_TRUE(playerLink->WaitClosed());
+}
+
+TEST_F(MatchServiceTest, SignUpChargesTheFeeAndRefusesWhatTheMatchDoesNotAllow) {
+  const DWORD open = Create(NewMatch(MATCH_TYPE_CUSTOM, u"公开赛", 300));
+  ASSERT_EQ(SignUp(open, player), SUB_GP_MATCH_SIGN_UP);
+  const tagMatchSignUpResult result = Record<tagMatchSignUpResult>(last);
+  EXPECT_EQ(result.dwMatchID, open);
+  EXPECT_EQ(result.lFee, 300);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 700);
+
+  // The player list names him, then its end names the match.
+  auto link = LogonLink();
+  ASSERT_TRUE(link->SendUnit(MDM_GP_MATCH, SUB_GP_MATCH_PLAYERS, Bytes(tagMatchRequest{open, player})));
+  ASSERT_TRUE(link->WaitUnit(MDM_GP_MATCH, SUB_GP_MATCH_PLAYERS));
+  ASSERT_EQ(link->last.size(), sizeof(DWORD) + sizeof(tagMatchPlayerListItem));
+  const tagMatchPlayerListItem listed = Record<tagMatchPlayerListItem>(link->last, sizeof(DWORD));
+  EXPECT_EQ(listed.dwUserID, player);
+  EXPECT_EQ(RECORD_TEXT(listed, szNickName), u"棋手");
+  EXPECT_EQ(listed.lRatingScore, 1500);
+  EXPECT_EQ(listed.cbGrade, 7);
+  ASSERT_TRUE(link->WaitUnit(MDM_GP_MATCH, SUB_GP_MATCH_PLAYERS_END));
+  EXPECT_EQ(Record<DWORD>(link->last), open);
+
+  tagMatchInfo closed = NewMatch(MATCH_TYPE_CUSTOM, u"已开赛");
+  closed.cbMatchStatus = 4;
+  tagMatchInfo societies = NewMatch(MATCH_TYPE_SOCIETY_CHALLENGE, u"社团赛");
+  societies.cbCondition = MATCH_CONDITION_SOCIETIES;
+  SET_RECORD_TEXT(societies, szSocieties, u"黑白棋社 五子会");
+  tagMatchInfo designated = NewMatch(MATCH_TYPE_CUSTOM, u"邀请赛");
+  designated.cbCondition = MATCH_CONDITION_PLAYERS;
+  tagMatchInfo full = NewMatch(MATCH_TYPE_CUSTOM, u"满员赛");
+  full.wMaxPlayers = 0;
+  struct Case {
+    const char* name;
+    DWORD match;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"twice", open, u"您已经报名参加这个比赛了！"},
+      {"sign-up closed", Create(closed), u"这个比赛现在不接受报名！"},
+      {"no society", Create(societies), u"这个比赛只接受指定社团的成员报名！"},
+      {"designated players", Create(designated), u"这个比赛只接受指定的参赛用户！"},
+      {"full", Create(full), u"这个比赛的报名人数已满！"},
+      {"too little silver", Create(NewMatch(MATCH_TYPE_CUSTOM, u"豪门赛", 701)), u"您的银两不足，无法报名！"},
+      {"no such match", 9999, u"没有找到这个比赛！"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SignUp(c.match, player), SUB_GP_MATCH_FAILURE) << c.name;
+    EXPECT_EQ(LastText(), c.text) << c.name;
+  }
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 700);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM match_players WHERE user_id = ?1", player), 1);
+
+  // A member of a listed society may sign up.
+  Run("INSERT INTO societies (society_id, name, chief_id, created) VALUES (?1, '五子会', ?2, 0)", 77, player);
+  Run("UPDATE accounts SET society_id = ?2 WHERE user_id = ?1", player, 77);
+  EXPECT_EQ(SignUp(cases[2].match, player), SUB_GP_MATCH_SIGN_UP);
+}
+
+TEST_F(MatchServiceTest, QuittingIsForSignedUpPlayersWhileTheSignUpRuns) {
+  const DWORD id = Create(NewMatch(MATCH_TYPE_CUSTOM, u"周末杯"));
+  const auto quit = [&](DWORD userId) {
+    return Ask(SUB_GP_MATCH_QUIT, Bytes(tagMatchRequest{id, userId}), {SUB_GP_MATCH_QUIT, SUB_GP_MATCH_FAILURE});
+  };
+  EXPECT_EQ(quit(player), SUB_GP_MATCH_FAILURE);
+  EXPECT_EQ(LastText(), u"您没有报名参加这个比赛！");
+  ASSERT_EQ(SignUp(id, player), SUB_GP_MATCH_SIGN_UP);
+  tagMatchInfo running = Info(id);
+  running.cbMatchStatus = MATCH_STATUS_RUNNING_SIGN_UP;
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_MODIFY, Bytes(tagMatchManageRequest{manager, running}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  EXPECT_EQ(quit(player), SUB_GP_MATCH_FAILURE);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM match_players WHERE match_id = ?1", id), 1);
+  running.cbMatchStatus = MATCH_STATUS_SIGN_UP;
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_MODIFY, Bytes(tagMatchManageRequest{manager, running}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  EXPECT_EQ(quit(player), SUB_GP_MATCH_QUIT);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM match_players WHERE match_id = ?1", id), 0);
+}
+
+TEST_F(MatchServiceTest, TheBracketFollowsTheSignUpAndRewardsGoOnceToTheLastEight) {
+  const DWORD id = Create(NewMatch(MATCH_TYPE_RAPID, u"快棋赛"));
+  const DWORD second = AddAccount(u"second", u"次席", 0, 0);
+  ASSERT_EQ(SignUp(id, player), SUB_GP_MATCH_SIGN_UP);
+  ASSERT_EQ(SignUp(id, second), SUB_GP_MATCH_SIGN_UP);
+  Run("UPDATE match_players SET place_state = 5 WHERE match_id = ?1 AND user_id = ?2", id, player);
+  Run("UPDATE match_players SET place_state = 1 WHERE match_id = ?1 AND user_id = ?2", id, second);
+
+  ASSERT_EQ(Ask(SUB_GP_MATCH_TABLE, Bytes(tagMatchRequest{id, player}), {SUB_GP_MATCH_TABLE}), SUB_GP_MATCH_TABLE);
+  ASSERT_EQ(last.size(), sizeof(tagMatchTableInfo));
+  const tagMatchTableInfo bracket = Record<tagMatchTableInfo>(last);
+  EXPECT_EQ(bracket.dwUserID[0], player);
+  EXPECT_EQ(bracket.dwUserID[1], second);
+  EXPECT_EQ(bracket.dwUserID[2], 0u);
+  EXPECT_EQ(bracket.cbPlaceState[0], 5);
+  EXPECT_EQ(bracket.cbPlaceState[1], 1);
+
+  const auto claim = [&](DWORD userId) {
+    return Ask(SUB_GP_MATCH_REWARD, Bytes(tagMatchRequest{id, userId}),
+               {SUB_GP_MATCH_REWARD_GRANTED, SUB_GP_MATCH_REWARD_FAILURE});
+  };
+  EXPECT_EQ(claim(player), SUB_GP_MATCH_REWARD_FAILURE);
+  EXPECT_EQ(LastText(), u"比赛还没有结束，不能领取奖励！");
+  tagMatchInfo finished = Info(id);
+  finished.cbMatchStatus = MATCH_STATUS_FINISHED;
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_MODIFY, Bytes(tagMatchManageRequest{manager, finished}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  ASSERT_EQ(claim(player), SUB_GP_MATCH_REWARD_GRANTED);
+  const tagMatchReward reward = Record<tagMatchReward>(last);
+  EXPECT_EQ(reward.cbPlace, 5);
+  EXPECT_EQ(reward.lSilver, 10000u);
+  EXPECT_EQ(reward.dwMatchScore, 100u);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 11000);
+  EXPECT_EQ(Count("SELECT match_points FROM accounts WHERE user_id = ?1", player), 100);
+  EXPECT_EQ(claim(player), SUB_GP_MATCH_REWARD_FAILURE);
+  EXPECT_EQ(LastText(), u"您已经领取过这个比赛的奖励了！");
+  EXPECT_EQ(claim(second), SUB_GP_MATCH_REWARD_FAILURE);
+  EXPECT_EQ(LastText(), u"您在这个比赛中没有获得奖励！");
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 11000);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", second), 0);
+}
+
+TEST_F(MatchServiceTest, FlowersArePaidByTheRoomUserWhateverTheRecordNames) {
+  const DWORD id = Create(NewMatch(MATCH_TYPE_RAPID, u"快棋赛"));
+  const DWORD fan = AddAccount(u"fan", u"观众", 0, 650);
+  ASSERT_EQ(SignUp(id, player), SUB_GP_MATCH_SIGN_UP);
+  auto fanLink = EnterRoom(fan, u"fan");
+  // The record names the player as the giver; the fan pays.
+  ASSERT_EQ(AskRoom(*fanLink, SUB_GR_MATCH_FLOWER, Bytes(tagMatchFlower{id, player, player, 5, 0}), SUB_GR_MATCH_FLOWER_NOTICE),
+            SUB_GR_MATCH_FLOWER_NOTICE);
+  const tagMatchFlower notice = Record<tagMatchFlower>(last);
+  EXPECT_EQ(notice.dwGiverID, fan);
+  EXPECT_EQ(notice.dwReceiverID, player);
+  EXPECT_EQ(notice.cbCount, 5);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", fan), 150);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 1000);
+  EXPECT_EQ(Count("SELECT flowers FROM match_players WHERE user_id = ?1", player), 5);
+
+  auto playerLink = EnterRoom(player, u"player");
+  struct Case {
+    const char* name;
+    RawClient* link;
+    tagMatchFlower flower;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"to oneself", playerLink.get(), {id, player, player, 1, 0}, u"不能给自己送花！"},
+      {"too little silver", fanLink.get(), {id, fan, player, 5, 0}, u"您的银两不足!"},
+      {"not a player", fanLink.get(), {id, fan, manager, 1, 0}, u"这位选手没有参加这个比赛！"},
+      {"a count the menu does not offer", fanLink.get(), {id, fan, player, 3, 0}, u"送花的数目不正确！"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AskRoom(*c.link, SUB_GR_MATCH_FLOWER, Bytes(c.flower), SUB_GR_MATCH_FLOWER_NOTICE), SUB_GR_MATCH_FAILURE)
+        << c.name;
+    EXPECT_EQ(LastText(), c.text) << c.name;
+  }
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", fan), 150);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 1000);
+  EXPECT_EQ(Count("SELECT flowers FROM match_players WHERE user_id = ?1", player), 5);
+}
+
+TEST_F(MatchServiceTest, MatchesAndTheirPlayersLastAcrossARestart) {
+  const DWORD id = Create(NewMatch(MATCH_TYPE_CUSTOM, u"长久杯", 100));
+  ASSERT_EQ(SignUp(id, player), SUB_GP_MATCH_SIGN_UP);
+  managerLink.reset();
+  Restart();
+  const tagMatchInfo info = Info(id);
+  EXPECT_EQ(info.dwMatchID, id);
+  EXPECT_EQ(RECORD_TEXT(info, szMatchName), u"长久杯");
+  EXPECT_EQ(info.wPlayerCount, 1);
+  EXPECT_EQ(SignUp(id, player), SUB_GP_MATCH_FAILURE);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 900);
+}
+}  // namespace servicerun
