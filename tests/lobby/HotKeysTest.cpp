@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/shell/CDlgCollocate.h"
 #include "lobby/shell/CDlgEnquire.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "platform/cordwain/CInformation.h"
@@ -52,7 +53,9 @@ protected:
 
   // The settings button of the own-user panel, then OK in the dialog, and
   // OK in each box that follows.
-  void ConfirmSettings(std::size_t boxesExpected) {
+  void ConfirmSettings(std::size_t boxesExpected, bool defaultsFirst = false) {
+    if (defaultsFirst)
+      PushModalAnswer(CDlgCollocate::IDC_DEFAULT);
     PushModalAnswer(IDOK);
     for (std::size_t i = 0; i < boxesExpected; ++i)
       PushModalAnswer(IDOK);
@@ -88,11 +91,14 @@ TEST_F(HotKeys, SettingsOkRegistersTheKeysAgainAndReportsOneStillHeld) {
   ASSERT_EQ(CParameterGlobal::GetInstance()->m_wWhisperHotKey, kWhisperKey);
   EXPECT_TRUE(boxes.empty()) << "a key missing at start is not reported";
 
-  // The other program lets go of the boss key only.
+  // The other program lets go of the boss key only. The notify page's
+  // defaults are stored although its key could not be had.
   ASSERT_TRUE(holder.Free(1));
-  ConfirmSettings(1);
+  CParameterGlobal::GetInstance()->m_cbInviteMode = 2;
+  ConfirmSettings(1, true);
   EXPECT_EQ(PendingModalAnswers(), 0u);
   EXPECT_EQ(boxes, std::vector<std::u16string>{u"系统热键冲突，提取消息热键注册失败！"});
+  EXPECT_EQ(CParameterGlobal::GetInstance()->m_cbInviteMode, 0);
   // The lobby holds the boss key now.
   EXPECT_FALSE(holder.Hold(3, kBossKey));
 
