@@ -310,6 +310,9 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_GETMINMAXINFO:
     OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
     return 0;
+  case WM_SETTINGCHANGE:
+    OnSettingChange();
+    return 0;
   case WM_EDIT_TABLE_PASSWORD:
     return OnEditTablePassword(reinterpret_cast<const WORD*>(wParam));
   case WM_SHOW_FIND_PASSWORD:

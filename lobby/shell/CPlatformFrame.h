@@ -234,6 +234,8 @@ private:
   LRESULT OnTrayNotify(LPARAM mouseMessage);
   LRESULT OnHotKey(int id);
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
+  // The desktop's work area changed (WM_SETTINGCHANGE).
+  void OnSettingChange();
   LRESULT OnEditTablePassword(const WORD* table);
   LRESULT OnShowTreasure(LPCTSTR nickname);
   // The work area the window is maximized over.

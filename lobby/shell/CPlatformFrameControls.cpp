@@ -256,6 +256,12 @@ void CPlatformFrame::OnGetMinMaxInfo(MINMAXINFO* info) const {
   info->ptMinTrackSize.y = std::min(kMinTrackHeight, area.Height());
 }
 
+void CPlatformFrame::OnSettingChange() {
+  // The client area covers the work area exactly.
+  const CRect area = WorkArea();
+  SetWindowPos(nullptr, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CPlatformFrame::OnLButtonDown(UINT flags, CPoint point) {
   if (point.y < kCaptionHeight && !IsZoomed()) {
     m_WindowDrag.Begin(*this, point);

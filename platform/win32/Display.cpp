@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/win32/InputRouter.h"
+#include "platform/win32/WinUser.h"
 #include "platform/win32/WindowManager.h"
 #include "platform/win32/X11Desktop.h"
 #include "platform/win32/X11Connection.h"
@@ -151,6 +152,17 @@ POINT ScreenPoint(Uint32 windowId, int x, int y) {
 
 }  // namespace
 
+namespace {
+
+// Every top-level window hears of a new work area, as from the system.
+void TellWorkAreaChanged() {
+  for (Window* top : WindowManager::Instance().TopLevels()) {
+    PostMessage(top->handle, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  }
+}
+
+}  // namespace
+
 Display& Display::Instance() {
   static Display display;
   return display;
@@ -168,6 +180,7 @@ bool Display::Start() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   m_headless = false;
   SDL_StartTextInput();
+  if (OnX11()) X11WatchWorkArea(&TellWorkAreaChanged);
   return true;
 }
 

@@ -193,6 +193,9 @@ constexpr int SM_CYDOUBLECLK = 37;
 // SystemParametersInfo: SPI_GETWORKAREA fills a RECT with the part of the
 // screen that desktop panels leave free.
 constexpr UINT SPI_GETWORKAREA = 0x0030;
+// WM_SETTINGCHANGE's wParam when the work area changed; the message goes to
+// every top-level window.
+constexpr UINT SPI_SETWORKAREA = 0x002F;
 
 // RegisterHotKey modifiers.
 constexpr UINT MOD_ALT = 0x0001;

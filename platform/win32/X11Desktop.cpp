@@ -207,6 +207,20 @@ bool X11ActivateOther(std::size_t index) {
   return true;
 }
 
+void X11WatchWorkArea(std::function<void()> changed) {
+  ::Display* d = X11DesktopConnection();
+  if (!d) return;
+  const Atom workArea = XInternAtom(d, "_NET_WORKAREA", False);
+  const ::Window root = DefaultRootWindow(d);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(d, root, &attributes);
+  XSelectInput(d, root, attributes.your_event_mask | PropertyChangeMask);
+  XFlush(d);
+  X11WatchDesktopEvents([workArea, root, changed = std::move(changed)](XEvent& event) {
+    if (event.type == PropertyNotify && event.xproperty.window == root && event.xproperty.atom == workArea) changed();
+  });
+}
+
 void X11KeepKeyboardReachable() {
   ::Display* d = X11DesktopConnection();
   if (!d) return;

@@ -26,6 +26,10 @@ bool X11ActivateOther(std::size_t index);
 // keyboard goes to the window under the pointer. With one, nothing is done.
 void X11KeepKeyboardReachable();
 
+// Calls `changed` from a loop turn each time the desktop's work area
+// (_NET_WORKAREA on the root window) is set anew.
+void X11WatchWorkArea(std::function<void()> changed);
+
 // Global keys: a virtual key with MOD_* modifiers, grabbed on the root
 // window whatever Caps Lock and Num Lock say. False when another program
 // holds the key or there is no X server.

@@ -116,8 +116,12 @@ TEST_F(HotKeys, SettingsOkRegistersTheKeysAgainAndReportsOneStillHeld) {
   CPlatformFrame* frame = app.GetPlatformFrame();
   PushModalAnswer(CDlgEnquire::IDC_CLOSE_PLAZA);
   frame->SendMessage(WM_CLOSE);
-  // The closed main window ends the message loop.
-  PumpPendingMessages();
+  // The closed main window ends the message loop; the quit is taken back
+  // here, so that the tests after this one have a loop again.
+  MSG msg{};
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT)
+    DispatchMessage(&msg);
+  EXPECT_EQ(msg.message, WM_QUIT);
   ASSERT_FALSE(IsWindow(frame->m_hWnd));
   EXPECT_TRUE(holder.Hold(6, kBossKey));
   EXPECT_TRUE(holder.Hold(7, kWhisperKey));
