@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/cordwain/CInformation.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinUser.h"
+#include "tests/DesktopDisplay.h"
 #include "tests/lobby/StartedLobby.h"
 
 namespace {
@@ -37,8 +37,7 @@ class HotKeys : public StartedLobby {
 protected:
   void SetUp() override {
     // Under a real X server the windows are X windows, so key grabs work.
-    if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0')
-      setenv("SDL_VIDEODRIVER", "x11", 1);
+    UseTheDisplayWhenGiven();
     StartedLobby::SetUp();
     CInformation::SetBoxObserver([this](const CString& text, UINT, UINT) { boxes.push_back(text.GetString()); });
     ASSERT_TRUE(holder.Build());

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "lobby/shell/CGamePlazaApp.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinUser.h"
+#include "tests/DesktopDisplay.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -20,11 +20,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-bool OnX11() {
-  const char* display = std::getenv("DISPLAY");
-  return display != nullptr && *display != '\0';
-}
 
 // The root window's work area, read and written by a client of the test's own.
 // The work area is read for the current desktop, which a desktop without a
@@ -86,8 +81,7 @@ private:
 };
 
 TEST(WorkArea, TheMainWindowCoversANewWorkArea) {
-  if (OnX11())
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+  UseTheDisplayWhenGiven();
   LobbyFolders folders;
   // The logon window's version check never comes due.
   VirtualClockScope clock;

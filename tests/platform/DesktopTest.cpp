@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/win32/MessageLoop.h"
+#include "tests/DesktopDisplay.h"
 #include "platform/win32/RepaintCheck.h"
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinDialog.h"
@@ -29,11 +29,6 @@
 #include <X11/keysym.h>
 
 namespace {
-
-bool OnX11() {
-  const char* display = std::getenv("DISPLAY");
-  return display != nullptr && *display != '\0';
-}
 
 // The X side, read through a connection of the test's own.
 class XServer {
@@ -213,7 +208,7 @@ class DesktopTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     // The test environment asks for SDL's dummy video; here the display is wanted.
-    if (OnX11()) setenv("SDL_VIDEODRIVER", "x11", 1);
+    UseTheDisplayWhenGiven();
     WNDCLASS wc{};
     wc.lpfnWndProc = CALLBACK_Plain;
     wc.lpszClassName = u"DesktopTestWindow";
