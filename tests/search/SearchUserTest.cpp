@@ -16,7 +16,16 @@
 #include "tests/lobby/GameListRecordsFor.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
+#include "tests/service/RawClient.h"
 #include "tests/shellsvc/ServicePeer.h"
+#include "lobby/room/GameServerRecords.h"
+#include "platform/quilstone/CMD5.h"
+#include "service/CAccountBook.h"
+#include "service/CGameRoom.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
+#include "service/RecordFields.h"
+#include "service/RoomKinds.h"
 
 namespace {
 
@@ -480,6 +489,48 @@ TEST(RemoteListIcons, TheOrderIconFollowsMasterThenMemberOrder) {
     EXPECT_EQ(CUserListRemote::OrderIconIndex(data), c.orderIcon) << int(c.master) << "/" << int(c.member);
     EXPECT_EQ(CUserListRemote::FlagIconIndex(data), c.flagIcon);
   }
+}
+
+TEST_F(RemoteSearchTest, TheServiceFindsWhoIsInItsRoomsAndNamesTheRoom) {
+  // The service as it runs, with one room, and a player in that room.
+  CAccountBook book;
+  std::atomic<DWORD> online{0};
+  const tagRoomKind& kind = RoomKinds::ALL[0];
+  CGameRoom serviceRoom(book, online, kind);
+  CLogonService logon(book, tagPeerRoom{kind.serverId, 0, u"127.0.0.1", u"远方房间"}, online);
+  logon.SetRoomRoster(kind.serverId, [&serviceRoom]() { return serviceRoom.PresentAccounts(); });
+  CLoopbackServer logonServer([&logon](CPeerSession& session) { logon.Serve(session, WAIT_MS); });
+  CLoopbackServer roomServer([&serviceRoom](CPeerSession& session) { serviceRoom.Serve(session, WAIT_MS); });
+  const DWORD faraway = book.SetAccount(u"faraway", u"pw-far", u"FarAway_Longname")->userId;
+  RawClient player(roomServer.GetPort());
+  tagRoomLogonUserID entry{};
+  entry.dwUserID = faraway;
+  SET_RECORD_TEXT(entry, szPassword, CMD5::PasswordDigest(u"pw-far"));
+  std::vector<BYTE> bytes(sizeof entry);
+  std::memcpy(bytes.data(), &entry, sizeof entry);
+  ASSERT_TRUE(player.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, bytes));
+  ASSERT_TRUE(player.WaitUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH));
+
+  const std::u16string address = std::u16string(u"127.0.0.1:") + CString::FromUtf8(std::to_string(logonServer.GetPort())).GetString();
+  CGlobalServer::SetLastServerName(address.c_str());
+  Open();
+  MakeMember(1);
+  search->Click(CDlgSearchUser::IDC_REMOTE_SEARCH);
+  search->Type(CDlgSearchUser::IDC_NICKNAME, u" FarAway_Long ");
+  search->Search();
+  CUserListRemote& list = search->GetUserListRemote();
+  ASSERT_TRUE(PumpUntil([&]() { return list.GetItemCount() == 1; }));
+  EXPECT_EQ(list.GetRowData(0)->dwGameID, faraway);
+  EXPECT_EQ(std::u16string(list.GetItemText(0, RemoteColumnNickName).GetString()), u"FarAway_Lo");
+  EXPECT_EQ(std::u16string(list.GetItemText(0, RemoteColumnPosition).GetString()), u"正在“五子棋 - 远方房间”游戏房间中");
+  EXPECT_TRUE(search->boxes.empty());
+
+  // Nobody else by that name: the window says so.
+  ASSERT_TRUE(PumpUntil([&]() { return !search->IsMissionActive(); }));
+  search->Type(CDlgSearchUser::IDC_NICKNAME, u"nobody");
+  search->Search();
+  ASSERT_TRUE(PumpUntil([&]() { return search->HasBox(NOT_FOUND); }));
+  EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 TEST_F(SearchUserTest, TheMainWindowRunsTheWindowModally) {
