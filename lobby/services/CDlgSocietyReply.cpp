@@ -317,6 +317,8 @@ bool CDlgSociety::OnSocketQuit() {
   m_SocietyMine.ResetSocietyInfo();
   ResetRequestBlock();
   m_SocietyMine.UpdateItemView();
+  // Without a society the list page offers to apply and to found one.
+  m_SocietyList.UpdateItemView();
   ShowWindow(SW_HIDE);
   return true;
 }

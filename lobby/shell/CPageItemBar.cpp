@@ -4,6 +4,7 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/win32/ControlProbe.h"
 
 namespace {
 
@@ -109,6 +110,17 @@ bool CPageItemBar::SelectPage(CDialog* page) {
 
 void CPageItemBar::RedrawBar() {
   if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+LRESULT CPageItemBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT) return CWnd::WindowProc(message, wParam, lParam);
+  auto& rows = *reinterpret_cast<ProbeRows*>(lParam);
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CRect button = GetButtonRect(i);
+    ClientToScreen(&button);
+    rows.push_back({u"item", ProbeRect(button), ProbeNumber(i == m_wActiveItem)});
+  }
+  return TRUE;
 }
 
 BOOL CPageItemBar::PreTranslateMessage(MSG* msg) {

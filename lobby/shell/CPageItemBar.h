@@ -44,6 +44,8 @@ public:
   int GetButtonHeight() const { return m_nButtonHeight; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Answers the control probe: "item L,T,R,B CURRENT" per button, in order.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
   // Picture names of the program's resources; iconImage may be null. The

@@ -73,6 +73,7 @@ std::string Answer(const std::string& request) {
     }
     return out + "end\n";
   }
+  if (request == "focus") return Line({u"focus", Handle(GetFocus())}) + "end\n";
   if (request.rfind("content ", 0) == 0) {
     char* end = nullptr;
     const unsigned long value = std::strtoul(request.c_str() + 8, &end, 16);

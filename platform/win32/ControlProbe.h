@@ -14,6 +14,8 @@
 //                        (handles in hex, 0 for none; the rectangle in screen
 //                        coordinates; VISIBLE counts the parents too; a
 //                        password edit's text is one '*' per character)
+//   focus             -> "focus HWND" (0 for none), then "end": the window
+//                        with the keyboard focus
 //   content HWND      -> what the window shows beyond its text, one row of
 //                        fields per line, then "end" ("error ..." for a window
 //                        that is gone):

@@ -163,11 +163,8 @@ bool ClickNavigation(HallmoorProcess& player, Navigation button) {
 bool BuyFromStore(HallmoorProcess& player, const ProbeWindow& store, int slot, int count) {
   constexpr long IDC_STORE_ITEM_FIRST = 1430;
   constexpr long IDC_NUMBER = 1001;
-  constexpr long IDOK = 1;
   if (!ClickChild(player, store, IDC_STORE_ITEM_FIRST + slot)) return false;
-  const auto ask = WaitForTopWindow(player, "请输入数字");
-  if (!ask) return StepFailed("no number window");
-  return TypeIntoChild(player, *ask, IDC_NUMBER, std::to_string(count)) && ClickChild(player, *ask, IDOK) &&
+  return AnswerInput(player, "请输入数字", IDC_NUMBER, std::to_string(count)) &&
          AnswerMessageBox(player, "购买成功!", "确定");
 }
 
@@ -189,4 +186,43 @@ bool ChooseTab(HallmoorProcess& player, const ProbeWindow& top, const std::strin
   player.Input().Click(place.CentreX(), place.CentreY());
   return HallmoorProcess::WaitUntil([&] { return (row = tab()) && (*row)[2] == "1"; }) ||
          StepFailed("the tab \"" + textPart + "\" was not chosen");
+}
+
+bool ChoosePage(HallmoorProcess& player, const ProbeWindow& top, long barId, int index) {
+  const auto button = [&]() -> std::optional<ProbeRow> {
+    const auto bar = ChildOf(player, top.handle, barId);
+    if (!bar) return std::nullopt;
+    const std::vector<ProbeRow> rows = player.Content(*bar);
+    if (index >= static_cast<int>(rows.size()) || rows[index].size() != 3) return std::nullopt;
+    return rows[index];
+  };
+  std::optional<ProbeRow> row;
+  if (!HallmoorProcess::WaitUntil([&] { return (row = button()).has_value(); })) {
+    return StepFailed("no page button " + std::to_string(index) + " in \"" + top.text + "\"");
+  }
+  const ProbeRect place = ParseProbeRect((*row)[1]);
+  player.Input().Click(place.CentreX(), place.CentreY());
+  return HallmoorProcess::WaitUntil([&] { return (row = button()) && (*row)[2] == "1"; }) ||
+         StepFailed("page " + std::to_string(index) + " was not shown");
+}
+
+bool AnswerInput(HallmoorProcess& player, const std::string& captionPart, long editId, const std::string& text) {
+  constexpr long IDOK = 1;
+  const auto input = WaitForTopWindow(player, captionPart);
+  if (!input) return StepFailed("no input window \"" + captionPart + "\"");
+  if (!TypeIntoChild(player, *input, editId, text) || !ClickChild(player, *input, IDOK)) return false;
+  return HallmoorProcess::WaitUntil([&] { return !player.Refresh(*input); }) ||
+         StepFailed("the input window \"" + captionPart + "\" stayed");
+}
+
+bool TabToAndPress(HallmoorProcess& player, const ProbeWindow& top, long fromId, long toId) {
+  constexpr int MOST_TABS = 40;
+  const auto target = WaitForChild(player, top, toId);
+  if (!target) return StepFailed("no control " + std::to_string(toId) + " in \"" + top.text + "\"");
+  if (!ClickChild(player, top, fromId)) return false;
+  if (!HallmoorProcess::WaitUntil([&] { return player.Probe().Focus() != "0"; })) return StepFailed("nothing has the focus");
+  for (int tab = 0; tab < MOST_TABS && player.Probe().Focus() != target->handle; ++tab) player.Input().Key("Tab");
+  if (player.Probe().Focus() != target->handle) return StepFailed("Tab never reached " + std::to_string(toId));
+  player.Input().Key("space");
+  return true;
 }

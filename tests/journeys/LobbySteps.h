@@ -53,3 +53,14 @@ bool BuyFromStore(HallmoorProcess& player, const ProbeWindow& store, int slot, i
 // Clicks the tab whose text holds `textPart` in the tab control child of
 // `top`, and waits until it is the chosen one.
 bool ChooseTab(HallmoorProcess& player, const ProbeWindow& top, const std::string& textPart);
+
+// Clicks button `index` of the page bar (control `barId`) in `top` and
+// waits until its page is the current one.
+bool ChoosePage(HallmoorProcess& player, const ProbeWindow& top, long barId, int index);
+// Fills a one-line input window ("请输入...") and confirms it; waits for it
+// to close.
+bool AnswerInput(HallmoorProcess& player, const std::string& captionPart, long editId, const std::string& text);
+
+// For a control that the window cuts off: clicks the control `fromId` of
+// `top`, moves the focus with Tab until it is on `toId`, and presses Space.
+bool TabToAndPress(HallmoorProcess& player, const ProbeWindow& top, long fromId, long toId);

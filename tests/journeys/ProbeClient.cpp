@@ -125,6 +125,14 @@ std::vector<ProbeRow> ProbeClient::Content(const std::string& handle) {
   return rows;
 }
 
+std::string ProbeClient::Focus() {
+  for (const std::string& line : Request("focus")) {
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() == 2 && f[0] == "focus") return f[1];
+  }
+  return {};
+}
+
 ProbeRect ParseProbeRect(const std::string& text) {
   ProbeRect rect;
   std::sscanf(text.c_str(), "%d,%d,%d,%d", &rect.left, &rect.top, &rect.right, &rect.bottom);

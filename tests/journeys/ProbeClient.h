@@ -56,6 +56,8 @@ public:
   // Empty (and disconnected) when the program does not answer.
   std::vector<ProbeWindow> Windows();
   std::vector<ProbeRow> Content(const std::string& handle);
+  // The handle of the window with the keyboard focus ("0" for none).
+  std::string Focus();
 
 private:
   std::vector<std::string> Request(const std::string& line);

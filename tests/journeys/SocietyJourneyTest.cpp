@@ -1,0 +1,134 @@
+// A member leaves the demo society and founds one of his own; a newly
+// registered player finds it in the society list and applies; the founder
+// approves him from the applicants' list, and the service holds both as
+// its members.
+
+#include "tests/journeys/Journey.h"
+#include "tests/journeys/LobbySteps.h"
+
+namespace {
+
+constexpr const char* SOCIETY_CAPTION = "社团组织";
+constexpr const char* DEMO_SOCIETY = "本机棋社";
+constexpr long IDC_SOCIETY_BAR = 100;
+constexpr int LIST_PAGE = 0;
+constexpr int MINE_PAGE = 1;
+// The list page.
+constexpr long IDC_APPLY_JOIN = 500;
+constexpr long IDC_SOCIETY_LIST = 502;
+constexpr long IDC_CREATE = 570;
+// The my-society page.
+constexpr long IDC_QUIT = 532;
+constexpr long IDC_MEMBER_BUTTON = 539;
+constexpr long IDC_APPLY_BUTTON = 541;
+constexpr long IDC_APPLY_LIST = 581;
+// The text input window.
+constexpr long IDC_STRING = 1001;
+// Society roles.
+constexpr const char* MEMBER = "0";
+constexpr const char* CHIEF = "5";
+
+class SocietyJourney : public JourneyTest {
+protected:
+  // The society's name ("" for none), the role and the silver.
+  std::vector<std::string> SocietyOf(const std::string& account) {
+    const auto rows = Service().Database().Query(
+        "SELECT COALESCE(s.name, ''), a.society_role, a.silver FROM accounts a "
+        "LEFT JOIN societies s ON s.society_id = a.society_id WHERE a.account = ?",
+        {account});
+    return rows.size() == 1 ? rows[0] : std::vector<std::string>{"?", "?", "0"};
+  }
+};
+
+std::optional<ProbeWindow> OpenSocieties(HallmoorProcess& player) {
+  if (!ClickNavigation(player, Navigation::Society)) return std::nullopt;
+  return WaitForTopWindow(player, SOCIETY_CAPTION);
+}
+
+// Clicks the row of a list child of `top` that shows `text` in a cell.
+bool ClickListRow(HallmoorProcess& player, const ProbeWindow& top, long listId, const std::string& text) {
+  ProbeRect place;
+  const bool listed = HallmoorProcess::WaitUntil([&] {
+    const auto list = WaitForChild(player, top, listId, 0);
+    if (!list) return false;
+    for (const ProbeRow& row : player.Content(*list)) {
+      for (std::size_t cell = 3; cell < row.size(); ++cell) {
+        if (row[cell] == text && !(place = ParseProbeRect(row[1])).Empty()) return true;
+      }
+    }
+    return false;
+  });
+  if (!listed) return StepFailed("no row \"" + text + "\" in list " + std::to_string(listId));
+  player.Input().Click(place.CentreX(), place.CentreY());
+  return true;
+}
+
+TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
+  // The first demo account leads the demo society, the second is a member.
+  ASSERT_TRUE(Service().AddAccount("elder01", "Elder", "secret000"));
+  ASSERT_TRUE(Service().AddAccount("founder01", "Founder", "secret123"));
+  ASSERT_TRUE(Service().Start());
+  ASSERT_EQ(SocietyOf("founder01").at(0), DEMO_SOCIETY);
+  const long long silverBefore = std::stoll(SocietyOf("founder01").at(2));
+  HallmoorProcess& founder = AddPlayer("founder");
+  HallmoorProcess& joiner = AddPlayer("joiner");
+  ASSERT_TRUE(founder.Start());
+  ASSERT_TRUE(joiner.Start());
+  ASSERT_TRUE(LogOn(founder, "founder01", "secret123", false, true));
+  ASSERT_TRUE(RegisterAccount(joiner, "joiner01", "Joiner", "secret456", "joiner@example.org"));
+  ASSERT_EQ(SocietyOf("joiner01").at(0), "");
+
+  // Out of the demo society first: one society at a time. The page's
+  // lower buttons lie outside the window here, so the keyboard reaches
+  // "退出社团" from "成员列表".
+  auto founderWindow = OpenSocieties(founder);
+  ASSERT_TRUE(founderWindow);
+  ASSERT_TRUE(ChoosePage(founder, *founderWindow, IDC_SOCIETY_BAR, MINE_PAGE));
+  ASSERT_TRUE(TabToAndPress(founder, *founderWindow, IDC_MEMBER_BUTTON, IDC_QUIT));
+  ASSERT_TRUE(AnswerMessageBox(founder, "你确定要 [ 退出社团 ] 吗？", "是"));
+  ASSERT_TRUE(AnswerMessageBox(founder, "退出社团成功!", "确定"));
+  EXPECT_EQ(SocietyOf("founder01").at(0), "");
+  // Leaving closes the window.
+  ASSERT_TRUE(founder.WaitForNoWindow(WindowQuery{.text = SOCIETY_CAPTION}));
+
+  founderWindow = OpenSocieties(founder);
+  ASSERT_TRUE(founderWindow);
+  ASSERT_TRUE(ChoosePage(founder, *founderWindow, IDC_SOCIETY_BAR, LIST_PAGE));
+  ASSERT_TRUE(ClickChild(founder, *founderWindow, IDC_CREATE));
+  ASSERT_TRUE(AnswerInput(founder, "请输入", IDC_STRING, "FiveInRow"));
+  ASSERT_TRUE(AnswerInput(founder, "请输入", IDC_STRING, "Friends of the open four"));
+  ASSERT_TRUE(AnswerMessageBox(founder, "建立社团需要花费300银两.您确定要建立吗？", "是"));
+  ASSERT_TRUE(AnswerMessageBox(founder, "新社团建立成功!", "确定"));
+  EXPECT_EQ(SocietyOf("founder01").at(0), "FiveInRow");
+  EXPECT_EQ(SocietyOf("founder01").at(1), CHIEF);
+  EXPECT_EQ(std::stoll(SocietyOf("founder01").at(2)), silverBefore - 300);
+
+  // The new player picks it from the list and applies.
+  const auto joinerWindow = OpenSocieties(joiner);
+  ASSERT_TRUE(joinerWindow);
+  // The list was fetched at the logon: entering its page again fetches it anew.
+  ASSERT_TRUE(ChoosePage(joiner, *joinerWindow, IDC_SOCIETY_BAR, MINE_PAGE));
+  ASSERT_TRUE(ChoosePage(joiner, *joinerWindow, IDC_SOCIETY_BAR, LIST_PAGE));
+  ASSERT_TRUE(ClickListRow(joiner, *joinerWindow, IDC_SOCIETY_LIST, "FiveInRow"));
+  ASSERT_TRUE(ClickChild(joiner, *joinerWindow, IDC_APPLY_JOIN));
+  ServiceDatabaseReader database = Service().Database();
+  const char* applications =
+      "SELECT s.name FROM society_applications p JOIN accounts a ON a.user_id = p.user_id "
+      "JOIN societies s ON s.society_id = p.society_id WHERE a.account = ?";
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return database.Query(applications, {"joiner01"}).size() == 1; }));
+  EXPECT_EQ(database.Query(applications, {"joiner01"})[0][0], "FiveInRow");
+  // Applying is not joining.
+  EXPECT_EQ(SocietyOf("joiner01").at(0), "");
+
+  // The founder lets him in from the applicants' list.
+  ASSERT_TRUE(ChoosePage(founder, *founderWindow, IDC_SOCIETY_BAR, MINE_PAGE));
+  ASSERT_TRUE(ClickChild(founder, *founderWindow, IDC_APPLY_BUTTON));
+  ASSERT_TRUE(ClickListRow(founder, *founderWindow, IDC_APPLY_LIST, "Joiner"));
+  ASSERT_TRUE(ChooseMenuItem(founder, "批准申请"));
+  ASSERT_TRUE(AnswerMessageBox(founder, "批准成功!", "确定"));
+  EXPECT_EQ(SocietyOf("joiner01").at(0), "FiveInRow");
+  EXPECT_EQ(SocietyOf("joiner01").at(1), MEMBER);
+  EXPECT_TRUE(database.Query(applications, {"joiner01"}).empty());
+}
+
+}  // namespace
