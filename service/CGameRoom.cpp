@@ -265,6 +265,8 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GR_USER && sub == SUB_GR_USER_INFO_REQ) return OnUserInfoRequest(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_FLAGS) return OnUserFlags(member, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_INVITE_USER) return OnInvite(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_SOCIETY_INVITE) return OnSocietyInvite(member, unit.data);
+  if (main == MDM_GR_USER && sub == SUB_GR_SOCIETY_INVITE_ANSWER) return OnSocietyInviteAnswer(member, unit.data);
   if (main == MDM_GR_USER && (sub == SUB_GR_REFUSE_PLAYER || sub == SUB_GR_REFUSE_LOOKON))
     return OnRefuseSeatUser(member, sub, unit.data);
   if (main == MDM_GR_USER && sub == SUB_GR_USER_REFUSE) return OnUserRefuse(member, unit.data);

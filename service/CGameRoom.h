@@ -86,6 +86,12 @@ public:
 private:
   struct tagMember;
   struct tagTable;
+  // A society invitation the room passed on and waits for an answer to.
+  struct tagSocietyInvitation {
+    DWORD societyId = 0;
+    DWORD inviterId = 0;
+    bool operator==(const tagSocietyInvitation&) const = default;
+  };
 
   bool OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DWORD& userId);
   // The room's entry bounds on the rating.
@@ -131,6 +137,11 @@ private:
   // Sends the user away from the player's table: off his chair when no
   // game runs, or from looking on.
   void SendAway(const tagMember& player, DWORD userId, bool seated, bool watching);
+  // Society invitations and their answers (CGameRoomSociety.cpp).
+  bool OnSocietyInvite(tagMember& member, const std::vector<BYTE>& data);
+  bool OnSocietyInviteAnswer(tagMember& member, const std::vector<BYTE>& data);
+  // The member joins the inviter's society when it still may be done.
+  bool JoinSociety(tagMember& member, const tagSocietyInvitation& invitation);
   bool OnReady(tagMember& member, const std::vector<BYTE>& data);
   // The chat (CGameRoomChat.cpp).
   bool OnHallChat(tagMember& member, const std::vector<BYTE>& data);

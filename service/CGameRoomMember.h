@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/rosterly/UserRecords.h"
 #include "service/CGameRoom.h"
@@ -57,6 +58,8 @@ struct CGameRoom::tagMember {
   // The online gifts of the day, and when the present stretch online began.
   tagGiftProgress gifts;
   DWORD onlineFrom = 0;
+  // The society invitations passed to him and not answered yet.
+  std::vector<tagSocietyInvitation> societyInvitations;
 
   // The slot watching a table, or MAX_LOOKON_TABLE.
   std::size_t WatchSlot(WORD tableId) const {

@@ -26,16 +26,6 @@ constexpr DWORD kInvitePause = 10;
 constexpr DWORD MASTER_RIGHT_SYSTEM_MESSAGE = 1u << 24;
 constexpr DWORD MASTER_RIGHT_ROOM_MANAGE = 1u << 25;
 
-#pragma pack(push, 1)
-// (3,201) invitation into the own society.
-struct tagSocietyInviteRequest {
-  DWORD dwUserID;
-  WCHAR szSocietyName[11];
-  DWORD dwSocietyID;
-};
-#pragma pack(pop)
-static_assert(sizeof(tagSocietyInviteRequest) == 30);
-
 constexpr BYTE INVITE_KIND_GAME = 0;
 
 DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }

@@ -39,6 +39,13 @@ struct tagTableInvite {
   DWORD dwInviterUserID;
   BYTE cbInviteKind;
 };
+// (3,201) invitation into the own society, sent.
+struct tagSocietyInviteRequest {
+  DWORD dwUserID;
+  WCHAR szSocietyName[11];
+  DWORD dwSocietyID;
+};
+// (3,201) received.
 struct tagSocietyInvite {
   WCHAR szNickName[11];
   WCHAR szSocietyName[11];
@@ -57,6 +64,7 @@ struct tagBetResult {
 #pragma pack(pop)
 static_assert(sizeof(tagTableInviteRequest) == 9);
 static_assert(sizeof(tagTableInvite) == 9);
+static_assert(sizeof(tagSocietyInviteRequest) == 30);
 static_assert(sizeof(tagSocietyInvite) == 52);
 static_assert(sizeof(tagSocietyInviteAnswer) == 9);
 static_assert(sizeof(tagBetResult) == 12);

@@ -12,12 +12,14 @@
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/HallChatRecords.h"
 #include "lobby/room/IRoomSeatingHost.h"
+#include "lobby/room/NoticeRecords.h"
 #include "lobby/room/RoomManageRecords.h"
 #include "lobby/room/RoomPanelRecords.h"
 #include "lobby/room/SeatRecords.h"
 #include "lobby/room/TableStatusRecord.h"
 #include "lobby/room/UserRuleRecords.h"
 #include "lobby/room/WhisperRecords.h"
+#include "lobby/services/SocietyRecords.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
@@ -87,6 +89,15 @@ protected:
   }
 
   void MakeAdministrator(DWORD userId) { ASSERT_TRUE(m_Standing.SetMaster(userId, 4, ALL_RIGHTS)); }
+
+  // Runs a statement on the service's database with two numbers bound.
+  std::int64_t Sql(const char* sql, std::int64_t first, std::int64_t second = 0) {
+    CServiceDatabase& database = m_Accounts.Database();
+    const auto lock = database.Lock();
+    CSqlStatement statement(database.Handle(), sql);
+    statement.Bind(1, first).Bind(2, second);
+    return statement.Step() ? statement.Integer(0) : -1;
+  }
 
   CAccountBook m_Accounts;
   CRoomStanding m_Standing;
@@ -683,4 +694,104 @@ TEST_F(RoomServicesTest, AMessageForAllRoomsReachesTheUsersOfEveryRoom) {
   EXPECT_EQ(alice->Count(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE), 1u);
   alice.reset();
   otherServer.Stop();
+}
+
+TEST_F(RoomServicesTest, ASocietysManagersInviteUsersWithoutASocietyWhoseYesMakesThemMembers) {
+  // Alice is the chief of 甲社 and Carol its plain member; Dave belongs to
+  // 乙社 and Bob to none.
+  Sql("INSERT INTO societies (society_id, name, chief_id, created) VALUES (?1, '甲社', ?2, 0)", 1, m_dwAlice);
+  Sql("INSERT INTO societies (society_id, name, chief_id, created) VALUES (?1, '乙社', ?2, 0)", 2, m_dwDave);
+  Sql("UPDATE accounts SET society_id = 1, society_role = ?2 WHERE user_id = ?1", m_dwAlice, SOCIETY_ROLE_CHIEF);
+  Sql("UPDATE accounts SET society_id = 1, society_role = ?2 WHERE user_id = ?1", m_dwCarol, SOCIETY_ROLE_MEMBER);
+  Sql("UPDATE accounts SET society_id = 2, society_role = ?2 WHERE user_id = ?1", m_dwDave, SOCIETY_ROLE_CHIEF);
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  auto dave = Enter(m_dwDave, u"blue-stone");
+  auto inviteTo = [](DWORD userId) {
+    // What the sender claims of his society is not what counts.
+    tagSocietyInviteRequest request{};
+    request.dwUserID = userId;
+    std::memcpy(request.szSocietyName, u"甲社", 6);
+    request.dwSocietyID = 1;
+    return request;
+  };
+  auto societyOf = [this](DWORD userId) {
+    return Sql("SELECT society_id FROM accounts WHERE user_id = ?1 AND ?2 = 0", userId);
+  };
+
+  // A plain member may not invite; a user of another society may not be
+  // invited.
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, inviteTo(m_dwBob)));
+  EXPECT_EQ(NextRefusal(*carol), u"只有团长和管理员才能邀请玩家加入社团！");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, inviteTo(m_dwDave)));
+  EXPECT_EQ(NextRefusal(*alice), u"对方已经加入了社团！");
+  EXPECT_EQ(dave->Count(MDM_GR_USER, SUB_GR_SOCIETY_INVITE), 0u);
+  // An answer to an invitation the room never passed on joins nobody.
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE_ANSWER, tagSocietyInviteAnswer{{1, m_dwAlice}, 1}));
+  ASSERT_TRUE(bob->Send(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+  ASSERT_NE(bob->Next(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE), nullptr);
+  EXPECT_EQ(societyOf(m_dwBob), 0);
+
+  // Bob says no to Alice's invitation, then yes to her next one.
+  tagSocietyInvite invite{};
+  for (BYTE accepted : {BYTE(0), BYTE(1)}) {
+    ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, inviteTo(m_dwBob)));
+    ASSERT_TRUE(bob->NextRecord(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, invite));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(invite.szNickName)), u"爱丽丝");
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(invite.szSocietyName)), u"甲社");
+    EXPECT_EQ(societyOf(m_dwBob), 0);
+    tagSocietyInviteAnswer answer{};
+    std::memcpy(answer.dwReference, invite.dwReference, sizeof answer.dwReference);
+    answer.cbAccepted = accepted;
+    ASSERT_TRUE(bob->Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE_ANSWER, answer));
+    const WORD told = accepted != 0 ? SUB_GR_SOCIETY_INVITE_ACCEPTED : SUB_GR_SOCIETY_INVITE_REFUSED;
+    EXPECT_NE(alice->Next(MDM_GR_USER, told), nullptr);
+  }
+  EXPECT_EQ(alice->Count(MDM_GR_USER, SUB_GR_SOCIETY_INVITE_ACCEPTED), 1u);
+  EXPECT_EQ(societyOf(m_dwBob), 1);
+  EXPECT_EQ(Sql("SELECT society_role FROM accounts WHERE user_id = ?1 AND ?2 = 0", m_dwBob), SOCIETY_ROLE_MEMBER);
+  // Now a member himself, Bob is no longer invited.
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, inviteTo(m_dwBob)));
+  EXPECT_EQ(NextRefusal(*alice), u"对方已经加入了社团！");
+  EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_SOCIETY_INVITE), 2u);
+}
+
+TEST_F(RoomServicesTest, AYesToAnInvitationThatNoLongerHoldsJoinsNobody) {
+  Sql("INSERT INTO societies (society_id, name, chief_id, created) VALUES (?1, '甲社', ?2, 0)", 1, m_dwAlice);
+  Sql("UPDATE accounts SET society_id = 1, society_role = ?2 WHERE user_id = ?1", m_dwAlice, SOCIETY_ROLE_MANAGER);
+  Open(RoomKinds::ALL[0]);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  struct Case {
+    const char* name;
+    const char* change;  // made after the invitation reached the invited user
+    const char* restore;
+    DWORD invited;
+  };
+  const Case cases[] = {
+      {"the society is full", "UPDATE societies SET member_limit = 1 WHERE society_id = ?1 AND ?2 = 0",
+       "UPDATE societies SET member_limit = 50 WHERE society_id = ?1 AND ?2 = 0", m_dwBob},
+      {"the inviter lost his role", "UPDATE accounts SET society_role = 0 WHERE society_id = ?1 AND ?2 = 0",
+       "UPDATE accounts SET society_role = 1 WHERE society_id = ?1 AND ?2 = 0", m_dwCarol},
+  };
+  for (const Case& c : cases) {
+    RoomClient& invited = c.invited == m_dwBob ? *bob : *carol;
+    tagSocietyInviteRequest request{};
+    request.dwUserID = c.invited;
+    ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, request)) << c.name;
+    tagSocietyInvite invite{};
+    ASSERT_TRUE(invited.NextRecord(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, invite)) << c.name;
+    Sql(c.change, 1);
+    tagSocietyInviteAnswer answer{};
+    std::memcpy(answer.dwReference, invite.dwReference, sizeof answer.dwReference);
+    answer.cbAccepted = 1;
+    ASSERT_TRUE(invited.Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE_ANSWER, answer)) << c.name;
+    EXPECT_EQ(NextRefusal(invited), u"加入社团失败，邀请已经失效！") << c.name;
+    EXPECT_NE(alice->Next(MDM_GR_USER, SUB_GR_SOCIETY_INVITE_REFUSED), nullptr) << c.name;
+    EXPECT_EQ(Sql("SELECT society_id FROM accounts WHERE user_id = ?1 AND ?2 = 0", c.invited), 0) << c.name;
+    Sql(c.restore, 1);
+  }
 }
