@@ -91,6 +91,7 @@ void CGameRoom::TickClocks() {
       FlushReferee(t);
     }
     DropLateReturners(now);
+    FollowPublished(now);
     ShowBoard();
   }
 }
@@ -240,6 +241,8 @@ void CGameRoom::SendRoomTo(CPeerSession& session, const tagMember& member) {
     states.insert(states.end(), state.begin(), state.end());
   }
   session.SendUnit(MDM_GR_STATUS, SUB_GR_TABLE_STATUS, states.data(), states.size());
+  for (WORD i = 0; i < TABLE_COUNT; ++i)
+    if (m_Tables[i]->published) SendPublished(session, i);
   // Everybody else, then the user himself.
   for (const auto& [id, other] : m_Members) {
     if (other.get() == &member) continue;
@@ -495,10 +498,11 @@ void CGameRoom::LeaveChair(WORD tableId, WORD chair) {
   tagTable& table = *m_Tables[tableId];
   table.users[chair] = 0;
   table.ready[chair] = false;
-  // The last player to go takes the lock and the table's rule along.
+  // The last player to go takes the lock and the table's rule along; a
+  // published game keeps its rule.
   if (table.users[0] == 0 && table.users[1] == 0) {
     table.password.clear();
-    table.rule = DefaultRule();
+    if (!table.published) table.rule = DefaultRule();
   }
 }
 
@@ -540,7 +544,7 @@ bool CGameRoom::OnReady(tagMember& member, const std::vector<BYTE>& data) {
   table.ready[member.chair] = true;
   // The first player's rule is the one agreed on; no code means the room's.
   // A rated table keeps the rule it was paired under.
-  if (!table.ready[(member.chair + 1) % CHAIR_COUNT] && table.rule.cbGameMode != GAME_MODE_RATED)
+  if (!table.ready[(member.chair + 1) % CHAIR_COUNT] && table.rule.cbGameMode != GAME_MODE_RATED && !table.published)
     table.rule = ready.GameRuleInfo.cbRuleType >= RULE_TYPE_COUNT ? DefaultRule() : AgreedRule(ready.GameRuleInfo);
   SetStatus(member, US_READY);
   if (table.ready[0] && table.ready[1] && table.users[0] != 0 && table.users[1] != 0) StartGame(member.table);
@@ -751,18 +755,28 @@ void CGameRoom::SetStatus(tagMember& member, BYTE status) {
 }
 
 std::vector<BYTE> CGameRoom::TableState(WORD tableId) const {
+  return TableSlice(tableId, 0, offsetof(tagTableStatus, szPlayerName));
+}
+
+std::vector<BYTE> CGameRoom::TableSlice(WORD tableId, std::size_t offset, std::size_t length) const {
   const tagTable& table = *m_Tables[tableId];
   tagTableStatus state{};
   state.cbTableMode = table.rule.cbGameMode;
   state.wPeopleCount = WORD((table.users[0] != 0) + (table.users[1] != 0));
   state.cbLockState = table.password.empty() ? 0 : 1;
-  state.cbGameState = table.gameState == TABLE_STATE_PLAYING ? TABLE_STATE_PLAYING
-                      : state.wPeopleCount != 0               ? TABLE_STATE_WAITING
-                                                              : TABLE_STATE_FREE;
-  // The table's id, then the status record up to the player names.
+  // A published game's table waits for its game rather than being free,
+  // which would clear its names.
+  state.cbGameState = table.gameState == TABLE_STATE_PLAYING           ? TABLE_STATE_PLAYING
+                      : state.wPeopleCount != 0 || table.published ? TABLE_STATE_WAITING
+                                                                    : TABLE_STATE_FREE;
+  if (table.published) {
+    std::memcpy(state.szPlayerName[0], table.published->game.szBlackName, sizeof table.published->game.szBlackName);
+    std::memcpy(state.szPlayerName[1], table.published->game.szWhiteName, sizeof table.published->game.szWhiteName);
+    std::memcpy(state.szTableInfo, table.published->game.szDescription, sizeof table.published->game.szDescription);
+  }
   std::vector<BYTE> record{BYTE(tableId), BYTE(tableId >> 8)};
-  const BYTE* head = reinterpret_cast<const BYTE*>(&state);
-  record.insert(record.end(), head, head + offsetof(tagTableStatus, szPlayerName));
+  const BYTE* at = reinterpret_cast<const BYTE*>(&state) + offset;
+  record.insert(record.end(), at, at + length);
   return record;
 }
 

@@ -68,6 +68,11 @@ public:
     std::lock_guard<std::mutex> lock(m_Lock);
     m_dwOfflineWaitMs = ms;
   }
+  // Shortens the minute of published games' times (for tests).
+  void SetPublishMinute(DWORD ms) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_dwPublishMinuteMs = ms;
+  }
   // Serves one connection until it closes, breaks a size rule or stays
   // idle for idleMs.
   void Serve(CPeerSession& session, int idleMs);
@@ -182,6 +187,12 @@ private:
   bool OnKickAll(tagMember& member, const std::vector<BYTE>& data);
   bool OnRoomOptions(tagMember& member, WORD sub, const std::vector<BYTE>& data);
   bool OnDismissGames(tagMember& member, WORD sub, const std::vector<BYTE>& data);
+  // Published games (CGameRoomPublish.cpp).
+  bool OnPublishGame(tagMember& member, const std::vector<BYTE>& data);
+  // The players' names and the description of a published table.
+  void SendPublished(CPeerSession& to, WORD tableId);
+  // Closes the betting and withdraws the published games whose times ran out.
+  void FollowPublished(DWORD now);
   // Shows the board's new messages to the room's users.
   void ShowBoard();
   // A system message to one user.
@@ -198,6 +209,8 @@ private:
   // Moves the betting on as the stones go down.
   void FollowBets(WORD tableId);
   bool OnBet(tagMember& member, const std::vector<BYTE>& data);
+  // Closes a running game's betting before its stones would.
+  void CloseBets(WORD tableId);
   void SettleBets(WORD tableId, const CTableReferee::tagOutcome& outcome);
   // The betting status and every bet, for a newcomer among the lookers-on.
   void SendBets(const tagMember& member, WORD tableId);
@@ -227,6 +240,8 @@ private:
   void SetStatus(tagMember& member, BYTE status);
   // The table's id and the head of its status record.
   std::vector<BYTE> TableState(WORD tableId) const;
+  // The table's id and a part of its status record.
+  std::vector<BYTE> TableSlice(WORD tableId, std::size_t offset, std::size_t length) const;
 
   const tagRoomKind m_Kind;
   CAccountBook& m_Accounts;
@@ -239,6 +254,7 @@ private:
   // The users searching a rated game, in the order they asked.
   std::vector<DWORD> m_RatedSearchers;
   DWORD m_dwOfflineWaitMs = OFFLINE_WAIT_MS;
+  DWORD m_dwPublishMinuteMs = 60000;
   CSystemBoard* m_pBoard = nullptr;
   std::size_t m_nBoardSeen = 0;
   // The room's running options, set by its administrators.

@@ -32,6 +32,11 @@ void CGameRoom::OpenBets(WORD tableId) {
   SendToTable(tableId, MDM_GF_GAME, SUB_S_BET_START_1, &tableId, sizeof tableId);
 }
 
+void CGameRoom::CloseBets(WORD tableId) {
+  if (const auto status = m_Tables[tableId]->bets.Close())
+    SendToTable(tableId, MDM_GF_GAME, StatusSub(*status), &tableId, sizeof tableId);
+}
+
 void CGameRoom::FollowBets(WORD tableId) {
   tagTable& table = *m_Tables[tableId];
   if (const auto status = table.bets.Follow(table.referee.Logic().m_ChessManualArray.m_nElementCount))

@@ -59,9 +59,8 @@ bool CGameRoom::OnManage(tagMember& member, WORD sub, const std::vector<BYTE>& d
       // included, so none is left over to settle here.
       member.session->SendUnit(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS);
       return true;
-    default:
-      // Published games are not served.
-      return true;
+    case SUB_GR_PUBLISH_GAME: return OnPublishGame(member, data);
+    default: return true;
   }
 }
 

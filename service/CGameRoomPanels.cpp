@@ -224,7 +224,7 @@ void CGameRoom::PairSearchers() {
       for (WORD t = 0; t < TABLE_COUNT && table == tagMember::NO_SEAT; ++t) {
         const tagTable& candidate = *m_Tables[t];
         if (candidate.gameState == TABLE_STATE_FREE && candidate.users[0] == 0 && candidate.users[1] == 0 &&
-            candidate.password.empty())
+            candidate.password.empty() && !candidate.published)
           table = t;
       }
       if (table == tagMember::NO_SEAT) return;

@@ -1,6 +1,9 @@
 #pragma once
 // A table of the room, as the room's sources share it.
 
+#include <optional>
+
+#include "lobby/room/RoomManageRecords.h"
 #include "lobby/room/TableStatusRecord.h"
 #include "service/CGameRoom.h"
 #include "service/CTableBets.h"
@@ -17,4 +20,11 @@ struct CGameRoom::tagTable {
   tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
   CTableReferee referee;
   CTableBets bets;
+  // The published game the table shows, and when it was published (the
+  // room's clock).
+  struct tagPublished {
+    tagPublishGame game;
+    DWORD since = 0;
+  };
+  std::optional<tagPublished> published;
 };

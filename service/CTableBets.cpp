@@ -11,6 +11,11 @@ std::optional<BYTE> CTableBets::Follow(int stones) {
   return std::nullopt;
 }
 
+std::optional<BYTE> CTableBets::Close() {
+  if (m_cbStatus != STAGE_ONE_OPEN && m_cbStatus != STAGE_TWO_OPEN) return std::nullopt;
+  return m_cbStatus = STAGE_TWO_CLOSED;
+}
+
 bool CTableBets::Accepts(DWORD userId, BYTE stage, BYTE side, INT64 amount) const {
   if (stage >= STAGE_COUNT || stage != m_cbStatus || side >= SIDE_COUNT || amount < LEAST_BET) return false;
   for (const tagBet& bet : m_Bets)

@@ -55,6 +55,8 @@ public:
   void Open();
   // Follows the stones on the board; the status it moves to, if any.
   std::optional<BYTE> Follow(int stones);
+  // Closes an open stage before its stones would; the status it moves to.
+  std::optional<BYTE> Close();
   // Whether the bet may be taken now.
   bool Accepts(DWORD userId, BYTE stage, BYTE side, INT64 amount) const;
   // Takes a bet that Accepts; its record with the new pools of its stage.

@@ -795,3 +795,126 @@ TEST_F(RoomServicesTest, AYesToAnInvitationThatNoLongerHoldsJoinsNobody) {
     Sql(c.restore, 1);
   }
 }
+
+namespace {
+
+tagPublishGame PublishedGame(BYTE mode, const char16_t* description, WORD gameMinutes, WORD betMinutes) {
+  tagPublishGame game{};
+  std::memcpy(game.szBlackName, u"黑棋手", 8);
+  std::memcpy(game.szWhiteName, u"白棋手", 8);
+  for (std::size_t i = 0; description[i] != 0 && i + 1 < std::size(game.szDescription); ++i)
+    game.szDescription[i] = description[i];
+  game.cbGameMode = mode;
+  game.cbRuleType = 2;
+  game.wGameMinutes = gameMinutes;
+  game.wBetMinutes = betMinutes;
+  return game;
+}
+
+// The table's next state record.
+tagTableStatus NextTableState(RoomClient& client, WORD tableId) {
+  tagTableStatus status{};
+  while (const Received* unit = client.Next(MDM_GR_STATUS, SUB_GR_TABLE_INFO)) {
+    WORD table = 0;
+    std::memcpy(&table, unit->data.data(), sizeof table);
+    if (table != tableId) continue;
+    std::memcpy(&status, unit->data.data() + 2, unit->data.size() - 2);
+    return status;
+  }
+  ADD_FAILURE() << "no state of table " << tableId;
+  return status;
+}
+
+}  // namespace
+
+TEST_F(RoomServicesTest, AdministratorsPublishGamesOnFreeTablesThatShowThemUntilTheirTimeRunsOut) {
+  Open(RoomKinds::ALL[0]);
+  // Thirty milliseconds a minute: the game below is withdrawn after three seconds.
+  m_pRoom->SetPublishMinute(30);
+  // Dave publishes with master order 1 and no master rights; Carol's order
+  // 3 with every right does not publish.
+  ASSERT_TRUE(m_Standing.SetMaster(m_dwDave, 1, 0));
+  ASSERT_TRUE(m_Standing.SetMaster(m_dwCarol, 3, ALL_RIGHTS));
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  auto dave = Enter(m_dwDave, u"blue-stone");
+  // Alice sits at table 0, so the game goes to table 1.
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 0)));
+  ASSERT_EQ(+NextTableState(*dave, 0).wPeopleCount, 1);
+
+  for (RoomClient* sender : {alice.get(), carol.get()}) {
+    ASSERT_TRUE(sender->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, PublishedGame(GAME_MODE_BROADCAST, u"决赛", 100, 0)));
+    EXPECT_EQ(NextRefusal(*sender), u"抱歉，您没有这项管理权限！");
+  }
+  const struct {
+    const char* name;
+    tagPublishGame game;
+  } bad[] = {
+      {"a match", PublishedGame(GAME_MODE_MATCH, u"决赛", 100, 0)},
+      {"no description", PublishedGame(GAME_MODE_BROADCAST, u"", 100, 0)},
+      {"no time", PublishedGame(GAME_MODE_BROADCAST, u"决赛", 0, 0)},
+  };
+  for (const auto& c : bad) {
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, c.game)) << c.name;
+    EXPECT_EQ(NextRefusal(*dave), u"发布的棋局信息不完整，没有发布。") << c.name;
+  }
+  EXPECT_EQ(alice->Count(MDM_GR_STATUS, SUB_GR_TABLE_TEXT), 0u);
+
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, PublishedGame(GAME_MODE_PUZZLE, u"今日习题", 100, 0)));
+  const tagTableStatus shown = NextTableState(*alice, 1);
+  EXPECT_EQ(+shown.cbTableMode, GAME_MODE_PUZZLE);
+  EXPECT_EQ(+shown.cbGameState, TABLE_STATE_WAITING);
+  // The names and the description follow, to everybody in the room and
+  // to whoever comes in later.
+  auto bob = Enter(m_dwBob, u"black-stone");
+  const Received* alicePlayers = alice->Next(MDM_GR_STATUS, SUB_GR_TABLE_PLAYER);
+  const Received* aliceText = alice->Next(MDM_GR_STATUS, SUB_GR_TABLE_TEXT);
+  // Bob's came with his logon.
+  const Received* bobPlayers = bob->First(MDM_GR_STATUS, SUB_GR_TABLE_PLAYER);
+  const Received* bobText = bob->First(MDM_GR_STATUS, SUB_GR_TABLE_TEXT);
+  for (const auto& [players, text] : {std::pair{alicePlayers, aliceText}, std::pair{bobPlayers, bobText}}) {
+    ASSERT_NE(players, nullptr);
+    ASSERT_EQ(players->data.size(), 97u);
+    EXPECT_EQ(players->data[0], 1);
+    EXPECT_EQ(TextAfter(*players, 2).substr(0, 3), u"黑棋手");
+    EXPECT_EQ(TextAfter(*players, 2 + 2 * TABLE_NAME_LENGTH).substr(0, 3), u"白棋手");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->data.size(), 82u);
+    EXPECT_EQ(TextAfter(*text, 2).substr(0, 4), u"今日习题");
+  }
+  // Each state of the logon is the table's id and 14 bytes, the mode first.
+  const Received* logonStates = bob->First(MDM_GR_STATUS, SUB_GR_TABLE_STATUS);
+  ASSERT_NE(logonStates, nullptr);
+  ASSERT_EQ(logonStates->data.size(), 16u * CGameRoom::TABLE_COUNT);
+  EXPECT_EQ(logonStates->data[16 + 2], GAME_MODE_PUZZLE);
+
+  // Its time over, the table is an ordinary free one again.
+  const tagTableStatus withdrawn = NextTableState(*alice, 1);
+  EXPECT_EQ(+withdrawn.cbGameState, TABLE_STATE_FREE);
+  EXPECT_EQ(+withdrawn.cbTableMode, CGameRoom::RoomDefaultRule().cbGameMode);
+}
+
+TEST_F(RoomServicesTest, APublishedGameToBetOnIsPlayedInItsRuleAndItsBettingClosesInTime) {
+  Open(RoomKinds::ALL[0]);
+  m_pRoom->SetPublishMinute(30);
+  MakeAdministrator(m_dwDave);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto dave = Enter(m_dwDave, u"blue-stone");
+  // Betting closes after a minute, the game ends after a hundred.
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, PublishedGame(GAME_MODE_BETTING, u"竞猜", 100, 1)));
+  ASSERT_EQ(+NextTableState(*alice, 0).cbTableMode, GAME_MODE_BETTING);
+  // The players' proposal does not change the published rule.
+  ASSERT_NO_FATAL_FAILURE(StartGame(*alice, *bob, CGameRoom::RoomDefaultRule()));
+  const Received* started = alice->First(MDM_GF_GAME, SUB_S_GAME_START);
+  ASSERT_NE(started, nullptr);
+  ASSERT_EQ(started->data.size(), sizeof(CMD_S_GameStart));
+  CMD_S_GameStart start{};
+  std::memcpy(&start, started->data.data(), sizeof start);
+  EXPECT_EQ(+start.GameRuleInfo.cbGameMode, GAME_MODE_BETTING);
+  EXPECT_EQ(+start.GameRuleInfo.cbRuleType, 2);
+  EXPECT_NE(alice->Next(MDM_GF_GAME, SUB_S_BET_PAUSE), nullptr);
+  // The game still running when the time is over ends, counting for nobody.
+  EXPECT_NE(alice->Next(MDM_GF_GAME, SUB_S_GAME_CANCEL), nullptr);
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->losses + m_Accounts.FindByUserId(m_dwBob)->losses, 0u);
+}
