@@ -35,7 +35,7 @@ bool CGameRoom::OnPublishGame(tagMember& member, const std::vector<BYTE>& data) 
     Refuse(member, u"抱歉，您没有这项管理权限！");
     return true;
   }
-  if (request.cbGameMode > GAME_MODE_BETTING || request.cbRuleType >= RULE_TYPE_COUNT || request.wGameMinutes == 0 ||
+  if (request.cbGameMode > GAME_MODE_BETTING || request.cbRuleType > RULE_TYPE_NOT_SET || request.wGameMinutes == 0 ||
       RECORD_TEXT(request, szBlackName).empty() || RECORD_TEXT(request, szWhiteName).empty() ||
       RECORD_TEXT(request, szDescription).empty()) {
     Refuse(member, u"发布的棋局信息不完整，没有发布。");
@@ -53,7 +53,8 @@ bool CGameRoom::OnPublishGame(tagMember& member, const std::vector<BYTE>& data) 
   table.published = tagTable::tagPublished{request, RoomClockMs()};
   table.rule = DefaultRule();
   table.rule.cbGameMode = request.cbGameMode;
-  table.rule.cbRuleType = request.cbRuleType;
+  // "Other rules" leave the room's own.
+  if (request.cbRuleType != RULE_TYPE_NOT_SET) table.rule.cbRuleType = request.cbRuleType;
   SET_RECORD_TEXT(table.rule, szDescription, RECORD_TEXT(request, szDescription));
   SendTableState(tableId);
   for (const auto& [id, user] : m_Members)

@@ -798,14 +798,15 @@ TEST_F(RoomServicesTest, AYesToAnInvitationThatNoLongerHoldsJoinsNobody) {
 
 namespace {
 
-tagPublishGame PublishedGame(BYTE mode, const char16_t* description, WORD gameMinutes, WORD betMinutes) {
+tagPublishGame PublishedGame(BYTE mode, const char16_t* description, WORD gameMinutes, WORD betMinutes,
+                             BYTE rule = 2) {
   tagPublishGame game{};
   std::memcpy(game.szBlackName, u"黑棋手", 8);
   std::memcpy(game.szWhiteName, u"白棋手", 8);
   for (std::size_t i = 0; description[i] != 0 && i + 1 < std::size(game.szDescription); ++i)
     game.szDescription[i] = description[i];
   game.cbGameMode = mode;
-  game.cbRuleType = 2;
+  game.cbRuleType = rule;
   game.wGameMinutes = gameMinutes;
   game.wBetMinutes = betMinutes;
   return game;
@@ -853,6 +854,7 @@ TEST_F(RoomServicesTest, AdministratorsPublishGamesOnFreeTablesThatShowThemUntil
       {"a match", PublishedGame(GAME_MODE_MATCH, u"决赛", 100, 0)},
       {"no description", PublishedGame(GAME_MODE_BROADCAST, u"", 100, 0)},
       {"no time", PublishedGame(GAME_MODE_BROADCAST, u"决赛", 0, 0)},
+      {"an unknown rule", PublishedGame(GAME_MODE_BROADCAST, u"决赛", 100, 0, RULE_TYPE_NOT_SET + 1)},
   };
   for (const auto& c : bad) {
     ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, c.game)) << c.name;
@@ -860,7 +862,9 @@ TEST_F(RoomServicesTest, AdministratorsPublishGamesOnFreeTablesThatShowThemUntil
   }
   EXPECT_EQ(alice->Count(MDM_GR_STATUS, SUB_GR_TABLE_TEXT), 0u);
 
-  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, PublishedGame(GAME_MODE_PUZZLE, u"今日习题", 100, 0)));
+  // "Other rules", as the publishing dialog starts, leave the room's own.
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME,
+                         PublishedGame(GAME_MODE_PUZZLE, u"今日习题", 100, 0, RULE_TYPE_NOT_SET)));
   const tagTableStatus shown = NextTableState(*alice, 1);
   EXPECT_EQ(+shown.cbTableMode, GAME_MODE_PUZZLE);
   EXPECT_EQ(+shown.cbGameState, TABLE_STATE_WAITING);
