@@ -208,8 +208,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, LPARAM initP
   const bool child = (style & WS_CHILD) != 0;
   const int width = rc.right - rc.left, height = rc.bottom - rc.top;
   int x = rc.left, y = rc.top;
-  HWND owner = parent;
-  while (!child && owner && GetParent(owner)) owner = GetParent(owner);
+  // A top-level dialog belongs to its parent's top-level window, not to
+  // whatever owns that window.
+  const HWND owner = child || !parent ? parent : GetAncestor(parent, GA_ROOT);
   if (!child) {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);

@@ -274,8 +274,8 @@ fs::path StartFolder(const OPENFILENAMEW& ofn, std::u16string& startName) {
 
 HWND MakeDialog(OPENFILENAMEW* ofn, bool save) {
   InitCommonControls();
-  HWND top = ofn->hwndOwner;
-  while (top && GetParent(top)) top = GetParent(top);
+  // The owner's top-level window, not what owns that one in turn.
+  const HWND top = ofn->hwndOwner ? GetAncestor(ofn->hwndOwner, GA_ROOT) : nullptr;
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (top) GetWindowRect(top, &area);
   const int x = std::max(0, static_cast<int>(area.left + (area.right - area.left - kWidth) / 2));

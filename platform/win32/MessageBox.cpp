@@ -219,8 +219,8 @@ HWND MakeBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   const int contentWidth = (icon ? kIcon + kMargin : 0) + textWidth;
   const int width = std::max({contentWidth, rowWidth, 160}) + 2 * kMargin;
   const int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
-  HWND top = owner;
-  while (top && GetParent(top)) top = GetParent(top);
+  // The owner's top-level window, not what owns that one in turn.
+  const HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   RECT area = work;
   if (top) GetWindowRect(top, &area);
   const int x = std::clamp(static_cast<int>(area.left + (area.right - area.left - width) / 2),

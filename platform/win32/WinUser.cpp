@@ -501,6 +501,12 @@ HWND GetParent(HWND hwnd) {
   return w->parent ? w->parent->handle : w->owner;
 }
 
+HWND GetAncestor(HWND hwnd, UINT flags) {
+  Window* w = Get(hwnd);
+  if (!w || flags != GA_ROOT) return nullptr;
+  return WindowManager::Instance().TopLevelOf(w)->handle;
+}
+
 HWND SetParent(HWND child, HWND newParent) {
   Window* w = Get(child);
   Window* p = Get(newParent);

@@ -380,6 +380,10 @@ BOOL GlobalHotKeysOffered();
 
 // Tree.
 HWND GetParent(HWND hwnd);
+// GA_ROOT only: the top-level window a window belongs to (itself for one),
+// never the owner of that window.
+constexpr UINT GA_ROOT = 2;
+HWND GetAncestor(HWND hwnd, UINT flags);
 HWND SetParent(HWND child, HWND newParent);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
