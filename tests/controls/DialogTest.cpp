@@ -169,6 +169,27 @@ TEST_F(ControlTest, AModelessDialogWithoutParentBelongsToTheMainWindow) {
   Pump();
 }
 
+// A game window is owned by the main window; its dialogs belong to the game
+// window itself, so that they stay above it.
+TEST_F(ControlTest, DialogsOfAnOwnedWindowBelongToThatWindow) {
+  HWND frame = CreateWindowEx(0, u"Static", u"frame", WS_POPUP | WS_VISIBLE, 120, 120, 300, 200, host, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(GetWindow(frame, GW_OWNER), host.m_hWnd);
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame, nullptr));
+  EXPECT_EQ(GetAncestor(view.m_hWnd, GA_ROOT), frame);
+  EXPECT_EQ(GetAncestor(frame, GA_ROOT), frame);
+
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_ORDER, &view)) << U8(dialog.GetCreateError().GetString());
+  EXPECT_EQ(GetWindow(dialog.m_hWnd, GW_OWNER), frame);
+  dialog.DestroyWindow();
+
+  DestroyWindow(frame);
+  Pump();
+}
+
 TEST_F(ControlTest, AFailedValidationKeepsTheDialogOpen) {
   class CDlgNumber : public CDialog {
   public:
