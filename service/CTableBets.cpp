@@ -51,7 +51,7 @@ std::vector<CTableBets::tagPayout> CTableBets::Settle(std::optional<BYTE> winnin
         if (side != *winningSide) losers += Pool(bet.stage, side);
       // Wide enough for any product of two silver amounts.
       const auto gain = INT64(__int128(losers) * bet.amount * 95 / (__int128(winners) * 100));
-      payouts.push_back({bet.userId, bet.stage, bet.amount + gain, bet.amount + gain, BET_RESULT_WON});
+      payouts.push_back({bet.userId, bet.stage, bet.amount + gain, gain, BET_RESULT_WON});
     }
   }
   m_cbStatus = winningSide ? SETTLED : NO_BETTING;

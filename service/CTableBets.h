@@ -44,7 +44,8 @@ public:
     BYTE stage = 0;
     // What goes back to the bettor's silver (0 for a lost bet).
     INT64 paid = 0;
-    // What the result record names: the return, or the stake lost.
+    // What the result record names: the net gain of a won bet, the stake
+  // of a lost or refunded one.
     INT64 shown = 0;
     BYTE result = 0;
   };

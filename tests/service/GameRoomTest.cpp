@@ -542,10 +542,10 @@ TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
     WORD endSub;
   };
   // Carol backs Black with 1000 and Dave White with 3000; the winner takes
-  // the other stake less a twentieth.
+  // the other stake less a twentieth, and his result names that net gain.
   const Case cases[] = {
-      {"black wins", 1, 104, 105, 1000 + 2850, 3000, START_SILVER + 2850, START_SILVER - 3000, 144},
-      {"white wins", 0, 105, 104, 1000, 3000 + 950, START_SILVER - 1000, START_SILVER + 950, 144},
+      {"black wins", 1, 104, 105, 2850, 3000, START_SILVER + 2850, START_SILVER - 3000, 144},
+      {"white wins", 0, 105, 104, 1000, 950, START_SILVER - 1000, START_SILVER + 950, 144},
       {"stopped", -1, 106, 106, 1000, 3000, START_SILVER, START_SILVER, 143},
   };
   const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
