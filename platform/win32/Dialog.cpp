@@ -41,7 +41,20 @@ void Fail(const std::u16string& error) {
   std::fprintf(stderr, "kestrimo: %s\n", Utf8FromUtf16(error).c_str());
 }
 
+// The Song faces the templates are laid out in are fixed-cell CJK faces:
+// Latin characters half an em wide, lines one em high. The face standing in
+// for them measures differently, so their cell is taken from the em itself.
+bool IsSongFace(const LOGFONTW& font) {
+  const std::u16string face(font.lfFaceName);
+  return face == u"宋体" || face == u"新宋体" || face == u"SimSun" || face == u"NSimSun";
+}
+
 SIZE BaseUnits(HFONT font) {
+  LOGFONTW named{};
+  if (GetObjectW(font, sizeof named, &named) == sizeof named && IsSongFace(named) && named.lfHeight != 0) {
+    const LONG em = named.lfHeight < 0 ? -named.lfHeight : named.lfHeight;
+    return SIZE{std::max<LONG>(1, em / 2), em};
+  }
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   static const char16_t sample[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

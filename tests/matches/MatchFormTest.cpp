@@ -11,6 +11,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
+#include "tests/ControlsOutside.h"
 #include "tests/matches/MatchTestSupport.h"
 
 namespace matches {
@@ -71,6 +72,29 @@ protected:
   }
   static std::vector<tagKnownSociety> Societies() { return {{7, u"棋社"}}; }
 };
+
+// An open form has its own size and every control inside its client area.
+void ExpectAllControlsInside(CWnd& form, int width, int height) {
+  RECT window{};
+  form.GetWindowRect(&window);
+  EXPECT_EQ(window.right - window.left, width);
+  EXPECT_EQ(window.bottom - window.top, height);
+  EXPECT_EQ(ControlsOutsideTheClientArea(form.GetSafeHwnd()), std::vector<int>());
+  form.DestroyWindow();
+}
+
+TEST_F(MatchFormTest, BothFormsHoldAllTheirControlsAtTheirOwnSize) {
+  LectureForm lecture;
+  lecture.SetLectureInfo(Lecture(1, 0), CDlgLectureManager::MODE_MODIFY);
+  ASSERT_TRUE(lecture.Create(IDD_LECTURE_MANAGER, nullptr));
+  ExpectAllControlsInside(lecture, 495, 405);
+
+  ManagerForm manager;
+  manager.SetKnownSocieties(Societies());
+  manager.SetMatchInfo(MatchInfo(3, 1, 1), CDlgMatchManager::MODE_EDIT);
+  ASSERT_TRUE(manager.Create(IDD_MATCH_MANAGER, nullptr));
+  ExpectAllControlsInside(manager, 545, 534);
+}
 
 TEST_F(MatchFormTest, TheLectureFormEnablesTheButtonsOfItsMode) {
   for (BYTE mode : {CDlgLectureManager::MODE_CREATE, CDlgLectureManager::MODE_MODIFY}) {

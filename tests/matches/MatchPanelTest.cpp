@@ -8,6 +8,7 @@
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/shell/FixedText.h"
 #include "platform/sharedrift/CGlobalServer.h"
+#include "tests/ControlsOutside.h"
 #include "tests/matches/MatchTestSupport.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -118,6 +119,17 @@ TEST_F(MatchPanelTest, RepliesOfTheWrongSizeAreRefusedAndOthersIgnored) {
   EXPECT_TRUE(panel.Reply(399, std::vector<BYTE>(3, 0)));
   EXPECT_TRUE(panel.OnMissionData(DWORD(4) | (DWORD(SUB_GP_MATCH_INFO) << 16), nullptr, 0));
   EXPECT_EQ(+panel.GetMatchInfo().dwMatchID, 0u);
+}
+
+TEST_F(MatchPanelTest, TheActionButtonsLieInsideThePanel) {
+  Open();
+  Show(MatchInfo(100, MATCH_TYPE_CUSTOM, 1), {Player(55, u"对手")});
+  RECT window{};
+  panel.GetWindowRect(&window);
+  EXPECT_EQ(window.right - window.left, 1086);
+  EXPECT_EQ(window.bottom - window.top, 726);
+  EXPECT_TRUE(panel.IsButtonEnabled(IDC_MATCH_SIGN_UP));
+  EXPECT_EQ(ControlsOutsideTheClientArea(panel.GetSafeHwnd()), std::vector<int>());
 }
 
 TEST_F(MatchPanelTest, SignUpAndQuitFollowStatusConditionAndSignedUp) {

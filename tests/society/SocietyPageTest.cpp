@@ -5,6 +5,7 @@
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/win32/ModalScript.h"
+#include "tests/ControlsOutside.h"
 #include "tests/society/SocietyTestSupport.h"
 
 namespace society {
@@ -222,6 +223,14 @@ TEST_F(SocietyPageTest, OwnPageControlsFollowTheRole) {
   mine.UpdateItemView();
   EXPECT_TRUE(Visible(mine, IDC_ACCEPT_MERGE));
   EXPECT_EQ(Text(mine, IDC_MERGE_TEXT), u"[邀社]邀请合并本社团.");
+}
+
+TEST_F(SocietyPageTest, TheChiefsButtonsLieInsideThePage) {
+  CSocietyMine& mine = OpenMine();
+  JoinOwnSociety(SOCIETY_ROLE_CHIEF);
+  mine.UpdateItemView();
+  EXPECT_TRUE(Visible(mine, IDC_RENAME));
+  EXPECT_EQ(ControlsOutsideTheClientArea(mine.GetSafeHwnd()), std::vector<int>());
 }
 
 TEST_F(SocietyPageTest, InstituteLine) {
