@@ -236,6 +236,10 @@ protected:
   bool OnSubUserBet(const void* data, WORD size);
 
 public:
+  // The bet window follows the table's players.
+  void OnEventUserEnter(IClientUserItem* user, bool lookon) override;
+  void OnEventUserLeave(IClientUserItem* user, bool lookon) override;
+
   // IGameBetEvent
   bool OnEventUserBetSubmit(DWORD userId, BYTE stage, BYTE side, INT64 amount) override;
   IClientUserItem* GetMySelfUserItem() override;

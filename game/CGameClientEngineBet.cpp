@@ -26,6 +26,14 @@ void CGameClientEngine::RefreshBetWindow() {
   m_pGameClientView->RefreshGameViewBet();
 }
 
+void CGameClientEngine::OnEventUserEnter(IClientUserItem*, bool lookon) {
+  if (!lookon && m_pIGameFrameService != nullptr && m_pGameClientView != nullptr) RefreshBetWindow();
+}
+
+void CGameClientEngine::OnEventUserLeave(IClientUserItem*, bool lookon) {
+  if (!lookon && m_pIGameFrameService != nullptr && m_pGameClientView != nullptr) RefreshBetWindow();
+}
+
 void CGameClientEngine::BetNotice(LPCTSTR text) {
   const BYTE mode = m_GameRuleInfo.cbGameMode;
   if (IsLookonMode() && mode != GAME_MODE_LECTURE && mode != GAME_MODE_PUZZLE) SystemText(text);

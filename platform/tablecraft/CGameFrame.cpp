@@ -97,21 +97,29 @@ void CGameFrame::UpdateTableUser(DWORD userID, IClientUserItem* user) {
   const bool watching = user != nullptr && user->IsLookonTable(m_wTableID);
   const bool seated = user != nullptr && !watching && user->GetTableID() == m_wTableID &&
                       user->GetChairID() < MAX_TABLE_CHAIR;
+  IClientUserItem* left = nullptr;
   for (WORD chair = 0; chair < MAX_TABLE_CHAIR; ++chair) {
     IClientUserItem* player = m_pTableUserItem[chair];
     if (player == nullptr || player->GetUserID() != userID) continue;
     if (seated && user->GetChairID() == chair) continue;
     m_pTableUserItem[chair] = nullptr;
+    left = player;
     if (m_bChairOffline[chair]) SetUserOffline(chair, false);
   }
   std::erase_if(m_LookonUserItems, [userID](IClientUserItem* lookon) { return lookon->GetUserID() == userID; });
   if (watching) m_LookonUserItems.push_back(user);
+  const bool arrived = seated && m_pTableUserItem[user->GetChairID()] != user;
+  if (seated) {
+    const WORD chair = user->GetChairID();
+    m_pTableUserItem[chair] = user;
+    const bool offline = user->GetUserStatus() == US_OFFLINE;
+    if (offline != m_bChairOffline[chair]) SetUserOffline(chair, offline);
+  }
   RedrawUserViews();
-  if (!seated) return;
-  const WORD chair = user->GetChairID();
-  m_pTableUserItem[chair] = user;
-  const bool offline = user->GetUserStatus() == US_OFFLINE;
-  if (offline != m_bChairOffline[chair]) SetUserOffline(chair, offline);
+  // The engine drops what it holds of a player who left, while his item
+  // still lives.
+  if (m_pGameFrameEngine != nullptr && left != nullptr) m_pGameFrameEngine->OnEventUserLeave(left, false);
+  if (m_pGameFrameEngine != nullptr && arrived) m_pGameFrameEngine->OnEventUserEnter(user, false);
 }
 
 void CGameFrame::RedrawUserViews() {

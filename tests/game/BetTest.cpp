@@ -144,6 +144,15 @@ TEST(BetWindow, BetsBeforeTheWindowOpensAreItsRowsWithTheBettorsNames) {
   EXPECT_EQ(list.GetItemCount(), 2);
 }
 
+TEST_F(Betting, APlayerWhoLeavesTheTableLeavesTheBetWindowBeforeHisItemGoes) {
+  ASSERT_EQ(Bet().GetGameUserItem(1), &table->players[1]);
+  table->Frame().UpdateTableUser(table->players[1].GetUserID(), nullptr);
+  EXPECT_EQ(Bet().GetGameUserItem(1), nullptr);
+  EXPECT_EQ(Bet().GetGameUserItem(0), &table->players[0]);
+  table->Frame().UpdateTableUser(table->players[1].GetUserID(), &table->players[1]);
+  EXPECT_EQ(Bet().GetGameUserItem(1), &table->players[1]);
+}
+
 TEST_F(Betting, TwoStagesShowTheirPoolsInTheViewAndTheLists) {
   ASSERT_TRUE(Stage(SUB_S_BET_START_1));
   UserBet bet{kTable, 1001, 0, 0, 300, {300, 100, 0}};
