@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/MeasureInChild.h"
 #include "bench/ResidentMemory.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
@@ -82,11 +83,12 @@ void BM_ResidentAtTheLogonWindow(benchmark::State& state) {
 BENCHMARK(BM_ResidentAtTheLogonWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 
-// In the child: the main window, one room, three game windows; writes its
+// In the child: the main window, one room, three game windows; their
 // resident memory in MB.
-[[noreturn]] void RoomAndGames(int out) {
+double RoomAndGames() {
   // Nobody is there to answer the logon window's failure box.
   SetAnsweringModalsAtOnce(true);
+  double mb = -1;
   {
     CGlobalUserInfo info;
     CPlatformEvent events;
@@ -99,31 +101,15 @@ BENCHMARK(BM_ResidentAtTheLogonWindow)->Iterations(1)->Unit(benchmark::kMillisec
     frame.ActiveServerViewItem(room);
     for (WORD table = 1; table <= 3; ++table) frame.CreateGameFrame(room, table);
     PumpFor(std::chrono::seconds(2));
-    const double mb = ResidentMb(getpid());
-    [[maybe_unused]] const ssize_t written = write(out, &mb, sizeof mb);
+    mb = ResidentMb(getpid());
   }
-  _exit(0);
+  return mb;
 }
 
 void BM_ResidentWithARoomAndThreeGames(benchmark::State& state) {
   for (auto _ : state) {
     Folders folders;
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-      state.SkipWithError("no pipe");
-      return;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-      close(pipeFds[0]);
-      RoomAndGames(pipeFds[1]);
-    }
-    close(pipeFds[1]);
-    double mb = -1;
-    if (read(pipeFds[0], &mb, sizeof mb) != sizeof mb) mb = -1;
-    close(pipeFds[0]);
-    waitpid(child, nullptr, 0);
-    state.counters["resident_MB"] = mb;
+    state.counters["resident_MB"] = MeasureInChild(RoomAndGames).value_or(-1);
   }
 }
 BENCHMARK(BM_ResidentWithARoomAndThreeGames)->Iterations(1)->Unit(benchmark::kMillisecond);

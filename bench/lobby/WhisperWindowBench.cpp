@@ -23,6 +23,7 @@
 
 #include <string>
 
+#include "bench/MeasureInChild.h"
 #include "bench/ResidentMemory.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/MessageLoop.h"
@@ -84,23 +85,7 @@ tagWhisperFigures MeasureWhisperWindows() {
 
 void BM_ResidentPerWhisperWindow(benchmark::State& state) {
   for (auto _ : state) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-      state.SkipWithError("no pipe");
-      return;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-      close(pipeFds[0]);
-      const tagWhisperFigures figures = MeasureWhisperWindows();
-      [[maybe_unused]] const ssize_t written = write(pipeFds[1], &figures, sizeof figures);
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    tagWhisperFigures figures;
-    if (read(pipeFds[0], &figures, sizeof figures) != sizeof figures) figures = {};
-    close(pipeFds[0]);
-    waitpid(child, nullptr, 0);
+    const tagWhisperFigures figures = MeasureInChild(MeasureWhisperWindows).value_or(tagWhisperFigures{});
     if (figures.windows != CServerViewItem::MAX_WHISPER_WINDOWS) {
       state.SkipWithError("not every sender opened a window");
       return;
