@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <cstring>
+#include <iterator>
 
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
@@ -21,16 +22,21 @@ struct tagRewardScale {
   DWORD points;
 };
 
-// By place: 2 top eight, 3 top four, 4 runner-up, 5 champion.
+// From the first reward place up to the champion.
 constexpr tagRewardScale kRewards[] = {{1000, 15}, {2000, 30}, {5000, 60}, {10000, 100}};
-constexpr BYTE kFirstRewardPlace = 2;
-constexpr BYTE kChampion = 5;
+static_assert(std::size(kRewards) == CMatchBook::CHAMPION - CMatchBook::FIRST_REWARD_PLACE + 1);
 
 std::int64_t Now() { return std::int64_t(std::time(nullptr)); }
 
 bool SignUpOpen(BYTE status) { return status == MATCH_STATUS_SIGN_UP || status == MATCH_STATUS_RUNNING_SIGN_UP; }
 
 }  // namespace
+
+tagMatchReward CMatchBook::RewardOf(BYTE place) {
+  const BYTE kept = place > CHAMPION ? CHAMPION : place < FIRST_REWARD_PLACE ? FIRST_REWARD_PLACE : place;
+  const tagRewardScale& scale = kRewards[kept - FIRST_REWARD_PLACE];
+  return tagMatchReward{ULONGLONG(scale.silver), scale.points, kept};
+}
 
 std::optional<tagMatchInfo> CMatchBook::Read(DWORD matchId) const {
   CSqlStatement query(m_Database.Handle(),
@@ -188,22 +194,21 @@ std::u16string CMatchBook::ClaimReward(DWORD matchId, DWORD userId, tagMatchRewa
   if (info->cbMatchStatus != MATCH_STATUS_FINISHED) return u"比赛还没有结束，不能领取奖励！";
   CSqlStatement player(m_Database.Handle(),
                        "SELECT place_state, rewarded FROM match_players WHERE match_id = ?1 AND user_id = ?2");
-  if (!player.Bind(1, std::int64_t(matchId)).Bind(2, std::int64_t(userId)).Step() || player.Integer(0) < kFirstRewardPlace)
+  if (!player.Bind(1, std::int64_t(matchId)).Bind(2, std::int64_t(userId)).Step() || player.Integer(0) < FIRST_REWARD_PLACE)
     return u"您在这个比赛中没有获得奖励！";
   if (player.Integer(1) != 0) return u"您已经领取过这个比赛的奖励了！";
-  const BYTE place = BYTE(player.Integer(0) > kChampion ? kChampion : player.Integer(0));
-  const tagRewardScale& scale = kRewards[place - kFirstRewardPlace];
+  const tagMatchReward granted = RewardOf(BYTE(player.Integer(0) > CHAMPION ? CHAMPION : player.Integer(0)));
   if (!m_Database.Execute("BEGIN IMMEDIATE")) return u"领取奖励失败，请稍后再试！";
   CSqlStatement mark(m_Database.Handle(),
                      "UPDATE match_players SET rewarded = 1 WHERE match_id = ?1 AND user_id = ?2 AND rewarded = 0");
   CSqlStatement credit(m_Database.Handle(),
                        "UPDATE accounts SET silver = silver + ?2, match_points = match_points + ?3 WHERE user_id = ?1");
   const bool done = mark.Bind(1, std::int64_t(matchId)).Bind(2, std::int64_t(userId)).Run() && m_Database.Changes() == 1 &&
-                    credit.Bind(1, std::int64_t(userId)).Bind(2, std::int64_t(scale.silver))
-                        .Bind(3, std::int64_t(scale.points)).Run() && m_Database.Changes() == 1;
+                    credit.Bind(1, std::int64_t(userId)).Bind(2, std::int64_t(granted.lSilver))
+                        .Bind(3, std::int64_t(granted.dwMatchScore)).Run() && m_Database.Changes() == 1;
   m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
   if (!done) return u"领取奖励失败，请稍后再试！";
-  reward = tagMatchReward{ULONGLONG(scale.silver), scale.points, place};
+  reward = granted;
   return u"";
 }
 

@@ -19,6 +19,12 @@ public:
   static constexpr LONGLONG FLOWER_SILVER = 100;
   // The most flowers one player holds.
   static constexpr int FLOWERS_MOST = 50;
+  // Places of a finished match that earn a reward: 2 top eight, 3 top
+  // four, 4 runner-up, 5 champion.
+  static constexpr BYTE FIRST_REWARD_PLACE = 2;
+  static constexpr BYTE CHAMPION = 5;
+  // What such a place earns; a higher place earns the champion's reward.
+  static tagMatchReward RewardOf(BYTE place);
 
   explicit CMatchBook(CServiceDatabase& database) : m_Database(database) {}
 

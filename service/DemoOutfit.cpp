@@ -1,14 +1,59 @@
 #include "service/DemoOutfit.h"
 
 #include <ctime>
+#include <string>
 
+#include "platform/win32/Utf.h"
+#include "service/CMatchBook.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "service/RecordFields.h"
+#include "service/RoomKinds.h"
+#include "service/ServiceTime.h"
 
 namespace {
 
 constexpr BYTE kRoleMember = 0;
 constexpr BYTE kRoleChief = 5;
+// Matches that no manager made.
+constexpr std::int64_t kMadeByTheService = 0;
+constexpr BYTE kSingleElimination = 1;
+constexpr BYTE kRuleWithForbiddenPoints = 6;
+constexpr BYTE kByoYomi = 1;
+
+std::u16string Silver(BYTE place) { return Utf16FromUtf8(std::to_string(CMatchBook::RewardOf(place).lSilver)); }
+
+const char16_t* MatchRoomName() {
+  for (const tagRoomKind& kind : RoomKinds::ALL)
+    if (kind.matchRoom != 0) return kind.name;
+  return u"";
+}
+
+// A knock-out of 32 under the match room's own rule and times.
+tagMatchInfo DemoMatch(std::int64_t now) {
+  tagMatchInfo info{};
+  info.cbMatchType = MATCH_TYPE_RAPID;
+  info.cbMatchStatus = MATCH_STATUS_SIGN_UP;
+  info.cbMatchFormat = kSingleElimination;
+  info.cbMatchRule = kRuleWithForbiddenPoints;
+  info.wMaxPlayers = MATCH_PLACE_COUNT;
+  info.wMinPlayers = 4;
+  info.lSignUpFee = DemoOutfit::MATCH_FEE;
+  info.cbTimeMode = kByoYomi;
+  info.wBaseTime = 10;
+  info.wByoYomiMinutes = 1;
+  info.wByoYomiMoves = 1;
+  info.cbCondition = MATCH_CONDITION_ANYONE;
+  SET_RECORD_TEXT(info, szMatchName, std::u16string(DemoOutfit::MATCH_NAME));
+  SET_RECORD_TEXT(info, szRoomName, std::u16string(MatchRoomName()));
+  // The form the bracket reads its round times from.
+  SET_RECORD_TEXT(info, szStartTime,
+                  ServiceTimeText(now + std::int64_t(DemoOutfit::MATCH_DAYS_AHEAD) * 24 * 3600, "%Y-%m-%d 20:00"));
+  SET_RECORD_TEXT(info, szDescription,
+                  u"报名至开赛前；奖励：冠军" + Silver(CMatchBook::CHAMPION) + u"银两，亚军" + Silver(4) + u"，四强" +
+                      Silver(3) + u"，八强" + Silver(CMatchBook::FIRST_REWARD_PLACE));
+  return info;
+}
 
 }  // namespace
 
@@ -45,6 +90,15 @@ bool Equip(CServiceDatabase& database, DWORD userId) {
                       " ON CONFLICT(user_id, property_id) DO NOTHING");
   done = done && props.Bind(1, std::int64_t(userId)).Bind(2, std::int64_t(SMALL_TRUMPET)).Bind(3, std::int64_t(TRUMPETS))
                      .Bind(4, std::int64_t(FLOWER)).Bind(5, std::int64_t(FLOWERS)).Run();
+  // The service's own match, opened once; its id and players come from
+  // the tables.
+  const tagMatchInfo match = DemoMatch(now);
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(&match);
+  CSqlStatement open(database.Handle(),
+                     "INSERT INTO matches (info, created_by, created) SELECT ?1, ?2, ?3"
+                     " WHERE NOT EXISTS (SELECT 1 FROM matches WHERE created_by = ?2)");
+  done = done && open.BindBlob(1, std::vector<unsigned char>(bytes, bytes + sizeof match))
+                     .Bind(2, kMadeByTheService).Bind(3, now).Run();
   database.Execute(done ? "COMMIT" : "ROLLBACK");
   return done;
 }

@@ -2,7 +2,10 @@
 // What a local demo account starts with, so that every feature can be
 // tried: level 1 (hall chat needs it), silver and ingots for the store and
 // bets, membership of the service's demo society (the first demo account
-// founds it and leads it), a welcome mail and a few props.
+// founds it and leads it), a welcome mail and a few props. The first demo
+// account's outfit also opens the service's own match, so that the match
+// list is not empty: a rapid match of the match room, open for sign-up for
+// a fee, starting a week later at 20:00.
 
 #include "platform/win32/WinTypes.h"
 
@@ -19,6 +22,10 @@ constexpr WORD SMALL_TRUMPET = 18;
 constexpr WORD TRUMPETS = 5;
 constexpr WORD FLOWER = 17;
 constexpr WORD FLOWERS = 3;
+// The service's own match.
+constexpr const char16_t* MATCH_NAME = u"本机快棋赛";
+constexpr LONG MATCH_FEE = 500;
+constexpr int MATCH_DAYS_AHEAD = 7;
 
 bool Equip(CServiceDatabase& database, DWORD userId);
 

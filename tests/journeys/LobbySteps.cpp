@@ -6,12 +6,6 @@ namespace {
 
 constexpr long IDC_USER_LIST = 1280;
 
-std::optional<ProbeWindow> MainWindow(HallmoorProcess& player) {
-  WindowQuery main;
-  main.className = "Hallmoor";
-  return player.Find(main);
-}
-
 constexpr long IDC_USER_INFO_CTRL = 312;
 
 // Clicks the enabled button `id` whose parent is the main window, or the
@@ -50,6 +44,12 @@ std::optional<ProbeWindow> ChildOf(HallmoorProcess& player, const std::string& t
 }
 
 }  // namespace
+
+std::optional<ProbeWindow> MainWindow(HallmoorProcess& player) {
+  WindowQuery main;
+  main.className = "Hallmoor";
+  return player.Find(main);
+}
 
 bool ChooseMenuItem(HallmoorProcess& player, const std::string& textPart) {
   ProbeRect place;
@@ -122,19 +122,38 @@ bool WaitForShownText(HallmoorProcess& player, const WindowQuery& query, const s
          StepFailed("no window " + std::to_string(query.id) + " showing \"" + part + "\"");
 }
 
-std::optional<ProbeRow> RoomUserRow(HallmoorProcess& player, const std::string& nickname) {
-  WindowQuery list;
-  list.className = "SysListView32";
-  list.id = IDC_USER_LIST;
-  const auto found = player.Find(list);
-  if (!found) return std::nullopt;
-  for (const ProbeRow& row : player.Content(*found)) {
+std::optional<ProbeRow> ListRowShowing(HallmoorProcess& player, const ProbeWindow& top, long listId,
+                                       const std::string& text) {
+  const auto list = ChildOf(player, top.handle, listId);
+  if (!list) return std::nullopt;
+  for (const ProbeRow& row : player.Content(*list)) {
     if (row.empty() || row[0] != "item") continue;
     for (std::size_t cell = 3; cell < row.size(); ++cell) {
-      if (row[cell] == nickname) return row;
+      if (row[cell] == text) return row;
     }
   }
   return std::nullopt;
+}
+
+bool ClickListRow(HallmoorProcess& player, const ProbeWindow& top, long listId, const std::string& text, bool twice) {
+  ProbeRect place;
+  const bool listed = HallmoorProcess::WaitUntil([&] {
+    const auto row = ListRowShowing(player, top, listId, text);
+    return row && !(place = ParseProbeRect((*row)[1])).Empty();
+  });
+  if (!listed) return StepFailed("no row \"" + text + "\" in list " + std::to_string(listId));
+  if (twice) {
+    player.Input().DoubleClick(place.CentreX(), place.CentreY());
+  } else {
+    player.Input().Click(place.CentreX(), place.CentreY());
+  }
+  return true;
+}
+
+std::optional<ProbeRow> RoomUserRow(HallmoorProcess& player, const std::string& nickname) {
+  const auto main = MainWindow(player);
+  if (!main) return std::nullopt;
+  return ListRowShowing(player, *main, IDC_USER_LIST, nickname);
 }
 
 bool WaitForRoomUser(HallmoorProcess& player, const std::string& nickname) {

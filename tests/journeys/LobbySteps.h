@@ -8,6 +8,9 @@
 
 #include "tests/journeys/HallmoorProcess.h"
 
+// The program's main window.
+std::optional<ProbeWindow> MainWindow(HallmoorProcess& player);
+
 // Waits for a popup menu with an enabled item whose text holds `textPart`
 // and clicks it.
 bool ChooseMenuItem(HallmoorProcess& player, const std::string& textPart);
@@ -28,6 +31,14 @@ std::string ShownText(HallmoorProcess& player, const ProbeWindow& window);
 // Waits until the window matched by `query` shows `part`.
 bool WaitForShownText(HallmoorProcess& player, const WindowQuery& query, const std::string& part,
                       int timeoutMs = HallmoorProcess::WAIT_MS);
+
+// The row of the list child `listId` of `top` (at any depth) that shows
+// `text` in one of its cells, as the list is now.
+std::optional<ProbeRow> ListRowShowing(HallmoorProcess& player, const ProbeWindow& top, long listId,
+                                       const std::string& text);
+// Waits for that row to be in view and clicks it (`twice`: a double click).
+bool ClickListRow(HallmoorProcess& player, const ProbeWindow& top, long listId, const std::string& text,
+                  bool twice = false);
 
 // The room's user list row (its "item" row) of the user whose nickname
 // one of its cells shows.

@@ -45,24 +45,6 @@ std::optional<ProbeWindow> OpenSocieties(HallmoorProcess& player) {
   return WaitForTopWindow(player, SOCIETY_CAPTION);
 }
 
-// Clicks the row of a list child of `top` that shows `text` in a cell.
-bool ClickListRow(HallmoorProcess& player, const ProbeWindow& top, long listId, const std::string& text) {
-  ProbeRect place;
-  const bool listed = HallmoorProcess::WaitUntil([&] {
-    const auto list = WaitForChild(player, top, listId, 0);
-    if (!list) return false;
-    for (const ProbeRow& row : player.Content(*list)) {
-      for (std::size_t cell = 3; cell < row.size(); ++cell) {
-        if (row[cell] == text && !(place = ParseProbeRect(row[1])).Empty()) return true;
-      }
-    }
-    return false;
-  });
-  if (!listed) return StepFailed("no row \"" + text + "\" in list " + std::to_string(listId));
-  player.Input().Click(place.CentreX(), place.CentreY());
-  return true;
-}
-
 TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
   // The first demo account leads the demo society, the second is a member.
   ASSERT_TRUE(Service().AddAccount("elder01", "Elder", "secret000"));

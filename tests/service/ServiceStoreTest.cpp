@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,8 +12,11 @@
 #include "platform/win32/Utf.h"
 #include "service/CAccountBook.h"
 #include "service/CGameJournal.h"
+#include "service/CMatchBook.h"
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
+#include "service/RecordFields.h"
+#include "service/ServiceTime.h"
 
 namespace {
 
@@ -189,4 +193,45 @@ TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
   EXPECT_EQ(chief->societyId, member->societyId);
   EXPECT_EQ(chief->societyRole, 5);
   EXPECT_EQ(member->societyRole, 0);
+}
+
+TEST(DemoOutfit, OpensOneRapidMatchOfTheMatchRoomForSignUp) {
+  CAccountBook book;
+  CMatchBook matches(book.Database());
+  // A failed outfit opens nothing.
+  EXPECT_FALSE(DemoOutfit::Equip(book.Database(), 424242));
+  EXPECT_TRUE(matches.All().empty());
+  const DWORD first = book.SetAccount(u"demo1", u"demo1234", u"Demo One")->userId;
+  const DWORD second = book.SetAccount(u"demo2", u"demo5678", u"Demo Two")->userId;
+  const std::int64_t before = std::time(nullptr);
+  ASSERT_TRUE(DemoOutfit::Equip(book.Database(), first));
+  const std::int64_t after = std::time(nullptr);
+  ASSERT_TRUE(DemoOutfit::Equip(book.Database(), second));
+
+  const std::vector<tagMatchInfo> all = matches.All();
+  ASSERT_EQ(all.size(), 1u);
+  const tagMatchInfo& match = all[0];
+  EXPECT_EQ(RECORD_TEXT(match, szMatchName), DemoOutfit::MATCH_NAME);
+  EXPECT_EQ(match.cbMatchType, MATCH_TYPE_RAPID);
+  EXPECT_EQ(match.cbMatchStatus, MATCH_STATUS_SIGN_UP);
+  EXPECT_EQ(match.cbCondition, MATCH_CONDITION_ANYONE);
+  EXPECT_EQ(LONG{match.lSignUpFee}, DemoOutfit::MATCH_FEE);
+  EXPECT_EQ(int{match.wMaxPlayers}, MATCH_PLACE_COUNT);
+  EXPECT_EQ(RECORD_TEXT(match, szRoomName), u"Kestrimo 比赛房间");
+  // A week ahead at 20:00, in the form the bracket reads its times from.
+  const std::int64_t week = std::int64_t(DemoOutfit::MATCH_DAYS_AHEAD) * 24 * 3600;
+  const std::u16string start = RECORD_TEXT(match, szStartTime);
+  EXPECT_TRUE(start == ServiceTimeText(before + week, "%Y-%m-%d 20:00") ||
+              start == ServiceTimeText(after + week, "%Y-%m-%d 20:00"))
+      << Utf8FromUtf16(start);
+  // The description names the rewards the service grants.
+  const std::u16string description = RECORD_TEXT(match, szDescription);
+  EXPECT_NE(description.find(u"冠军10000银两"), std::u16string::npos) << Utf8FromUtf16(description);
+  EXPECT_NE(description.find(u"八强1000"), std::u16string::npos) << Utf8FromUtf16(description);
+
+  // Signing up charges the fee.
+  LONG fee = 0;
+  EXPECT_EQ(matches.SignUp(match.dwMatchID, second, fee), u"");
+  EXPECT_EQ(fee, DemoOutfit::MATCH_FEE);
+  EXPECT_EQ(book.FindByUserId(second)->silver, DemoOutfit::SILVER - DemoOutfit::MATCH_FEE);
 }

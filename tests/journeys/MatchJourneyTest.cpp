@@ -1,0 +1,115 @@
+// A player in the match room opens the match panel from the main window's
+// navigation, finds the service's own match in the room's match list, signs
+// up for its fee and sees himself among its players; quitting takes him off
+// the list and keeps the fee.
+
+#include "service/DemoOutfit.h"
+#include "tests/journeys/Journey.h"
+#include "tests/journeys/LobbySteps.h"
+
+namespace {
+
+constexpr const char* MATCH_ROOM = "比赛房间";
+constexpr const char* PANEL_CAPTION = "Kestri赛场";
+constexpr const char* MATCH_NAME = "本机快棋赛";
+constexpr long IDC_MATCH_LIST = 1282;
+// The panel's buttons.
+constexpr long IDC_SIGN_UP = 1375;
+constexpr long IDC_QUIT = 1376;
+// The information page.
+constexpr long IDC_NAME = 1329;
+constexpr long IDC_ROOM = 1336;
+constexpr long IDC_FEE = 1332;
+constexpr long IDC_PLAYER_COUNT = 1373;
+constexpr long IDC_PLAYER_LIST = 1374;
+
+class MatchJourney : public JourneyTest {
+protected:
+  // The player's silver and the fees of his sign-ups as the service holds
+  // them.
+  long long SilverOf(const std::string& account) {
+    const auto rows = Service().Database().Query("SELECT silver FROM accounts WHERE account = ?", {account});
+    return rows.size() == 1 ? std::stoll(rows[0][0]) : -1;
+  }
+  std::vector<std::vector<std::string>> EntriesOf(const std::string& account) {
+    return Service().Database().Query(
+        "SELECT p.fee FROM match_players p JOIN accounts a ON a.user_id = p.user_id WHERE a.account = ?",
+        {account});
+  }
+};
+
+// The control of the panel (or of its pages) as it is now.
+std::optional<ProbeWindow> PanelControl(HallmoorProcess& player, const ProbeWindow& panel, long id) {
+  return WaitForChild(player, panel, id, 0);
+}
+
+bool WaitForControlText(HallmoorProcess& player, const ProbeWindow& panel, long id, const std::string& text) {
+  return HallmoorProcess::WaitUntil([&] {
+           const auto control = PanelControl(player, panel, id);
+           return control && ShownText(player, *control) == text;
+         }) ||
+         StepFailed("control " + std::to_string(id) + " does not show \"" + text + "\"");
+}
+
+bool WaitForEnabled(HallmoorProcess& player, const ProbeWindow& panel, long id, bool enabled) {
+  return HallmoorProcess::WaitUntil([&] {
+           const auto control = PanelControl(player, panel, id);
+           return control && control->enabled == enabled;
+         }) ||
+         StepFailed("button " + std::to_string(id) + (enabled ? " stays disabled" : " stays enabled"));
+}
+
+TEST_F(MatchJourney, APlayerSignsUpForTheDemoMatchAndQuitsIt) {
+  ASSERT_TRUE(Service().AddAccount("signer01", "Signer", "secret123"));
+  ASSERT_TRUE(Service().Start());
+  HallmoorProcess& signer = AddPlayer("signer");
+  ASSERT_TRUE(signer.Start());
+  ASSERT_TRUE(LogOn(signer, "signer01", "secret123", false, true));
+  ASSERT_TRUE(EnterRoom(signer, MATCH_ROOM));
+  const long long silverBefore = SilverOf("signer01");
+  ASSERT_EQ(silverBefore, DemoOutfit::SILVER);
+
+  // The navigation shows the room's match list; a double click on the row
+  // opens the panel on that match.
+  ASSERT_TRUE(ClickNavigation(signer, Navigation::Matches));
+  const auto main = MainWindow(signer);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(ClickListRow(signer, *main, IDC_MATCH_LIST, MATCH_NAME, true));
+  const auto panel = WaitForTopWindow(signer, PANEL_CAPTION);
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(WaitForControlText(signer, *panel, IDC_NAME, MATCH_NAME));
+  EXPECT_TRUE(WaitForControlText(signer, *panel, IDC_ROOM, "Kestrimo 比赛房间"));
+  EXPECT_TRUE(WaitForControlText(signer, *panel, IDC_FEE, std::to_string(DemoOutfit::MATCH_FEE) + " 银两"));
+  EXPECT_TRUE(WaitForControlText(signer, *panel, IDC_PLAYER_COUNT, "参赛人员：   0/32"));
+  ASSERT_TRUE(WaitForEnabled(signer, *panel, IDC_QUIT, false));
+
+  // Signing up asks about the fee, and the service takes it.
+  ASSERT_TRUE(ClickChild(signer, *panel, IDC_SIGN_UP));
+  const std::string fee = std::to_string(DemoOutfit::MATCH_FEE);
+  ASSERT_TRUE(AnswerMessageBox(signer, "该比赛报名费为[" + fee + "]银两, 确定要报名吗?", "是"));
+  ASSERT_TRUE(AnswerMessageBox(signer, "报名比赛成功!", "确定"));
+  const auto entries = EntriesOf("signer01");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0][0], fee);
+  EXPECT_EQ(SilverOf("signer01"), silverBefore - DemoOutfit::MATCH_FEE);
+
+  // The panel asks for the match again and lists him.
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return ListRowShowing(signer, *panel, IDC_PLAYER_LIST, "Signer").has_value(); }))
+      << "Signer is not among the players";
+  EXPECT_TRUE(WaitForControlText(signer, *panel, IDC_PLAYER_COUNT, "参赛人员：   1/32"));
+  EXPECT_TRUE(WaitForEnabled(signer, *panel, IDC_SIGN_UP, false));
+  ASSERT_TRUE(WaitForEnabled(signer, *panel, IDC_QUIT, true));
+
+  // Quitting while the sign-up runs takes him off; the fee stays paid.
+  ASSERT_TRUE(ClickChild(signer, *panel, IDC_QUIT));
+  ASSERT_TRUE(AnswerMessageBox(signer, "您确定要退出该比赛?", "是"));
+  ASSERT_TRUE(AnswerMessageBox(signer, "退出比赛成功!", "确定"));
+  EXPECT_TRUE(EntriesOf("signer01").empty());
+  EXPECT_EQ(SilverOf("signer01"), silverBefore - DemoOutfit::MATCH_FEE);
+  EXPECT_TRUE(WaitForControlText(signer, *panel, IDC_PLAYER_COUNT, "参赛人员：   0/32"));
+  EXPECT_FALSE(ListRowShowing(signer, *panel, IDC_PLAYER_LIST, "Signer"));
+  EXPECT_TRUE(WaitForEnabled(signer, *panel, IDC_SIGN_UP, true));
+  EXPECT_TRUE(WaitForEnabled(signer, *panel, IDC_QUIT, false));
+}
+
+}  // namespace
