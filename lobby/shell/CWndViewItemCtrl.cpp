@@ -7,6 +7,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/ControlProbe.h"
 
 CWndViewItemCtrl* CWndViewItemCtrl::m_pWndViewItemCtrl = nullptr;
 
@@ -206,6 +207,24 @@ void CWndViewItemCtrl::OnLButtonUp(UINT, CPoint point) {
 }
 
 BOOL CWndViewItemCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
+
+LRESULT CWndViewItemCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT)
+    return CWnd::WindowProc(message, wParam, lParam);
+  auto& rows = *reinterpret_cast<ProbeRows*>(lParam);
+  for (int i = 0; i < m_ViewItemArray.m_nElementCount; ++i) {
+    const bool active = i == m_wActiveItem;
+    CRect tab(i * m_nItemWidth, 0, (i + 1) * m_nItemWidth, m_nItemHeight);
+    // The close box takes the right end of the active tab (OnLButtonDown).
+    CRect close = active ? CRect(tab.right - m_nCloseWidth, 0, tab.right, m_nCloseHeight) : CRect();
+    ClientToScreen(&tab);
+    if (active)
+      ClientToScreen(&close);
+    rows.push_back({u"item", ProbeRect(tab), m_ViewItemArray.GetAt(i)->szItemTitle, ProbeNumber(active),
+                    ProbeRect(close)});
+  }
+  return TRUE;
+}
 
 void CWndViewItemCtrl::OnPaint() {
   CPaintDC dc(this);

@@ -46,6 +46,9 @@ protected:
   void OnMouseLeave() override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
+  // Answers the control probe: each tab's place, title and state, and the
+  // close box of the active one.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
   WORD ItemAtPoint(CPoint point) const;

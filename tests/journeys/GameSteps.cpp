@@ -14,6 +14,8 @@ constexpr long IDCANCEL = 2;
 constexpr long IDC_NUMBER_EDIT = 1001;
 constexpr long IDC_APPROVE = 200;
 constexpr long IDC_BASE_MINUTES = 1014;
+constexpr long IDC_VIEW_ITEM_CTRL = 310;
+constexpr long IDC_TABLE_GRID = 101;
 
 int Number(const std::string& text) { return std::atoi(text.c_str()); }
 
@@ -231,4 +233,41 @@ bool SetBaseMinutes(HallmoorProcess& player, int minutes) {
   edit.topText = RULE_DIALOG_CAPTION;
   edit.id = IDC_BASE_MINUTES;
   return player.TypeInto(edit, std::to_string(minutes)) || StepFailed("the base time was not typed");
+}
+
+bool ClickCloseOnActiveTab(HallmoorProcess& player) {
+  WindowQuery tabs;
+  tabs.className = "AfxWnd";
+  tabs.id = IDC_VIEW_ITEM_CTRL;
+  const auto bar = player.WaitForWindow(tabs);
+  if (!bar) return StepFailed("no tab bar");
+  // Rows: item, tab, title, active, close box.
+  for (const ProbeRow& row : player.Content(*bar)) {
+    if (row.size() != 5 || row[0] != "item" || row[3] != "1") continue;
+    const ProbeRect close = ParseProbeRect(row[4]);
+    if (close.Empty()) break;
+    player.Input().Click(close.CentreX(), close.CentreY());
+    return true;
+  }
+  return StepFailed("no active tab with a close box");
+}
+
+bool WaitForNoBoard(HallmoorProcess& player) {
+  return HallmoorProcess::WaitUntil([&] { return !FindBoard(player).has_value(); }) ||
+         StepFailed("the game window stayed");
+}
+
+std::optional<std::string> SitterAt(HallmoorProcess& player, int table, int chair) {
+  WindowQuery grid;
+  grid.className = "AfxWnd";
+  grid.id = IDC_TABLE_GRID;
+  grid.visibleOnly = false;
+  for (const ProbeWindow& window : player.Windows()) {
+    if (!Matches(window, grid)) continue;
+    for (const ProbeRow& row : player.Content(window)) {
+      if (row.size() == 5 && row[0] == "chair" && row[1] == std::to_string(table) && row[2] == std::to_string(chair))
+        return row[4];
+    }
+  }
+  return std::nullopt;
 }

@@ -65,3 +65,12 @@ bool AnswerNumber(HallmoorProcess& player, int number);
 bool AnswerRequest(HallmoorProcess& player, const std::string& promptPart, bool agree);
 // In the rule dialog: the base time in minutes.
 bool SetBaseMinutes(HallmoorProcess& player, int minutes);
+
+// Clicks the close box of the main window's active tab (the game window's,
+// while it is shown); a player at a running game is asked first.
+bool ClickCloseOnActiveTab(HallmoorProcess& player);
+// Waits until the player has no game window.
+bool WaitForNoBoard(HallmoorProcess& player);
+// Who sits on a chair of the room's grid as the player's room shows it,
+// shown or not ("" for an empty chair); nullopt when there is no such chair.
+std::optional<std::string> SitterAt(HallmoorProcess& player, int table, int chair);
