@@ -304,6 +304,7 @@ LRESULT CChessBoard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
     }
   }
+  rows.push_back({u"step", ProbeNumber(m_cbViewStep)});
   if (m_bShowAlterations) {
     for (int i = 0; i < m_Alterations.m_nElementCount; ++i) {
       const tagAlterationInfo& point = m_Alterations.ElementAt(i);

@@ -12,13 +12,7 @@ constexpr long IDC_BET_ON_BLACK = 1111;
 constexpr long IDC_BET_SUBMIT = 1110;
 constexpr long IDC_CHIP_1000 = 1116;
 
-class BetJourney : public TableJourney {
-protected:
-  long long SilverOf(const std::string& account) {
-    const auto rows = Service().Database().Query("SELECT silver FROM accounts WHERE account = ?", {account});
-    return rows.size() == 1 ? std::stoll(rows[0][0]) : -1;
-  }
-};
+class BetJourney : public TableJourney {};
 
 // The looker-on's bet window (a child of his game window), once shown.
 std::optional<ProbeWindow> WaitForBetWindow(HallmoorProcess& player) {

@@ -50,12 +50,29 @@ std::optional<BoardPlace> FindBoard(HallmoorProcess& player) {
   return place;
 }
 
-std::vector<BoardStone> BoardStones(HallmoorProcess& player) {
+namespace {
+
+std::vector<BoardStone> StonesIn(const std::vector<ProbeRow>& rows) {
   std::vector<BoardStone> stones;
-  for (const ProbeRow& row : RowsOf(player, BoardQuery(), "points")) {
+  for (const ProbeRow& row : rows) {
     if (row.size() == 5 && row[0] == "stone") stones.push_back({Number(row[1]), Number(row[2]), Number(row[3]), Number(row[4])});
   }
   return stones;
+}
+
+}  // namespace
+
+std::vector<BoardStone> BoardStones(HallmoorProcess& player) { return StonesIn(RowsOf(player, BoardQuery(), "points")); }
+
+std::vector<BoardStone> StonesOn(HallmoorProcess& player, const ProbeWindow& board) {
+  return StonesIn(player.Content(board));
+}
+
+int ShownStep(HallmoorProcess& player, const ProbeWindow& board) {
+  for (const ProbeRow& row : player.Content(board)) {
+    if (row.size() == 2 && row[0] == "step") return Number(row[1]);
+  }
+  return -1;
 }
 
 bool ClickPoint(HallmoorProcess& player, int x, int y) {
@@ -235,14 +252,23 @@ bool SetBaseMinutes(HallmoorProcess& player, int minutes) {
   return player.TypeInto(edit, std::to_string(minutes)) || StepFailed("the base time was not typed");
 }
 
-bool ClickCloseOnActiveTab(HallmoorProcess& player) {
+namespace {
+
+// The rows of the main window's tab bar: item, tab, title, active, close box.
+std::vector<ProbeRow> ViewTabs(HallmoorProcess& player) {
   WindowQuery tabs;
   tabs.className = "AfxWnd";
   tabs.id = IDC_VIEW_ITEM_CTRL;
   const auto bar = player.WaitForWindow(tabs);
-  if (!bar) return StepFailed("no tab bar");
-  // Rows: item, tab, title, active, close box.
-  for (const ProbeRow& row : player.Content(*bar)) {
+  return bar ? player.Content(*bar) : std::vector<ProbeRow>{};
+}
+
+}  // namespace
+
+bool ClickCloseOnActiveTab(HallmoorProcess& player) {
+  const std::vector<ProbeRow> rows = ViewTabs(player);
+  if (rows.empty()) return StepFailed("no tab bar");
+  for (const ProbeRow& row : rows) {
     if (row.size() != 5 || row[0] != "item" || row[3] != "1") continue;
     const ProbeRect close = ParseProbeRect(row[4]);
     if (close.Empty()) break;
@@ -250,6 +276,24 @@ bool ClickCloseOnActiveTab(HallmoorProcess& player) {
     return true;
   }
   return StepFailed("no active tab with a close box");
+}
+
+bool ShowViewTab(HallmoorProcess& player, const std::string& titlePart) {
+  const auto tab = [&]() -> std::optional<ProbeRow> {
+    for (const ProbeRow& row : ViewTabs(player)) {
+      if (row.size() == 5 && row[0] == "item" && row[2].find(titlePart) != std::string::npos) return row;
+    }
+    return std::nullopt;
+  };
+  std::optional<ProbeRow> row;
+  if (!HallmoorProcess::WaitUntil([&] { return (row = tab()).has_value(); })) {
+    return StepFailed("no tab \"" + titlePart + "\"");
+  }
+  if ((*row)[3] == "1") return true;
+  const ProbeRect place = ParseProbeRect((*row)[1]);
+  player.Input().Click(place.CentreX(), place.CentreY());
+  return HallmoorProcess::WaitUntil([&] { return (row = tab()) && (*row)[3] == "1"; }) ||
+         StepFailed("the tab \"" + titlePart + "\" was not shown");
 }
 
 bool WaitForNoBoard(HallmoorProcess& player) {

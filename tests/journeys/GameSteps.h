@@ -17,7 +17,8 @@ bool SitDown(HallmoorProcess& player, int table, int chair);
 
 // Buttons of the game view.
 enum class GameButton : long {
-  Start = 100, Cancel = 101, Swap = 102, Submit = 103, Draw = 105, Resign = 106, Undo = 107, AddTime = 109
+  Start = 100, Cancel = 101, Swap = 102, Submit = 103, Draw = 105, Resign = 106, Undo = 107, AddTime = 109,
+  SaveRecord = 112, OpenRecord = 135, ManagerEdit = 140
 };
 
 struct BoardStone {
@@ -36,6 +37,10 @@ struct BoardPlace {
 };
 std::optional<BoardPlace> FindBoard(HallmoorProcess& player);
 std::vector<BoardStone> BoardStones(HallmoorProcess& player);
+// The stones of any board window (the record browser's too), and the move
+// up to which it shows them; -1 when the window is no board.
+std::vector<BoardStone> StonesOn(HallmoorProcess& player, const ProbeWindow& board);
+int ShownStep(HallmoorProcess& player, const ProbeWindow& board);
 // Clicks a point of the board.
 bool ClickPoint(HallmoorProcess& player, int x, int y);
 // Waits until the board shows a stone of `kind` at the point.
@@ -69,6 +74,9 @@ bool SetBaseMinutes(HallmoorProcess& player, int minutes);
 // Clicks the close box of the main window's active tab (the game window's,
 // while it is shown); a player at a running game is asked first.
 bool ClickCloseOnActiveTab(HallmoorProcess& player);
+// Clicks the main window's tab whose title holds `titlePart` (a room, a
+// game window) and waits until it is the active one.
+bool ShowViewTab(HallmoorProcess& player, const std::string& titlePart);
 // Waits until the player has no game window.
 bool WaitForNoBoard(HallmoorProcess& player);
 // Who sits on a chair of the room's grid as the player's room shows it,

@@ -58,6 +58,13 @@ bool ServiceProcess::AddAccount(const std::string& account, const std::string& n
          adding.Wait(START_TIMEOUT_MS) == 0;
 }
 
+bool ServiceProcess::GrantMaster(const std::string& account, int order) {
+  ChildProcess granting;
+  return granting.Start(ServiceProgram(), {"grant-master", DataFolder(), account, std::to_string(order)},
+                        BaseEnvironment(), LogFile()) &&
+         granting.Wait(START_TIMEOUT_MS) == 0;
+}
+
 bool ServiceProcess::Start() {
   mkdir(m_folder.c_str(), 0700);
   // A port taken between the look and the service's bind: another block.

@@ -15,6 +15,8 @@ public:
 
   // Adds an account before (or while) the service runs.
   bool AddAccount(const std::string& account, const std::string& nickname, const std::string& password);
+  // Gives an account a master order (0 takes it away) with every right.
+  bool GrantMaster(const std::string& account, int order);
   // Starts it and waits until its logon port takes connections.
   bool Start();
   // Ends it as a person would (SIGTERM); its exit status.

@@ -3,6 +3,7 @@
 void TableJourney::SeatBoth(const std::string& room) {
   ASSERT_TRUE(Service().AddAccount("first01", "Firsty", "secret123"));
   ASSERT_TRUE(Service().AddAccount("second01", "Secondy", "secret456"));
+  ASSERT_NO_FATAL_FAILURE(PrepareAccounts());
   ASSERT_TRUE(Service().Start());
   m_first = &AddPlayer("first");
   m_second = &AddPlayer("second");
@@ -56,4 +57,9 @@ std::vector<std::string> TableJourney::AccountRecord(const std::string& account)
   const auto rows =
       Service().Database().Query("SELECT experience, wins, losses, draws FROM accounts WHERE account = ?", {account});
   return rows.size() == 1 ? rows[0] : std::vector<std::string>{};
+}
+
+long long TableJourney::SilverOf(const std::string& account) {
+  const auto rows = Service().Database().Query("SELECT silver FROM accounts WHERE account = ?", {account});
+  return rows.size() == 1 ? std::stoll(rows[0][0]) : -1;
 }

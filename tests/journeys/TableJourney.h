@@ -22,6 +22,8 @@ protected:
   // Both players log on, enter the room (the ordinary one unless named) and
   // sit at table 1.
   void SeatBoth(const std::string& room = ORDINARY_ROOM);
+  // Called by SeatBoth once the accounts exist and before the service starts.
+  virtual void PrepareAccounts() {}
   // The first player sets the rule ("" keeps the room's) and the base time
   // (0 keeps it), both agree, and the service starts the game; m_black and
   // m_white are then the players of each colour.
@@ -32,6 +34,8 @@ protected:
   void PlayAlternately(const std::vector<Move>& black, const std::vector<Move>& white);
   // Experience, wins, losses and draws of an account as the service keeps them.
   std::vector<std::string> AccountRecord(const std::string& account);
+  // An account's silver as the service keeps it; -1 for no such account.
+  long long SilverOf(const std::string& account);
   const char* AccountOf(const HallmoorProcess* player) const { return player == m_first ? "first01" : "second01"; }
 
   HallmoorProcess* m_first = nullptr;
