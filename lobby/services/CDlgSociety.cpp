@@ -1,8 +1,10 @@
 #include "lobby/services/CDlgSociety.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "lobby/shell/FixedText.h"
+#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/GameListRecords.h"
 #include "platform/cordwain/CInformation.h"
@@ -63,6 +65,8 @@ BOOL CDlgSociety::OnInitDialog() {
   m_SocietyBar.InsertItem(&m_SocietyChallenge);
   m_SocietyBar.InsertItem(&m_SocietyExchange);
   m_SocietyBar.InsertItem(&m_SocietyBrowser);
+  // The list page's buttons follow the society the logon brought.
+  ResetRequestBlock();
   m_SocietyBar.SelectItem(&m_SocietyList);
   return TRUE;
 }
@@ -125,13 +129,28 @@ void CDlgSociety::ResetRequestBlock() {
   }
 }
 
-void CDlgSociety::ClearGlobalSociety() {
-  if (tagGlobalUserData* user = GlobalUserData()) {
-    user->dwSocietyID = 0;
-    user->szSocietyName[0] = 0;
-    user->cbSocietyRole = 0;
-  }
+void CDlgSociety::TakeOwnSociety() {
+  ResetRequestBlock();
+  m_SocietyList.UpdateItemView();
 }
+
+void CDlgSociety::SetGlobalSociety(DWORD dwSocietyID, const CString& societyName, BYTE cbSocietyRole) {
+  tagGlobalUserData* user = GlobalUserData();
+  if (!user) return;
+  WCHAR name[SOCIETY_NAME_LENGTH];
+  static_assert(sizeof name == sizeof user->szSocietyName);
+  CopyFixedText(name, SOCIETY_NAME_LENGTH, societyName);
+  const bool changed = user->dwSocietyID != dwSocietyID || user->cbSocietyRole != cbSocietyRole ||
+                       FixedText(user->szSocietyName, SOCIETY_NAME_LENGTH) != FixedText(name, SOCIETY_NAME_LENGTH);
+  user->dwSocietyID = dwSocietyID;
+  std::memcpy(user->szSocietyName, name, sizeof name);
+  user->cbSocietyRole = cbSocietyRole;
+  if (!changed) return;
+  // Posted: the panel and the rooms repaint after this reply is handled.
+  if (CPlatformEvent* events = CPlatformEvent::GetInstance()) events->PostPlatformEvent(PLATFORM_EVENT_USER_INFO, 0);
+}
+
+void CDlgSociety::ClearGlobalSociety() { SetGlobalSociety(0, CString(), 0); }
 
 // The link event.
 

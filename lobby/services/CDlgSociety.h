@@ -93,6 +93,9 @@ public:
   // Takes the own user and society from the global user information and
   // forgets the society asked about.
   void ResetRequestBlock();
+  // The same, and the list page shows the buttons of that society state.
+  // The main window calls it at each logon.
+  void TakeOwnSociety();
 
   // The logo cache: the file of a society's logo, the logos in memory and
   // the queue of logos to fetch.
@@ -188,6 +191,9 @@ private:
   void RemoveQueuedLogo(DWORD dwSocietyID);
   void PostSilverDelta(INT64 lDelta);
   static tagGlobalUserData* GlobalUserData();
+  // Writes the own society into the global user information; a change is
+  // announced to the windows that show it (platform event 3).
+  static void SetGlobalSociety(DWORD dwSocietyID, const CString& societyName, BYTE cbSocietyRole);
   static void ClearGlobalSociety();
 
   CMissionManager m_MissionManager;

@@ -75,7 +75,6 @@ bool CDlgSociety::OnSocketMine(const BYTE* data, WORD size) {
   if (size != sizeof(tagSocietyMine)) return false;
   const auto mine = RecordAt<tagSocietyMine>(data);
   const DWORD societyID = mine.SocietyInfo.dwSocietyID;
-  tagGlobalUserData* user = GlobalUserData();
   if (societyID == 0) {
     ClearGlobalSociety();
   } else {
@@ -83,11 +82,7 @@ bool CDlgSociety::OnSocketMine(const BYTE* data, WORD size) {
     m_SocietyMine.m_dwMergeSocietyID = mine.dwMergeSocietyID;
     m_SocietyList.UpdateSocietyInfo(&mine.SocietyInfo);
     m_SocietyMine.m_SocietyInfo = mine.SocietyInfo;
-    if (user) {
-      user->dwSocietyID = societyID;
-      std::memcpy(user->szSocietyName, mine.SocietyInfo.szSocietyName, sizeof user->szSocietyName);
-      user->cbSocietyRole = mine.cbSocietyRole;
-    }
+    SetGlobalSociety(societyID, FixedText(mine.SocietyInfo.szSocietyName, SOCIETY_NAME_LENGTH), mine.cbSocietyRole);
     if (!m_bMineShown) {
       m_bMineShown = true;
       if (m_SocietyBar.m_hWnd) m_SocietyBar.SelectItem(&m_SocietyList);
@@ -97,7 +92,7 @@ bool CDlgSociety::OnSocketMine(const BYTE* data, WORD size) {
   m_cbSocietyRole = mine.cbSocietyRole;
   m_SocietyMine.m_SocietyInfo.dwSocietyID = societyID;
   if (m_SocietyMine.m_hWnd) m_SocietyMine.UpdateItemView();
-  ResetRequestBlock();
+  TakeOwnSociety();
   return true;
 }
 
@@ -119,12 +114,12 @@ bool CDlgSociety::OnSocketInfo(const BYTE* data, WORD size) {
     }
     m_SocietyMine.m_SocietyInfo = info;
     if (m_SocietyMine.m_hWnd) {
-      if (tagGlobalUserData* user = GlobalUserData()) {
+      if (const tagGlobalUserData* user = GlobalUserData()) {
         m_dwSocietyID = user->dwSocietyID;
         m_cbSocietyRole = user->cbSocietyRole;
-        std::memcpy(user->szSocietyName, info.szSocietyName, sizeof user->szSocietyName);
+        SetGlobalSociety(user->dwSocietyID, FixedText(info.szSocietyName, SOCIETY_NAME_LENGTH), user->cbSocietyRole);
       }
-      ResetRequestBlock();
+      TakeOwnSociety();
       m_SocietyMine.UpdateItemView();
       if (info.dwSocietyID > 0) QueryMemberList();
     }
@@ -258,12 +253,8 @@ bool CDlgSociety::OnSocketCreated(const BYTE* data, WORD size) {
   m_SocietyMine.m_SocietyInfo = info;
   if (!m_SocietyMine.m_hWnd && m_SocietyBar.m_hWnd) m_SocietyBar.SelectItem(&m_SocietyMine);
   m_SocietyMine.UpdateItemView();
-  if (tagGlobalUserData* user = GlobalUserData()) {
-    user->dwSocietyID = info.dwSocietyID;
-    user->cbSocietyRole = SOCIETY_ROLE_CHIEF;
-    std::memcpy(user->szSocietyName, info.szSocietyName, sizeof user->szSocietyName);
-  }
-  ResetRequestBlock();
+  SetGlobalSociety(info.dwSocietyID, FixedText(info.szSocietyName, SOCIETY_NAME_LENGTH), SOCIETY_ROLE_CHIEF);
+  TakeOwnSociety();
   m_SocietyMine.UpdateItemView();
   PostSilverDelta(-CREATE_SOCIETY_SILVER);
   ConcludeMission();
@@ -278,7 +269,7 @@ bool CDlgSociety::OnSocketDismissed() {
   m_SocietyMine.ResetSocietyInfo();
   ConcludeMission();
   ClearGlobalSociety();
-  ResetRequestBlock();
+  TakeOwnSociety();
   return true;
 }
 
@@ -315,10 +306,8 @@ bool CDlgSociety::OnSocketQuit() {
   ShowSocietyMessage(TEXT("退出社团成功!"), MB_ICONINFORMATION, MESSAGE_SECONDS);
   ClearGlobalSociety();
   m_SocietyMine.ResetSocietyInfo();
-  ResetRequestBlock();
+  TakeOwnSociety();
   m_SocietyMine.UpdateItemView();
-  // Without a society the list page offers to apply and to found one.
-  m_SocietyList.UpdateItemView();
   ShowWindow(SW_HIDE);
   return true;
 }
@@ -327,12 +316,15 @@ bool CDlgSociety::OnSocketMerged(const BYTE* data, WORD size) {
   if (size != sizeof(DWORD)) return false;
   const DWORD societyID = DwordAt(data);
   ShowSocietyMessage(TEXT("社团合并成功!"), MB_ICONINFORMATION, 0);
-  if (tagGlobalUserData* user = GlobalUserData()) user->dwSocietyID = societyID;
+  if (const tagGlobalUserData* user = GlobalUserData()) {
+    SetGlobalSociety(societyID, FixedText(user->szSocietyName, SOCIETY_NAME_LENGTH), user->cbSocietyRole);
+  }
   m_dwSocietyID = societyID;
   m_cbSocietyRole = SOCIETY_ROLE_MEMBER;
   m_SocietyMine.m_dwMergeSocietyID = 0;
   m_SocietyMine.m_SocietyInfo.dwSocietyID = 0;
   m_SocietyMine.UpdateItemView();
+  m_SocietyList.UpdateItemView();
   m_dwQuerySocietyID = societyID;
   QueryMySociety();
   return true;

@@ -27,6 +27,8 @@ void CPlatformFrame::OnSocietyLogon() {
     if (!society.Create(IDD_SOCIETY, nullptr)) return;
     society.ShowWindow(SW_HIDE);
   }
+  // After switching accounts the window still holds the last account's.
+  society.TakeOwnSociety();
   society.QuerySocietyList();
 }
 

@@ -1,7 +1,10 @@
 // A member leaves the demo society and founds one of his own; a newly
 // registered player finds it in the society list and applies; the founder
 // approves him from the applicants' list, and the service holds both as
-// its members.
+// its members. On the way, the own-user panel's society line and the list
+// page's buttons follow each player's society.
+
+#include <cstdint>
 
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
@@ -11,11 +14,13 @@ namespace {
 constexpr const char* SOCIETY_CAPTION = "社团组织";
 constexpr const char* DEMO_SOCIETY = "本机棋社";
 constexpr long IDC_SOCIETY_BAR = 100;
+constexpr long IDC_SOCIETY_CLOSE = 1210;
 constexpr int LIST_PAGE = 0;
 constexpr int MINE_PAGE = 1;
 // The list page.
 constexpr long IDC_APPLY_JOIN = 500;
 constexpr long IDC_SOCIETY_LIST = 502;
+constexpr long IDC_SOCIETY_NAME = 503;
 constexpr long IDC_CREATE = 570;
 // The my-society page.
 constexpr long IDC_QUIT = 532;
@@ -40,6 +45,57 @@ protected:
   }
 };
 
+// The main window's own-user panel.
+constexpr long IDC_USER_INFO_CTRL = 312;
+
+// Text pixels in the society line of the own-user panel, as the screen
+// shows it now (-1 without the panel).
+int SocietyLinePixels(HallmoorProcess& player) {
+  WindowQuery main;
+  main.className = "Hallmoor";
+  const auto frame = player.Find(main);
+  if (!frame) return -1;
+  WindowQuery query;
+  query.parent = frame->handle;
+  query.id = IDC_USER_INFO_CTRL;
+  const auto panel = player.Find(query);
+  if (!panel) return -1;
+  // The name's place beside "社 团：", in panel coordinates.
+  const int left = panel->rect.left + 130, right = panel->rect.right - 15;
+  const int top = panel->rect.top + 56, bottom = panel->rect.top + 68;
+  int dark = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const std::uint32_t pixel = player.Display().PixelAt(x, y);
+      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      if (r < 100 && g < 100 && b < 100) ++dark;
+    }
+  }
+  return dark;
+}
+
+bool WaitForSocietyLine(HallmoorProcess& player, bool named) {
+  return HallmoorProcess::WaitUntil([&] {
+           const int dark = SocietyLinePixels(player);
+           return named ? dark > 0 : dark == 0;
+         }) ||
+         StepFailed(named ? "the own-user panel names no society" : "the own-user panel still names a society");
+}
+
+// Whether the list page of the society window `top` shows its button `id`
+// now; the page is the parent of its society list.
+bool ListPageShows(HallmoorProcess& player, const ProbeWindow& top, long id) {
+  const std::vector<ProbeWindow> windows = player.Windows();
+  std::string page;
+  for (const ProbeWindow& window : windows) {
+    if (window.top == top.handle && window.id == IDC_SOCIETY_LIST) page = window.parent;
+  }
+  for (const ProbeWindow& window : windows) {
+    if (!page.empty() && window.parent == page && window.id == id) return window.visible;
+  }
+  return false;
+}
+
 std::optional<ProbeWindow> OpenSocieties(HallmoorProcess& player) {
   if (!ClickNavigation(player, Navigation::Society)) return std::nullopt;
   return WaitForTopWindow(player, SOCIETY_CAPTION);
@@ -60,18 +116,29 @@ TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
   ASSERT_TRUE(RegisterAccount(joiner, "joiner01", "Joiner", "secret456", "joiner@example.org"));
   ASSERT_EQ(SocietyOf("joiner01").at(0), "");
 
+  ASSERT_TRUE(WaitForSocietyLine(founder, true));
+  ASSERT_TRUE(WaitForSocietyLine(joiner, false));
+
   // Out of the demo society first: one society at a time. The page's
   // lower buttons lie outside the window here, so the keyboard reaches
   // "退出社团" from "成员列表".
   auto founderWindow = OpenSocieties(founder);
   ASSERT_TRUE(founderWindow);
+  // A member is offered neither applying nor founding, from the first show
+  // on and after his own society's record came.
+  EXPECT_FALSE(ListPageShows(founder, *founderWindow, IDC_APPLY_JOIN));
+  EXPECT_FALSE(ListPageShows(founder, *founderWindow, IDC_CREATE));
+  ASSERT_TRUE(WaitForShownText(founder, WindowQuery{.id = IDC_SOCIETY_NAME, .topText = SOCIETY_CAPTION}, DEMO_SOCIETY));
+  EXPECT_FALSE(ListPageShows(founder, *founderWindow, IDC_APPLY_JOIN));
+  EXPECT_FALSE(ListPageShows(founder, *founderWindow, IDC_CREATE));
   ASSERT_TRUE(ChoosePage(founder, *founderWindow, IDC_SOCIETY_BAR, MINE_PAGE));
   ASSERT_TRUE(TabToAndPress(founder, *founderWindow, IDC_MEMBER_BUTTON, IDC_QUIT));
   ASSERT_TRUE(AnswerMessageBox(founder, "你确定要 [ 退出社团 ] 吗？", "是"));
   ASSERT_TRUE(AnswerMessageBox(founder, "退出社团成功!", "确定"));
   EXPECT_EQ(SocietyOf("founder01").at(0), "");
-  // Leaving closes the window.
+  // Leaving closes the window and takes the society off the panel.
   ASSERT_TRUE(founder.WaitForNoWindow(WindowQuery{.text = SOCIETY_CAPTION}));
+  EXPECT_TRUE(WaitForSocietyLine(founder, false));
 
   founderWindow = OpenSocieties(founder);
   ASSERT_TRUE(founderWindow);
@@ -84,6 +151,11 @@ TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
   EXPECT_EQ(SocietyOf("founder01").at(0), "FiveInRow");
   EXPECT_EQ(SocietyOf("founder01").at(1), CHIEF);
   EXPECT_EQ(std::stoll(SocietyOf("founder01").at(2)), silverBefore - 300);
+  EXPECT_TRUE(WaitForSocietyLine(founder, true));
+  // Back on the list page, the chief of a society is offered neither.
+  ASSERT_TRUE(ChoosePage(founder, *founderWindow, IDC_SOCIETY_BAR, LIST_PAGE));
+  EXPECT_FALSE(ListPageShows(founder, *founderWindow, IDC_APPLY_JOIN));
+  EXPECT_FALSE(ListPageShows(founder, *founderWindow, IDC_CREATE));
 
   // The new player picks it from the list and applies.
   const auto joinerWindow = OpenSocieties(joiner);
@@ -93,6 +165,7 @@ TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
   ASSERT_TRUE(ChoosePage(joiner, *joinerWindow, IDC_SOCIETY_BAR, LIST_PAGE));
   ASSERT_TRUE(ClickListRow(joiner, *joinerWindow, IDC_SOCIETY_LIST, "FiveInRow"));
   ASSERT_TRUE(ClickChild(joiner, *joinerWindow, IDC_APPLY_JOIN));
+  ASSERT_TRUE(AnswerMessageBox(joiner, "操作成功!", "确定"));
   ServiceDatabaseReader database = Service().Database();
   const char* applications =
       "SELECT s.name FROM society_applications p JOIN accounts a ON a.user_id = p.user_id "
@@ -111,6 +184,17 @@ TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
   EXPECT_EQ(SocietyOf("joiner01").at(0), "FiveInRow");
   EXPECT_EQ(SocietyOf("joiner01").at(1), MEMBER);
   EXPECT_TRUE(database.Query(applications, {"joiner01"}).empty());
+
+  // The new member learns it when he next opens the window: the society
+  // command asks for his own society.
+  ASSERT_TRUE(ClickChild(joiner, *joinerWindow, IDC_SOCIETY_CLOSE));
+  ASSERT_TRUE(joiner.WaitForNoWindow(WindowQuery{.text = SOCIETY_CAPTION}));
+  const auto memberWindow = OpenSocieties(joiner);
+  ASSERT_TRUE(memberWindow);
+  EXPECT_TRUE(WaitForSocietyLine(joiner, true));
+  ASSERT_TRUE(ChoosePage(joiner, *memberWindow, IDC_SOCIETY_BAR, LIST_PAGE));
+  EXPECT_FALSE(ListPageShows(joiner, *memberWindow, IDC_APPLY_JOIN));
+  EXPECT_FALSE(ListPageShows(joiner, *memberWindow, IDC_CREATE));
 }
 
 }  // namespace

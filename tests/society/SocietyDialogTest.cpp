@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "lobby/shell/CPlatformEvent.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/society/SocietyTestSupport.h"
@@ -232,6 +233,74 @@ TEST_F(SocietyReplyTest, OwnSocietyReplySetsTheGlobalSocietyAndNoneClearsIt) {
   EXPECT_EQ(User().dwSocietyID, 0u);
   EXPECT_EQ(User().szSocietyName[0], 0);
   EXPECT_EQ(dialog.m_dwSocietyID, 0u);
+}
+
+// Counts the announcements that the own user's data changed.
+class CUserInfoEvents : public CWnd {
+public:
+  int count = 0;
+  CUserInfoEvents() { CreateEx(0, nullptr, u"events", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+  ~CUserInfoEvents() override {
+    if (m_hWnd) DestroyWindow();
+  }
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PLATFORM_EVENT && wParam == PLATFORM_EVENT_USER_INFO) ++count;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(SocietyReplyTest, ChangesOfTheOwnSocietyAreAnnouncedAndSetTheListButtons) {
+  CPlatformEvent events;
+  CUserInfoEvents window;
+  ASSERT_TRUE(events.RegisterEventWnd(window));
+  CSocietyList& list = dialog.GetSocietyList();
+  // The list page's buttons to apply and to found a society.
+  constexpr UINT IDC_APPLY_JOIN = 500, IDC_CREATE = 570;
+  const auto shown = [&](UINT id) { return (::GetWindowLong(list.GetDlgItem(int(id))->m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0; };
+  constexpr BYTE NO_SOCIETY = 0xFF;
+  struct Case {
+    const char* what;
+    BYTE roleBefore;
+    WORD sub;
+    std::vector<BYTE> data;
+    DWORD societyAfter;
+    int announced;
+  };
+  const Case cases[] = {
+      {"own society named", NO_SOCIETY, SUB_GP_SOCIETY_MINE, MineReply(SocietyInfo(OWN_SOCIETY_ID, u"本社"), 0),
+       OWN_SOCIETY_ID, 1},
+      {"own society unchanged", SOCIETY_ROLE_MEMBER, SUB_GP_SOCIETY_MINE,
+       MineReply(SocietyInfo(OWN_SOCIETY_ID, u"本社"), SOCIETY_ROLE_MEMBER), OWN_SOCIETY_ID, 0},
+      {"role changed", SOCIETY_ROLE_MEMBER, SUB_GP_SOCIETY_MINE,
+       MineReply(SocietyInfo(OWN_SOCIETY_ID, u"本社"), SOCIETY_ROLE_MANAGER), OWN_SOCIETY_ID, 1},
+      {"still none", NO_SOCIETY, SUB_GP_SOCIETY_MINE, MineReply(SocietyInfo(0, u""), 0), 0, 0},
+      {"created", NO_SOCIETY, SUB_GP_SOCIETY_CREATE, Bytes(SocietyInfo(OWN_SOCIETY_ID, u"新社")), OWN_SOCIETY_ID, 1},
+      {"dismissed", SOCIETY_ROLE_CHIEF, SUB_GP_SOCIETY_DISMISS, {}, 0, 1},
+      {"left", SOCIETY_ROLE_MEMBER, SUB_GP_SOCIETY_QUIT, {}, 0, 1},
+      {"merged", SOCIETY_ROLE_CHIEF, SUB_GP_SOCIETY_MERGED, Bytes(OTHER_SOCIETY_ID), OTHER_SOCIETY_ID, 1},
+  };
+  for (const Case& c : cases) {
+    if (c.roleBefore == NO_SOCIETY) {
+      User().dwSocietyID = 0;
+      User().szSocietyName[0] = 0;
+      User().cbSocietyRole = 0;
+    } else {
+      JoinOwnSociety(c.roleBefore);
+    }
+    dialog.TakeOwnSociety();
+    EXPECT_EQ(shown(IDC_APPLY_JOIN), c.roleBefore == NO_SOCIETY) << c.what;
+    PumpPendingMessages();
+    window.count = 0;
+    ASSERT_TRUE(dialog.Reply(c.sub, c.data)) << c.what;
+    PumpPendingMessages();
+    EXPECT_EQ(User().dwSocietyID, c.societyAfter) << c.what;
+    EXPECT_EQ(window.count, c.announced) << c.what;
+    // Apply and found are offered exactly to a player without a society.
+    EXPECT_EQ(shown(IDC_APPLY_JOIN), c.societyAfter == 0) << c.what;
+    EXPECT_EQ(shown(IDC_CREATE), c.societyAfter == 0) << c.what;
+  }
 }
 
 TEST_F(SocietyReplyTest, FailureShowsItsTextOrAnInfoBox) {

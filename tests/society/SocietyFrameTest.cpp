@@ -82,6 +82,29 @@ TEST_F(SocietyFrameTest, SwitchingTheAccountEmptiesTheSocietyPanels) {
   EXPECT_NE(Society().GetSocietyList().SearchSocietyInfo(OTHER_SOCIETY_ID), nullptr);
 }
 
+TEST_F(SocietyFrameTest, EachLogonSetsTheListButtonsForThatAccountsSociety) {
+  const auto offered = [&] {
+    CWnd* apply = Society().GetSocietyList().GetDlgItem(500);
+    return (::GetWindowLong(apply->m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+  };
+  tagGlobalUserData& user = *userInfo.GetGlobalUserData();
+  user.dwSocietyID = OWN_SOCIETY_ID;
+  CopyFixedText(user.szSocietyName, SOCIETY_NAME_LENGTH, u"本社");
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  ASSERT_NE(Society().m_hWnd, nullptr);
+  EXPECT_FALSE(offered());
+  EXPECT_EQ(Society().m_dwSocietyID, OWN_SOCIETY_ID);
+  // The next account belongs to no society.
+  frame.SendMessage(WM_COMMAND, CMD_SWITCH_ACCOUNT);
+  user.dwUserID = OWN_USER_ID + 1;
+  user.dwSocietyID = 0;
+  user.szSocietyName[0] = 0;
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  EXPECT_TRUE(offered());
+  EXPECT_EQ(Society().m_dwSocietyID, 0u);
+  EXPECT_EQ(Society().m_dwUserID, OWN_USER_ID + 1);
+}
+
 TEST_F(SocietyFrameTest, ExchangeMessageOpensTheExchangePageAndAsksForItsList) {
   frame.SendMessage(WM_SHOW_SOCIETY_EXCHANGE);
   ASSERT_NE(Society().m_hWnd, nullptr);
