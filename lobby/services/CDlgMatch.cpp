@@ -556,6 +556,7 @@ void CDlgMatch::UpdateMatchPanel() {
   m_DlgMatchInfo.UpdateMatchInfo();
   if (m_DlgMatchTable.m_hWnd != nullptr) {
     m_DlgMatchTable.UpdateMatchTable();
-    m_DlgMatchTable.Invalidate(FALSE);
+    // The page draws the bracket with its background.
+    m_DlgMatchTable.Invalidate(TRUE);
   }
 }

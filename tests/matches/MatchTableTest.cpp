@@ -106,6 +106,30 @@ TEST_F(MatchTableTest, OnlySystemRapidMatchesHaveRoundTimesAndTheBracketPage) {
   }
 }
 
+// Every eighth pixel of a window's client area, row by row.
+std::vector<COLORREF> SampledPixels(CWnd& window) {
+  CRect client;
+  window.GetClientRect(&client);
+  HDC dc = ::GetDC(window.m_hWnd);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < client.Height(); y += 8)
+    for (int x = 0; x < client.Width(); x += 8) pixels.push_back(::GetPixel(dc, x, y));
+  ::ReleaseDC(window.m_hWnd, dc);
+  return pixels;
+}
+
+// The page draws itself with its background, so a refresh of the panel
+// (a new bracket, a flower notice) draws the whole bracket again.
+TEST_F(MatchTableTest, AnUpdateOfThePanelDrawsTheBracketAgain) {
+  Open(MatchInfo(1, MATCH_TYPE_RAPID, 6), kFinishedBracket);
+  panel.ShowWindow(SW_SHOW);
+  PumpPending();
+  const std::vector<COLORREF> shown = SampledPixels(Page());
+  panel.UpdateMatchPanel();
+  PumpPending();
+  EXPECT_EQ(SampledPixels(Page()), shown);
+}
+
 TEST_F(MatchTableTest, PlacesAndGamesUnderTheMouse) {
   Open(MatchInfo(1, MATCH_TYPE_RAPID, 6), kFinishedBracket);
   struct Case {
