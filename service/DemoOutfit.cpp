@@ -29,7 +29,8 @@ const char16_t* MatchRoomName() {
   return u"";
 }
 
-// A knock-out of 32 under the match room's own rule and times.
+// A knock-out of 32 under the match room's own rule and times; its
+// description (short enough to show whole) names the rewards.
 tagMatchInfo DemoMatch(std::int64_t now) {
   tagMatchInfo info{};
   info.cbMatchType = MATCH_TYPE_RAPID;
@@ -50,8 +51,8 @@ tagMatchInfo DemoMatch(std::int64_t now) {
   SET_RECORD_TEXT(info, szStartTime,
                   ServiceTimeText(now + std::int64_t(DemoOutfit::MATCH_DAYS_AHEAD) * 24 * 3600, "%Y-%m-%d 20:00"));
   SET_RECORD_TEXT(info, szDescription,
-                  u"报名至开赛前；奖励：冠军" + Silver(CMatchBook::CHAMPION) + u"银两，亚军" + Silver(4) + u"，四强" +
-                      Silver(3) + u"，八强" + Silver(CMatchBook::FIRST_REWARD_PLACE));
+                  u"冠军" + Silver(CMatchBook::CHAMPION) + u"银两，亚军" + Silver(4) + u"，四强" + Silver(3) + u"，八强" +
+                      Silver(CMatchBook::FIRST_REWARD_PLACE));
   return info;
 }
 

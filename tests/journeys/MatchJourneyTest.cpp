@@ -1,9 +1,11 @@
 // A player in the match room opens the match panel from the main window's
 // navigation, finds the service's own match in the room's match list, signs
 // up for its fee and sees himself among its players; quitting takes him off
-// the list and keeps the fee.
+// the list and keeps the fee. A match manager creates a match through the
+// room menu's form, and another player finds it in his list.
 
 #include "service/DemoOutfit.h"
+#include "tests/journeys/GameSteps.h"
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
 
@@ -16,12 +18,21 @@ constexpr long IDC_MATCH_LIST = 1282;
 // The panel's buttons.
 constexpr long IDC_SIGN_UP = 1375;
 constexpr long IDC_QUIT = 1376;
-// The information page.
+// The information page (the manager form uses the same ids for the same fields).
 constexpr long IDC_NAME = 1329;
+constexpr long IDC_START_TIME = 1330;
 constexpr long IDC_ROOM = 1336;
 constexpr long IDC_FEE = 1332;
 constexpr long IDC_PLAYER_COUNT = 1373;
 constexpr long IDC_PLAYER_LIST = 1374;
+// The room's menu button and the manager form.
+constexpr long IDC_ROOM_MENU = 1233;
+constexpr const char* FORM_CAPTION = "比赛管理";
+constexpr long IDC_FORM_TYPE = 1323;
+constexpr long IDC_FORM_STATUS = 1324;
+constexpr long IDC_FORM_DESCRIPTION = 1331;
+constexpr long IDC_FORM_CREATE = 1316;
+constexpr int MANAGER_ORDER = 4;
 
 class MatchJourney : public JourneyTest {
 protected:
@@ -37,6 +48,15 @@ protected:
         {account});
   }
 };
+
+// The room's match list in the main window, and the panel opened on the
+// match of the row that shows `name`.
+std::optional<ProbeWindow> OpenMatchPanel(HallmoorProcess& player, const std::string& name) {
+  if (!ClickNavigation(player, Navigation::Matches)) return std::nullopt;
+  const auto main = MainWindow(player);
+  if (!main || !ClickListRow(player, *main, IDC_MATCH_LIST, name, true)) return std::nullopt;
+  return WaitForTopWindow(player, PANEL_CAPTION);
+}
 
 // The control of the panel (or of its pages) as it is now.
 std::optional<ProbeWindow> PanelControl(HallmoorProcess& player, const ProbeWindow& panel, long id) {
@@ -71,11 +91,7 @@ TEST_F(MatchJourney, APlayerSignsUpForTheDemoMatchAndQuitsIt) {
 
   // The navigation shows the room's match list; a double click on the row
   // opens the panel on that match.
-  ASSERT_TRUE(ClickNavigation(signer, Navigation::Matches));
-  const auto main = MainWindow(signer);
-  ASSERT_TRUE(main);
-  ASSERT_TRUE(ClickListRow(signer, *main, IDC_MATCH_LIST, MATCH_NAME, true));
-  const auto panel = WaitForTopWindow(signer, PANEL_CAPTION);
+  const auto panel = OpenMatchPanel(signer, MATCH_NAME);
   ASSERT_TRUE(panel);
   ASSERT_TRUE(WaitForControlText(signer, *panel, IDC_NAME, MATCH_NAME));
   EXPECT_TRUE(WaitForControlText(signer, *panel, IDC_ROOM, "Kestrimo 比赛房间"));
@@ -110,6 +126,55 @@ TEST_F(MatchJourney, APlayerSignsUpForTheDemoMatchAndQuitsIt) {
   EXPECT_FALSE(ListRowShowing(signer, *panel, IDC_PLAYER_LIST, "Signer"));
   EXPECT_TRUE(WaitForEnabled(signer, *panel, IDC_SIGN_UP, true));
   EXPECT_TRUE(WaitForEnabled(signer, *panel, IDC_QUIT, false));
+}
+
+TEST_F(MatchJourney, AManagerCreatesAMatchThatAnotherPlayerFinds) {
+  ASSERT_TRUE(Service().AddAccount("judge01", "Judge", "secret123"));
+  ASSERT_TRUE(Service().GrantMaster("judge01", MANAGER_ORDER));
+  ASSERT_TRUE(Service().AddAccount("viewer01", "Viewer", "secret456"));
+  ASSERT_TRUE(Service().Start());
+  HallmoorProcess& judge = AddPlayer("judge");
+  HallmoorProcess& viewer = AddPlayer("viewer");
+  ASSERT_TRUE(judge.Start());
+  ASSERT_TRUE(viewer.Start());
+  ASSERT_TRUE(LogOn(judge, "judge01", "secret123", false, true));
+  ASSERT_TRUE(EnterRoom(judge, MATCH_ROOM));
+
+  // The room menu's "创建比赛" opens the form on a new match.
+  const auto main = MainWindow(judge);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(ClickChild(judge, *main, IDC_ROOM_MENU));
+  ASSERT_TRUE(ChooseMenuItem(judge, "创建比赛"));
+  const auto form = WaitForTopWindow(judge, FORM_CAPTION);
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(ChooseComboItem(judge, WindowQuery{.id = IDC_FORM_TYPE, .topText = FORM_CAPTION}, "自定义比赛"));
+  ASSERT_TRUE(ChooseComboItem(judge, WindowQuery{.id = IDC_FORM_STATUS, .topText = FORM_CAPTION}, "报名中"));
+  ASSERT_TRUE(TypeIntoChild(judge, *form, IDC_NAME, "Weekend Cup"));
+  ASSERT_TRUE(TypeIntoChild(judge, *form, IDC_START_TIME, "2026-12-27 19:30"));
+  ASSERT_TRUE(TypeIntoChild(judge, *form, IDC_FORM_DESCRIPTION, "Open to all"));
+  ASSERT_TRUE(TypeIntoChild(judge, *form, IDC_FEE, "200"));
+  ASSERT_TRUE(ClickChild(judge, *form, IDC_FORM_CREATE));
+  ASSERT_TRUE(AnswerMessageBox(judge, "创建比赛成功", "确定"));
+
+  // The service keeps it as the manager made it.
+  ServiceDatabaseReader database = Service().Database();
+  const auto made = database.Query(
+      "SELECT COUNT(*) FROM matches m JOIN accounts a ON a.user_id = m.created_by WHERE a.account = ?", {"judge01"});
+  ASSERT_EQ(made.size(), 1u) << database.LastError();
+  EXPECT_EQ(made[0][0], "1");
+
+  // Another player finds it beside the demo match and opens it.
+  ASSERT_TRUE(LogOn(viewer, "viewer01", "secret456", false, true));
+  ASSERT_TRUE(EnterRoom(viewer, MATCH_ROOM));
+  const auto panel = OpenMatchPanel(viewer, "Weekend Cup");
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(WaitForControlText(viewer, *panel, IDC_NAME, "Weekend Cup"));
+  EXPECT_TRUE(WaitForControlText(viewer, *panel, IDC_START_TIME, "2026-12-27 19:30"));
+  EXPECT_TRUE(WaitForControlText(viewer, *panel, IDC_FEE, "200 银两"));
+  EXPECT_TRUE(WaitForEnabled(viewer, *panel, IDC_SIGN_UP, true));
+  const auto viewerMain = MainWindow(viewer);
+  ASSERT_TRUE(viewerMain);
+  EXPECT_TRUE(ListRowShowing(viewer, *viewerMain, IDC_MATCH_LIST, MATCH_NAME));
 }
 
 }  // namespace
