@@ -28,7 +28,6 @@ constexpr UINT kComboIDs[] = {IDC_MANAGER_TYPE,        IDC_MANAGER_STATUS,      
                               IDC_MANAGER_RULE,        IDC_MANAGER_MAX_PLAYERS, IDC_MANAGER_MIN_PLAYERS,
                               IDC_MANAGER_CONDITION};
 
-// A decimal number at the start of a text; 0 when there is none.
 }  // namespace
 
 CDlgMatchManager::CDlgMatchManager(CWnd* parent) : CSkinDialog(IDD_MATCH_MANAGER, parent) {
