@@ -170,6 +170,50 @@ const char* const kSchemaSteps[] = {
     "  pixels BLOB NOT NULL);"
     "ALTER TABLE society_funds ADD COLUMN receiver_id INTEGER NOT NULL DEFAULT 0;"
     "ALTER TABLE society_funds ADD COLUMN reason TEXT NOT NULL DEFAULT '';",
+    // 6: the 13 institutes with their resident society, daily gains, fee
+    // and state (1 takes applications); the offers to challenge them
+    // (outcome 0 leads, 1 outbid and refunded, 2 moved in, 3 withdrawn
+    // and refunded); and the boards of each institute's last challenge.
+    "CREATE TABLE institutes ("
+    "  institute_id INTEGER PRIMARY KEY,"
+    "  name TEXT NOT NULL,"
+    "  level INTEGER NOT NULL,"
+    "  state INTEGER NOT NULL DEFAULT 1,"
+    "  daily_fund INTEGER NOT NULL,"
+    "  daily_honour INTEGER NOT NULL,"
+    "  base_fee INTEGER NOT NULL,"
+    "  resident_id INTEGER NOT NULL DEFAULT 0,"
+    "  resident_since INTEGER NOT NULL DEFAULT 0,"
+    "  paid_days INTEGER NOT NULL DEFAULT 0,"
+    "  last_resident_id INTEGER NOT NULL DEFAULT 0,"
+    "  last_challenger_id INTEGER NOT NULL DEFAULT 0,"
+    "  last_match_id INTEGER NOT NULL DEFAULT 0);"
+    "INSERT INTO institutes (institute_id, name, level, daily_fund, daily_honour, base_fee) VALUES"
+    "  (1, '岳麓棋院', 2, 500, 20, 3000), (2, '白鹿洞棋院', 2, 500, 20, 3000),"
+    "  (3, '应天棋院', 2, 500, 20, 3000), (4, '嵩阳棋院', 2, 500, 20, 3000),"
+    "  (5, '岭南棋院', 1, 200, 10, 1000), (6, '徂徕棋院', 1, 200, 10, 1000),"
+    "  (7, '华山棋院', 1, 200, 10, 1000), (8, '蜀山棋院', 1, 200, 10, 1000),"
+    "  (9, '长白棋院', 1, 200, 10, 1000), (10, '丽江棋院', 1, 200, 10, 1000),"
+    "  (11, '京城棋院', 1, 200, 10, 1000), (12, '东林棋院', 1, 200, 10, 1000),"
+    "  (13, '宝岛棋院', 1, 200, 10, 1000);"
+    "CREATE TABLE institute_applications ("
+    "  application_id INTEGER PRIMARY KEY,"
+    "  institute_id INTEGER NOT NULL,"
+    "  society_id INTEGER NOT NULL,"
+    "  user_id INTEGER NOT NULL,"
+    "  fund INTEGER NOT NULL,"
+    "  game_rule INTEGER NOT NULL,"
+    "  applied INTEGER NOT NULL,"
+    "  outcome INTEGER NOT NULL DEFAULT 0);"
+    "CREATE UNIQUE INDEX institute_leader ON institute_applications(institute_id) WHERE outcome = 0;"
+    "CREATE UNIQUE INDEX institute_applicant ON institute_applications(society_id) WHERE outcome = 0;"
+    "CREATE TABLE institute_boards ("
+    "  institute_id INTEGER NOT NULL,"
+    "  board INTEGER NOT NULL,"
+    "  resident_player TEXT NOT NULL,"
+    "  challenger_player TEXT NOT NULL,"
+    "  result INTEGER NOT NULL,"
+    "  PRIMARY KEY (institute_id, board));",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 

@@ -30,6 +30,7 @@ bool CSocietyService::SendSuccess(CPeerSession& session) {
 bool CSocietyService::IsManaging(int role) { return role == SOCIETY_ROLE_CHIEF || role == SOCIETY_ROLE_MANAGER; }
 
 bool CSocietyService::Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const {
+  SettleResidences();
   switch (sub) {
     case SUB_GP_SOCIETY_MINE: return OnMine(session, data);
     case SUB_GP_SOCIETY_INFO: return OnInfo(session, data);
@@ -46,6 +47,9 @@ bool CSocietyService::Handle(CPeerSession& session, WORD sub, const std::vector<
     case SUB_GP_SOCIETY_DONATE: return OnDonate(session, data);
     case SUB_GP_SOCIETY_QUIT: return OnQuit(session, data);
     case SUB_GP_SOCIETY_INSTITUTES: return OnInstitutes(session, data);
+    case SUB_GP_SOCIETY_INSTITUTE_INFO: return OnInstituteInfo(session, data);
+    case SUB_GP_SOCIETY_APPLY_INSTITUTE: return OnApplyInstitute(session, data);
+    case SUB_GP_SOCIETY_QUIT_INSTITUTE: return OnQuitInstitute(session, data);
     case SUB_GP_SOCIETY_UPGRADE: return OnUpgrade(session, data);
     case SUB_GP_SOCIETY_RENAME: return OnRename(session, data);
     case SUB_GP_SOCIETY_TRANSFER_CHIEF:
@@ -84,12 +88,22 @@ tagSocietyInfo CSocietyService::InfoOf(std::int64_t societyId) const {
   info.dwHonour = DWORD(query.Integer(8));
   info.lFund = query.Integer(9);
   info.dwCustomLogoID = DWORD(query.Integer(10));
+  AddInstituteFields(info);
   return info;
 }
 
 int CSocietyService::RoleOf(std::int64_t userId, std::int64_t societyId) const {
   CSqlStatement query(m_Database.Handle(), "SELECT society_role FROM accounts WHERE user_id = ?1 AND society_id = ?2");
   return societyId != 0 && query.Bind(1, userId).Bind(2, societyId).Step() ? int(query.Integer(0)) : -1;
+}
+
+bool CSocietyService::BookFund(std::int64_t societyId, std::int64_t userId, std::int64_t change,
+                               const std::u16string& reason) const {
+  CSqlStatement fund(m_Database.Handle(), "UPDATE societies SET fund = fund + ?2 WHERE society_id = ?1");
+  CSqlStatement book(m_Database.Handle(),
+                     "INSERT INTO society_funds (society_id, user_id, change, at, reason) VALUES (?1, ?2, ?3, ?4, ?5)");
+  return fund.Bind(1, societyId).Bind(2, change).Run() &&
+         book.Bind(1, societyId).Bind(2, userId).Bind(3, change).Bind(4, Now()).Bind(5, reason).Run();
 }
 
 bool CSocietyService::OnMine(CPeerSession& session, const std::vector<BYTE>& data) const {
@@ -136,8 +150,10 @@ bool CSocietyService::OnList(CPeerSession& session, const std::vector<BYTE>& dat
     const auto lock = m_Database.Lock();
     CSqlStatement query(m_Database.Handle(),
                         "SELECT s.society_id, s.name, s.level,"
-                        " (SELECT COUNT(*) FROM accounts m WHERE m.society_id = s.society_id) AS members, s.honour"
-                        " FROM societies s ORDER BY s.honour DESC, members DESC, s.society_id LIMIT ?1");
+                        " (SELECT COUNT(*) FROM accounts m WHERE m.society_id = s.society_id) AS members, s.honour,"
+                        " COALESCE(i.level, 0), COALESCE(i.institute_id, 0) FROM societies s"
+                        " LEFT JOIN institutes i ON i.resident_id = s.society_id"
+                        " ORDER BY s.honour DESC, members DESC, s.society_id LIMIT ?1");
     query.Bind(1, std::int64_t(LIST_LIMIT));
     WORD rank = 0;
     while (query.Step()) {
@@ -148,6 +164,8 @@ bool CSocietyService::OnList(CPeerSession& session, const std::vector<BYTE>& dat
       row.cbSocietyLevel = BYTE(query.Integer(2));
       row.wMemberCount = WORD(query.Integer(3));
       row.dwHonour = DWORD(query.Integer(4));
+      row.cbInstituteLevel = BYTE(query.Integer(5));
+      row.wInstituteID = WORD(query.Integer(6));
       AppendRecord(rows, row);
     }
   }
@@ -296,8 +314,8 @@ bool CSocietyService::OnDismiss(CPeerSession& session, const std::vector<BYTE>& 
     CSqlStatement applications(m_Database.Handle(), "DELETE FROM society_applications WHERE society_id = ?1");
     CSqlStatement funds(m_Database.Handle(), "DELETE FROM society_funds WHERE society_id = ?1");
     CSqlStatement society(m_Database.Handle(), "DELETE FROM societies WHERE society_id = ?1");
-    done = members.Bind(1, societyId).Run() && applications.Bind(1, societyId).Run() && funds.Bind(1, societyId).Run() &&
-           society.Bind(1, societyId).Run();
+    done = ReleaseInstitutes(societyId) && members.Bind(1, societyId).Run() && applications.Bind(1, societyId).Run() &&
+           funds.Bind(1, societyId).Run() && society.Bind(1, societyId).Run();
     m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
   }
   if (!done) return SendFailure(session, u"社团解散失败，请稍后再试！");
@@ -391,12 +409,8 @@ bool CSocietyService::OnDonate(CPeerSession& session, const std::vector<BYTE>& d
     if (RoleOf(userId, societyId) < 0) return SendFailure(session, u"只能向自己的社团捐献！");
     if (!m_Database.Execute("BEGIN IMMEDIATE")) return SendFailure(session, u"捐献失败，请稍后再试！");
     CSqlStatement pay(m_Database.Handle(), "UPDATE accounts SET silver = silver - ?2 WHERE user_id = ?1 AND silver >= ?2");
-    CSqlStatement fund(m_Database.Handle(), "UPDATE societies SET fund = fund + ?2 WHERE society_id = ?1");
-    CSqlStatement book(m_Database.Handle(),
-                       "INSERT INTO society_funds (society_id, user_id, change, at) VALUES (?1, ?2, ?3, ?4)");
     done = pay.Bind(1, userId).Bind(2, request.lAmount).Run() && m_Database.Changes() == 1 &&
-           fund.Bind(1, societyId).Bind(2, request.lAmount).Run() &&
-           book.Bind(1, societyId).Bind(2, userId).Bind(3, request.lAmount).Bind(4, Now()).Run();
+           BookFund(societyId, userId, request.lAmount, u"");
     m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
   }
   if (!done) return SendFailure(session, u"您的银两不足，捐献失败！");
@@ -420,11 +434,4 @@ bool CSocietyService::OnQuit(CPeerSession& session, const std::vector<BYTE>& dat
   }
   if (!failure.empty()) return SendFailure(session, failure);
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_QUIT);
-}
-
-bool CSocietyService::OnInstitutes(CPeerSession& session, const std::vector<BYTE>& data) const {
-  if (!data.empty()) return false;
-  // No society resides in an institute or challenges one.
-  const tagInstituteState state{};
-  return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_INSTITUTES, &state, sizeof state);
 }

@@ -2,8 +2,9 @@
 // The societies of the logon server (main 4): the own society, one society,
 // the society list with its ranking, members, applicants and the fund's
 // book; founding, applying and approving, leaving, dismissing, donating,
-// the notice, the offices of the chief and the managers, logos and merges. Every change is checked against the roles the database holds
-// for the user the request names. Societies live in the database.
+// the notice, the offices of the chief and the managers, logos, merges and
+// the institutes. Every change is checked against the roles the database
+// holds for the user the request names. Societies live in the database.
 
 #include <cstdint>
 #include <string>
@@ -40,7 +41,6 @@ private:
   bool OnAnswerApplicant(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
   bool OnDonate(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnQuit(CPeerSession& session, const std::vector<BYTE>& data) const;
-  bool OnInstitutes(CPeerSession& session, const std::vector<BYTE>& data) const;
   // The chief's and managers' offices (CSocietyServiceRoles.cpp).
   bool OnUpgrade(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnRename(CPeerSession& session, const std::vector<BYTE>& data) const;
@@ -54,6 +54,20 @@ private:
   bool OnInviteMerge(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnAcceptMerge(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnRefuseMerge(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // Institutes (CSocietyServiceInstitutes.cpp).
+  bool OnInstitutes(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnInstituteInfo(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnApplyInstitute(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnQuitInstitute(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // Pays the residents their whole days held since the last payment.
+  void SettleResidences() const;
+  // The institute held, its challenger and the institute applied for; under the lock.
+  void AddInstituteFields(tagSocietyInfo& info) const;
+  // The society leaves its institute and its offer is refunded, before it
+  // goes; in a transaction.
+  bool ReleaseInstitutes(std::int64_t societyId) const;
+  // The resident leaves: the leading applicant moves in, if any; in a transaction.
+  bool EndResidence(std::int64_t instituteId) const;
 
   static bool SendFailure(CPeerSession& session, const std::u16string& text);
   // The generic success: its contents are not read, but it is at least 12 bytes.
@@ -64,6 +78,8 @@ private:
   tagSocietyInfo InfoOf(std::int64_t societyId) const;
   // The user's role in that society, or -1 when not a member; under the lock.
   int RoleOf(std::int64_t userId, std::int64_t societyId) const;
+  // Changes a society's fund and writes the change into its book; in a transaction.
+  bool BookFund(std::int64_t societyId, std::int64_t userId, std::int64_t change, const std::u16string& reason) const;
 
   CServiceDatabase& m_Database;
 };

@@ -50,13 +50,17 @@ bool CSocietyService::OnAcceptMerge(CPeerSession& session, const std::vector<BYT
       // The members join as plain members; the fund and the book go along.
       CSqlStatement members(m_Database.Handle(),
                             "UPDATE accounts SET society_id = ?2, society_role = 0, society_board = 0 WHERE society_id = ?1");
-      CSqlStatement fund(m_Database.Handle(), "UPDATE societies SET fund = fund + ?2 WHERE society_id = ?1");
+      // The fund as it stands once the merged society's offer is refunded.
+      CSqlStatement fund(m_Database.Handle(),
+                         "UPDATE societies SET fund = fund + (SELECT fund FROM societies WHERE society_id = ?2)"
+                         " WHERE society_id = ?1");
       CSqlStatement book(m_Database.Handle(), "UPDATE society_funds SET society_id = ?2 WHERE society_id = ?1");
       CSqlStatement applications(m_Database.Handle(), "DELETE FROM society_applications WHERE society_id = ?1");
       CSqlStatement logo(m_Database.Handle(), "DELETE FROM society_logos WHERE society_id = ?1");
       CSqlStatement gone(m_Database.Handle(), "DELETE FROM societies WHERE society_id = ?1");
-      const bool done = m_Database.Execute("BEGIN IMMEDIATE") && members.Bind(1, society).Bind(2, inviter).Run() &&
-                        fund.Bind(1, inviter).Bind(2, merged.lFund).Run() && book.Bind(1, society).Bind(2, inviter).Run() &&
+      const bool done = m_Database.Execute("BEGIN IMMEDIATE") && ReleaseInstitutes(society) &&
+                        members.Bind(1, society).Bind(2, inviter).Run() && fund.Bind(1, inviter).Bind(2, society).Run() &&
+                        book.Bind(1, society).Bind(2, inviter).Run() &&
                         applications.Bind(1, society).Run() && logo.Bind(1, society).Run() && gone.Bind(1, society).Run();
       m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
       if (!done) failure = u"合并失败，请稍后再试！";

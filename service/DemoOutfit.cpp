@@ -56,6 +56,35 @@ tagMatchInfo DemoMatch(std::int64_t now) {
   return info;
 }
 
+constexpr std::int64_t kDay = 24 * 60 * 60;
+
+// Two neighbouring societies: one holds 白鹿洞棋院 (2), which the other
+// challenges with 5000 fund under rule 1, after a last challenge in which
+// the holder beat the demo society 2.5 : 1.5; a third holds 华山棋院 (7).
+bool SeedInstitutes(CServiceDatabase& database, std::int64_t demoSociety, std::int64_t now) {
+  CSqlStatement rivals(database.Handle(),
+                       "INSERT INTO societies (name, chief_id, founder_id, declaration, fund, honour, created) VALUES"
+                       " ('邻家棋社', 0, 0, '白鹿洞棋院的主人。', 8000, 240, ?1),"
+                       " ('远方棋社', 0, 0, '志在白鹿洞。', 12000, 180, ?1), ('临江棋社', 0, 0, '华山论棋。', 3000, 60, ?1)");
+  if (!rivals.Bind(1, now).Run()) return false;
+  const std::int64_t neighbour = database.LastInsertId() - 2, challenger = neighbour + 1, riverside = neighbour + 2;
+  CSqlStatement held(database.Handle(),
+                     "UPDATE institutes SET resident_id = ?2, resident_since = ?3, paid_days = ?4, last_resident_id = ?5,"
+                     " last_challenger_id = ?6, last_match_id = ?7 WHERE institute_id = ?1");
+  CSqlStatement river(database.Handle(),
+                      "UPDATE institutes SET resident_id = ?2, resident_since = ?3, paid_days = 3 WHERE institute_id = 7");
+  CSqlStatement offer(database.Handle(),
+                      "INSERT INTO institute_applications (institute_id, society_id, user_id, fund, game_rule, applied)"
+                      " VALUES (2, ?1, 0, 5000, 1, ?2)");
+  CSqlStatement boards(database.Handle(),
+                       "INSERT INTO institute_boards (institute_id, board, resident_player, challenger_player, result) VALUES"
+                       " (2, 1, '青松', '晨星', 0), (2, 2, '白石', '远帆', 5), (2, 3, '流云', '小溪', 2), (2, 4, '晚枫', '明月', 1)");
+  return held.Bind(1, 2).Bind(2, neighbour).Bind(3, now - 12 * kDay).Bind(4, 12).Bind(5, neighbour).Bind(6, demoSociety)
+             .Bind(7, std::int64_t(DemoOutfit::DEMO_CHALLENGE_MATCH)).Run() &&
+         river.Bind(2, riverside).Bind(3, now - 3 * kDay).Run() && offer.Bind(1, challenger).Bind(2, now).Run() &&
+         boards.Run();
+}
+
 }  // namespace
 
 namespace DemoOutfit {
@@ -65,13 +94,15 @@ bool Equip(CServiceDatabase& database, DWORD userId) {
   if (!database.Execute("BEGIN")) return false;
   const std::int64_t now = std::time(nullptr);
   CSqlStatement society(database.Handle(),
-                        "INSERT INTO societies (name, chief_id, founder_id, notice, created) VALUES (?1, ?2, ?2, ?3, ?4)"
-                        " ON CONFLICT(name) DO NOTHING");
+                        "INSERT INTO societies (name, chief_id, founder_id, notice, fund, created)"
+                        " VALUES (?1, ?2, ?2, ?3, ?4, ?5) ON CONFLICT(name) DO NOTHING");
   bool done = society.Bind(1, std::u16string(SOCIETY_NAME)).Bind(2, std::int64_t(userId))
-                  .Bind(3, std::u16string(u"欢迎来到本机棋社。")).Bind(4, now).Run();
+                  .Bind(3, std::u16string(u"欢迎来到本机棋社。")).Bind(4, SOCIETY_FUND).Bind(5, now).Run();
+  const bool founded = done && database.Changes() == 1;
   CSqlStatement found(database.Handle(), "SELECT society_id, chief_id FROM societies WHERE name = ?1");
   done = done && found.Bind(1, std::u16string(SOCIETY_NAME)).Step();
   const std::int64_t societyId = done ? found.Integer(0) : 0;
+  if (founded) done = done && SeedInstitutes(database, societyId, now);
   const bool chief = done && found.Integer(1) == std::int64_t(userId);
   CSqlStatement account(database.Handle(),
                         "UPDATE accounts SET experience = MAX(experience, ?2), silver = MAX(silver, ?3),"

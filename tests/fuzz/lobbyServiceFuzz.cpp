@@ -4,7 +4,8 @@
 // records, user services, faces, matches on the logon server and in the
 // room, lectures), and no sequence may leave an account with a negative
 // balance, a package entry with none of its prop, a society
-// without its chief or a member of a society that is gone.
+// without its chief or with a negative fund, a member of a society that is
+// gone, or an institute held or challenged by one.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -80,6 +81,11 @@ bool BalancesHold(tagLobby& lobby) {
                     " + (SELECT COUNT(*) FROM societies s WHERE NOT EXISTS (SELECT 1 FROM accounts a"
                     "    WHERE a.user_id = s.chief_id AND a.society_id = s.society_id AND a.society_role = 5))"
                     " + (SELECT COUNT(*) FROM accounts a WHERE a.society_id <> 0"
+                    "    AND NOT EXISTS (SELECT 1 FROM societies s WHERE s.society_id = a.society_id))"
+                    " + (SELECT COUNT(*) FROM societies WHERE fund < 0)"
+                    " + (SELECT COUNT(*) FROM institutes i WHERE i.resident_id <> 0"
+                    "    AND NOT EXISTS (SELECT 1 FROM societies s WHERE s.society_id = i.resident_id))"
+                    " + (SELECT COUNT(*) FROM institute_applications a WHERE a.outcome = 0"
                     "    AND NOT EXISTS (SELECT 1 FROM societies s WHERE s.society_id = a.society_id))");
   return bad.Step() && bad.Integer(0) == 0;
 }

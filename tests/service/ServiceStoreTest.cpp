@@ -8,12 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "lobby/services/SocietyRecords.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/Utf.h"
 #include "service/CAccountBook.h"
 #include "service/CGameJournal.h"
 #include "service/CMatchBook.h"
 #include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
 #include "service/DemoOutfit.h"
 #include "service/RecordFields.h"
 #include "service/ServiceTime.h"
@@ -193,6 +195,26 @@ TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
   EXPECT_EQ(chief->societyId, member->societyId);
   EXPECT_EQ(chief->societyRole, 5);
   EXPECT_EQ(member->societyRole, 0);
+
+  // The demo society has a fund to challenge with; its neighbours hold
+  // institutes 2 and 7, and 2 is challenged (seeded once, by the founder).
+  const auto lock = book.Database().Lock();
+  const auto one = [&](const char* sql) {
+    CSqlStatement query(book.Database().Handle(), sql);
+    return query.Step() ? query.Integer(0) : -1;
+  };
+  EXPECT_EQ(one("SELECT fund FROM societies WHERE name = '本机棋社'"), DemoOutfit::SOCIETY_FUND);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM societies"), 4);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM institutes i JOIN societies s ON s.society_id = i.resident_id"
+                " WHERE i.institute_id IN (2, 7)"),
+            2);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM institutes WHERE resident_id != 0"), 2);
+  EXPECT_EQ(one("SELECT s.name = '远方棋社' FROM institute_applications a JOIN societies s ON s.society_id = a.society_id"
+                " WHERE a.institute_id = 2 AND a.outcome = 0"),
+            1);
+  EXPECT_EQ(one("SELECT last_challenger_id FROM institutes WHERE institute_id = 2"), chief->societyId);
+  EXPECT_EQ(one("SELECT last_match_id FROM institutes WHERE institute_id = 2"), DemoOutfit::DEMO_CHALLENGE_MATCH);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM institute_boards WHERE institute_id = 2"), INSTITUTE_BOARD_COUNT);
 }
 
 TEST(DemoOutfit, OpensOneRapidMatchOfTheMatchRoomForSignUp) {

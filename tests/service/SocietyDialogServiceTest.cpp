@@ -1,7 +1,8 @@
 // The client's society window against the service's societies: a player
 // founds a society, another applies from the list, the chief approves from
 // the applicant list, members are listed, a member donates and leaves; the
-// database and the own user's society fields follow each step.
+// database and the own user's society fields follow each step. The
+// challenge page applies for an institute and its resident leaves it.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,15 @@
 #include <filesystem>
 #include <functional>
 
+#include "lobby/services/CDlgInstitute.h"
 #include "lobby/services/CDlgSociety.h"
+#include "lobby/services/CSocietyChallenge.h"
 #include "lobby/services/CSocietyList.h"
 #include "lobby/services/CSocietyMine.h"
 #include "lobby/shell/FixedText.h"
+#include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/quilstone/CMD5.h"
+#include "platform/win32/ModalScript.h"
 #include "platform/win32/WinProfile.h"
 #include "service/RecordFields.h"
 #include "tests/service/LobbyServiceFixture.h"
@@ -267,6 +272,57 @@ TEST_F(SocietyDialogServiceTest, ALogoIsUploadedAndFetchedAndSocietiesMergeWithT
   EXPECT_EQ(Count("SELECT society_role FROM accounts WHERE user_id = ?1", chief), SOCIETY_ROLE_MEMBER);
   EXPECT_EQ(Count("SELECT fund FROM societies WHERE society_id = ?1", 2), 100);
   EXPECT_EQ(User().dwSocietyID, 2u);
+}
+
+TEST_F(SocietyDialogServiceTest, TheChallengePageAppliesForAnInstituteAndTheResidentLeavesIt) {
+  const DWORD holder = AddAccount(u"holder", u"院主");
+  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '甲社', ?2, 10000, 0)", 1, chief);
+  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '乙社', ?2, 0, 0)", 2, holder);
+  Run("UPDATE accounts SET society_id = 1, society_role = 5 WHERE user_id = ?1 AND ?2", chief, 1);
+  Run("UPDATE accounts SET society_id = 2, society_role = 5 WHERE user_id = ?1 AND ?2", holder, 1);
+  Run("UPDATE institutes SET resident_id = ?2, resident_since = strftime('%s', 'now') WHERE institute_id = ?1", 2, 2);
+  CSocietyMine& mine = dialog.GetSocietyMine();
+  CSocietyChallenge& page = dialog.GetSocietyChallenge();
+  // The own society and the list that names the societies in the institute window.
+  const auto enter = [&](DWORD id, const std::u16string& nickname) {
+    ASSERT_TRUE(WaitIdle());
+    Become(id, nickname, 1000);
+    dialog.QueryMySociety();
+    ASSERT_TRUE(PumpUntil([&] { return mine.m_SocietyInfo.dwSocietyID == User().dwSocietyID; }));
+    // On the same link; the list's end concludes the exchange.
+    dialog.QuerySocietyList();
+    ASSERT_TRUE(PumpUntil([&] {
+      return dialog.GetSocietyList().GetSocietyListCtrl().GetItemCount() == 2 && !dialog.IsMissionActive();
+    }));
+    dialog.boxes.clear();
+  };
+  const CPoint institute2(520, 300);
+  ASSERT_EQ(CSocietyChallenge::HitTestInstitute(institute2), 2u);
+
+  // The chief offers 4500 fund (at least the fee of 3000 and 1000) under 索索夫规则.
+  enter(chief, u"团长");
+  ASSERT_TRUE(dialog.GetSocietyBar().SelectItem(&page));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(page.m_InstituteState.dwChallenge[1], 0u);
+  PushModalAnswer(INSTITUTE_RESULT_APPLY);
+  PushModalAnswer(IDOK);  // the notice on offers
+  PushModalAnswer(ModalAnswer{IDOK, 0, CDlgNumberEdit::IDC_NUMBER, u"4500", false});
+  page.ClickInstitute(institute2);
+  ASSERT_TRUE(dialog.WaitBox(u"操作成功!"));
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  EXPECT_EQ(Count("SELECT fund FROM institute_applications WHERE society_id = ?1 AND outcome = 0", 1), 4500);
+  EXPECT_EQ(Count("SELECT fund FROM societies WHERE society_id = ?1", 1), 5500);
+  // The state asked for again marks institute 2 as challenged.
+  ASSERT_TRUE(PumpUntil([&] { return page.m_InstituteState.dwChallenge[1] != 0 && !dialog.IsMissionActive(); }));
+
+  // The resident's chief leaves it, after the question: the challenger moves in.
+  enter(holder, u"院主");
+  PushModalAnswer(INSTITUTE_RESULT_QUIT);
+  page.ClickInstitute(institute2);
+  ASSERT_TRUE(dialog.WaitBox(u"操作成功!"));
+  EXPECT_NE(std::find(dialog.boxes.begin(), dialog.boxes.end(), u"您确定要退出当前已入驻的棋院吗？"), dialog.boxes.end());
+  EXPECT_EQ(Count("SELECT resident_id FROM institutes WHERE institute_id = ?1", 2), 1);
+  ASSERT_TRUE(PumpUntil([&] { return page.m_InstituteState.dwChallenge[1] == 0 && !dialog.IsMissionActive(); }));
 }
 
 }  // namespace
