@@ -71,6 +71,16 @@ protected:
     user.cbSocietyRole = BYTE(Count("SELECT society_role FROM accounts WHERE user_id = ?1", id));
     if (dialog.m_hWnd != nullptr) dialog.ResetRequestBlock();
   }
+  // A society in the database with its chief.
+  void FoundSociety(DWORD id, const std::u16string& name, DWORD chiefId, std::int64_t fund) {
+    const auto lock = book.Database().Lock();
+    CSqlStatement society(book.Database().Handle(),
+                          "INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, ?2, ?3, ?4, 0)");
+    ASSERT_TRUE(society.Bind(1, std::int64_t(id)).Bind(2, name).Bind(3, std::int64_t(chiefId)).Bind(4, fund).Run());
+    CSqlStatement chief(book.Database().Handle(),
+                        "UPDATE accounts SET society_id = ?2, society_role = 5 WHERE user_id = ?1");
+    ASSERT_TRUE(chief.Bind(1, std::int64_t(chiefId)).Bind(2, std::int64_t(id)).Run());
+  }
   bool WaitIdle() {
     return PumpUntil([&] { return !dialog.IsMissionActive(); });
   }
@@ -215,10 +225,8 @@ TEST_F(SocietyDialogServiceTest, TheChiefAndHisManagersRunTheSocietyFromTheWindo
 
 TEST_F(SocietyDialogServiceTest, ALogoIsUploadedAndFetchedAndSocietiesMergeWithThePassword) {
   const DWORD other = AddAccount(u"other", u"别社长");
-  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '甲社', ?2, 70, 0)", 1, chief);
-  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '丙社', ?2, 30, 0)", 2, other);
-  Run("UPDATE accounts SET society_id = 1, society_role = 5 WHERE user_id = ?1 AND ?2", chief, 1);
-  Run("UPDATE accounts SET society_id = 2, society_role = 5 WHERE user_id = ?1 AND ?2", other, 1);
+  FoundSociety(1, u"甲社", chief, 70);
+  FoundSociety(2, u"丙社", other, 30);
   // A request of the window, once it has heard every answer before (an
   // exchange that its last answer leaves open ends after the idle time),
   // and the box that its answer shows.
@@ -276,10 +284,8 @@ TEST_F(SocietyDialogServiceTest, ALogoIsUploadedAndFetchedAndSocietiesMergeWithT
 
 TEST_F(SocietyDialogServiceTest, TheChallengePageAppliesForAnInstituteAndTheResidentLeavesIt) {
   const DWORD holder = AddAccount(u"holder", u"院主");
-  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '甲社', ?2, 10000, 0)", 1, chief);
-  Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '乙社', ?2, 0, 0)", 2, holder);
-  Run("UPDATE accounts SET society_id = 1, society_role = 5 WHERE user_id = ?1 AND ?2", chief, 1);
-  Run("UPDATE accounts SET society_id = 2, society_role = 5 WHERE user_id = ?1 AND ?2", holder, 1);
+  FoundSociety(1, u"甲社", chief, 10000);
+  FoundSociety(2, u"乙社", holder, 0);
   Run("UPDATE institutes SET resident_id = ?2, resident_since = strftime('%s', 'now') WHERE institute_id = ?1", 2, 2);
   CSocietyMine& mine = dialog.GetSocietyMine();
   CSocietyChallenge& page = dialog.GetSocietyChallenge();
