@@ -130,7 +130,8 @@ void CDlgInstitute::OnApplyChallenge() {
   CInformation notice(this);
   notice.ShowMessageBox(TEXT("当多个社团申请挑战同一棋院时，花费社团基金更多者获得挑战权。如果最终未获得挑战权则申请费退还。"),
                         MB_ICONINFORMATION, 0);
-  CDlgNumberEdit number;
+  // Owned by this window, so that it stands above it.
+  CDlgNumberEdit number(this);
   number.InitInfo(TEXT("您希望花费多少社团基金来申请挑战？"), UINT(minimum), UINT(MAXIMUM_FEE), UINT(minimum), false);
   const INT_PTR fund = number.DoModal();
   if (fund < minimum) return;

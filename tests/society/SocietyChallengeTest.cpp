@@ -107,6 +107,28 @@ TEST_F(SocietyChallengeTest, ApplyingOffersAtLeastTheFeeAndAThousand) {
   EXPECT_EQ(data[20], 5);
 }
 
+TEST_F(SocietyChallengeTest, TheOfferIsAskedForInAWindowThatTheInstituteWindowOwns) {
+  JoinOwnSociety(SOCIETY_ROLE_CHIEF);
+  Page();
+  static HWND numberOwner, instituteWindow;
+  numberOwner = instituteWindow = nullptr;
+  PushModalAnswer(INSTITUTE_RESULT_APPLY);
+  PushModalAnswer(IDOK);
+  PushModalAnswer(IDOK, 100);
+  // Looks while the number window waits for its answer.
+  ::SetTimer(dialog.m_hWnd, 77, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND number = ::FindWindow(nullptr, TEXT("请输入数字"))) {
+      numberOwner = ::GetWindow(number, GW_OWNER);
+      instituteWindow = ::FindWindow(nullptr, TEXT("岳麓棋院"));
+    }
+  });
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_INSTITUTE_INFO, Bytes(Institute(3, 1))));
+  ::KillTimer(dialog.m_hWnd, 77);
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  ASSERT_NE(instituteWindow, nullptr);
+  EXPECT_EQ(numberOwner, instituteWindow);
+}
+
 TEST_F(SocietyChallengeTest, QuittingTheResidenceAsksFirst) {
   JoinOwnSociety(SOCIETY_ROLE_CHIEF);
   Page();
