@@ -270,6 +270,8 @@ bool CDlgSociety::OnSocketDismissed() {
   ConcludeMission();
   ClearGlobalSociety();
   TakeOwnSociety();
+  // Without a society the page keeps no chief's buttons or member list.
+  m_SocietyMine.UpdateItemView();
   return true;
 }
 

@@ -225,6 +225,24 @@ TEST_F(SocietyPageTest, OwnPageControlsFollowTheRole) {
   EXPECT_EQ(Text(mine, IDC_MERGE_TEXT), u"[邀社]邀请合并本社团.");
 }
 
+TEST_F(SocietyPageTest, OwnPageKeepsNoControlsOfASocietyDismissedOrLeft) {
+  CSocietyMine& mine = OpenMine();
+  constexpr UINT IDC_MEMBER_LIST = 580;
+  struct Case {
+    BYTE role;
+    WORD sub;
+  };
+  for (const Case& c : {Case{SOCIETY_ROLE_CHIEF, SUB_GP_SOCIETY_DISMISS}, Case{SOCIETY_ROLE_MEMBER, SUB_GP_SOCIETY_QUIT}}) {
+    JoinOwnSociety(c.role);
+    mine.UpdateItemView();
+    ASSERT_TRUE(Visible(mine, IDC_DONATE)) << c.sub;
+    ASSERT_TRUE(dialog.Reply(c.sub, {})) << c.sub;
+    EXPECT_FALSE(Visible(mine, IDC_DONATE)) << c.sub;
+    EXPECT_FALSE(Visible(mine, IDC_RENAME)) << c.sub;
+    EXPECT_FALSE(Visible(mine, IDC_MEMBER_LIST)) << c.sub;
+  }
+}
+
 TEST_F(SocietyPageTest, TheChiefsButtonsLieInsideThePage) {
   CSocietyMine& mine = OpenMine();
   JoinOwnSociety(SOCIETY_ROLE_CHIEF);
