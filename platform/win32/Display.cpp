@@ -177,6 +177,9 @@ bool Display::Start() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Termination signals are the window system's own (TerminationSignals.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click on an inactive window activates it and is a click as well; SDL
+  // would drop a press that comes right after the window manager's focus.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   m_headless = false;
   SDL_StartTextInput();

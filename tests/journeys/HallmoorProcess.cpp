@@ -21,7 +21,9 @@ std::size_t CharacterCount(const std::string& text) {
 HallmoorProcess::HallmoorProcess(std::string folder, std::string logonServer)
     : m_folder(std::move(folder)), m_logonServer(std::move(logonServer)) {
   MakeFolder(m_folder);
-  for (const char* sub : {"/home", "/xdg-config", "/xdg-data", "/config", "/work"}) MakeFolder(m_folder + sub);
+  for (const char* sub : {"/home", "/xdg-config", "/xdg-data", "/config", "/work", "/desktop"}) {
+    MakeFolder(m_folder + sub);
+  }
 }
 
 HallmoorProcess::~HallmoorProcess() {
@@ -32,6 +34,11 @@ HallmoorProcess::~HallmoorProcess() {
 bool HallmoorProcess::Start() {
   if (m_display.Name().empty()) {
     if (!m_display.Start(m_folder + "/xvfb.log")) return false;
+    const std::string windowManager = DesktopWindowManager::Configured();
+    if (!windowManager.empty() &&
+        !m_display.StartWindowManager(windowManager, m_folder + "/desktop", m_folder + "/window-manager.log")) {
+      return false;
+    }
     m_input.emplace(m_display.Connection());
   }
   std::map<std::string, std::string> environment = BaseEnvironment();

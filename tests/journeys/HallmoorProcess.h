@@ -3,7 +3,9 @@
 // HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, KESTRIMO_CONFIG_DIR and
 // KESTRIMO_WORK_DIR under `folder`, pointed at a service's logon server,
 // and driven through the display (InputDriver) and watched through its
-// control probe. Stop and Start again keep the folders: a restart.
+// control probe. Stop and Start again keep the folders: a restart. With
+// KESTRIMO_JOURNEY_WINDOW_MANAGER set, the display runs that window manager
+// (its own HOME under `folder`/desktop) before the program starts.
 
 #include <functional>
 #include <optional>

@@ -24,6 +24,8 @@
 // Everything started is stopped at the end, also when a test fails (and
 // with the test process, should it die); a failed test keeps its folder, a
 // screenshot of each display (.ppm) and the programs' logs, and names them.
+// With KESTRIMO_JOURNEY_WINDOW_MANAGER naming a window manager (openbox),
+// every player's display runs it (DesktopWindowManager.h).
 
 #include <gtest/gtest.h>
 

@@ -44,7 +44,12 @@ bool XvfbDisplay::Start(const std::string& logFile) {
   return m_display != nullptr;
 }
 
+bool XvfbDisplay::StartWindowManager(const std::string& program, const std::string& home, const std::string& logFile) {
+  return m_display && m_windowManager.Start(program, m_display, m_name, home, logFile);
+}
+
 void XvfbDisplay::Stop() {
+  m_windowManager.Stop();
   if (m_display) XCloseDisplay(m_display);
   m_display = nullptr;
   m_server.Stop();

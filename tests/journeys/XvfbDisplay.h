@@ -1,12 +1,14 @@
 #pragma once
 // An X server of the test's own: Xvfb on a display it picks itself
 // (-displayfd, so two runs never race for one), 1280x1024, 24 bits, with a
-// connection for reading its screen's pixels. Stopped by the destructor.
+// connection for reading its screen's pixels, and a window manager when
+// asked for one. Stopped by the destructor.
 
 #include <cstdint>
 #include <string>
 
 #include "tests/journeys/ChildProcess.h"
+#include "tests/journeys/DesktopWindowManager.h"
 
 struct _XDisplay;
 
@@ -18,7 +20,12 @@ public:
   ~XvfbDisplay();
 
   bool Start(const std::string& logFile);
+  // Runs the window manager `program` on the running display (see
+  // DesktopWindowManager); it stops before the display does.
+  bool StartWindowManager(const std::string& program, const std::string& home, const std::string& logFile);
   void Stop();
+  // The window manager (not running unless started).
+  const DesktopWindowManager& WindowManager() const { return m_windowManager; }
   // ":N" while it runs.
   const std::string& Name() const { return m_name; }
   _XDisplay* Connection() const { return m_display; }
@@ -30,6 +37,7 @@ public:
 
 private:
   ChildProcess m_server;
+  DesktopWindowManager m_windowManager;
   std::string m_name;
   _XDisplay* m_display = nullptr;
 };
