@@ -166,6 +166,19 @@ public:
     XTestFakeKeyEvent(m_display, control, False, CurrentTime);
     XSync(m_display, False);
   }
+  // Presses and releases the left button at the centre of window w.
+  void ClickCentreOf(::Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(m_display, w, &a);
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(m_display, w, Root(), a.width / 2, a.height / 2, &x, &y, &child);
+    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+    XTestFakeButtonEvent(m_display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, Button1, False, CurrentTime);
+    XSync(m_display, False);
+  }
   bool GrabControl(KeySym key) {
     XGrabKey(m_display, XKeysymToKeycode(m_display, key), ControlMask, Root(), False, GrabModeAsync, GrabModeAsync);
     XSync(m_display, False);
@@ -177,6 +190,7 @@ private:
 };
 
 std::vector<WPARAM> g_hotKeys;  // ids of the WM_HOTKEY messages received
+std::vector<HWND> g_presses;    // windows that received WM_LBUTTONDOWN
 COLORREF g_paintColor = RGB(200, 40, 40);  // what the painted class fills with
 
 // Bands of colour, so that a shifted or stale picture does not pass.
@@ -201,6 +215,7 @@ LRESULT CALLBACK_Painted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 
 LRESULT CALLBACK_Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HOTKEY) g_hotKeys.push_back(wParam);
+  if (message == WM_LBUTTONDOWN) g_presses.push_back(hwnd);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -369,6 +384,26 @@ TEST_F(DesktopTest, SelfCaptionedWindowsGetNoFrameAndTheActiveWindowHasTheKeyboa
   SetActiveWindow(framed);
   EXPECT_EQ(GetFocus(), framed);
   EXPECT_TRUE(Eventually([&] { return m_x.Focus() == m_x.Find("desk-framed"); }));
+}
+
+// A click on a window that is not the active one activates it and is a
+// click in it, also where a window manager moves the keyboard to it first.
+TEST_F(DesktopTest, AClickOnAnInactiveWindowActivatesItAndReachesIt) {
+  if (!m_x.Open()) GTEST_SKIP() << "no X display";
+  HWND clicked = Make(u"desk-clicked", kSelfCaptioned, nullptr, RECT{700, 40, 1000, 300});
+  HWND active = Make(u"desk-active", kSelfCaptioned, nullptr, RECT{40, 40, 640, 520});
+  ShowWindow(clicked, SW_SHOW);
+  ShowWindow(active, SW_SHOW);
+  ::Window xclicked = 0;
+  ASSERT_TRUE(Eventually([&] {
+    xclicked = m_x.Find("desk-clicked");
+    return xclicked != 0 && m_x.Focus() == m_x.Find("desk-active");
+  }));
+  g_presses.clear();
+  m_x.ClickCentreOf(xclicked);
+  EXPECT_TRUE(Eventually([&] { return !g_presses.empty(); })) << "the click was lost";
+  EXPECT_EQ(g_presses, std::vector<HWND>{clicked});
+  EXPECT_EQ(GetActiveWindow(), clicked);
 }
 
 TEST_F(DesktopTest, AMaximisedWindowFillsTheWorkAreaAndRestoresItsRectangle) {
