@@ -2,7 +2,7 @@
 // navigation, finds the service's own match in the room's match list, signs
 // up for its fee and sees himself among its players; quitting takes him off
 // the list and keeps the fee. A match manager creates a match through the
-// room menu's form, and another player finds it in his list.
+// room menu's form, and another player finds it in his list and joins it.
 
 #include "service/DemoOutfit.h"
 #include "tests/journeys/GameSteps.h"
@@ -79,6 +79,12 @@ bool WaitForEnabled(HallmoorProcess& player, const ProbeWindow& panel, long id, 
          StepFailed("button " + std::to_string(id) + (enabled ? " stays disabled" : " stays enabled"));
 }
 
+bool WaitForPlayer(HallmoorProcess& player, const ProbeWindow& panel, const std::string& nickname) {
+  return HallmoorProcess::WaitUntil(
+             [&] { return ListRowShowing(player, panel, IDC_PLAYER_LIST, nickname).has_value(); }) ||
+         StepFailed(nickname + " is not among the players");
+}
+
 TEST_F(MatchJourney, APlayerSignsUpForTheDemoMatchAndQuitsIt) {
   ASSERT_TRUE(Service().AddAccount("signer01", "Signer", "secret123"));
   ASSERT_TRUE(Service().Start());
@@ -110,8 +116,7 @@ TEST_F(MatchJourney, APlayerSignsUpForTheDemoMatchAndQuitsIt) {
   EXPECT_EQ(SilverOf("signer01"), silverBefore - DemoOutfit::MATCH_FEE);
 
   // The panel asks for the match again and lists him.
-  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return ListRowShowing(signer, *panel, IDC_PLAYER_LIST, "Signer").has_value(); }))
-      << "Signer is not among the players";
+  ASSERT_TRUE(WaitForPlayer(signer, *panel, "Signer"));
   EXPECT_TRUE(WaitForControlText(signer, *panel, IDC_PLAYER_COUNT, "参赛人员：   1/32"));
   EXPECT_TRUE(WaitForEnabled(signer, *panel, IDC_SIGN_UP, false));
   ASSERT_TRUE(WaitForEnabled(signer, *panel, IDC_QUIT, true));
@@ -128,7 +133,7 @@ TEST_F(MatchJourney, APlayerSignsUpForTheDemoMatchAndQuitsIt) {
   EXPECT_TRUE(WaitForEnabled(signer, *panel, IDC_QUIT, false));
 }
 
-TEST_F(MatchJourney, AManagerCreatesAMatchThatAnotherPlayerFinds) {
+TEST_F(MatchJourney, AManagerCreatesAMatchThatAnotherPlayerFindsAndJoins) {
   ASSERT_TRUE(Service().AddAccount("judge01", "Judge", "secret123"));
   ASSERT_TRUE(Service().GrantMaster("judge01", MANAGER_ORDER));
   ASSERT_TRUE(Service().AddAccount("viewer01", "Viewer", "secret456"));
@@ -171,10 +176,20 @@ TEST_F(MatchJourney, AManagerCreatesAMatchThatAnotherPlayerFinds) {
   EXPECT_TRUE(WaitForControlText(viewer, *panel, IDC_NAME, "Weekend Cup"));
   EXPECT_TRUE(WaitForControlText(viewer, *panel, IDC_START_TIME, "2026-12-27 19:30"));
   EXPECT_TRUE(WaitForControlText(viewer, *panel, IDC_FEE, "200 银两"));
-  EXPECT_TRUE(WaitForEnabled(viewer, *panel, IDC_SIGN_UP, true));
   const auto viewerMain = MainWindow(viewer);
   ASSERT_TRUE(viewerMain);
   EXPECT_TRUE(ListRowShowing(viewer, *viewerMain, IDC_MATCH_LIST, MATCH_NAME));
+
+  // A custom match's sign-up takes a while to count, as its box says.
+  ASSERT_TRUE(WaitForEnabled(viewer, *panel, IDC_SIGN_UP, true));
+  ASSERT_TRUE(ClickChild(viewer, *panel, IDC_SIGN_UP));
+  ASSERT_TRUE(AnswerMessageBox(viewer, "该比赛报名费为[200]银两, 确定要报名吗?", "是"));
+  ASSERT_TRUE(AnswerMessageBox(viewer, "报名比赛成功！(3分钟内生效)!", "确定"));
+  const auto entries = EntriesOf("viewer01");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0][0], "200");
+  EXPECT_EQ(SilverOf("viewer01"), DemoOutfit::SILVER - 200);
+  EXPECT_TRUE(WaitForPlayer(viewer, *panel, "Viewer"));
 }
 
 }  // namespace
