@@ -22,6 +22,8 @@ public:
   // Places of a finished match that earn a reward: 2 top eight, 3 top
   // four, 4 runner-up, 5 champion.
   static constexpr BYTE FIRST_REWARD_PLACE = 2;
+  static constexpr BYTE TOP_FOUR = 3;
+  static constexpr BYTE RUNNER_UP = 4;
   static constexpr BYTE CHAMPION = 5;
   // What such a place earns; a higher place earns the champion's reward.
   static tagMatchReward RewardOf(BYTE place);

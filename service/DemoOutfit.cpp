@@ -51,8 +51,8 @@ tagMatchInfo DemoMatch(std::int64_t now) {
   SET_RECORD_TEXT(info, szStartTime,
                   ServiceTimeText(now + std::int64_t(DemoOutfit::MATCH_DAYS_AHEAD) * 24 * 3600, "%Y-%m-%d 20:00"));
   SET_RECORD_TEXT(info, szDescription,
-                  u"冠军" + Silver(CMatchBook::CHAMPION) + u"银两，亚军" + Silver(4) + u"，四强" + Silver(3) + u"，八强" +
-                      Silver(CMatchBook::FIRST_REWARD_PLACE));
+                  u"冠军" + Silver(CMatchBook::CHAMPION) + u"银两，亚军" + Silver(CMatchBook::RUNNER_UP) + u"，四强" +
+                      Silver(CMatchBook::TOP_FOUR) + u"，八强" + Silver(CMatchBook::FIRST_REWARD_PLACE));
   return info;
 }
 
