@@ -60,8 +60,9 @@ void Append(std::vector<BYTE>& bytes, const T& record) {
 
 CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind)
     : m_Kind(kind), m_Accounts(accounts), m_Standing(accounts.Database()), m_Journal(accounts.Database(), kind.serverId),
-      m_dwOnline(onlineCount) {
+      m_BetLedger(accounts.Database(), kind.serverId), m_dwOnline(onlineCount) {
   m_Journal.CloseLeftovers();
+  m_BetLedger.MarkLeftovers();
   m_Settings.name = kind.name;
   m_Settings.serverRule = kind.serverRule;
   if (const auto kept = m_Standing.ReadSettings(kind.serverId)) m_Settings = *kept;

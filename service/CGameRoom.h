@@ -22,6 +22,7 @@
 #include "game/GameRuleInfo.h"
 #include "lobby/room/SeatRecords.h"
 #include "service/CAccountBook.h"
+#include "service/CBetLedger.h"
 #include "service/CGameJournal.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
@@ -189,8 +190,16 @@ private:
   bool OnDismissGames(tagMember& member, WORD sub, const std::vector<BYTE>& data);
   // Published games (CGameRoomPublish.cpp).
   bool OnPublishGame(tagMember& member, const std::vector<BYTE>& data);
-  // The players' names and the description of a published table.
+  // The players' names and the description of a published table (empty
+  // for another).
   void SendPublished(CPeerSession& to, WORD tableId);
+  // The operator's commands from a published game's window: its
+  // description, the end of its betting and its result.
+  bool OnOperatePublished(tagMember& member, WORD sub, const std::vector<BYTE>& data);
+  // The published table an operator may run, or null with him told why.
+  tagTable* OperatedTable(const tagMember& member, WORD tableId);
+  // The table is an ordinary one again.
+  void Withdraw(WORD tableId);
   // Closes the betting and withdraws the published games whose times ran out.
   void FollowPublished(DWORD now);
   // Shows the board's new messages to the room's users.
@@ -214,8 +223,16 @@ private:
   void SettleBets(WORD tableId, const CTableReferee::tagOutcome& outcome);
   // The betting status and every bet, for a newcomer among the lookers-on.
   void SendBets(const tagMember& member, WORD tableId);
+  // Every bet of the table's game, as the bet list record.
+  std::vector<BYTE> BetList(WORD tableId) const;
+  // Bets no game settled in an earlier run of the service: loaded onto a
+  // running game, or refunded.
+  bool OnLoadLeftoverBets(tagMember& member, const std::vector<BYTE>& data);
+  bool OnSettleLeftoverBets(tagMember& member, const std::vector<BYTE>& data);
   // Everybody learns the user's silver as the database holds it.
   void SendSilver(DWORD userId);
+  // The same, once for each of the users.
+  void SendSilvers(std::vector<DWORD> userIds);
   void OnLeave(tagMember& member);
 
   void Refuse(const tagMember& member, const std::u16string& text);
@@ -247,6 +264,7 @@ private:
   CAccountBook& m_Accounts;
   CRoomStanding m_Standing;
   CGameJournal m_Journal;
+  CBetLedger m_BetLedger;
   std::atomic<DWORD>& m_dwOnline;
   std::mutex m_Lock;
   std::map<DWORD, std::unique_ptr<tagMember>> m_Members;

@@ -4,6 +4,7 @@
 // them is told so and nothing changes.
 #include <cstring>
 
+#include "game/GameMessages.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/RoomManageRecords.h"
 #include "lobby/room/TableStatusRecord.h"
@@ -49,17 +50,12 @@ bool CGameRoom::OnManage(tagMember& member, WORD sub, const std::vector<BYTE>& d
     case SUB_GR_KICK_ALL_USERS: return OnKickAll(member, data);
     case SUB_GR_CANCEL_TABLE_GAME:
     case SUB_GR_CANCEL_ALL_GAMES: return OnDismissGames(member, sub, data);
-    case SUB_GR_SETTLE_LEFTOVER_BETS:
-      if (!data.empty()) return false;
-      if (member.standing.masterOrder < ORDER_ROOM) {
-        Refuse(member, NO_RIGHT);
-        return true;
-      }
-      // Bets are settled when their game ends, the service's stop
-      // included, so none is left over to settle here.
-      member.session->SendUnit(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS);
-      return true;
+    case SUB_GR_SETTLE_LEFTOVER_BETS: return OnSettleLeftoverBets(member, data);
+    case SUB_GR_LOAD_BET_RECORD: return OnLoadLeftoverBets(member, data);
     case SUB_GR_PUBLISH_GAME: return OnPublishGame(member, data);
+    case SUB_GR_GAME_DESCRIPTION:
+    case SUB_GR_STOP_BETTING:
+    case SUB_GR_GAME_RESULT: return OnOperatePublished(member, sub, data);
     default: return true;
   }
 }

@@ -214,6 +214,19 @@ const char* const kSchemaSteps[] = {
     "  challenger_player TEXT NOT NULL,"
     "  result INTEGER NOT NULL,"
     "  PRIMARY KEY (institute_id, board));",
+    // 7: the bets whose stakes were taken and that no settlement closed
+    // yet; a leftover is one from an earlier run of the service.
+    "CREATE TABLE open_bets ("
+    "  bet_id INTEGER PRIMARY KEY,"
+    "  server_id INTEGER NOT NULL,"
+    "  table_id INTEGER NOT NULL,"
+    "  user_id INTEGER NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  stage INTEGER NOT NULL,"
+    "  side INTEGER NOT NULL,"
+    "  amount INTEGER NOT NULL,"
+    "  leftover INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX open_bets_by_table ON open_bets(server_id, table_id);",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 

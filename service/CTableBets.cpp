@@ -37,6 +37,8 @@ tagUserBetRecord CTableBets::Place(WORD tableId, const tagBet& bet) {
   return record;
 }
 
+void CTableBets::CarryOver(const std::vector<tagBet>& bets) { m_Bets.insert(m_Bets.end(), bets.begin(), bets.end()); }
+
 std::vector<CTableBets::tagPayout> CTableBets::Settle(std::optional<BYTE> winningSide) {
   std::vector<tagPayout> payouts;
   for (const tagBet& bet : m_Bets) {

@@ -62,6 +62,9 @@ public:
   bool Accepts(DWORD userId, BYTE stage, BYTE side, INT64 amount) const;
   // Takes a bet that Accepts; its record with the new pools of its stage.
   tagUserBetRecord Place(WORD tableId, const tagBet& bet);
+  // Takes bets carried over from a game that was never settled; their
+  // stakes are already paid.
+  void CarryOver(const std::vector<tagBet>& bets);
   // Ends the betting; no side for a game without an outcome.
   std::vector<tagPayout> Settle(std::optional<BYTE> winningSide);
 

@@ -32,14 +32,20 @@ void CTableReferee::Start(const tagGameRuleInfo& rule, DWORD nowMs) {
     m_cbStage[c] = STAGE_MAIN;
     m_cbUndoCount[c] = 0;
   }
-  m_dwTurnStart = nowMs;
+  m_dwTurnStart = m_dwLastMove = nowMs;
   m_wUndoAsker = m_wDrawAsker = m_wCancelAsker = NO_CHAIR;
   m_Outcome.reset();
   m_Outgoing.clear();
   StartOpening();
 }
 
-bool CTableReferee::ClocksRun() const { return m_Rule.cbTimeMode != TIME_MODE_NONE; }
+bool CTableReferee::ClocksRun() const {
+  // Broadcasts, puzzles, games to bet on and lectures show no clocks.
+  const BYTE mode = m_Rule.cbGameMode;
+  const bool clockless = mode == GAME_MODE_BROADCAST || mode == GAME_MODE_PUZZLE || mode == GAME_MODE_BETTING ||
+                         mode == GAME_MODE_LECTURE;
+  return !clockless && m_Rule.cbTimeMode != TIME_MODE_NONE;
+}
 
 DWORD CTableReferee::TimeLeft(WORD chair, DWORD nowMs) const {
   if (chair >= CHAIR_COUNT) return 0;
@@ -88,7 +94,7 @@ void CTableReferee::PassTurn(WORD next, DWORD nowMs) {
     }
   }
   m_wCurrent = next;
-  m_dwTurnStart = nowMs;
+  m_dwTurnStart = m_dwLastMove = nowMs;
 }
 
 bool CTableReferee::OnCommand(WORD chair, WORD sub, const std::vector<BYTE>& data, DWORD nowMs) {
@@ -102,6 +108,9 @@ bool CTableReferee::OnCommand(WORD chair, WORD sub, const std::vector<BYTE>& dat
     case SUB_C_DRAW_ANSWER: return OnDrawAnswer(chair, data);
     case SUB_C_CANCEL_ANSWER: return OnCancelAnswer(chair, data);
     case SUB_C_TIME_OUT: return empty && OnTimeOut(chair, nowMs);
+    case SUB_C_LECTURE_IDLE:
+      if (empty) OnLectureIdle(nowMs);
+      return empty;
     case SUB_C_RESIGN:
       if (empty && m_bPlaying) Forfeit(chair, END_RESIGN);
       return empty;
@@ -227,7 +236,7 @@ bool CTableReferee::OnUndoAnswer(WORD chair, const std::vector<BYTE>& data, DWOR
   const WORD next = m_cbUndoTo % 2 == 0 ? m_Rule.wBlackChair : Other(m_Rule.wBlackChair);
   if (m_wCurrent < CHAIR_COUNT) m_dwClock[m_wCurrent] = TimeLeft(m_wCurrent, nowMs);
   m_wCurrent = next;
-  m_dwTurnStart = nowMs;
+  m_dwTurnStart = m_dwLastMove = nowMs;
   Send(SUB_S_UNDO_RESULT, CMD_S_UndoResult{m_wTableId, {m_dwClock[0], m_dwClock[1]}, 0, asker, next, steps});
   return true;
 }
@@ -264,6 +273,12 @@ bool CTableReferee::OnTimeOut(WORD chair, DWORD nowMs) {
   return true;
 }
 
+void CTableReferee::OnLectureIdle(DWORD nowMs) {
+  // The client repeats the claim every second until it holds.
+  if (m_bPlaying && m_Rule.cbGameMode == GAME_MODE_LECTURE && nowMs - m_dwLastMove + TIME_OUT_GRACE_MS >= LECTURE_IDLE_MS)
+    Finish(NO_CHAIR, END_SYSTEM, true);
+}
+
 void CTableReferee::OnTick(DWORD nowMs) {
   if (!m_bPlaying || !ClocksRun() || m_wCurrent >= CHAIR_COUNT || TimeLeft(m_wCurrent, nowMs) > 0) return;
   const WORD mover = m_wCurrent;
@@ -285,11 +300,21 @@ void CTableReferee::Forfeit(WORD chair, BYTE reason) {
 }
 
 void CTableReferee::Abandon() {
-  if (m_bPlaying) Finish(NO_CHAIR, 0);
+  if (m_bPlaying) Finish(NO_CHAIR, END_SYSTEM);
 }
 
 void CTableReferee::Dismiss() {
-  if (m_bPlaying) Finish(NO_CHAIR, 0, true);
+  if (m_bPlaying) Finish(NO_CHAIR, END_SYSTEM, true);
+}
+
+void CTableReferee::Declare(WORD winner) {
+  if (!m_bPlaying) return;
+  if (winner < CHAIR_COUNT) Finish(winner, END_SYSTEM);
+  else Finish(NO_CHAIR, END_DRAW);
+}
+
+void CTableReferee::SetDescription(const std::u16string& description) {
+  SET_RECORD_TEXT(m_Rule, szDescription, description);
 }
 
 bool CTableReferee::MarkLetter(BYTE x, BYTE y, BYTE letter) {

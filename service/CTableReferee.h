@@ -8,6 +8,7 @@
 // links: the room sends what TakeOutgoing gives.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/GameMessages.h"
@@ -22,8 +23,11 @@ public:
   // A client's time-out is taken when the service's clock is this close.
   static constexpr DWORD TIME_OUT_GRACE_MS = 1500;
   static constexpr BYTE UNDO_LIMIT = 3;
+  // A lecture ends when nothing was played or taken back for this long.
+  static constexpr DWORD LECTURE_IDLE_MS = 1200000;
 
   // End reasons of the game end record.
+  static constexpr BYTE END_SYSTEM = 0;
   static constexpr BYTE END_DRAW = 2;
   static constexpr BYTE END_FIVE = 3;
   static constexpr BYTE END_FORBIDDEN = 4;
@@ -59,6 +63,11 @@ public:
   void Abandon();
   // Cancels the game: it counts for nobody (an administrator's order).
   void Dismiss();
+  // Ends the game with the result an operator gives: the winner's chair,
+  // or NO_CHAIR for a draw.
+  void Declare(WORD winner);
+  // A published game's operator changes the description the game shows.
+  void SetDescription(const std::u16string& description);
   // The position between games, which its players may go over: a letter
   // mark ('A' to 'Z', 0 clears one), or the moves of an opened record.
   // False, with the position as it was, when refused or while a game runs.
@@ -87,6 +96,9 @@ private:
   bool OnDrawAnswer(WORD chair, const std::vector<BYTE>& data);
   bool OnCancelAnswer(WORD chair, const std::vector<BYTE>& data);
   bool OnTimeOut(WORD chair, DWORD nowMs);
+  // A lecture player says the lecture stood idle; the referee's own clock
+  // decides.
+  void OnLectureIdle(DWORD nowMs);
   // The opening procedure.
   bool HasOpening() const;
   BYTE StonesOnBoard() const;
@@ -123,6 +135,8 @@ private:
   WORD m_wSteps[CHAIR_COUNT] = {0, 0};
   BYTE m_cbStage[CHAIR_COUNT] = {1, 1};
   DWORD m_dwTurnStart = 0;
+  // When the last stone was played or taken back (or the game began).
+  DWORD m_dwLastMove = 0;
   // Requests awaiting the opponent: the asking chair, or NO_CHAIR.
   WORD m_wUndoAsker = NO_CHAIR;
   BYTE m_cbUndoTo = 0;

@@ -648,7 +648,11 @@ TEST_F(GameRoomTest, RoomRequestsOfTheWrongSizeCloseOnlyThatLink) {
                {MDM_GR_USER, SUB_GR_INVITE_USER, sizeof(tagTableInviteRequest) + 1},
                {MDM_GR_USER, SUB_GR_REFUSE_PLAYER, sizeof(tagRefuseSeatUser) - 1},
                {MDM_GR_USER, SUB_GR_REFUSE_LOOKON, sizeof(tagRefuseSeatUser) + 1},
-               {MDM_GR_USER, SUB_GR_USER_REFUSE, sizeof(tagUserRefuse) - 1}};
+               {MDM_GR_USER, SUB_GR_USER_REFUSE, sizeof(tagUserRefuse) - 1},
+               {MDM_GR_MANAGE, SUB_GR_GAME_DESCRIPTION, sizeof(CMD_GR_GameDescription) - 2},
+               {MDM_GR_MANAGE, SUB_GR_STOP_BETTING, sizeof(WORD) + 1},
+               {MDM_GR_MANAGE, SUB_GR_GAME_RESULT, sizeof(CMD_GR_GameResult) + 1},
+               {MDM_GR_MANAGE, SUB_GR_LOAD_BET_RECORD, sizeof(CMD_GR_LoadBetRecord) - 1}};
   auto alice = Enter(m_dwAlice, u"white-stone");
   for (const auto& c : cases) {
     auto bob = Enter(m_dwBob, u"black-stone");

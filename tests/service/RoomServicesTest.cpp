@@ -3,11 +3,13 @@
 // records over real links to a running room.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <tuple>
 
+#include "game/BetRecords.h"
 #include "game/GameMessages.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/HallChatRecords.h"
@@ -21,11 +23,13 @@
 #include "lobby/room/WhisperRecords.h"
 #include "lobby/services/SocietyRecords.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "service/CBetLedger.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 #include "service/CRoomStanding.h"
 #include "service/CServiceDatabase.h"
+#include "service/RecordFields.h"
 #include "service/CSqlStatement.h"
 #include "tests/service/RawClient.h"
 #include "tests/service/RoomClient.h"
@@ -64,6 +68,12 @@ protected:
     client->LogOn(userId, password);
     EXPECT_NE(client->Next(MDM_GR_LOGON, SUB_GR_LOGON_FINISH), nullptr);
     return client;
+  }
+
+  // Alice, Bob, Carol and Dave, each logged on to the room in that order.
+  std::array<std::unique_ptr<RoomClient>, 4> EnterAll() {
+    return {Enter(m_dwAlice, u"white-stone"), Enter(m_dwBob, u"black-stone"), Enter(m_dwCarol, u"red-stone"),
+            Enter(m_dwDave, u"blue-stone")};
   }
 
   // Both seated at table 0 (Alice on chair 0, Black), ready, the game on.
@@ -462,10 +472,7 @@ TEST_F(RoomServicesTest, AdministrationIsRefusedWithoutTheRightsOfTheSendersLink
 TEST_F(RoomServicesTest, AnAdministratorSetsRightsKicksDismissesAndSetsTheRoom) {
   MakeAdministrator(m_dwDave);
   Open(RoomKinds::ALL[0]);
-  auto alice = Enter(m_dwAlice, u"white-stone");
-  auto bob = Enter(m_dwBob, u"black-stone");
-  auto carol = Enter(m_dwCarol, u"red-stone");
-  auto dave = Enter(m_dwDave, u"blue-stone");
+  auto [alice, bob, carol, dave] = EnterAll();
   tagRoomLogonSuccess rights{};
   ASSERT_EQ(dave->units.front().data.size(), sizeof rights);
   std::memcpy(&rights, dave->units.front().data.data(), sizeof rights);
@@ -921,4 +928,215 @@ TEST_F(RoomServicesTest, APublishedGameToBetOnIsPlayedInItsRuleAndItsBettingClos
   // The game still running when the time is over ends, counting for nobody.
   EXPECT_NE(alice->Next(MDM_GF_GAME, SUB_S_GAME_CANCEL), nullptr);
   EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->losses + m_Accounts.FindByUserId(m_dwBob)->losses, 0u);
+}
+
+namespace {
+
+template <class T>
+std::vector<BYTE> Bytes(const T& record) {
+  const BYTE* at = reinterpret_cast<const BYTE*>(&record);
+  return std::vector<BYTE>(at, at + sizeof record);
+}
+
+CMD_GR_GameDescription Description(WORD tableId, const char16_t* text) {
+  CMD_GR_GameDescription request{tableId, {}};
+  for (std::size_t i = 0; text[i] != 0 && i + 1 < std::size(request.szDescription); ++i) request.szDescription[i] = text[i];
+  return request;
+}
+
+}  // namespace
+
+TEST_F(RoomServicesTest, APublishedGamesOperatorRenamesItClosesItsBettingAndEndsItWithItsResult) {
+  constexpr LONGLONG START_SILVER = 10000;
+  struct Case {
+    const char* name;
+    BYTE result;
+    WORD endSub;
+    WORD winner;
+    // Carol backs the left player (Alice, Black) with 1000, Erin the right
+    // one with 3000.
+    LONGLONG carolGain, erinGain;
+    DWORD aliceWins, bobWins;
+  };
+  const Case cases[] = {
+      {"left wins", 0, SUB_S_GAME_END, 0, 2850, -3000, 1, 0},
+      {"right wins", 1, SUB_S_GAME_END, 1, -1000, 950, 0, 1},
+      {"a draw", 2, SUB_S_GAME_END, INVALID_ID, 0, 0, 0, 0},
+      {"called off", 4, SUB_S_GAME_CANCEL, INVALID_ID, 0, 0, 0, 0},
+  };
+  const DWORD erinId = m_Accounts.SetAccount(u"erin", u"green-stone", u"艾琳")->userId;
+  // Dave publishes and operates with master order 1 and no master rights.
+  ASSERT_TRUE(m_Standing.SetMaster(m_dwDave, 1, 0));
+  for (const Case& c : cases) {
+    for (DWORD user : {m_dwAlice, m_dwBob, m_dwCarol, erinId}) {
+      const auto account = m_Accounts.FindByUserId(user);
+      ASSERT_TRUE(m_Accounts.ChangeSilver(user, START_SILVER - account->silver)) << c.name;
+    }
+    const DWORD aliceWins = m_Accounts.FindByUserId(m_dwAlice)->wins, bobWins = m_Accounts.FindByUserId(m_dwBob)->wins;
+    Open(RoomKinds::ALL[0]);
+    auto alice = Enter(m_dwAlice, u"white-stone");
+    auto bob = Enter(m_dwBob, u"black-stone");
+    auto carol = Enter(m_dwCarol, u"red-stone");
+    auto dave = Enter(m_dwDave, u"blue-stone");
+    auto erin = Enter(erinId, u"green-stone");
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, PublishedGame(GAME_MODE_BETTING, u"竞猜", 100, 100)));
+    ASSERT_EQ(+NextTableState(*alice, 0).cbTableMode, GAME_MODE_BETTING) << c.name;
+    ASSERT_NE(dave->Next(MDM_GR_STATUS, SUB_GR_TABLE_TEXT), nullptr) << c.name;
+    ASSERT_NO_FATAL_FAILURE(StartGame(*alice, *bob, CGameRoom::RoomDefaultRule()));
+    for (const auto& [client, bet] : {std::pair{carol.get(), tagBetSubmit{m_dwCarol, 0, 0, 1000}},
+                                      std::pair{erin.get(), tagBetSubmit{erinId, 0, 1, 3000}}}) {
+      ASSERT_TRUE(client->Send(MDM_GR_USER, SUB_GR_USER_LOOKON, Seat(0, 0))) << c.name;
+      ASSERT_NE(client->Next(MDM_GF_GAME, SUB_S_BET_START_1), nullptr) << c.name;
+      ASSERT_TRUE(client->Send(MDM_GF_GAME, SUB_C_USER_BET, bet)) << c.name;
+      ASSERT_NE(client->Next(MDM_GF_GAME, SUB_S_USER_BET), nullptr) << c.name;
+    }
+
+    // The new description reaches the room's tables and the game's windows.
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_GAME_DESCRIPTION, Description(0, u"半决赛第二局")));
+    const Received* text = dave->Next(MDM_GR_STATUS, SUB_GR_TABLE_TEXT);
+    ASSERT_NE(text, nullptr) << c.name;
+    ASSERT_EQ(text->data.size(), 82u) << c.name;
+    EXPECT_EQ(TextAfter(*text, 2), u"半决赛第二局") << c.name;
+    CMD_S_GameDescription shown{};
+    ASSERT_TRUE(bob->NextRecord(MDM_GF_GAME, SUB_S_GAME_DESCRIPTION, shown)) << c.name;
+    EXPECT_EQ(+shown.wTableID, 0) << c.name;
+    EXPECT_EQ(RECORD_TEXT(shown, szDescription), u"半决赛第二局") << c.name;
+
+    // Betting closes at once; a second close has nothing to close, and no
+    // bet is taken any more.
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_STOP_BETTING, WORD(0)));
+    ASSERT_NE(carol->Next(MDM_GF_GAME, SUB_S_BET_PAUSE), nullptr) << c.name;
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_STOP_BETTING, WORD(0)));
+    EXPECT_EQ(NextRefusal(*dave), u"该桌的竞猜没有在进行，无须截止。") << c.name;
+    ASSERT_TRUE(carol->Send(MDM_GF_GAME, SUB_C_USER_BET, tagBetSubmit{m_dwCarol, 1, 2, 500}));
+
+    // The result ends the game and settles the bets in the database.
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_GAME_RESULT, CMD_GR_GameResult{0, c.result}));
+    const Received* end = alice->Next(MDM_GF_GAME, c.endSub);
+    ASSERT_NE(end, nullptr) << c.name;
+    if (c.endSub == SUB_S_GAME_END) {
+      CMD_S_GameEnd record{};
+      ASSERT_EQ(end->data.size(), sizeof record) << c.name;
+      std::memcpy(&record, end->data.data(), sizeof record);
+      EXPECT_EQ(+record.wWinUser, c.winner) << c.name;
+    }
+    for (RoomClient* bettor : {carol.get(), erin.get()}) ASSERT_NE(bettor->Next(MDM_GR_BET, SUB_GR_BET_RESULT), nullptr) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(m_dwCarol)->silver, START_SILVER + c.carolGain) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(erinId)->silver, START_SILVER + c.erinGain) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->wins, aliceWins + c.aliceWins) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(m_dwBob)->wins, bobWins + c.bobWins) << c.name;
+
+    // The published game is over: the room's tables no longer show it.
+    const Received* cleared = dave->Next(MDM_GR_STATUS, SUB_GR_TABLE_TEXT);
+    ASSERT_NE(cleared, nullptr) << c.name;
+    EXPECT_EQ(TextAfter(*cleared, 2), u"") << c.name;
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_GAME_RESULT, CMD_GR_GameResult{0, c.result}));
+    EXPECT_EQ(NextRefusal(*dave), u"该桌没有发布的棋局。") << c.name;
+    m_pServer->Stop();
+  }
+}
+
+TEST_F(RoomServicesTest, BetsAnEarlierRunLeftOpenAreLoadedOntoARunningGameOrRefunded) {
+  constexpr LONGLONG START_SILVER = 10000;
+  for (DWORD user : {m_dwCarol, m_dwDave}) {
+    const auto account = m_Accounts.FindByUserId(user);
+    ASSERT_TRUE(m_Accounts.ChangeSilver(user, START_SILVER - account->silver));
+  }
+  auto openBets = [this]() { return Sql("SELECT COUNT(*) FROM open_bets WHERE ?1 = ?2", 0, 0); };
+  {
+    // A run that ended without settling: its stakes were taken, its bets
+    // are still open.
+    CBetLedger earlier(m_Accounts.Database(), RoomKinds::ALL[0].serverId);
+    ASSERT_TRUE(earlier.Stake(3, {m_dwCarol, u"卡罗", 0, 0, 1000}));
+    ASSERT_TRUE(earlier.Stake(3, {m_dwDave, u"戴夫", 0, 1, 3000}));
+    ASSERT_TRUE(earlier.Stake(5, {m_dwCarol, u"卡罗", 1, 2, 500}));
+    EXPECT_FALSE(earlier.Stake(5, {m_dwDave, u"戴夫", 0, 0, START_SILVER}));
+  }
+  ASSERT_EQ(m_Accounts.FindByUserId(m_dwCarol)->silver, START_SILVER - 1500);
+  ASSERT_EQ(openBets(), 3);
+  MakeAdministrator(m_dwDave);
+  Open(RoomKinds::ALL[0]);
+  auto [alice, bob, carol, dave] = EnterAll();
+  ASSERT_NO_FATAL_FAILURE(StartGame(*alice, *bob, CGameRoom::RoomDefaultRule()));
+
+  ASSERT_TRUE(carol->Send(MDM_GR_MANAGE, SUB_GR_LOAD_BET_RECORD, CMD_GR_LoadBetRecord{0, 3}));
+  EXPECT_EQ(NextRefusal(*carol), u"抱歉，您没有这项管理权限！");
+  ASSERT_TRUE(carol->SendBytes(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS, {}));
+  EXPECT_EQ(NextRefusal(*carol), u"抱歉，您没有这项管理权限！");
+  const struct {
+    CMD_GR_LoadBetRecord request;
+    const char16_t* refusal;
+  } refused[] = {
+      {{1, 3}, u"该桌没有进行中的竞猜，不能加载竞猜记录。"},
+      {{CGameRoom::TABLE_COUNT, 3}, u"该桌没有进行中的竞猜，不能加载竞猜记录。"},
+      {{0, 4}, u"没有该桌遗留的竞猜记录。"},
+      {{0, INVALID_ID}, u"没有该桌遗留的竞猜记录。"},
+  };
+  for (const auto& r : refused) {
+    ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_LOAD_BET_RECORD, r.request));
+    EXPECT_EQ(NextRefusal(*dave), r.refusal) << r.request.wTableID << " " << r.request.wRecordTable;
+  }
+  EXPECT_EQ(openBets(), 3);
+
+  // Table 3's bets join the game at table 0, whose table sees them, once.
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_LOAD_BET_RECORD, CMD_GR_LoadBetRecord{0, 3}));
+  EXPECT_NE(dave->Next(MDM_GR_MANAGE, SUB_GR_LOAD_BETS_DONE), nullptr);
+  const Received* list = alice->Next(MDM_GF_GAME, SUB_S_BET_USER_LIST);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->data.size(), 2 + 2 * sizeof(tagBetListEntry));
+  EXPECT_EQ(TextAfter(*list, 2), u"卡罗");
+  EXPECT_EQ(TextAfter(*list, 2 + sizeof(tagBetListEntry)), u"戴夫");
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_LOAD_BET_RECORD, CMD_GR_LoadBetRecord{0, 3}));
+  EXPECT_EQ(NextRefusal(*dave), u"没有该桌遗留的竞猜记录。");
+
+  // Bob resigns: Black wins, and so does Carol's bet on it.
+  ASSERT_TRUE(bob->SendBytes(MDM_GF_GAME, SUB_C_RESIGN, {}));
+  ASSERT_NE(carol->Next(MDM_GR_BET, SUB_GR_BET_RESULT), nullptr);
+  ASSERT_NE(dave->Next(MDM_GR_BET, SUB_GR_BET_RESULT), nullptr);
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwCarol)->silver, START_SILVER - 500 + 2850);
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwDave)->silver, START_SILVER - 3000);
+  EXPECT_EQ(openBets(), 1);
+
+  // The rest goes back to its bettor.
+  ASSERT_TRUE(dave->SendBytes(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS, {}));
+  EXPECT_NE(dave->Next(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS), nullptr);
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwCarol)->silver, START_SILVER + 2850);
+  EXPECT_EQ(openBets(), 0);
+}
+
+TEST_F(RoomServicesTest, OperatorCommandsNeedThePublishingOrderAndAPublishedTable) {
+  Open(RoomKinds::ALL[0]);
+  // Carol's order 3 with every right does not operate; Dave's 4 does.
+  ASSERT_TRUE(m_Standing.SetMaster(m_dwCarol, 3, ALL_RIGHTS));
+  MakeAdministrator(m_dwDave);
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto carol = Enter(m_dwCarol, u"red-stone");
+  auto dave = Enter(m_dwDave, u"blue-stone");
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, PublishedGame(GAME_MODE_BROADCAST, u"直播", 100, 0)));
+  ASSERT_EQ(+NextTableState(*alice, 0).cbTableMode, GAME_MODE_BROADCAST);
+  auto requests = [](WORD tableId) {
+    return std::vector<std::pair<WORD, std::vector<BYTE>>>{
+        {SUB_GR_GAME_DESCRIPTION, Bytes(Description(tableId, u"改了"))},
+        {SUB_GR_STOP_BETTING, Bytes(tableId)},
+        {SUB_GR_GAME_RESULT, Bytes(CMD_GR_GameResult{tableId, 0})},
+    };
+  };
+  for (RoomClient* sender : {alice.get(), carol.get()})
+    for (const auto& [sub, data] : requests(0)) {
+      ASSERT_TRUE(sender->SendBytes(MDM_GR_MANAGE, sub, data)) << sub;
+      EXPECT_EQ(NextRefusal(*sender), u"抱歉，您没有这项管理权限！") << sub;
+    }
+  for (WORD tableId : {WORD(1), WORD(CGameRoom::TABLE_COUNT), WORD(INVALID_ID)})
+    for (const auto& [sub, data] : requests(tableId)) {
+      ASSERT_TRUE(dave->SendBytes(MDM_GR_MANAGE, sub, data)) << sub;
+      EXPECT_EQ(NextRefusal(*dave), u"该桌没有发布的棋局。") << sub << " " << tableId;
+    }
+  // A result the dialog never gives changes nothing either.
+  ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_GAME_RESULT, CMD_GR_GameResult{0, 3}));
+  // Nothing changed: the table still shows the broadcast as it was.
+  auto bob = Enter(m_dwBob, u"black-stone");
+  const Received* text = bob->First(MDM_GR_STATUS, SUB_GR_TABLE_TEXT);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(TextAfter(*text, 2), u"直播");
+  EXPECT_EQ(alice->Count(MDM_GR_STATUS, SUB_GR_TABLE_TEXT), 1u);
 }

@@ -220,12 +220,79 @@ TEST(TableReferee, RecordsOfTheWrongSizeAreRefused) {
       {SUB_C_PLACE_STONE, {7, 7, 1}},  {SUB_C_ADD_TIME, {}},        {SUB_C_UNDO_REQ, {1, 2}},
       {SUB_C_UNDO_ANSWER, {1}},        {SUB_C_DRAW_REQ, {0}},       {SUB_C_DRAW_ANSWER, {}},
       {SUB_C_RESIGN, {1}},             {SUB_C_TIME_OUT, {1}},       {SUB_C_CANCEL_REQ, {1}},
-      {SUB_C_CANCEL_ANSWER, {1, 1}},   {SUB_C_BYOYOMI_ENTERED, {1}},
+      {SUB_C_CANCEL_ANSWER, {1, 1}},   {SUB_C_BYOYOMI_ENTERED, {1}}, {SUB_C_LECTURE_IDLE, {0}},
   };
   for (const Case& c : cases) {
     CTableReferee referee(TABLE);
     referee.Start(Rule(TIME_MODE_ABSOLUTE, 10), 0);
     EXPECT_FALSE(referee.OnCommand(0, c.sub, c.data, 0)) << c.sub;
     EXPECT_TRUE(referee.IsPlaying()) << c.sub;
+  }
+}
+
+TEST(TableReferee, BroadcastsPuzzlesBetsAndLecturesRunNoClocks) {
+  for (BYTE mode : {GAME_MODE_BROADCAST, GAME_MODE_PUZZLE, GAME_MODE_BETTING, GAME_MODE_LECTURE}) {
+    tagGameRuleInfo rule = Rule(TIME_MODE_ABSOLUTE, 1);
+    rule.cbGameMode = mode;
+    CTableReferee referee(TABLE);
+    referee.Start(rule, 0);
+    // Far past the minute that a clocked game would give Black.
+    referee.OnTick(10 * MINUTE);
+    ASSERT_TRUE(referee.OnCommand(0, SUB_C_TIME_OUT, {}, 10 * MINUTE));
+    EXPECT_TRUE(referee.IsPlaying()) << int(mode);
+    EXPECT_FALSE(referee.TakeOutcome().has_value()) << int(mode);
+  }
+  // A practice game under the same rule still runs out of time.
+  CTableReferee referee(TABLE);
+  referee.Start(Rule(TIME_MODE_ABSOLUTE, 1), 0);
+  referee.OnTick(2 * MINUTE);
+  EXPECT_FALSE(referee.IsPlaying());
+}
+
+TEST(TableReferee, AnIdleLectureEndsOnlyWhenTheRefereesClockAgrees) {
+  constexpr DWORD IDLE = CTableReferee::LECTURE_IDLE_MS;
+  tagGameRuleInfo lecture = Rule(TIME_MODE_ABSOLUTE, 10);
+  lecture.cbGameMode = GAME_MODE_LECTURE;
+  CTableReferee referee(TABLE);
+  referee.Start(lecture, 0);
+  DWORD now = 0;
+  PlayStones(referee, 2, now);
+  // The count starts again at the last stone: a claim ten seconds early
+  // changes nothing, one on time cancels the lecture for nobody.
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_LECTURE_IDLE, {}, IDLE));
+  EXPECT_TRUE(referee.IsPlaying());
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_LECTURE_IDLE, {}, now + IDLE - 10000));
+  EXPECT_TRUE(referee.IsPlaying());
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_LECTURE_IDLE, {}, now + IDLE));
+  const auto outcome = referee.TakeOutcome();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_TRUE(outcome->cancelled);
+  EXPECT_EQ(outcome->winner, CTableReferee::NO_CHAIR);
+
+  // Another game ignores the claim however long it stood still.
+  tagGameRuleInfo practice = Rule(TIME_MODE_NONE, 10);
+  referee.Start(practice, 0);
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_LECTURE_IDLE, {}, 2 * IDLE));
+  EXPECT_TRUE(referee.IsPlaying());
+}
+
+TEST(TableReferee, AnOperatorsResultEndsTheGameForItsWinnerOrAsADraw) {
+  struct Case {
+    WORD winner;
+    BYTE reason;
+  };
+  for (const Case& c : {Case{0, CTableReferee::END_SYSTEM}, Case{1, CTableReferee::END_SYSTEM},
+                        Case{CTableReferee::NO_CHAIR, CTableReferee::END_DRAW}}) {
+    CTableReferee referee(TABLE);
+    referee.Start(Rule(TIME_MODE_NONE, 10), 0);
+    referee.Declare(c.winner);
+    const auto outcome = referee.TakeOutcome();
+    ASSERT_TRUE(outcome.has_value()) << c.winner;
+    EXPECT_EQ(outcome->winner, c.winner);
+    EXPECT_EQ(outcome->reason, c.reason);
+    EXPECT_FALSE(outcome->cancelled);
+    // A game already over takes no second result.
+    referee.Declare(0);
+    EXPECT_FALSE(referee.TakeOutcome().has_value()) << c.winner;
   }
 }
