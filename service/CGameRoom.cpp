@@ -409,9 +409,13 @@ void CGameRoom::Seat(tagMember& member, WORD table, WORD chair) {
   target.ready[chair] = false;
   SetStatus(member, US_SIT);
   SendTableState(table);
-  // The frame's scene: the game status, then the free table's rule.
+  SendFreeScene(member, table);
+}
+
+void CGameRoom::SendFreeScene(const tagMember& member, WORD tableId) {
+  // The game status, then the free table's rule.
   std::vector<BYTE> scene{0};
-  Append(scene, tagGameFreeScene{table, target.rule});
+  Append(scene, tagGameFreeScene{tableId, m_Tables[tableId]->rule});
   member.session->SendUnit(MDM_GF_FRAME, SUB_GF_SCENE, scene.data(), scene.size());
 }
 
@@ -443,6 +447,9 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
   member.lookonTable[slot] = tableId;
   member.lookonChair[slot] = chair;
   SendStatus(member, LOOKON_EVENT_BEGIN);
+  // His window learns the table as a player's does.
+  if (m_Tables[tableId]->gameState == TABLE_STATE_PLAYING) SendPlayScene(member, tableId);
+  else SendFreeScene(member, tableId);
   SendMoveList(member, tableId);
   SendBets(member, tableId);
   return true;

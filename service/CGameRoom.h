@@ -115,7 +115,10 @@ private:
   // Offline players of a table whose game ended leave the room.
   void RemoveOfflinePlayers(WORD tableId);
   void RemoveMember(DWORD userId);
-  void SendPlayScene(const tagMember& member);
+  // The game window's scene of a table: the running game as it stands,
+  // or the free table's rule.
+  void SendPlayScene(const tagMember& member, WORD tableId);
+  void SendFreeScene(const tagMember& member, WORD tableId);
   bool Dispatch(tagMember& member, const tagPeerUnit& unit);
   bool OnSitDown(tagMember& member, const std::vector<BYTE>& data);
   // Seats the member at a table and chair that were checked.

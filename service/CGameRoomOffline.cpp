@@ -52,12 +52,12 @@ void CGameRoom::Return(tagMember& member, CPeerSession& session) {
   const WORD finish[2] = {0, 0};
   session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH, finish, sizeof finish);
   // The game window that the finish opens takes the game up.
-  SendPlayScene(member);
+  SendPlayScene(member, member.table);
   SendMoveList(member, member.table);
 }
 
-void CGameRoom::SendPlayScene(const tagMember& member) {
-  const tagTable& table = *m_Tables[member.table];
+void CGameRoom::SendPlayScene(const tagMember& member, WORD tableId) {
+  const tagTable& table = *m_Tables[tableId];
   tagGamePlayScene scene = table.referee.PlayScene(RoomClockMs());
   scene.wGameScore[0] = table.score[0];
   scene.wGameScore[1] = table.score[1];

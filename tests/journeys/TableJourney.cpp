@@ -4,7 +4,9 @@ void TableJourney::SeatBoth(const std::string& room) {
   ASSERT_TRUE(Service().AddAccount("first01", "Firsty", "secret123"));
   ASSERT_TRUE(Service().AddAccount("second01", "Secondy", "secret456"));
   ASSERT_NO_FATAL_FAILURE(PrepareAccounts());
-  ASSERT_TRUE(Service().Start());
+  if (!Service().Running()) {
+    ASSERT_TRUE(Service().Start());
+  }
   m_first = &AddPlayer("first");
   m_second = &AddPlayer("second");
   ASSERT_TRUE(m_first->Start());

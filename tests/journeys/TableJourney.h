@@ -20,7 +20,7 @@ struct Move {
 class TableJourney : public JourneyTest {
 protected:
   // Both players log on, enter the room (the ordinary one unless named) and
-  // sit at table 1.
+  // sit at table 1; the service starts unless it runs.
   void SeatBoth(const std::string& room = ORDINARY_ROOM);
   // Called by SeatBoth once the accounts exist and before the service starts.
   virtual void PrepareAccounts() {}

@@ -986,6 +986,14 @@ TEST_F(RoomServicesTest, APublishedGamesOperatorRenamesItClosesItsBettingAndEnds
     for (const auto& [client, bet] : {std::pair{carol.get(), tagBetSubmit{m_dwCarol, 0, 0, 1000}},
                                       std::pair{erin.get(), tagBetSubmit{erinId, 0, 1, 3000}}}) {
       ASSERT_TRUE(client->Send(MDM_GR_USER, SUB_GR_USER_LOOKON, Seat(0, 0))) << c.name;
+      // A looker-on's window learns the running game as a player's does.
+      const Received* scene = client->Next(MDM_GF_FRAME, 101);
+      ASSERT_NE(scene, nullptr) << c.name;
+      ASSERT_EQ(scene->data.size(), 1 + sizeof(tagGamePlayScene)) << c.name;
+      tagGamePlayScene playing{};
+      std::memcpy(&playing, scene->data.data() + 1, sizeof playing);
+      EXPECT_EQ(+playing.GameRuleInfo.cbGameMode, GAME_MODE_BETTING) << c.name;
+      EXPECT_EQ(+playing.cbGameStatus, 1) << c.name;
       ASSERT_NE(client->Next(MDM_GF_GAME, SUB_S_BET_START_1), nullptr) << c.name;
       ASSERT_TRUE(client->Send(MDM_GF_GAME, SUB_C_USER_BET, bet)) << c.name;
       ASSERT_NE(client->Next(MDM_GF_GAME, SUB_S_USER_BET), nullptr) << c.name;
@@ -1114,6 +1122,16 @@ TEST_F(RoomServicesTest, OperatorCommandsNeedThePublishingOrderAndAPublishedTabl
   auto dave = Enter(m_dwDave, u"blue-stone");
   ASSERT_TRUE(dave->Send(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, PublishedGame(GAME_MODE_BROADCAST, u"直播", 100, 0)));
   ASSERT_EQ(+NextTableState(*alice, 0).cbTableMode, GAME_MODE_BROADCAST);
+  // Looking on at the free table, the operator's window gets its rule, and
+  // with it the operator's buttons.
+  ASSERT_TRUE(dave->Send(MDM_GR_USER, SUB_GR_USER_LOOKON, Seat(0, 0)));
+  tagGameFreeScene free{};
+  const Received* scene = dave->Next(MDM_GF_FRAME, 101);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->data.size(), 1 + sizeof free);
+  std::memcpy(&free, scene->data.data() + 1, sizeof free);
+  EXPECT_EQ(+free.GameRuleInfo.cbGameMode, GAME_MODE_BROADCAST);
+  EXPECT_EQ(RECORD_TEXT(free.GameRuleInfo, szDescription), u"直播");
   auto requests = [](WORD tableId) {
     return std::vector<std::pair<WORD, std::vector<BYTE>>>{
         {SUB_GR_GAME_DESCRIPTION, Bytes(Description(tableId, u"改了"))},
