@@ -1,5 +1,7 @@
 #include "service/CBetLedger.h"
 
+#include <utility>
+
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 
@@ -74,9 +76,9 @@ std::vector<CTableBets::tagBet> CBetLedger::TakeLeftovers(WORD recordTable, WORD
   return done ? bets : std::vector<CTableBets::tagBet>();
 }
 
-std::vector<CTableBets::tagBet> CBetLedger::RefundLeftovers() {
+bool CBetLedger::RefundLeftovers(std::vector<CTableBets::tagBet>& refunded) {
   const auto lock = m_Database.Lock();
-  if (!m_Database.Execute("BEGIN IMMEDIATE")) return {};
+  if (!m_Database.Execute("BEGIN IMMEDIATE")) return false;
   CSqlStatement query(m_Database.Handle(),
                       "SELECT user_id, name, stage, side, amount FROM open_bets"
                       " WHERE server_id = ?1 AND leftover = 1 ORDER BY bet_id");
@@ -86,5 +88,6 @@ std::vector<CTableBets::tagBet> CBetLedger::RefundLeftovers() {
   CSqlStatement close(m_Database.Handle(), "DELETE FROM open_bets WHERE server_id = ?1 AND leftover = 1");
   done = done && close.Bind(1, m_wServerId).Run();
   m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
-  return done ? bets : std::vector<CTableBets::tagBet>();
+  if (done) refunded = std::move(bets);
+  return done;
 }

@@ -27,8 +27,9 @@ public:
   bool Settle(WORD tableId, const std::vector<CTableBets::tagPayout>& payouts);
   // The leftovers of a table become bets of another table's game.
   std::vector<CTableBets::tagBet> TakeLeftovers(WORD recordTable, WORD tableId);
-  // Every leftover goes back to its bettor; the bets refunded.
-  std::vector<CTableBets::tagBet> RefundLeftovers();
+  // Every leftover goes back to its bettor; false, with nothing refunded,
+  // when the database refuses.
+  bool RefundLeftovers(std::vector<CTableBets::tagBet>& refunded);
 
 private:
   CServiceDatabase& m_Database;

@@ -150,8 +150,13 @@ bool CGameRoom::OnSettleLeftoverBets(tagMember& member, const std::vector<BYTE>&
     return true;
   }
   // No game will settle them: every stake goes back.
+  std::vector<CTableBets::tagBet> refunded;
+  if (!m_BetLedger.RefundLeftovers(refunded)) {
+    Refuse(member, u"遗留竞猜记录处理失败，请稍后再试。");
+    return true;
+  }
   std::vector<DWORD> bettors;
-  for (const CTableBets::tagBet& bet : m_BetLedger.RefundLeftovers()) bettors.push_back(bet.userId);
+  for (const CTableBets::tagBet& bet : refunded) bettors.push_back(bet.userId);
   SendSilvers(std::move(bettors));
   member.session->SendUnit(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS);
   return true;
