@@ -30,6 +30,10 @@ constexpr BYTE kChallengeRules[] = {0, 5, 1, 8, 9};
 // What became of an offer.
 enum Outcome : std::int64_t { kLeads = 0, kOutbid = 1, kMovedIn = 2, kWithdrawn = 3 };
 
+// Fees, refunds and gains are booked as the society's own, so that they
+// count as no member's contribution.
+constexpr std::int64_t kBySociety = 0;
+
 std::int64_t Now() { return std::int64_t(std::time(nullptr)); }
 
 bool IsChallengeRule(BYTE rule) { return std::find(std::begin(kChallengeRules), std::end(kChallengeRules), rule) != std::end(kChallengeRules); }
@@ -60,7 +64,7 @@ void CSocietyService::SettleResidences() const {
     CSqlStatement honour(m_Database.Handle(), "UPDATE societies SET honour = honour + ?2 WHERE society_id = ?1");
     done = done && paid.Bind(1, residence.institute).Bind(2, residence.days).Run() &&
            honour.Bind(1, residence.society).Bind(2, residence.days * residence.honour).Run() &&
-           BookFund(residence.society, 0, residence.days * residence.fund, u"棋院入驻收益");
+           BookFund(residence.society, kBySociety, residence.days * residence.fund, u"棋院入驻收益");
   }
   m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
 }
@@ -93,11 +97,11 @@ bool CSocietyService::EndResidence(std::int64_t instituteId) const {
 
 bool CSocietyService::ReleaseInstitutes(std::int64_t societyId) const {
   CSqlStatement offer(m_Database.Handle(),
-                      "SELECT application_id, user_id, fund FROM institute_applications WHERE society_id = ?1 AND outcome = 0");
+                      "SELECT application_id, fund FROM institute_applications WHERE society_id = ?1 AND outcome = 0");
   if (offer.Bind(1, societyId).Step()) {
     CSqlStatement withdraw(m_Database.Handle(), "UPDATE institute_applications SET outcome = ?2 WHERE application_id = ?1");
     if (!withdraw.Bind(1, offer.Integer(0)).Bind(2, kWithdrawn).Run() ||
-        !BookFund(societyId, offer.Integer(1), offer.Integer(2), u"挑战申请费退还"))
+        !BookFund(societyId, kBySociety, offer.Integer(1), u"挑战申请费退还"))
       return false;
   }
   CSqlStatement residence(m_Database.Handle(), "SELECT institute_id FROM institutes WHERE resident_id = ?1");
@@ -174,8 +178,8 @@ bool CSocietyService::OnApplyInstitute(CPeerSession& session, const std::vector<
     const auto lock = m_Database.Lock();
     CSqlStatement institute(m_Database.Handle(),
                             (std::string("SELECT i.name, i.state, i.resident_id, ") + kCurrentFee +
-                             ", COALESCE(a.application_id, 0), COALESCE(a.society_id, 0), COALESCE(a.user_id, 0),"
-                             " COALESCE(a.fund, 0) FROM institutes i"
+                             ", COALESCE(a.application_id, 0), COALESCE(a.society_id, 0), COALESCE(a.fund, 0)"
+                             " FROM institutes i"
                              " LEFT JOIN institute_applications a ON a.institute_id = i.institute_id AND a.outcome = 0"
                              " WHERE i.institute_id = ?1")
                                 .c_str());
@@ -201,10 +205,10 @@ bool CSocietyService::OnApplyInstitute(CPeerSession& session, const std::vector<
                           " outcome) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
       CSqlStatement moveIn(m_Database.Handle(),
                            "UPDATE institutes SET resident_id = ?2, resident_since = ?3, paid_days = 0 WHERE institute_id = ?1");
-      bool done = m_Database.Execute("BEGIN IMMEDIATE") && BookFund(societyId, userId, -offer, u"申请挑战" + name);
+      bool done = m_Database.Execute("BEGIN IMMEDIATE") && BookFund(societyId, kBySociety, -offer, u"申请挑战" + name);
       if (outbid != 0) {
         done = done && outbidden.Bind(1, outbid).Bind(2, kOutbid).Run() &&
-               BookFund(outbidSociety, institute.Integer(6), institute.Integer(7), u"挑战申请费退还");
+               BookFund(outbidSociety, kBySociety, institute.Integer(6), u"挑战申请费退还");
       }
       done = done && apply.Bind(1, instituteId).Bind(2, societyId).Bind(3, userId).Bind(4, offer)
                          .Bind(5, std::int64_t(request.cbGameRule)).Bind(6, Now()).Bind(7, held ? kLeads : kMovedIn).Run();

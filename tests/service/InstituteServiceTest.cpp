@@ -222,6 +222,12 @@ TEST_F(InstituteServiceTest, TheHighestOfferLeadsAndAnOutbidSocietyGetsItsFeeBac
   EXPECT_EQ(Resident(HELD), SECOND);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM institute_applications WHERE outcome = ?1", 1), 2);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM institute_applications WHERE outcome = ?1", 0), 1);
+  // The fees are the society's: the chief's contribution to the fund stays 0.
+  ASSERT_TRUE(link->SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_MEMBERS, Bytes(tagSocietyPair{FIRST, chief})));
+  ASSERT_TRUE(link->WaitUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_MEMBERS));
+  ASSERT_EQ(link->last.size() % sizeof(tagSocietyMemberItem), 0u);
+  for (std::size_t at = 0; at < link->last.size(); at += sizeof(tagSocietyMemberItem))
+    EXPECT_EQ(INT64{Record<tagSocietyMemberItem>(link->last, at).lFund}, 0);
 }
 
 TEST_F(InstituteServiceTest, AFreeInstituteTakesTheSocietyInAndAQuittingResidentHandsItToTheChallenger) {
