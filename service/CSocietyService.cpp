@@ -234,13 +234,17 @@ bool CSocietyService::OnFunds(CPeerSession& session, const std::vector<BYTE>& da
     const auto lock = m_Database.Lock();
     if (RoleOf(request.dwSecond, request.dwFirst) < 0) return SendFailure(session, u"只有本社成员才能查看基金明细！");
     CSqlStatement query(m_Database.Handle(),
-                        "SELECT COALESCE(a.nickname, ''), COALESCE(r.nickname, s.name), f.change, f.at, f.reason"
+                        "SELECT COALESCE(a.nickname, ''), COALESCE(r.nickname, s.name), f.change, f.at, f.reason,"
+                        " CASE WHEN f.receiver_id != 0 THEN ?3 WHEN f.user_id = 0 THEN ?4 ELSE ?5 END"
                         " FROM society_funds f JOIN societies s ON s.society_id = f.society_id"
                         " LEFT JOIN accounts a ON a.user_id = f.user_id LEFT JOIN accounts r ON r.user_id = f.receiver_id"
                         " WHERE f.society_id = ?1 ORDER BY f.entry_id DESC LIMIT ?2");
-    query.Bind(1, std::int64_t(request.dwFirst)).Bind(2, std::int64_t(LIST_LIMIT / 3));
+    // A grant names its receiver; what no member did is the system's.
+    query.Bind(1, std::int64_t(request.dwFirst)).Bind(2, std::int64_t(LIST_LIMIT / 3)).Bind(3, FUND_GRANT)
+        .Bind(4, FUND_SYSTEM).Bind(5, FUND_DONATION);
     while (query.Step()) {
       tagSocietyFundItem row{};
+      row.cbKind = BYTE(query.Integer(5));
       SET_RECORD_TEXT(row, szOperator, query.Text16(0));
       SET_RECORD_TEXT(row, szReceiver, query.Text16(1));
       row.lFundChange = query.Integer(2);

@@ -22,6 +22,8 @@ public:
   // The most rows of one list unit.
   static constexpr int LIST_LIMIT = 300;
   static constexpr int MEMBERS_PER_UNIT = 100;
+  // The kinds of the fund's book rows.
+  static constexpr std::int64_t FUND_DONATION = 0, FUND_GRANT = 1, FUND_SYSTEM = 2;
 
   explicit CSocietyService(CServiceDatabase& database) : m_Database(database) {}
   // False when the request is malformed: the link is then ended.

@@ -228,6 +228,19 @@ TEST_F(InstituteServiceTest, TheHighestOfferLeadsAndAnOutbidSocietyGetsItsFeeBac
   ASSERT_EQ(link->last.size() % sizeof(tagSocietyMemberItem), 0u);
   for (std::size_t at = 0; at < link->last.size(); at += sizeof(tagSocietyMemberItem))
     EXPECT_EQ(INT64{Record<tagSocietyMemberItem>(link->last, at).lFund}, 0);
+  // The book shows the fees and refunds as the system's, a grant as one.
+  tagSocietyGrant grant{FIRST, chief, member, 100, {}};
+  SET_RECORD_TEXT(grant, szReason, u"奖励");
+  ASSERT_EQ(Ask(SUB_GP_SOCIETY_GRANT, Bytes(grant)), SUB_GP_SOCIETY_SUCCESS);
+  ASSERT_EQ(Ask(SUB_GP_SOCIETY_FUNDS, Bytes(tagSocietyPair{FIRST, chief})), SUB_GP_SOCIETY_FUNDS);
+  std::vector<std::pair<BYTE, std::u16string>> book;
+  for (std::size_t at = 0; at + sizeof(tagSocietyFundItem) <= link->last.size(); at += sizeof(tagSocietyFundItem)) {
+    const tagSocietyFundItem row = Record<tagSocietyFundItem>(link->last, at);
+    book.emplace_back(row.cbKind, RECORD_TEXT(row, szExplain));
+  }
+  const std::vector<std::pair<BYTE, std::u16string>> newestFirst = {
+      {1, u"奖励"}, {2, u"申请挑战应天棋院"}, {2, u"挑战申请费退还"}, {2, u"申请挑战应天棋院"}};
+  EXPECT_EQ(book, newestFirst);
 }
 
 TEST_F(InstituteServiceTest, AFreeInstituteTakesTheSocietyInAndAQuittingResidentHandsItToTheChallenger) {
