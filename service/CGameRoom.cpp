@@ -113,6 +113,7 @@ tagGameRuleInfo CGameRoom::RoomDefaultRule() {
 }
 
 tagGameRuleInfo CGameRoom::DefaultRule() const {
+  if (m_HostedRule) return *m_HostedRule;
   tagGameRuleInfo rule = RoomDefaultRule();
   rule.cbRuleType = m_Kind.defaultRuleType;
   if (m_Kind.matchRoom != 0) {
@@ -234,7 +235,8 @@ void CGameRoom::SendRoomTo(CPeerSession& session, const tagMember& member) {
   session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, &rights, sizeof rights);
   const tagServerConfig config{TABLE_COUNT, CHAIR_COUNT, m_Kind.serverType, m_Settings.serverRule};
   session.SendUnit(MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER, &config, sizeof config);
-  const tagRoomDefaultRule defaultRule{DefaultRule(), m_Kind.matchRoom};
+  FollowHostedMatch();
+  const tagRoomDefaultRule defaultRule{DefaultRule(), BYTE(IsMatchRoom() ? 1 : 0)};
   session.SendUnit(MDM_GR_STATUS, SUB_GR_ROOM_RULE, &defaultRule, sizeof defaultRule);
   std::vector<BYTE> states;
   for (WORD i = 0; i < TABLE_COUNT; ++i) {
@@ -293,8 +295,11 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
   if (main == MDM_GF_GAME && sub == SUB_C_USER_BET) return OnBet(member, unit.data);
   if (main == MDM_GF_GAME && (sub == SUB_C_SET_FLAG || sub == SUB_C_OPEN_MANUAL)) return OnReviewCommand(member, sub, unit.data);
   if (main == MDM_GF_GAME) return OnGameCommand(member, unit);
-  if (const auto service = m_ServiceHandlers.find(main); service != m_ServiceHandlers.end())
-    return service->second(*member.session, member.account, sub, unit.data);
+  if (const auto service = m_ServiceHandlers.find(main); service != m_ServiceHandlers.end()) {
+    const bool served = service->second(*member.session, member.account, sub, unit.data);
+    if (main == MDM_GR_MATCH) FollowHostedMatch();
+    return served;
+  }
   // Other commands are not served here and are ignored.
   return true;
 }
@@ -560,12 +565,12 @@ bool CGameRoom::OnReady(tagMember& member, const std::vector<BYTE>& data) {
 }
 
 tagGameRuleInfo CGameRoom::AgreedRule(const tagGameRuleInfo& proposed) const {
-  if (m_Kind.matchRoom == 0 && proposed.cbGameMode != GAME_MODE_RATED) return proposed;
+  if (!IsMatchRoom() && proposed.cbGameMode != GAME_MODE_RATED) return proposed;
   // A match room plays in match mode without fees under its own flags and
   // description; the rule code, timing and chairs are the players'.
   const tagGameRuleInfo room = DefaultRule();
   tagGameRuleInfo rule = proposed;
-  if (m_Kind.matchRoom != 0) {
+  if (IsMatchRoom()) {
     rule.cbGameMode = GAME_MODE_MATCH;
     rule.dwRuleFlags = room.dwRuleFlags;
     std::memcpy(rule.szDescription, room.szDescription, sizeof rule.szDescription);

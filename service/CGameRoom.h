@@ -15,11 +15,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/GameRuleInfo.h"
+#include "lobby/services/MatchRecords.h"
 #include "lobby/room/SeatRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CBetLedger.h"
@@ -88,6 +90,12 @@ public:
   using ServiceHandler =
       std::function<bool(CPeerSession& session, const tagServiceAccount& user, WORD sub, const std::vector<BYTE>& data)>;
   void SetServiceHandler(WORD main, ServiceHandler handler) { m_ServiceHandlers[main] = std::move(handler); }
+  // Names the match that the room's managers made this room's, if any. The
+  // room asks it now, when a user enters and after each match request, and
+  // while there is one it is a match room playing that match's rule
+  // (CGameRoomMatch.cpp).
+  using HostedMatchSource = std::function<std::optional<tagMatchInfo>()>;
+  void SetHostedMatchSource(HostedMatchSource source);
 
 private:
   struct tagMember;
@@ -191,6 +199,14 @@ private:
   bool OnKickAll(tagMember& member, const std::vector<BYTE>& data);
   bool OnRoomOptions(tagMember& member, WORD sub, const std::vector<BYTE>& data);
   bool OnDismissGames(tagMember& member, WORD sub, const std::vector<BYTE>& data);
+  // Hosted matches (CGameRoomMatch.cpp). A match room by its kind or by
+  // the match it hosts.
+  bool IsMatchRoom() const { return m_Kind.matchRoom != 0 || m_HostedRule.has_value(); }
+  // The room default of a room that hosts the match.
+  tagGameRuleInfo HostedRule(const tagMatchInfo& match) const;
+  // Asks for the hosted match; a changed default rule goes to the free
+  // tables and to every user.
+  void FollowHostedMatch();
   // Published games (CGameRoomPublish.cpp).
   bool OnPublishGame(tagMember& member, const std::vector<BYTE>& data);
   // The players' names and the description of a published table (empty
@@ -284,4 +300,6 @@ private:
   bool m_bStopping = false;
   std::thread m_Ticker;
   std::map<WORD, ServiceHandler> m_ServiceHandlers;
+  HostedMatchSource m_HostedMatchSource;
+  std::optional<tagGameRuleInfo> m_HostedRule;
 };

@@ -199,7 +199,7 @@ bool CGameRoom::OnRatedSearch(tagMember& member, WORD sub, const std::vector<BYT
   std::erase(m_RatedSearchers, userId);
   if (sub == SUB_GR_RATED_CANCEL) return true;
   if (member.status >= US_PLAYING) return true;
-  if (m_Kind.matchRoom != 0) {
+  if (IsMatchRoom()) {
     Refuse(member, u"比赛房间不能申请段位竞技！");
     return true;
   }

@@ -26,6 +26,16 @@ bool CRoomMatchDesk::IsManager(const tagServiceAccount& user) const {
   return CRoomStanding(m_Database).Read(user.userId).masterOrder >= MANAGER_ORDER;
 }
 
+std::optional<tagMatchInfo> CRoomMatchDesk::HostedMatch() const {
+  const std::vector<tagMatchInfo> all = m_Book.All();
+  for (auto match = all.rbegin(); match != all.rend(); ++match) {
+    if (RECORD_TEXT((*match), szRoomName) == m_strRoomName && match->cbMatchStatus != MATCH_STATUS_FINISHED &&
+        match->cbMatchStatus != MATCH_STATUS_CANCELLED)
+      return *match;
+  }
+  return std::nullopt;
+}
+
 bool CRoomMatchDesk::Handle(CPeerSession& session, const tagServiceAccount& user, WORD sub, const std::vector<BYTE>& data) {
   switch (sub) {
     case SUB_GR_MATCH_CREATE: return OnCreate(session, user, data);

@@ -5,6 +5,7 @@
 // of a match. Every right is the room user's own (his master order in the
 // rooms' standing): the user ids that the records carry are not trusted.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
       : m_Database(database), m_Book(database), m_strRoomName(std::move(roomName)) {}
   // A request of the room user; false when it is malformed.
   bool Handle(CPeerSession& session, const tagServiceAccount& user, WORD sub, const std::vector<BYTE>& data);
+  // The match made this room's, newest first, while it is neither finished
+  // nor cancelled.
+  std::optional<tagMatchInfo> HostedMatch() const;
 
 private:
   bool OnCreate(CPeerSession& session, const tagServiceAccount& user, const std::vector<BYTE>& data);

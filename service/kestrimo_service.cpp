@@ -114,6 +114,7 @@ int Serve(const tagServiceCommand& command) {
     running.matches = std::make_unique<CRoomMatchDesk>(database, running.room->Name());
     running.lectures = std::make_unique<CRoomLectureDesk>(database);
     running.room->SetServiceHandler(MDM_GR_MATCH, std::bind_front(&CRoomMatchDesk::Handle, running.matches.get()));
+    running.room->SetHostedMatchSource(std::bind_front(&CRoomMatchDesk::HostedMatch, running.matches.get()));
     running.room->SetServiceHandler(MDM_GR_LECTURE, std::bind_front(&CRoomLectureDesk::Handle, running.lectures.get()));
   }
   // Each room is listed under the name it keeps.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "tests/journeys/HostedMatchSteps.h"
 #include "tests/journeys/TableJourney.h"
 
 namespace {
@@ -57,12 +58,17 @@ OpeningStep AlternativesSeen(char who, int count) { return {OpeningStep::Alterna
 
 // The steps of a rule's opening, ending with Black to move; then Black makes
 // five along row 12 while White plays down column 14.
+constexpr int MATCH_MANAGER_ORDER = 4;
+
 struct OpeningCase {
   const char* name;
   const char* room;
   const char* rule;
   int code;
   std::vector<OpeningStep> steps;
+  // The rule dialog offers no such rule: it reaches the table as the rule
+  // of a match that the first player, a match manager, makes the room's.
+  bool hostedMatch = false;
 };
 
 // The fifth-move alternatives the board shows.
@@ -77,6 +83,11 @@ std::size_t ShownAlternatives(HallmoorProcess& player) {
 class OpeningJourney : public TableJourney, public ::testing::WithParamInterface<OpeningCase> {
 protected:
   HallmoorProcess& Holder(char who) { return who == 'B' ? *m_black : *m_white; }
+  void PrepareAccounts() override {
+    if (GetParam().hostedMatch) {
+      ASSERT_TRUE(Service().GrantMaster("first01", MATCH_MANAGER_ORDER));
+    }
+  }
 
   void Run(const OpeningStep& step) {
     HallmoorProcess& player = Holder(step.who);
@@ -120,8 +131,15 @@ protected:
 
 TEST_P(OpeningJourney, OpeningProcedureThenFive) {
   const OpeningCase& opening = GetParam();
-  ASSERT_NO_FATAL_FAILURE(SeatBoth(opening.room));
-  ASSERT_NO_FATAL_FAILURE(StartGame(opening.rule));
+  if (opening.hostedMatch) {
+    ASSERT_NO_FATAL_FAILURE(EnterBoth(opening.room));
+    ASSERT_TRUE(HostMatchInRoom(*m_first, "Rule Cup", opening.rule));
+    ASSERT_NO_FATAL_FAILURE(SitBoth());
+    ASSERT_NO_FATAL_FAILURE(StartGame(""));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(SeatBoth(opening.room));
+    ASSERT_NO_FATAL_FAILURE(StartGame(opening.rule));
+  }
   for (const OpeningStep& step : opening.steps) ASSERT_NO_FATAL_FAILURE(Run(step));
   std::vector<Move> black, white;
   for (int i = 0; i < 5; ++i) black.push_back({3 + i, 12});
@@ -189,6 +207,22 @@ const OpeningCase kOpenings[] = {
      {PromptTo('B', "(0) 请在棋盘上任意位置连续摆三颗棋子.对方有权交换."), PlaceAt('B', 1, 1), PlaceAt('B', 8, 6),
       PlaceAt('B', 9, 7), SeenBoth(3), PromptTo('W', "2.只下一手棋,并按提交按钮;"), PlaceAt('W', 5, 10),
       SubmitBy('W'), SeenBoth(4), PlaceAt('B', 10, 10), SeenBoth(5), PlaceAt('W', 12, 2), SeenBoth(6)}},
+    // White's fourth stone stays in the central 5 x 5 and names the count.
+    {"Shanghai", ORDINARY_ROOM, "上海规则", 4,
+     {PromptTo('B', "(0) 请在棋盘上连续摆三颗棋子.对方有权交换."), PlaceAt('B', 7, 7), PlaceAt('B', 8, 6),
+      PlaceAt('B', 9, 7), SeenBoth(3),
+      PromptTo('W', "(3) 您有权选择:\n1.交换;\n2.在棋盘中心5*5范围内落下一颗白子并声明第五手棋的打点数量.对方有权交换."),
+      PlaceAt('W', 6, 9), CountOf('W', 2), SeenBoth(4),
+      PromptTo('B', "(4) 对方提出第五手的打点数量为2个.您有权选择:\n1.交换.\n2.在棋盘中放上2个不同的第五子."),
+      PlaceAt('B', 10, 10), PlaceAt('B', 3, 2), AlternativesSeen('W', 2),
+      PromptTo('W', "(5) 请选择一个打点并继续下第六手棋."), PlaceAt('W', 3, 2), PlaceAt('W', 12, 2), SeenBoth(6)},
+     true},
+    {"FreeAlternating", ORDINARY_ROOM, "无禁手连换规则", 10,
+     {PromptTo('B', "(0) 您有权选择:\n1.只下一手棋,并按提交按钮;"), PlaceAt('B', 7, 7), SubmitBy('B'), SeenBoth(1),
+      PromptTo('W', "(1) 您有权选择:\n1.只下一手棋,并按提交按钮;"), PlaceAt('W', 8, 6), SubmitBy('W'), SeenBoth(2),
+      PlaceAt('B', 9, 7), SubmitBy('B'), SeenBoth(3), PlaceAt('W', 5, 10), SubmitBy('W'), SeenBoth(4),
+      PlaceAt('B', 10, 10), SubmitBy('B'), SeenBoth(5), PlaceAt('W', 12, 2), SeenBoth(6)},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, OpeningJourney, ::testing::ValuesIn(kOpenings),

@@ -15,6 +15,8 @@ constexpr long IDC_NUMBER_EDIT = 1001;
 constexpr long IDC_APPROVE = 200;
 constexpr long IDC_BASE_MINUTES = 1014;
 constexpr long IDC_VIEW_ITEM_CTRL = 310;
+// The most items a drop-down list is stepped through with the keys.
+constexpr int MAX_LISTED_ITEMS = 100;
 constexpr long IDC_TABLE_GRID = 101;
 
 int Number(const std::string& text) { return std::atoi(text.c_str()); }
@@ -157,18 +159,37 @@ bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const st
   // The drop-down list is a top-level list box of its own; the arrow at the
   // right end opens it (a click in an edit field only focuses the field).
   ProbeRect place;
+  bool below = false;     // listed under the list's last shown item
+  std::string highlight;  // the item the list marks
   const auto shown = [&] {
+    below = false;
     for (const ProbeWindow& window : player.Windows()) {
       if (!window.visible || window.parent != "0" || window.className != "ListBox") continue;
       for (const ProbeRow& row : player.Content(window)) {
-        if (row.size() == 4 && row[3] == item && !(place = ParseProbeRect(row[1])).Empty()) return true;
+        if (row.size() != 4) continue;
+        if (row[2] == "1") highlight = row[3];
+        if (row[3] != item) continue;
+        place = ParseProbeRect(row[1]);
+        below = place.Empty();
       }
+      return !place.Empty() && !below;
     }
     return false;
   };
   const int arrowX = box->rect.right - (box->rect.bottom - box->rect.top) / 2;
   player.Input().Click(arrowX, box->rect.CentreY());
-  const bool listed = HallmoorProcess::WaitUntil(shown);
+  bool listed = HallmoorProcess::WaitUntil([&] { return shown() || below; });
+  if (listed && below) {
+    // Out of view: the arrow keys step the list's mark down to it, one item
+    // at a time, and Return takes it.
+    for (int step = 0; listed && highlight != item && step < MAX_LISTED_ITEMS; ++step) {
+      const std::string before = highlight;
+      player.Input().Key("Down");
+      listed = HallmoorProcess::WaitUntil([&] { return (shown() || below) && highlight != before; });
+    }
+    if (listed && highlight == item) player.Input().Key("Return");
+    return (listed && HallmoorProcess::WaitUntil(chosen)) || StepFailed("the combo box did not take \"" + item + "\"");
+  }
   if (!listed) {
     std::string items;
     for (const ProbeRow& row : player.Content(*box)) items += " [" + row.back() + "]";

@@ -1,6 +1,11 @@
 #include "tests/journeys/TableJourney.h"
 
 void TableJourney::SeatBoth(const std::string& room) {
+  ASSERT_NO_FATAL_FAILURE(EnterBoth(room));
+  ASSERT_NO_FATAL_FAILURE(SitBoth());
+}
+
+void TableJourney::EnterBoth(const std::string& room) {
   ASSERT_TRUE(Service().AddAccount("first01", "Firsty", "secret123"));
   ASSERT_TRUE(Service().AddAccount("second01", "Secondy", "secret456"));
   ASSERT_NO_FATAL_FAILURE(PrepareAccounts());
@@ -15,6 +20,9 @@ void TableJourney::SeatBoth(const std::string& room) {
   ASSERT_TRUE(LogOn(*m_second, "second01", "secret456", false, true));
   ASSERT_TRUE(EnterRoom(*m_first, room));
   ASSERT_TRUE(EnterRoom(*m_second, room));
+}
+
+void TableJourney::SitBoth() {
   ASSERT_TRUE(SitDown(*m_first, 0, 0));
   ASSERT_TRUE(SitDown(*m_second, 0, 1));
 }

@@ -22,7 +22,11 @@ protected:
   // Both players log on, enter the room (the ordinary one unless named) and
   // sit at table 1; the service starts unless it runs.
   void SeatBoth(const std::string& room = ORDINARY_ROOM);
-  // Called by SeatBoth once the accounts exist and before the service starts.
+  // The same in two parts: the service starts (unless it runs) and both
+  // enter the room; then both sit down.
+  void EnterBoth(const std::string& room);
+  void SitBoth();
+  // Called once the accounts exist and before the service starts.
   virtual void PrepareAccounts() {}
   // The first player sets the rule ("" keeps the room's) and the base time
   // (0 keeps it), both agree, and the service starts the game; m_black and

@@ -113,6 +113,63 @@ TEST_F(MatchServiceTest, AManagerCreatesChangesPlacesAndCancelsAMatch) {
   EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 1000);
 }
 
+TEST_F(MatchServiceTest, TheMatchsRoomPlaysItsRuleUntilItIsClearedOrTheMatchIsOver) {
+  tagMatchInfo info = NewMatch(MATCH_TYPE_CUSTOM, u"上海杯");
+  info.cbMatchRule = 4;
+  info.cbTimeMode = TIME_MODE_BYOYOMI;
+  info.wBaseTime = 10;
+  info.wByoYomiMinutes = 1;
+  info.wByoYomiMoves = 3;
+  info.wAddSeconds = 0;  // out of range: the room's rule takes the least
+  info.dwMatchFlags = MATCH_FLAG_NO_GUESS | MATCH_FLAG_HIDE_MANUALS;
+  const DWORD id = Create(info);
+  auto playerLink = EnterRoom(player, u"player");
+  // The room's default rule as a user entering now is given it.
+  int entrants = 0;
+  const auto entering = [this, &entrants]() {
+    const std::u16string account = u"late" + std::u16string(1, char16_t(u'0' + ++entrants));
+    auto link = StartRoomLogon(AddAccount(account, account), account);
+    EXPECT_TRUE(link->WaitUnit(MDM_GR_STATUS, SUB_GR_ROOM_RULE));
+    return Record<tagRoomDefaultRule>(link->last);
+  };
+  const auto isMatchRule = [](const tagRoomDefaultRule& room) {
+    const tagGameRuleInfo& rule = room.Rule;
+    return room.cbMatchRoom == 1 && rule.cbGameMode == GAME_MODE_MATCH && rule.cbRuleType == 4 &&
+           rule.cbTimeMode == TIME_MODE_BYOYOMI && rule.wBaseMinutes == 10 && rule.wPeriodMinutes == 1 &&
+           rule.wPeriodMoves == 3 && rule.wAddSeconds == 1 && rule.dwRuleFlags == RULE_FLAG_ROOM_CUSTOM_FIRST &&
+           RECORD_TEXT(rule, szDescription) == u"上海杯";
+  };
+  const auto isOwnRule = [](const tagRoomDefaultRule& room) {
+    return room.cbMatchRoom == 0 && room.Rule.cbGameMode == GAME_MODE_PRACTICE &&
+           room.Rule.cbRuleType == RoomKinds::ALL[0].defaultRuleType;
+  };
+  EXPECT_TRUE(isOwnRule(entering()));
+
+  // Every user in the room hears the new default, and so does a later one.
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_ROOM, Bytes(tagMatchRoomRequest{Info(id), 1}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  ASSERT_TRUE(playerLink->WaitUnit(MDM_GR_STATUS, SUB_GR_ROOM_RULE));
+  EXPECT_TRUE(isMatchRule(Record<tagRoomDefaultRule>(playerLink->last)));
+  EXPECT_TRUE(isMatchRule(entering()));
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_ROOM, Bytes(tagMatchRoomRequest{Info(id), 0}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  ASSERT_TRUE(playerLink->WaitUnit(MDM_GR_STATUS, SUB_GR_ROOM_RULE));
+  EXPECT_TRUE(isOwnRule(Record<tagRoomDefaultRule>(playerLink->last)));
+  EXPECT_TRUE(isOwnRule(entering()));
+
+  // The room still hosts the match after a restart, until it is cancelled.
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_ROOM, Bytes(tagMatchRoomRequest{Info(id), 1}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  playerLink.reset();
+  managerLink.reset();
+  Restart();
+  EXPECT_TRUE(isMatchRule(entering()));
+  managerLink = EnterRoom(manager, u"judge");
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_CANCEL, Bytes(tagMatchCancelRequest{manager, id}), SUB_GR_MATCH_CANCEL),
+            SUB_GR_MATCH_CANCEL);
+  EXPECT_TRUE(isOwnRule(entering()));
+}
+
 TEST_F(MatchServiceTest, OnlyTheRoomUsersOwnMasterOrderManagesMatches) {
   const DWORD id = Create(NewMatch(MATCH_TYPE_CUSTOM, u"周末杯"));
   const tagMatchInfo kept = Info(id);

@@ -1,8 +1,8 @@
 #pragma once
 // The service as kestrimo-service starts it (logon server, room, the room's
-// match and lecture desks, the room's roster for the user search) over a
-// data folder of the test's own, which a test may stop and start again;
-// and plain links that log users on to the room.
+// match and lecture desks and the match it hosts, the room's roster for the
+// user search) over a data folder of the test's own, which a test may stop
+// and start again; and plain links that log users on to the room.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -68,6 +68,7 @@ struct tagRunningService {
     logon.SetRoomRoster(RoomKinds::ALL[0].serverId, [this]() { return room.PresentAccounts(); });
     logon.SetRoomRoster(matchRoomKind.serverId, [this]() { return matchRoom.PresentAccounts(); });
     room.SetServiceHandler(MDM_GR_MATCH, std::bind_front(&CRoomMatchDesk::Handle, &matches));
+    room.SetHostedMatchSource(std::bind_front(&CRoomMatchDesk::HostedMatch, &matches));
     room.SetServiceHandler(MDM_GR_LECTURE, std::bind_front(&CRoomLectureDesk::Handle, &lectures));
   }
 
@@ -123,13 +124,18 @@ protected:
     return query.Bind(1, parameter).Step() ? query.Integer(0) : -1;
   }
 
-  // A link to the room on which the user is logged on.
-  std::unique_ptr<RawClient> EnterRoom(DWORD userId, const std::u16string& account, bool matchRoom = false) {
+  // A link to the room on which the user has sent his logon.
+  std::unique_ptr<RawClient> StartRoomLogon(DWORD userId, const std::u16string& account, bool matchRoom = false) {
     auto link = std::make_unique<RawClient>(matchRoom ? service->matchRoomServer.GetPort() : service->roomServer.GetPort());
     tagRoomLogonUserID logon{};
     logon.dwUserID = userId;
     SET_RECORD_TEXT(logon, szPassword, CMD5::PasswordDigest(u"pw-" + account));
     EXPECT_TRUE(link->SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, Bytes(logon)));
+    return link;
+  }
+  // A link to the room on which the user is logged on.
+  std::unique_ptr<RawClient> EnterRoom(DWORD userId, const std::u16string& account, bool matchRoom = false) {
+    auto link = StartRoomLogon(userId, account, matchRoom);
     EXPECT_TRUE(link->WaitUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH));
     return link;
   }
