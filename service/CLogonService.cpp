@@ -12,6 +12,7 @@
 #include "lobby/services/StoreRecords.h"
 #include "lobby/shell/UserServiceRecords.h"
 #include "platform/netharbor/CRecordReader.h"
+#include "service/MissionSender.h"
 #include "service/RecordFields.h"
 
 namespace {
@@ -56,13 +57,15 @@ DWORD CLogonService::TotalOnline() const {
 void CLogonService::Serve(CPeerSession& session, int idleMs) const {
   if (m_bMaintenance) {
     const BYTE status = 1;
-    session.SendUnit(0, 1, &status, 1);
+    session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SERVER_STATUS, &status, 1);
   }
   tagPeerUnit unit;
   while (session.ReadUnit(unit, idleMs)) {
     const WORD main = unit.head.wMainCmdID, sub = unit.head.wSubCmdID;
     bool good = true;
-    if (main == MDM_GP_LOGON && sub == SUB_GP_VERSION_CHECK) good = OnVersionCheck(session, unit.data);
+    if (main == MDM_MISSION_CONTROL && sub == SUB_MISSION_SESSION_TICKET) good = OnSessionTicket(session, unit.data);
+    else if (!IsOwnRequest(session, unit)) good = false;
+    else if (main == MDM_GP_LOGON && sub == SUB_GP_VERSION_CHECK) good = OnVersionCheck(session, unit.data);
     else if (main == MDM_GP_LOGON && sub == SUB_GP_LOGON_ACCOUNTS) good = OnLogon(session, unit.data);
     else if (main == MDM_GP_LOGON && sub == SUB_GP_REGISTER_ACCOUNTS) good = OnRegister(session, unit.data);
     else if (main == MDM_GP_USER_SERVICE && sub == SUB_GP_APPLY_FIND_PASSWORD) good = OnApplyFindPassword(session, unit.data);
@@ -79,10 +82,28 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     else if (main == MDM_GP_USER_SERVICE) good = m_User.Handle(session, sub, unit.data);
     else if (main == MDM_GP_REMOTE_SEARCH) good = m_Search.Handle(session, sub, unit.data);
     else if (main == MDM_GP_MATCH) good = m_Matches.Handle(session, sub, unit.data);
-    // A request of the wrong size ends the link; unknown ones are ignored.
+    // A request of the wrong size, or for another user, ends the link;
+    // unknown ones are ignored.
     if (!good) break;
   }
   session.Close();
+}
+
+bool CLogonService::OnSessionTicket(CPeerSession& session, const std::vector<BYTE>& data) const {
+  MissionTicket ticket{};
+  if (!ReadExact(data, ticket)) return false;
+  const auto user = m_Tickets.UserOf(ticket);
+  if (!user) return false;
+  session.SetUser(*user);
+  return true;
+}
+
+bool CLogonService::IsOwnRequest(const CPeerSession& session, const tagPeerUnit& unit) {
+  const WORD main = unit.head.wMainCmdID, sub = unit.head.wSubCmdID;
+  if (!NeedsSession(main, sub)) return true;
+  if (session.User() == 0) return false;
+  const auto sender = NamedSenderOf(main, sub, unit.data);
+  return !sender || *sender == session.User();
 }
 
 bool CLogonService::OnVersionCheck(CPeerSession& session, const std::vector<BYTE>& data) const {
@@ -198,6 +219,10 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
     AppendRecord(success, tagPacketItemHead{WORD(signature.size() * sizeof(WCHAR)), DTP_UNDER_WRITE});
     AppendText(success, signature);
   }
+  // The ticket first: the client may start other missions on the success.
+  session.SetUser(entry.userId);
+  const MissionTicket ticket = m_Tickets.Issue(entry.userId);
+  session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, ticket.data(), ticket.size());
   session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_SUCCESS, success.data(), success.size());
   SendGameList(session);
   const tagLogonFinish finish{};

@@ -19,6 +19,7 @@
 #include "service/CPeerSession.h"
 #include "service/CRecordService.h"
 #include "service/CSearchService.h"
+#include "service/CSessionTickets.h"
 #include "service/CSocietyService.h"
 #include "service/CStoreService.h"
 #include "service/CUserService.h"
@@ -52,6 +53,10 @@ public:
   void Serve(CPeerSession& session, int idleMs) const;
 
 private:
+  // A later link of a logged-on client: the ticket names its user.
+  bool OnSessionTicket(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // A lobby service's request is served only for the user of the link.
+  static bool IsOwnRequest(const CPeerSession& session, const tagPeerUnit& unit);
   bool OnVersionCheck(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnLogon(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnRegister(CPeerSession& session, const std::vector<BYTE>& data) const;
@@ -89,4 +94,5 @@ private:
   // The codes mailed and not used yet, by account.
   mutable std::mutex m_CodeLock;
   mutable std::map<std::u16string, DWORD> m_MailedCodes;
+  mutable CSessionTickets m_Tickets;
 };

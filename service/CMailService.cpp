@@ -52,6 +52,7 @@ bool CMailService::SendFailure(CPeerSession& session, const char16_t* text) cons
 }
 
 bool CMailService::OnList(CPeerSession& session, const std::vector<BYTE>& data) const {
+  // The record names the mailbox by nickname; it is always the link's own.
   struct {
     WCHAR szNickName[MAIL_NAME_LENGTH];
   } request{};
@@ -59,14 +60,9 @@ bool CMailService::OnList(CPeerSession& session, const std::vector<BYTE>& data) 
   std::vector<BYTE> list;
   {
     const auto lock = m_Database.Lock();
-    // Nicknames need not be unique: the mailbox is that of the first account
-    // with the name.
     CSqlStatement rows(m_Database.Handle(),
-                       (std::string(kMailHead) +
-                        "WHERE m.to_user = (SELECT user_id FROM accounts WHERE nickname = ?1 ORDER BY user_id LIMIT 1)"
-                        " ORDER BY m.mail_id DESC LIMIT 100")
-                           .c_str());
-    rows.Bind(1, RECORD_TEXT(request, szNickName));
+                       (std::string(kMailHead) + "WHERE m.to_user = ?1 ORDER BY m.mail_id DESC LIMIT 100").c_str());
+    rows.Bind(1, std::int64_t(session.User()));
     while (rows.Step()) AppendRecord(list, HeadOf(rows));
   }
   return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_LIST, list.data(), list.size());
@@ -78,8 +74,8 @@ bool CMailService::OnRead(CPeerSession& session, const std::vector<BYTE>& data) 
   std::vector<BYTE> mail;
   {
     const auto lock = m_Database.Lock();
-    CSqlStatement row(m_Database.Handle(), (std::string(kMailHead) + "WHERE m.mail_id = ?1").c_str());
-    if (row.Bind(1, mailId).Step()) {
+    CSqlStatement row(m_Database.Handle(), (std::string(kMailHead) + "WHERE m.mail_id = ?1 AND m.to_user = ?2").c_str());
+    if (row.Bind(1, mailId).Bind(2, std::int64_t(session.User())).Step()) {
       tagMailListItem head = HeadOf(row);
       head.cbReadFlag = 1;
       AppendRecord(mail, head);
@@ -120,7 +116,10 @@ bool CMailService::OnDelete(CPeerSession& session, const std::vector<BYTE>& data
   if (data.size() != 4) return false;
   {
     const auto lock = m_Database.Lock();
-    CSqlStatement(m_Database.Handle(), "DELETE FROM mail WHERE mail_id = ?1").Bind(1, std::int64_t(DwordOf(data))).Run();
+    CSqlStatement(m_Database.Handle(), "DELETE FROM mail WHERE mail_id = ?1 AND to_user = ?2")
+        .Bind(1, std::int64_t(DwordOf(data)))
+        .Bind(2, std::int64_t(session.User()))
+        .Run();
   }
   return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_DELETE, data.data(), data.size());
 }

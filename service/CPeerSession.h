@@ -40,6 +40,10 @@ public:
   void Cut() { m_bCut = true; }
   bool IsOpen() const { return m_nFd >= 0; }
   void SetUnitsPerSecond(int limit) { m_nUnitsPerSecond = limit; }
+  // The user who logged on, or showed his session ticket, on this link;
+  // 0 before that.
+  void SetUser(DWORD userId) { m_dwUser = userId; }
+  DWORD User() const { return m_dwUser; }
 
 private:
   int m_nFd;
@@ -47,6 +51,7 @@ private:
   std::atomic<bool> m_bCut{false};
   CUnitReader m_Reader;
   int m_nUnitsPerSecond = DEFAULT_UNITS_PER_SECOND;
+  DWORD m_dwUser = 0;
   int m_nUnitsThisSecond = 0;
   std::chrono::steady_clock::time_point m_SecondStart{};
 };

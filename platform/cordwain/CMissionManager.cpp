@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cordwain/MissionTicket.h"
 
 namespace {
 
@@ -178,7 +179,11 @@ std::vector<CMissionItem*> CMissionManager::TakeActiveItems() {
 }
 
 void CMissionManager::OnLinkConnected(int error) {
-  if (error == 0) WaitWhileIdle();
+  if (error == 0) {
+    WaitWhileIdle();
+    if (const auto ticket = MissionTicketOf(m_strCustomServer))
+      m_Link.Send(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, ticket->data(), WORD(ticket->size()));
+  }
   std::weak_ptr<int> life = m_pLife;
   std::vector<CMissionItem*> targets;
   if (error != 0) {
@@ -198,10 +203,16 @@ void CMissionManager::OnLinkConnected(int error) {
 
 bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD size) {
   if (head.wMainCmdID == MDM_MISSION_CONTROL) {
-    // The status comes unasked: it answers no request.
-    if (head.wSubCmdID != SUB_MISSION_SERVER_STATUS || size != 1) return false;
-    m_cbServerStatus = data[0];
-    return true;
+    // Both come unasked: they answer no request.
+    if (head.wSubCmdID == SUB_MISSION_SERVER_STATUS && size == 1) {
+      m_cbServerStatus = data[0];
+      return true;
+    }
+    if (head.wSubCmdID == SUB_MISSION_SESSION_TICKET && size == MISSION_TICKET_SIZE) {
+      KeepMissionTicket(m_strCustomServer, std::vector<BYTE>(data, data + size));
+      return true;
+    }
+    return false;
   }
   // Cleared before the items run: a request one of them sends now is owed
   // anew.

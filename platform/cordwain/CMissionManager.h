@@ -18,6 +18,9 @@
 //   ends quietly, when the server closes it or after IDLE_CLOSE_MS without
 //   traffic: its active items become inactive and are told nothing. The
 //   time stands still while the items handle a reply.
+// - The manager answers main command 0 itself: it keeps the server status
+//   and the session ticket a logon hands out, and shows that ticket first on
+//   every later link to the same server.
 // Apart from that activation, sink calls come from the UI loop, never from
 // inside these calls.
 
@@ -26,15 +29,12 @@
 #include <vector>
 
 #include "platform/cordwain/CMissionItem.h"
+#include "platform/cordwain/MissionControl.h"
 #include "platform/netharbor/CLoopTimer.h"
 #include "platform/netharbor/CStreamLink.h"
 
 // The logon server's port when the address text names none ("host:port").
 constexpr WORD MISSION_DEFAULT_PORT = 8300;
-// The main command the manager answers itself: sub 1 carries the server
-// status byte (1 = under maintenance).
-constexpr WORD MDM_MISSION_CONTROL = 0;
-constexpr WORD SUB_MISSION_SERVER_STATUS = 1;
 
 class CMissionManager : private IStreamLinkSink {
 public:

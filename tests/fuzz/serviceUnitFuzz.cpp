@@ -21,6 +21,7 @@
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
 #include "lobby/room/GameServerRecords.h"
+#include "lobby/shell/LogonRecords.h"
 #include "platform/netharbor/WireFormat.h"
 #include "platform/quilstone/CMD5.h"
 #include "service/CPeerSession.h"
@@ -120,9 +121,20 @@ void FeedReferee(const std::uint8_t* data, std::size_t size) {
 
 void FeedLogonServer(const std::uint8_t* data, std::size_t size) {
   static CAccountBook book;
+  static const bool ready = book.SetAccount(u"fuzz", u"fuzz-password", u"fuzz").has_value();
+  if (!ready) std::abort();
   static std::atomic<DWORD> online{0};
   static CLogonService logon(book, tagPeerRoom{1, 9000, u"127.0.0.1", u"room"}, online);
-  RunLink(std::vector<BYTE>(data, data + size), [](CPeerSession& session) { logon.Serve(session, 1000); });
+  // Logged on first, so that the bytes reach the lobby services too.
+  tagLogonAccounts request{};
+  request.dwPlazaVersion = VERSION_PLAZA;
+  const std::u16string digest = CMD5::PasswordDigest(u"fuzz-password");
+  std::memcpy(request.szPassword, digest.data(), digest.size() * sizeof(char16_t));
+  std::memcpy(request.szAccounts, u"fuzz", 4 * sizeof(char16_t));
+  std::vector<BYTE> bytes;
+  AppendUnit(bytes, MDM_GP_LOGON, SUB_GP_LOGON_ACCOUNTS, reinterpret_cast<const BYTE*>(&request), sizeof request);
+  bytes.insert(bytes.end(), data, data + size);
+  RunLink(bytes, [](CPeerSession& session) { logon.Serve(session, 1000); });
 }
 
 }  // namespace

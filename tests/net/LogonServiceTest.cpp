@@ -131,8 +131,20 @@ TEST(LogonService, AnswersTheListsEveryLogonAsksFor) {
     }
   }
   ASSERT_GT(goods[0], 0);
+  // The services answer a logged-on client: its logon leaves the ticket
+  // that the later links show.
+  const DWORD user = book.SetAccount(u"player", u"secret", u"棋手")->userId;
+  {
+    CLogonMissionManager manager;
+    RequestMission logon(SUB_GP_LOGON_ACCOUNTS, LogonRecord(u"player", u"secret"));
+    manager.InsertMissionItem(&logon);
+    manager.SetCustomServer(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_TRUE(manager.AvtiveMissionItem(&logon, false));
+    ASSERT_TRUE(PumpUntil([&]() { return !logon.replies.empty() && logon.replies.back().sub == SUB_GP_LOGON_FINISH; }));
+  }
+  const std::vector<BYTE> userBytes{BYTE(user), BYTE(user >> 8), BYTE(user >> 16), BYTE(user >> 24)};
   for (const Case& c : {Case{4, 502, 503, {1, 0, 0, 0, 0xE8, 3, 0, 0}, {}}, Case{7, 110, 110, std::vector<BYTE>(22, 0), {}},
-                        Case{14, 100, 100, {}, goods}, Case{14, 101, 101, {0, 0, 0, 0}, {}}}) {
+                        Case{14, 100, 100, {}, goods}, Case{14, 101, 101, userBytes, {}}}) {
     CLogonMissionManager manager;
     RequestMission mission(c.sub, c.request, c.main);
     manager.InsertMissionItem(&mission);

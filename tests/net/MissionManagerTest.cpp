@@ -269,6 +269,47 @@ TEST(LogonMissionManager, ServerStatusIsKeptForItsServer) {
   EXPECT_EQ(manager.GetServerStatus(), 0);
 }
 
+TEST(LogonMissionManager, TheSessionTicketOpensEveryLaterLinkToItsServerOnly) {
+  // The first link hands out a ticket; every link records its first unit.
+  std::mutex lock;
+  std::vector<tagPeerUnit> firstUnits;
+  const std::vector<BYTE> ticket(MISSION_TICKET_SIZE, 0x5A);
+  const auto script = [&](CPeerSession& session) {
+    tagPeerUnit unit;
+    if (!session.ReadUnit(unit, NET_WAIT_MS)) return;
+    bool first = false;
+    {
+      std::lock_guard guard(lock);
+      first = firstUnits.empty();
+      firstUnits.push_back(unit);
+    }
+    if (first) session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, ticket.data(), ticket.size());
+    if (unit.head.wMainCmdID == MDM_MISSION_CONTROL && !session.ReadUnit(unit, NET_WAIT_MS)) return;
+    session.SendUnit(4, 100);
+    session.Stall(NET_WAIT_MS);
+  };
+  CLoopbackServer server(script), otherServer(script);
+  const auto ask = [](const std::u16string& address) {
+    CMissionManager manager;
+    TestMission mission(4, 1, 100);
+    manager.InsertMissionItem(&mission);
+    manager.SetCustomServer(address.c_str());
+    ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false));
+    ASSERT_TRUE(PumpUntil([&]() { return !mission.replies.empty(); }));
+    EXPECT_EQ(mission.replies, std::vector<WORD>{100}) << "the ticket answers no request";
+  };
+  ask(ServerText(server.GetPort()));
+  ask(ServerText(server.GetPort()));
+  ask(ServerText(otherServer.GetPort()));
+  std::lock_guard guard(lock);
+  ASSERT_EQ(firstUnits.size(), 3u);
+  EXPECT_EQ(firstUnits[0].head.wMainCmdID, 4) << "no ticket before the server gave one";
+  EXPECT_EQ(firstUnits[1].head.wMainCmdID, MDM_MISSION_CONTROL);
+  EXPECT_EQ(firstUnits[1].head.wSubCmdID, SUB_MISSION_SESSION_TICKET);
+  EXPECT_EQ(firstUnits[1].data, ticket);
+  EXPECT_EQ(firstUnits[2].head.wMainCmdID, 4) << "another server never sees the ticket";
+}
+
 TEST(MissionManager, DestroyedItemIsForgotten) {
   CMissionManager manager;
   {

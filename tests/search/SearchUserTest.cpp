@@ -16,7 +16,8 @@
 #include "tests/lobby/GameListRecordsFor.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
-#include "tests/service/RawClient.h"
+#include "platform/cordwain/MissionTicket.h"
+#include "tests/service/ServiceLogon.h"
 #include "tests/shellsvc/ServicePeer.h"
 #include "lobby/room/GameServerRecords.h"
 #include "platform/quilstone/CMD5.h"
@@ -513,6 +514,9 @@ TEST_F(RemoteSearchTest, TheServiceFindsWhoIsInItsRoomsAndNamesTheRoom) {
 
   const std::u16string address = std::u16string(u"127.0.0.1:") + CString::FromUtf8(std::to_string(logonServer.GetPort())).GetString();
   CGlobalServer::SetLastServerName(address.c_str());
+  // The own client logged on: its missions show the ticket.
+  RawClient own(logonServer.GetPort());
+  KeepMissionTicket(address, LogOnLink(own, u"faraway", u"pw-far"));
   Open();
   MakeMember(1);
   search->Click(CDlgSearchUser::IDC_REMOTE_SEARCH);

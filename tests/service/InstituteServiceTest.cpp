@@ -41,7 +41,7 @@ protected:
     Join(plain, SECOND, SOCIETY_ROLE_MEMBER);
     Run("UPDATE institutes SET resident_id = ?2, resident_since = strftime('%s', 'now') WHERE institute_id = ?1", HELD,
         SECOND);
-    link = LogonLink();
+    link = LogonLink(chief);
   }
   void Society(DWORD id, const std::u16string& name, DWORD chiefId, std::int64_t fund) {
     const auto lock = service->database.Lock();
@@ -53,8 +53,9 @@ protected:
     Run("UPDATE accounts SET society_id = ?2 WHERE user_id = ?1", userId, societyId);
     Run("UPDATE accounts SET society_role = ?2 WHERE user_id = ?1", userId, role);
   }
-  // The sub of the reply to one request of main 4.
+  // The sub of the reply to one request of main 4, sent by the user it names.
   WORD Ask(WORD sub, const std::vector<BYTE>& request) {
+    LogOnAsSenderOf(*link, MDM_GP_SOCIETY, sub, request);
     EXPECT_TRUE(link->SendUnit(MDM_GP_SOCIETY, sub, request));
     return link->WaitOneOf(MDM_GP_SOCIETY, {sub, SUB_GP_SOCIETY_FAILURE, SUB_GP_SOCIETY_SUCCESS});
   }
@@ -304,6 +305,7 @@ TEST_F(InstituteServiceTest, ADismissedOrMergedSocietyLeavesItsInstituteAndTakes
   Run("UPDATE societies SET merge_inviter = ?2 WHERE society_id = ?1", THIRD, FIRST);
   tagSocietyAcceptMerge accept{third, THIRD, FIRST, {}};
   SET_RECORD_TEXT(accept, szPassword, CMD5::PasswordDigest(u"pw-third"));
+  LogOnAs(*link, third);
   EXPECT_TRUE(link->SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_ACCEPT_MERGE, Bytes(accept)));
   ASSERT_EQ(link->WaitOneOf(MDM_GP_SOCIETY, {SUB_GP_SOCIETY_MERGED, SUB_GP_SOCIETY_FAILURE}), SUB_GP_SOCIETY_MERGED);
   EXPECT_EQ(Fund(FIRST), 18000 + 9000);
@@ -311,6 +313,7 @@ TEST_F(InstituteServiceTest, ADismissedOrMergedSocietyLeavesItsInstituteAndTakes
   EXPECT_EQ(Resident(HELD), SECOND);
 
   // The dismissed resident's institute is free.
+  LogOnAs(*link, chief);
   EXPECT_TRUE(link->SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_DISMISS, Bytes(tagSocietyPair{FIRST, chief})));
   ASSERT_EQ(link->WaitOneOf(MDM_GP_SOCIETY, {SUB_GP_SOCIETY_DISMISS, SUB_GP_SOCIETY_FAILURE}), SUB_GP_SOCIETY_DISMISS);
   EXPECT_EQ(Resident(FREE), 0);
@@ -329,8 +332,8 @@ TEST_F(InstituteServiceTest, ARecordOfTheWrongSizeEndsOnlyItsOwnLink) {
       {"long departure", SUB_GP_SOCIETY_QUIT_INSTITUTE, 13},
   };
   for (const auto& c : sizes) {
-    auto hostile = LogonLink();
-    ASSERT_TRUE(hostile->SendUnit(MDM_GP_SOCIETY, c.sub, std::vector<BYTE>(c.size))) << c.name;
+    auto hostile = LogonLink(chief);
+    ASSERT_TRUE(hostile->SendUnit(MDM_GP_SOCIETY, c.sub, FromSender(MDM_GP_SOCIETY, c.sub, c.size, chief))) << c.name;
     EXPECT_TRUE(hostile->WaitClosed()) << c.name;
   }
   EXPECT_EQ(Apply(HELD, FIRST, chief, 4000), SUB_GP_SOCIETY_APPLY_INSTITUTE);
@@ -342,7 +345,7 @@ TEST_F(InstituteServiceTest, OffersAndResidencesLastAcrossARestart) {
   ASSERT_EQ(Apply(FREE, THIRD, third, 2000), SUB_GP_SOCIETY_APPLY_INSTITUTE);
   link.reset();
   Restart();
-  link = LogonLink();
+  link = LogonLink(chief);
   const tagInstituteInfo held = Institute(HELD);
   EXPECT_EQ(DWORD{held.dwLeadingSocietyID}, FIRST);
   EXPECT_EQ(INT64{held.lApplyFee}, 4000);

@@ -126,11 +126,15 @@ TEST_F(LectureServiceTest, AdministratorsAnnounceChangeAndCancelLecturesEverybod
 
 class UserSearchTest : public ServiceRunTest {
 protected:
+  void SetUp() override {
+    ServiceRunTest::SetUp();
+    searcher = AddAccount(u"searcher", u"寻人者");
+  }
   std::vector<tagRemoteSearchRecord> Search(DWORD userId, const std::u16string& part) {
     CMD_GP_C_SearchUser request{};
     request.dwGameID = userId;
     SET_RECORD_TEXT(request, szNickName, part);
-    auto link = LogonLink();
+    auto link = LogonLink(searcher);
     EXPECT_TRUE(link->SendUnit(MDM_GP_REMOTE_SEARCH, SUB_GP_C_SEARCH_USER, Bytes(request)));
     EXPECT_TRUE(link->WaitUnit(MDM_GP_REMOTE_SEARCH, SUB_GP_S_SEARCH_USER));
     const WORD count = Record<WORD>(link->last);
@@ -145,6 +149,8 @@ protected:
     for (const tagRemoteSearchRecord& record : found) ids.push_back(record.dwGameID);
     return ids;
   }
+  // Logged on to the logon server only, never in a room.
+  DWORD searcher = 0;
 };
 
 TEST_F(UserSearchTest, FindsTheUsersInTheRoomByIdOrByAPartOfTheNickname) {
@@ -195,7 +201,7 @@ TEST_F(UserSearchTest, AReplyHoldsAtMostSixteenUsers) {
   }
   EXPECT_EQ(Search(0, u"同名").size(), MAX_REMOTE_SEARCH_RECORDS);
   // A request of the wrong size ends the link.
-  auto link = LogonLink();
+  auto link = LogonLink(searcher);
   ASSERT_TRUE(link->SendUnit(MDM_GP_REMOTE_SEARCH, SUB_GP_C_SEARCH_USER, {1, 2, 3}));
   EXPECT_TRUE(link->WaitClosed());
 }

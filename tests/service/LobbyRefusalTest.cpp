@@ -31,6 +31,16 @@ public:
   }
   // The next unit, or false when the link closed or stayed quiet.
   bool Next(tagPeerUnit& unit) { return m_Session.ReadUnit(unit, PEER_IDLE_MS); }
+  // Logs on as the account of the fixture's password; what follows acts for it.
+  bool LogOn(const std::u16string& account) {
+    if (!Send(MDM_GP_LOGON, SUB_GP_LOGON_ACCOUNTS, LogonRequest(account, u"pw-" + account))) return false;
+    for (tagPeerUnit unit; Next(unit);) {
+      if (unit.head.wMainCmdID != MDM_GP_LOGON) continue;
+      if (unit.head.wSubCmdID == SUB_GP_LOGON_FAILURE) return false;
+      if (unit.head.wSubCmdID == SUB_GP_LOGON_FINISH) return true;
+    }
+    return false;
+  }
   bool IsClosedByService() {
     tagPeerUnit unit;
     return !m_Session.ReadUnit(unit, PEER_IDLE_MS) && !m_Session.IsOpen();
@@ -66,9 +76,11 @@ struct tagAskedAnswer {
 
 class LobbyRefusalTest : public LobbyServiceFixture {
 protected:
-  // Sends each request in turn on one link and checks each reply's command.
-  void ExpectEachAnswered(const std::vector<tagAskedAnswer>& cases) {
+  // Sends each request in turn on one link, logged on as the account, and
+  // checks each reply's command.
+  void ExpectEachAnswered(const std::u16string& account, const std::vector<tagAskedAnswer>& cases) {
     RawLink link(server.GetPort());
+    ASSERT_TRUE(link.LogOn(account));
     for (const tagAskedAnswer& c : cases) {
       ASSERT_TRUE(link.Send(c.main, c.sub, c.data)) << c.name;
       tagPeerUnit unit;
@@ -84,43 +96,88 @@ TEST_F(LobbyRefusalTest, ARecordOfTheWrongSizeEndsThatLinkOnly) {
   const struct {
     const char* name;
     WORD main, sub;
-    std::vector<BYTE> data;
+    std::size_t size;
   } cases[] = {
-      {"short mail list", MDM_GP_MAIL, SUB_GP_MAIL_LIST, std::vector<BYTE>(21)},
-      {"long mail read", MDM_GP_MAIL, SUB_GP_MAIL_READ, std::vector<BYTE>(5)},
-      {"short mail send", MDM_GP_MAIL, SUB_GP_MAIL_SEND, std::vector<BYTE>(329)},
-      {"short delete", MDM_GP_MAIL, SUB_GP_MAIL_DELETE, std::vector<BYTE>(3)},
-      {"short rank list", MDM_GP_RANK, SUB_GP_RANK_LIST, std::vector<BYTE>(8)},
-      {"goods with data", MDM_GP_PROPERTY, SUB_GP_PROPERTY_LIST, std::vector<BYTE>(1)},
-      {"short package", MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, std::vector<BYTE>(3)},
-      {"short buy", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, std::vector<BYTE>(12)},
-      {"long use", MDM_GP_PROPERTY, SUB_GP_PROPERTY_USE, std::vector<BYTE>(13)},
-      {"short own society", MDM_GP_SOCIETY, SUB_GP_SOCIETY_MINE, std::vector<BYTE>(3)},
-      {"long society list", MDM_GP_SOCIETY, SUB_GP_SOCIETY_LIST, std::vector<BYTE>(9)},
-      {"short creation", MDM_GP_SOCIETY, SUB_GP_SOCIETY_CREATE, std::vector<BYTE>(153)},
-      {"notice without its text", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, std::vector<BYTE>(136)},
-      {"notice of an odd size", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, std::vector<BYTE>(141)},
-      {"notice too long", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, std::vector<BYTE>(394)},
-      {"institutes with data", MDM_GP_SOCIETY, SUB_GP_SOCIETY_INSTITUTES, std::vector<BYTE>(1)},
-      {"short own records", MDM_GP_MANUAL, SUB_GP_QUERY_OWN_MANUALS, std::vector<BYTE>(5)},
-      {"short lookup", MDM_GP_MANUAL, SUB_GP_QUERY_USER_MANUALS, std::vector<BYTE>(26)},
-      {"short record", MDM_GP_MANUAL, SUB_GP_QUERY_MANUAL, std::vector<BYTE>(7)},
-      {"short password change", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_LOGON_PASS, std::vector<BYTE>(135)},
-      {"profile change without its head", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_INDIVIDUAL, std::vector<BYTE>(6)},
-      {"short face upload", MDM_GP_USER_SERVICE, SUB_GP_CUSTOM_FACE_INFO, std::vector<BYTE>(9220)},
-      {"long face download", MDM_GP_USER_SERVICE, SUB_GP_DOWNLOAD_FACE, std::vector<BYTE>(5)},
-      {"signature of an odd size", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_UNDER_WRITE, std::vector<BYTE>(7)},
-      {"signature too long", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_UNDER_WRITE, std::vector<BYTE>(70)},
+      {"short mail list", MDM_GP_MAIL, SUB_GP_MAIL_LIST, 21},
+      {"long mail read", MDM_GP_MAIL, SUB_GP_MAIL_READ, 5},
+      {"short mail send", MDM_GP_MAIL, SUB_GP_MAIL_SEND, 329},
+      {"short delete", MDM_GP_MAIL, SUB_GP_MAIL_DELETE, 3},
+      {"short rank list", MDM_GP_RANK, SUB_GP_RANK_LIST, 8},
+      {"goods with data", MDM_GP_PROPERTY, SUB_GP_PROPERTY_LIST, 1},
+      {"short package", MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, 3},
+      {"short buy", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, 12},
+      {"long use", MDM_GP_PROPERTY, SUB_GP_PROPERTY_USE, 13},
+      {"short own society", MDM_GP_SOCIETY, SUB_GP_SOCIETY_MINE, 3},
+      {"long society list", MDM_GP_SOCIETY, SUB_GP_SOCIETY_LIST, 9},
+      {"short creation", MDM_GP_SOCIETY, SUB_GP_SOCIETY_CREATE, 153},
+      {"notice without its text", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, 136},
+      {"notice of an odd size", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, 141},
+      {"notice too long", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, 394},
+      {"institutes with data", MDM_GP_SOCIETY, SUB_GP_SOCIETY_INSTITUTES, 1},
+      {"short own records", MDM_GP_MANUAL, SUB_GP_QUERY_OWN_MANUALS, 5},
+      {"short lookup", MDM_GP_MANUAL, SUB_GP_QUERY_USER_MANUALS, 26},
+      {"short record", MDM_GP_MANUAL, SUB_GP_QUERY_MANUAL, 7},
+      {"short password change", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_LOGON_PASS, 135},
+      {"profile change without its head", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_INDIVIDUAL, 6},
+      {"short face upload", MDM_GP_USER_SERVICE, SUB_GP_CUSTOM_FACE_INFO, 9220},
+      {"long face download", MDM_GP_USER_SERVICE, SUB_GP_DOWNLOAD_FACE, 5},
+      {"signature of an odd size", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_UNDER_WRITE, 7},
+      {"signature too long", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_UNDER_WRITE, 70},
   };
   RawLink bystander(server.GetPort());
+  ASSERT_TRUE(bystander.LogOn(u"own"));
   for (const auto& c : cases) {
     RawLink hostile(server.GetPort());
-    ASSERT_TRUE(hostile.Send(c.main, c.sub, c.data)) << c.name;
+    ASSERT_TRUE(hostile.LogOn(u"own")) << c.name;
+    ASSERT_TRUE(hostile.Send(c.main, c.sub, FromSender(c.main, c.sub, c.size, own))) << c.name;
     EXPECT_TRUE(hostile.IsClosedByService()) << c.name;
     ASSERT_TRUE(bystander.Send(MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, Bytes(own))) << c.name;
     tagPeerUnit unit;
     ASSERT_TRUE(bystander.Next(unit)) << c.name;
     EXPECT_EQ(unit.head.wSubCmdID, SUB_GP_PROPERTY_PACKAGE) << c.name;
+  }
+}
+
+TEST_F(LobbyRefusalTest, RequestsActOnlyForTheUserWhoLoggedOnOrShowedHisTicket) {
+  const DWORD own = AddAccount(u"own", u"自己");
+  const DWORD other = AddAccount(u"other", u"别人");
+  Run("INSERT INTO mail (to_user, from_user, from_name, title, body, sent) VALUES (?1, ?2, '别人', 't', 'b', 0)", own, other);
+  const std::int64_t mailId = Count("SELECT mail_id FROM mail WHERE to_user = ?1", own);
+  const auto answered = [](RawLink& link, WORD main, WORD sub, const std::vector<BYTE>& data) {
+    tagPeerUnit unit;
+    return link.Send(main, sub, data) && link.Next(unit) ? unit.head.wSubCmdID : WORD(0);
+  };
+  {
+    RawLink anonymous(server.GetPort());
+    ASSERT_TRUE(anonymous.Send(MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, Bytes(own)));
+    EXPECT_TRUE(anonymous.IsClosedByService()) << "a service request before any logon";
+  }
+  {
+    RawLink link(server.GetPort());
+    ASSERT_TRUE(link.LogOn(u"other"));
+    EXPECT_EQ(answered(link, MDM_GP_MAIL, SUB_GP_MAIL_READ, Bytes(DWORD(mailId))), SUB_GP_MAIL_FAILURE)
+        << "another user's mail reads as gone";
+    EXPECT_EQ(answered(link, MDM_GP_MAIL, SUB_GP_MAIL_DELETE, Bytes(DWORD(mailId))), SUB_GP_MAIL_DELETE);
+    EXPECT_EQ(answered(link, MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, Bytes(other)), SUB_GP_PROPERTY_PACKAGE);
+    ASSERT_TRUE(link.Send(MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, Bytes(own)));
+    EXPECT_TRUE(link.IsClosedByService()) << "a request naming another user";
+  }
+  EXPECT_EQ(Count("SELECT read FROM mail WHERE mail_id = ?1", mailId), 0) << "still there, unread";
+  RawClient logon(server.GetPort());
+  std::vector<BYTE> ticket = LogOnLink(logon, u"own", u"pw-own");
+  ASSERT_EQ(ticket.size(), std::size_t(MISSION_TICKET_SIZE));
+  {
+    RawLink later(server.GetPort());
+    ASSERT_TRUE(later.Send(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, ticket));
+    EXPECT_EQ(answered(later, MDM_GP_MAIL, SUB_GP_MAIL_READ, Bytes(DWORD(mailId))), SUB_GP_MAIL_READ);
+    ASSERT_TRUE(later.Send(MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, Bytes(other)));
+    EXPECT_TRUE(later.IsClosedByService()) << "a ticket acts for its own user only";
+  }
+  ticket[0] ^= 1;
+  for (const std::vector<BYTE>& wrong : {ticket, std::vector<BYTE>(ticket.begin(), ticket.end() - 1)}) {
+    RawLink forged(server.GetPort());
+    ASSERT_TRUE(forged.Send(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, wrong));
+    EXPECT_TRUE(forged.IsClosedByService()) << "a ticket the service never issued, or a piece of one";
   }
 }
 
@@ -137,19 +194,19 @@ TEST_F(LobbyRefusalTest, RefusedRequestsGetTheFailureReplyAndChangeNothing) {
       {"none at all", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, buy(18, 0, own), SUB_GP_PROPERTY_FAILURE},
       {"more than a purchase holds", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, buy(18, 11, own), SUB_GP_PROPERTY_FAILURE},
       {"goods not on offer", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, buy(80, 1, own), SUB_GP_PROPERTY_FAILURE},
-      {"an unknown buyer", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, buy(18, 1, own + 77), SUB_GP_PROPERTY_FAILURE},
       {"more than owned", MDM_GP_PROPERTY, SUB_GP_PROPERTY_USE, use(17, 2, own), SUB_GP_PROPERTY_FAILURE},
       {"a prop not owned", MDM_GP_PROPERTY, SUB_GP_PROPERTY_USE, use(11, 1, own), SUB_GP_PROPERTY_FAILURE},
       {"a prop that has no use", MDM_GP_PROPERTY, SUB_GP_PROPERTY_USE, use(18, 1, own), SUB_GP_PROPERTY_FAILURE},
       {"an unknown mail read", MDM_GP_MAIL, SUB_GP_MAIL_READ, Bytes(DWORD(4242)), SUB_GP_MAIL_FAILURE},
   };
-  ExpectEachAnswered(cases);
+  ExpectEachAnswered(u"own", cases);
   EXPECT_EQ(Count("SELECT ingots FROM accounts WHERE user_id = ?1", own), 9);
   EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", own), 50);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM purchases WHERE ?1", 1), 0);
   EXPECT_EQ(Count("SELECT count FROM packages WHERE user_id = ?1", own), 1);
   // A mail to an unknown nickname is refused with a text.
   RawLink link(server.GetPort());
+  ASSERT_TRUE(link.LogOn(u"own"));
   tagMailSendRequest send{};
   send.dwUserID = own;
   std::memcpy(send.szReceiver, u"无人", 4);
@@ -183,29 +240,32 @@ TEST_F(LobbyRefusalTest, SocietiesRefuseWhatTheRolesAndFundsDoNotAllow) {
   takenName.dwUserID = DWORD(Count("SELECT user_id FROM accounts WHERE account = 'rich' AND ?1", 1));
   const struct {
     const char* name;
+    const char16_t* as;
     WORD sub;
     std::vector<BYTE> data;
   } cases[] = {
-      {"joining a second society", SUB_GP_SOCIETY_APPLY, Bytes(tagSocietyPair{2, member})},
-      {"applying to no society", SUB_GP_SOCIETY_APPLY, Bytes(tagSocietyPair{99, poorCreate.dwUserID})},
-      {"founding while a member", SUB_GP_SOCIETY_CREATE, Bytes(create)},
-      {"founding without the silver", SUB_GP_SOCIETY_CREATE, Bytes(poorCreate)},
-      {"founding under a taken name", SUB_GP_SOCIETY_CREATE, Bytes(takenName)},
-      {"a member approving", SUB_GP_SOCIETY_APPROVE, Bytes(tagSocietyTriple{member, 1, other})},
-      {"approving one who has a society", SUB_GP_SOCIETY_APPROVE, Bytes(tagSocietyTriple{chief, 1, other})},
-      {"approving one who never applied", SUB_GP_SOCIETY_APPROVE, Bytes(tagSocietyTriple{chief, 1, poorCreate.dwUserID})},
-      {"the chief leaving", SUB_GP_SOCIETY_QUIT, Bytes(tagSocietyPair{1, chief})},
-      {"leaving a society not one's own", SUB_GP_SOCIETY_QUIT, Bytes(tagSocietyPair{2, member})},
-      {"a member dismissing", SUB_GP_SOCIETY_DISMISS, Bytes(tagSocietyPair{1, member})},
-      {"donating above the silver", SUB_GP_SOCIETY_DONATE, Bytes(tagSocietyDonate{1, member, 101})},
-      {"donating nothing", SUB_GP_SOCIETY_DONATE, Bytes(tagSocietyDonate{1, member, 0})},
-      {"donating to another society", SUB_GP_SOCIETY_DONATE, Bytes(tagSocietyDonate{2, member, 10})},
-      {"a member reading the applicants", SUB_GP_SOCIETY_APPLICANTS, Bytes(tagSocietyPair{1, member})},
-      {"an outsider reading the fund", SUB_GP_SOCIETY_FUNDS, Bytes(tagSocietyPair{1, other})},
-      {"an unknown society", SUB_GP_SOCIETY_INFO, Bytes(tagSocietyInfoRequest{4242, {}})},
+      {"joining a second society", u"member", SUB_GP_SOCIETY_APPLY, Bytes(tagSocietyPair{2, member})},
+      {"applying to no society", u"poor", SUB_GP_SOCIETY_APPLY, Bytes(tagSocietyPair{99, poorCreate.dwUserID})},
+      {"founding while a member", u"chief", SUB_GP_SOCIETY_CREATE, Bytes(create)},
+      {"founding without the silver", u"poor", SUB_GP_SOCIETY_CREATE, Bytes(poorCreate)},
+      {"founding under a taken name", u"rich", SUB_GP_SOCIETY_CREATE, Bytes(takenName)},
+      {"a member approving", u"member", SUB_GP_SOCIETY_APPROVE, Bytes(tagSocietyTriple{member, 1, other})},
+      {"approving one who has a society", u"chief", SUB_GP_SOCIETY_APPROVE, Bytes(tagSocietyTriple{chief, 1, other})},
+      {"approving one who never applied", u"chief", SUB_GP_SOCIETY_APPROVE,
+       Bytes(tagSocietyTriple{chief, 1, poorCreate.dwUserID})},
+      {"the chief leaving", u"chief", SUB_GP_SOCIETY_QUIT, Bytes(tagSocietyPair{1, chief})},
+      {"leaving a society not one's own", u"member", SUB_GP_SOCIETY_QUIT, Bytes(tagSocietyPair{2, member})},
+      {"a member dismissing", u"member", SUB_GP_SOCIETY_DISMISS, Bytes(tagSocietyPair{1, member})},
+      {"donating above the silver", u"member", SUB_GP_SOCIETY_DONATE, Bytes(tagSocietyDonate{1, member, 101})},
+      {"donating nothing", u"member", SUB_GP_SOCIETY_DONATE, Bytes(tagSocietyDonate{1, member, 0})},
+      {"donating to another society", u"member", SUB_GP_SOCIETY_DONATE, Bytes(tagSocietyDonate{2, member, 10})},
+      {"a member reading the applicants", u"member", SUB_GP_SOCIETY_APPLICANTS, Bytes(tagSocietyPair{1, member})},
+      {"an outsider reading the fund", u"other", SUB_GP_SOCIETY_FUNDS, Bytes(tagSocietyPair{1, other})},
+      {"an unknown society", u"member", SUB_GP_SOCIETY_INFO, Bytes(tagSocietyInfoRequest{4242, {}})},
   };
   RawLink link(server.GetPort());
   for (const auto& c : cases) {
+    ASSERT_TRUE(link.LogOn(c.as)) << c.name;
     ASSERT_TRUE(link.Send(MDM_GP_SOCIETY, c.sub, c.data)) << c.name;
     tagPeerUnit unit;
     ASSERT_TRUE(link.Next(unit)) << c.name;
@@ -250,7 +310,7 @@ TEST_F(LobbyRefusalTest, RecordsAndUserServicesRefuseWhatTheAccountsDoNotAllow) 
        Bytes(tagSystemFaceRequest{99, own}), SUB_GP_OPERATE_FAILURE},
       {"no custom face to download", MDM_GP_USER_SERVICE, SUB_GP_DOWNLOAD_FACE, Bytes(other), SUB_GP_DOWNLOAD_FACE_NONE},
   };
-  ExpectEachAnswered(cases);
+  ExpectEachAnswered(u"own", cases);
   EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", own), 199);
   EXPECT_TRUE(book.Check(u"own", CMD5::PasswordDigest(u"pw-own")));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM accounts WHERE nickname = '别人' AND ?1", 1), 1);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cordwain/MissionTicket.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "service/CAccountBook.h"
@@ -18,6 +19,7 @@
 #include "service/CSqlStatement.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/service/ServiceLogon.h"
 
 namespace lobbyservice {
 
@@ -30,15 +32,25 @@ class LobbyServiceFixture : public ::testing::Test {
 protected:
   LobbyServiceFixture() { CGlobalServer::SetLastServerName(LoopbackAddressOf(server.GetPort()).c_str()); }
 
-  // An account of the service, made the client's own user when own is set.
+  // An account of the service, made the client's own user when own is set:
+  // logged on, with the session ticket the client's missions show.
   DWORD AddAccount(const std::u16string& account, const std::u16string& nickname, bool own = false) {
     const DWORD id = book.SetAccount(account, u"pw-" + account, nickname)->userId;
     if (own) {
       tagGlobalUserData* user = userInfo.GetGlobalUserData();
       user->dwUserID = id;
       std::memcpy(user->szNickName, nickname.data(), nickname.size() * 2);
+      LogOnAsOwn(account);
     }
     return id;
+  }
+  // Logs on as an account added here: the client's missions act for it from
+  // now on.
+  void LogOnAsOwn(const std::u16string& account) {
+    RawClient link(server.GetPort());
+    std::vector<BYTE> ticket = LogOnLink(link, account, u"pw-" + account);
+    EXPECT_FALSE(ticket.empty()) << "the service refused the logon of the own account";
+    KeepMissionTicket(LoopbackAddressOf(server.GetPort()), std::move(ticket));
   }
   // The one integer a query with one parameter gives (-1 when no row).
   std::int64_t Count(const char* sql, std::int64_t parameter) {

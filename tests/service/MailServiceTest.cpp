@@ -10,7 +10,7 @@
 #include "service/CLoopbackServer.h"
 #include "service/DemoOutfit.h"
 #include "service/RecordFields.h"
-#include "tests/service/RawClient.h"
+#include "tests/service/ServiceLogon.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ protected:
     bob = book.SetAccount(u"bob", u"pw-bob", u"鲍勃")->userId;
     DemoOutfit::Equip(book.Database(), alice);
   }
-  std::vector<tagMailListItem> List(RawClient& client, const std::u16string& nickname) {
+  // Logs the link on as the account and lists its mailbox.
+  std::vector<tagMailListItem> List(RawClient& client, const std::u16string& account, const std::u16string& nickname) {
+    EXPECT_FALSE(LogOnLink(client, account, u"pw-" + account).empty());
     EXPECT_TRUE(client.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_LIST, Text(nickname, MAIL_NAME_LENGTH)));
     EXPECT_TRUE(client.WaitUnit(MDM_GP_MAIL, SUB_GP_MAIL_LIST));
     EXPECT_EQ(client.last.size() % sizeof(tagMailListItem), 0u);
@@ -69,7 +71,7 @@ protected:
 TEST_F(MailServiceTest, MailIsListedReadSentAndDeleted) {
   RawClient client(server.GetPort());
   // The demo account's welcome mail, unread, from the system.
-  auto heads = List(client, u"爱丽丝");
+  auto heads = List(client, u"alice", u"爱丽丝");
   ASSERT_EQ(heads.size(), 1u);
   EXPECT_EQ(+heads[0].cbMailKind, MAIL_KIND_SYSTEM);
   EXPECT_EQ(+heads[0].cbReadFlag, 0);
@@ -79,7 +81,7 @@ TEST_F(MailServiceTest, MailIsListedReadSentAndDeleted) {
   tagMailRead read{};
   ASSERT_TRUE(ReadExact(client.last, read));
   EXPECT_FALSE(RECORD_TEXT(read, szBody).empty());
-  EXPECT_EQ(+List(client, u"爱丽丝")[0].cbReadFlag, 1);
+  EXPECT_EQ(+List(client, u"alice", u"爱丽丝")[0].cbReadFlag, 1);
 
   // Alice writes to Bob; an unknown receiver gets the failure.
   std::vector<BYTE> letter = Dword(alice);
@@ -96,17 +98,18 @@ TEST_F(MailServiceTest, MailIsListedReadSentAndDeleted) {
   std::memcpy(&failure, client.last.data(), std::min(sizeof failure, client.last.size()));
   EXPECT_FALSE(RECORD_TEXT(failure, szText).empty());
 
-  heads = List(client, u"鲍勃");
+  heads = List(client, u"bob", u"鲍勃");
   ASSERT_EQ(heads.size(), 1u);
   EXPECT_EQ(+heads[0].cbMailKind, MAIL_KIND_PLAYER);
   EXPECT_EQ(RECORD_TEXT(heads[0], szSender), u"爱丽丝");
   ASSERT_TRUE(client.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_DELETE, Dword(heads[0].dwMailID)));
   ASSERT_TRUE(client.WaitUnit(MDM_GP_MAIL, SUB_GP_MAIL_DELETE));
-  EXPECT_TRUE(List(client, u"鲍勃").empty());
+  EXPECT_TRUE(List(client, u"bob", u"鲍勃").empty());
 
+  ASSERT_FALSE(LogOnLink(client, u"alice", u"pw-alice").empty());
   ASSERT_TRUE(client.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_DELETE_ALL, Dword(alice)));
   ASSERT_TRUE(client.WaitUnit(MDM_GP_MAIL, SUB_GP_MAIL_DELETE_ALL));
-  EXPECT_TRUE(List(client, u"爱丽丝").empty());
+  EXPECT_TRUE(List(client, u"alice", u"爱丽丝").empty());
 
   // A request of the wrong size ends the link.
   ASSERT_TRUE(client.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_READ, {1, 2}));

@@ -51,11 +51,12 @@ protected:
     if (mail.m_hWnd != nullptr) mail.DestroyWindow();
     PumpPendingMessages();
   }
-  void BecomeOwnUser(DWORD id, const std::u16string& nickname) {
+  void BecomeOwnUser(const std::u16string& account, DWORD id, const std::u16string& nickname) {
     tagGlobalUserData* user = userInfo.GetGlobalUserData();
     *user = tagGlobalUserData{};
     user->dwUserID = id;
     std::memcpy(user->szNickName, nickname.data(), nickname.size() * 2);
+    LogOnAsOwn(account);
   }
   int Rows() { return mail.GetMailListCtrl().GetItemCount(); }
 
@@ -75,7 +76,7 @@ TEST_F(MailboxDialogTest, AMailIsSentListedReadAndDeleted) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM mail WHERE to_user = ?1 AND read = 0", reader), 1);
   EXPECT_EQ(Count("SELECT from_user FROM mail WHERE to_user = ?1", reader), writer);
 
-  BecomeOwnUser(reader, u"读信人");
+  BecomeOwnUser(u"reader", reader, u"读信人");
   mail.Click(IDC_MAIL_BACK);
   mail.QueryMailList();
   ASSERT_TRUE(PumpUntil([&] { return Rows() == 1; }));

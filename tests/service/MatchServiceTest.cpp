@@ -42,7 +42,8 @@ protected:
   // The logon server's answer to one request of main 9: the sub of the
   // first of the answers that came, its data kept in last.
   WORD Ask(WORD sub, const std::vector<BYTE>& request, std::initializer_list<WORD> answers) {
-    auto link = LogonLink();
+    auto link = std::make_unique<RawClient>(service->logonServer.GetPort());
+    LogOnAsSenderOf(*link, MDM_GP_MATCH, sub, request);
     EXPECT_TRUE(link->SendUnit(MDM_GP_MATCH, sub, request));
     const WORD found = link->WaitOneOf(MDM_GP_MATCH, answers);
     last = link->last;
@@ -60,7 +61,7 @@ protected:
   }
   std::u16string LastText() const { return TextAt(last, 0); }
   tagMatchInfo Info(DWORD matchId) {
-    auto link = LogonLink();
+    auto link = LogonLink(player);
     EXPECT_TRUE(link->SendUnit(MDM_GP_MATCH, SUB_GP_MATCH_INFO, Bytes(tagMatchRequest{matchId, player})));
     EXPECT_TRUE(link->WaitUnit(MDM_GP_MATCH, SUB_GP_MATCH_INFO));
     return Record<tagMatchInfo>(link->last);
@@ -222,7 +223,7 @@ TEST_F(MatchServiceTest, SignUpChargesTheFeeAndRefusesWhatTheMatchDoesNotAllow) 
   EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 700);
 
   // The player list names him, then its end names the match.
-  auto link = LogonLink();
+  auto link = LogonLink(player);
   ASSERT_TRUE(link->SendUnit(MDM_GP_MATCH, SUB_GP_MATCH_PLAYERS, Bytes(tagMatchRequest{open, player})));
   ASSERT_TRUE(link->WaitUnit(MDM_GP_MATCH, SUB_GP_MATCH_PLAYERS));
   ASSERT_EQ(link->last.size(), sizeof(DWORD) + sizeof(tagMatchPlayerListItem));

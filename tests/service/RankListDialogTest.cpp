@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(RankListDialogTest, EachTabOrdersTheAccountsByItsRanking) {
-  const DWORD rich = AddAccount(u"rich", u"富翁");
+  const DWORD rich = AddAccount(u"rich", u"富翁", true);
   const DWORD strong = AddAccount(u"strong", u"高手");
   const DWORD busy = AddAccount(u"busy", u"常客");
   Run("UPDATE accounts SET silver = ?2 WHERE user_id = ?1", rich, 5000000000LL);

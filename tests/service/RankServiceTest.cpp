@@ -10,7 +10,7 @@
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
-#include "tests/service/RawClient.h"
+#include "tests/service/ServiceLogon.h"
 
 namespace {
 
@@ -42,6 +42,7 @@ TEST(RankService, RanksPlayersByTheAskedOrderAndNamesTheRanksItSends) {
   CLogonService service(book, tagPeerRoom{1, 9000, u"127.0.0.1", u"room"}, online);
   CLoopbackServer server([&service](CPeerSession& session) { service.Serve(session, WAIT_MS); });
   RawClient client(server.GetPort());
+  ASSERT_FALSE(LogOnLink(client, u"ann", u"pw-123456").empty());
 
   struct Case {
     const char* name;

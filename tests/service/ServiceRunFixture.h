@@ -28,7 +28,7 @@
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
 #include "service/RoomKinds.h"
-#include "tests/service/RawClient.h"
+#include "tests/service/ServiceLogon.h"
 
 namespace servicerun {
 
@@ -146,7 +146,21 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return service->online.load() == count;
   }
-  std::unique_ptr<RawClient> LogonLink() { return std::make_unique<RawClient>(service->logonServer.GetPort()); }
+  // A link to the logon server on which the user is logged on.
+  std::unique_ptr<RawClient> LogonLink(DWORD userId) {
+    auto link = std::make_unique<RawClient>(service->logonServer.GetPort());
+    LogOnAs(*link, userId);
+    return link;
+  }
+  void LogOnAs(RawClient& link, DWORD userId) {
+    const std::u16string account = service->book.FindByUserId(userId)->account;
+    EXPECT_FALSE(LogOnLink(link, account, u"pw-" + account).empty()) << "the logon of user " << userId;
+  }
+  // Logs the link on as the user a lobby request names as its sender; a
+  // request that names none leaves the link as it is.
+  void LogOnAsSenderOf(RawClient& link, WORD main, WORD sub, const std::vector<BYTE>& request) {
+    if (const auto sender = NamedSenderOf(main, sub, request)) LogOnAs(link, *sender);
+  }
 
   std::unique_ptr<tagRunningService> service;
 

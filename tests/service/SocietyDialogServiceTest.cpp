@@ -69,6 +69,7 @@ protected:
     user.lSilver = silver;
     user.dwSocietyID = DWORD(Count("SELECT society_id FROM accounts WHERE user_id = ?1", id));
     user.cbSocietyRole = BYTE(Count("SELECT society_role FROM accounts WHERE user_id = ?1", id));
+    LogOnAsOwn(book.FindByUserId(id)->account);
     if (dialog.m_hWnd != nullptr) dialog.ResetRequestBlock();
   }
   // A society in the database with its chief.

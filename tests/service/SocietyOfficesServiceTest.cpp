@@ -31,7 +31,9 @@ protected:
     Run("UPDATE accounts SET society_role = ?2 WHERE user_id = ?1", userId, role);
   }
   // The sub of the reply to one request of main 4.
+  // The link acts for the user the request names.
   WORD Ask(RawClient& link, WORD sub, const std::vector<BYTE>& request) {
+    LogOnAsSenderOf(link, MDM_GP_SOCIETY, sub, request);
     EXPECT_TRUE(link.SendUnit(MDM_GP_SOCIETY, sub, request));
     return link.WaitOneOf(MDM_GP_SOCIETY, {sub, SUB_GP_SOCIETY_FAILURE, SUB_GP_SOCIETY_SUCCESS, SUB_GP_SOCIETY_ROLE_SET,
                                            SUB_GP_SOCIETY_MERGED, SUB_GP_SOCIETY_LOGO_MISSING});
@@ -97,7 +99,7 @@ TEST_F(SocietyOfficesTest, WhatTheRolesFundAndPasswordDoNotAllowIsRefused) {
       {"accepting an invitation never made", SUB_GP_SOCIETY_ACCEPT_MERGE, accept(other, SECOND, u"pw-other")},
       {"refusing an invitation never made", SUB_GP_SOCIETY_REFUSE_MERGE, Bytes(tagSocietyTriple{other, SECOND, FIRST})},
   };
-  auto link = LogonLink();
+  auto link = LogonLink(chief);
   for (const auto& c : cases) EXPECT_EQ(Ask(*link, c.sub, c.request), SUB_GP_SOCIETY_FAILURE) << c.name;
   EXPECT_EQ(Count("SELECT COUNT(*) FROM societies WHERE name IN ('甲社', '乙社') AND ?1", 1), 2);
   EXPECT_EQ(Count("SELECT level FROM societies WHERE society_id = ?1", FIRST), 1);
@@ -126,14 +128,14 @@ TEST_F(SocietyOfficesTest, WhatTheRolesFundAndPasswordDoNotAllowIsRefused) {
       {"short acceptance", SUB_GP_SOCIETY_ACCEPT_MERGE, 77}, {"long refusal", SUB_GP_SOCIETY_REFUSE_MERGE, 13},
   };
   for (const auto& c : sizes) {
-    auto hostile = LogonLink();
-    ASSERT_TRUE(hostile->SendUnit(MDM_GP_SOCIETY, c.sub, std::vector<BYTE>(c.size))) << c.name;
+    auto hostile = LogonLink(chief);
+    ASSERT_TRUE(hostile->SendUnit(MDM_GP_SOCIETY, c.sub, FromSender(MDM_GP_SOCIETY, c.sub, c.size, chief))) << c.name;
     EXPECT_TRUE(hostile->WaitClosed()) << c.name;
   }
 }
 
 TEST_F(SocietyOfficesTest, LogosRolesAndBoardsLastAcrossARestart) {
-  auto link = LogonLink();
+  auto link = LogonLink(chief);
   const std::vector<BYTE> logo = Logo(manager, 0x5A);
   ASSERT_EQ(Ask(*link, SUB_GP_SOCIETY_UPLOAD_LOGO, logo), SUB_GP_SOCIETY_UPLOAD_LOGO);
   EXPECT_EQ(DWORD{Record<tagSocietyLogoUploaded>(link->last).dwLogoID}, 1u);
@@ -143,7 +145,7 @@ TEST_F(SocietyOfficesTest, LogosRolesAndBoardsLastAcrossARestart) {
   link.reset();
   Restart();
 
-  link = LogonLink();
+  link = LogonLink(chief);
   ASSERT_EQ(Ask(*link, SUB_GP_SOCIETY_LOGO, Bytes(FIRST)), SUB_GP_SOCIETY_LOGO);
   const tagSocietyLogo fetched = Record<tagSocietyLogo>(link->last);
   EXPECT_EQ(fetched.dwSocietyID, FIRST);

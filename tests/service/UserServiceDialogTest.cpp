@@ -96,7 +96,7 @@ TEST_F(UserServiceDialogTest, TheProfilePageReadsTheSecurityEmail) {
 }
 
 TEST_F(UserServiceDialogTest, TheDownloadQueueGetsUploadedFacesAndHearsOfMissingOnes) {
-  const DWORD artist = AddAccount(u"artist", u"画家");
+  const DWORD artist = AddAccount(u"artist", u"画家", true);
   const DWORD plain = AddAccount(u"plain", u"素人");
   // The artist's upload, as the face window sends it.
   tagCustomFaceRequest upload{};

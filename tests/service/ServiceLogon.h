@@ -1,0 +1,44 @@
+#pragma once
+// Logs a test's raw link on to the service as the client's logon does, so
+// that the lobby requests on it act for that account.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lobby/shell/LogonRecords.h"
+#include "platform/cordwain/MissionControl.h"
+#include "platform/quilstone/CMD5.h"
+#include "service/MissionSender.h"
+#include "tests/service/RawClient.h"
+
+// The logon record (main MDM_GP_LOGON, sub SUB_GP_LOGON_ACCOUNTS).
+inline std::vector<BYTE> LogonRequest(const std::u16string& account, const std::u16string& password) {
+  tagLogonAccounts request{};
+  request.dwPlazaVersion = VERSION_PLAZA;
+  const std::u16string digest = CMD5::PasswordDigest(password);
+  std::memcpy(request.szPassword, digest.data(), std::min(digest.size(), std::size_t(LEN_MD5 - 1)) * 2);
+  std::memcpy(request.szAccounts, account.data(), std::min(account.size(), std::size_t(LEN_ACCOUNTS - 1)) * 2);
+  std::vector<BYTE> bytes(sizeof request);
+  std::memcpy(bytes.data(), &request, sizeof request);
+  return bytes;
+}
+
+// The session ticket the service handed out; empty when the logon failed.
+inline std::vector<BYTE> LogOnLink(RawClient& link, const std::u16string& account, const std::u16string& password) {
+  if (!link.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_ACCOUNTS, LogonRequest(account, password))) return {};
+  if (link.WaitEither(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, MDM_GP_LOGON, SUB_GP_LOGON_FAILURE) != 1) return {};
+  std::vector<BYTE> ticket = link.last;
+  if (!link.WaitUnit(MDM_GP_LOGON, SUB_GP_LOGON_FINISH)) return {};
+  return ticket;
+}
+
+// Zeros of the size, with the sender's id where the request names him: a
+// malformed request from a logged-on user.
+inline std::vector<BYTE> FromSender(WORD main, WORD sub, std::size_t size, DWORD sender) {
+  std::vector<BYTE> data(size);
+  const auto offset = SenderOffsetOf(main, sub);
+  if (offset && *offset + sizeof sender <= size) std::memcpy(data.data() + *offset, &sender, sizeof sender);
+  return data;
+}
