@@ -1,7 +1,7 @@
 // A game's record: two players play a game to its end; one of them saves
 // it from his game window as a ".lib" and a ".cm" file and opens the ".lib"
 // again at a table he publishes as its operator; in the record browser the
-// players find the game the service keeps and replay it.
+// players find the game the service keeps, replay it and save it again.
 
 #include <algorithm>
 #include <fstream>
@@ -28,6 +28,7 @@ constexpr long IDC_NICKNAME = 1058;
 constexpr long IDC_TO_START = 1220;
 constexpr long IDC_ONE_FORWARD = 1224;
 constexpr long IDC_RECORD_LIST = 1227;
+constexpr long IDC_BROWSER_SAVE = 1216;
 constexpr long IDC_RECORD_INFORMATION = 1125;
 constexpr long IDC_BROWSER_BOARD = 10;
 // Cells of a record list row after "item", its rectangle and selection.
@@ -72,6 +73,19 @@ std::vector<std::vector<int>> Shown(const std::vector<BoardStone>& stones) {
   for (const BoardStone& stone : stones) shown.push_back({stone.x, stone.y, stone.kind, stone.number});
   std::sort(shown.begin(), shown.end());
   return shown;
+}
+
+// The game as a ".lib" file holds it: the header of version 3.4, an empty
+// node since the first stone is off the centre, then a node per move.
+std::vector<unsigned char> LibraryBytes() {
+  std::vector<unsigned char> lib = {0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF, 3, 4};
+  lib.insert(lib.end(), 10, 0xFF);
+  lib.insert(lib.end(), {0, 0});
+  const std::vector<unsigned char> entries = MoveEntries();
+  for (std::size_t at = 0; at < entries.size(); at += 3) {
+    lib.insert(lib.end(), {static_cast<unsigned char>(entries[at + 1] * 16 + entries[at] + 1), 0});
+  }
+  return lib;
 }
 
 std::vector<unsigned char> FileBytes(const std::string& path) {
@@ -156,13 +170,7 @@ TEST_F(RecordJourney, ASavedRecordIsOnDiskAndOpensAgainAtAPublishedTable) {
   const std::string libPath = m_first->Folder() + "/game.lib";
   const std::string cmPath = m_first->Folder() + "/game.cm";
   const std::vector<unsigned char> entries = MoveEntries();
-  std::vector<unsigned char> lib = {0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF, 3, 4};
-  lib.insert(lib.end(), 10, 0xFF);
-  // The first stone is off the centre: an empty node comes before it.
-  lib.insert(lib.end(), {0, 0});
-  for (std::size_t at = 0; at < entries.size(); at += 3) {
-    lib.insert(lib.end(), {static_cast<unsigned char>(entries[at + 1] * 16 + entries[at] + 1), 0});
-  }
+  const std::vector<unsigned char> lib = LibraryBytes();
   ASSERT_TRUE(SaveRecord(*m_first, libPath));
   ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return FileBytes(libPath).size() == lib.size(); }))
       << "the .lib holds " << FileBytes(libPath).size() << " bytes";
@@ -239,6 +247,13 @@ TEST_F(RecordJourney, TheBrowserListsTheGameFromTheServiceAndReplaysIt) {
   ASSERT_TRUE(ClickChild(*m_second, *browser, IDC_ONE_FORWARD));
   EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return ShownStep(*m_second, *board) == 2; }))
       << "step " << ShownStep(*m_second, *board);
+
+  // The browser saves the game it shows as the game window does.
+  const std::string libPath = m_second->Folder() + "/browsed.lib";
+  ASSERT_TRUE(ClickChild(*m_second, *browser, IDC_BROWSER_SAVE));
+  ASSERT_TRUE(ChooseFile(*m_second, "Save As", libPath));
+  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return FileBytes(libPath) == LibraryBytes(); }))
+      << "the browser's .lib holds " << Hex(FileBytes(libPath));
 
   // The first player looks up the second's games, which costs silver.
   const long long silverBefore = SilverOf("first01");
