@@ -175,6 +175,20 @@ bool ClickOwnPanelButton(HallmoorProcess& player, OwnPanelButton button) {
   return ClickMainButton(player, static_cast<long>(button), IDC_USER_INFO_CTRL, "own-user panel");
 }
 
+bool PublishDefaultGame(HallmoorProcess& player) {
+  constexpr long IDC_ROOM_MENU = 1233;
+  constexpr long IDC_PUBLISH = 1022;
+  WindowQuery roomMenu;
+  roomMenu.id = IDC_ROOM_MENU;
+  if (!player.ClickWhenReady(roomMenu)) return StepFailed("no room menu button");
+  if (!ChooseMenuItem(player, "直播习题竞猜管理")) return false;
+  const auto publish = WaitForTopWindow(player, "发布游戏");
+  if (!publish) return StepFailed("no publishing dialog");
+  if (!ClickChild(player, *publish, IDC_PUBLISH)) return false;
+  return HallmoorProcess::WaitUntil([&] { return !player.Refresh(*publish); }) ||
+         StepFailed("the publishing dialog stayed");
+}
+
 bool ClickNavigation(HallmoorProcess& player, Navigation button) {
   return ClickMainButton(player, static_cast<long>(button), -1, "navigation");
 }

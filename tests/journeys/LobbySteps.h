@@ -50,6 +50,10 @@ bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname);
 // The buttons of the own-user panel in the main window.
 enum class OwnPanelButton : long { TreasureBox = 100, Friends = 101, Mail = 102, Settings = 103 };
 bool ClickOwnPanelButton(HallmoorProcess& player, OwnPanelButton button);
+// In the room, as an operator: publishes a game from the room's menu with
+// the publishing dialog's defaults (a live broadcast, "比赛直播") and waits
+// for the dialog to go.
+bool PublishDefaultGame(HallmoorProcess& player);
 // The main window's navigation buttons.
 enum class Navigation : long {
   WebSite = 500, Society = 501, RankList = 502, Records = 503, Matches = 504, Lectures = 505, Store = 506, Gifts = 507

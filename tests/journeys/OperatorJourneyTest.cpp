@@ -11,9 +11,7 @@
 
 namespace {
 
-constexpr long IDC_ROOM_MENU = 1233;
 constexpr long IDC_TABLE_LIST = 1281;
-constexpr long IDC_PUBLISH = 1022;
 // The game view's operator button, and the operation dialog's controls.
 constexpr long IDC_OPERATE = 141;
 constexpr long IDC_DESCRIPTION = 362;
@@ -65,13 +63,7 @@ TEST_F(OperatorJourney, AnAdministratorRenamesClosesTheBettingAndEndsAPublishedG
 
   // The publishing dialog's defaults: a live broadcast, "比赛直播", on the
   // first free table.
-  WindowQuery roomMenu;
-  roomMenu.id = IDC_ROOM_MENU;
-  ASSERT_TRUE(admin.ClickWhenReady(roomMenu));
-  ASSERT_TRUE(ChooseMenuItem(admin, "直播习题竞猜管理"));
-  const auto publish = WaitForTopWindow(admin, "发布游戏");
-  ASSERT_TRUE(publish);
-  ASSERT_TRUE(ClickChild(admin, *publish, IDC_PUBLISH));
+  ASSERT_TRUE(PublishDefaultGame(admin));
   ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return TableListShows(admin, "比赛直播"); }));
 
   ASSERT_NO_FATAL_FAILURE(SeatBoth());

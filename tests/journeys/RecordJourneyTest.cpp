@@ -18,9 +18,6 @@ constexpr long IDC_FILE_NAME = 0x0480;
 // The record-title dialog.
 constexpr long IDC_RECORD_TITLE = 1067;
 constexpr long IDC_RECORD_SAVE = 1142;
-// The room's menu button and the publish dialog's button.
-constexpr long IDC_ROOM_MENU = 1233;
-constexpr long IDC_PUBLISH = 1022;
 // The record browser.
 constexpr long IDC_MY_RECORDS = 1213;
 constexpr long IDC_FIND_RECORDS = 1214;
@@ -194,14 +191,7 @@ TEST_F(RecordJourney, ASavedRecordIsOnDiskAndOpensAgainAtAPublishedTable) {
   // From the room he publishes a game, which takes the next free table;
   // he sits at it and, as its operator, opens the saved record there.
   ASSERT_TRUE(ShowViewTab(*m_first, ORDINARY_ROOM));
-  WindowQuery roomMenu;
-  roomMenu.id = IDC_ROOM_MENU;
-  ASSERT_TRUE(m_first->ClickWhenReady(roomMenu));
-  ASSERT_TRUE(ChooseMenuItem(*m_first, "直播习题竞猜管理"));
-  const auto publish = WaitForTopWindow(*m_first, "发布游戏");
-  ASSERT_TRUE(publish);
-  ASSERT_TRUE(ClickChild(*m_first, *publish, IDC_PUBLISH));
-  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return !m_first->Refresh(*publish); }));
+  ASSERT_TRUE(PublishDefaultGame(*m_first));
   ASSERT_TRUE(SitDown(*m_first, 1, 0));
   ASSERT_TRUE(BoardStones(*m_first).empty());
   ASSERT_TRUE(ClickGameButton(*m_first, GameButton::ManagerEdit));
