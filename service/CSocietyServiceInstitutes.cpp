@@ -148,7 +148,8 @@ bool CSocietyService::OnInstituteInfo(CPeerSession& session, const std::vector<B
     info.dwLeadingSocietyID = DWORD(query.Integer(5));
     info.cbGameRule = BYTE(query.Integer(6));
     info.lApplyFee = query.Integer(7);
-    info.wResidentDays = WORD(std::min<std::int64_t>(query.Integer(8), 0xFFFF));
+    // A clock set back counts no days.
+    info.wResidentDays = WORD(std::clamp<std::int64_t>(query.Integer(8), 0, 0xFFFF));
     info.dwLastResidentID = DWORD(query.Integer(9));
     info.dwLastChallengerID = DWORD(query.Integer(10));
     info.dwMatchID = DWORD(query.Integer(11));

@@ -296,6 +296,10 @@ TEST_F(InstituteServiceTest, AResidentGainsTheDailyFundAndHonourOnceForEachWhole
   EXPECT_EQ(Fund(SECOND), 6500);
   EXPECT_EQ(Count("SELECT honour FROM societies WHERE society_id = ?1", SECOND), 67);
   EXPECT_EQ(Fund(FIRST), 20000);
+  // A residence that starts after the clock (set back) counts no days.
+  Run("UPDATE institutes SET resident_since = strftime('%s', 'now') + ?2 WHERE institute_id = ?1", HELD, 2 * DAY);
+  EXPECT_EQ(WORD{Institute(HELD).wResidentDays}, 0);
+  EXPECT_EQ(Fund(SECOND), 6500);
 }
 
 TEST_F(InstituteServiceTest, ADismissedOrMergedSocietyLeavesItsInstituteAndTakesItsOfferBack) {
