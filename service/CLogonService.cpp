@@ -37,7 +37,8 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
       m_User(accounts),
       m_Faces(accounts.Database()),
       m_Rooms{{std::move(room), &onlineCount}},
-      m_Search(accounts.Database(), KIND_ID) {}
+      m_Search(accounts.Database(), KIND_ID),
+      m_Tickets(accounts.Database()) {}
 
 void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount) {
   m_Rooms.push_back({std::move(room), &onlineCount});
@@ -221,8 +222,8 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
   }
   // The ticket first: the client may start other missions on the success.
   session.SetUser(entry.userId);
-  const MissionTicket ticket = m_Tickets.Issue(entry.userId);
-  session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, ticket.data(), ticket.size());
+  if (const auto ticket = m_Tickets.Issue(entry.userId))
+    session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, ticket->data(), ticket->size());
   session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_SUCCESS, success.data(), success.size());
   SendGameList(session);
   const tagLogonFinish finish{};

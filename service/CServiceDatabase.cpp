@@ -227,6 +227,12 @@ const char* const kSchemaSteps[] = {
     "  amount INTEGER NOT NULL,"
     "  leftover INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX open_bets_by_table ON open_bets(server_id, table_id);",
+    // 8: the logon server's session tickets, by digest.
+    "CREATE TABLE session_tickets ("
+    "  digest BLOB PRIMARY KEY,"
+    "  user_id INTEGER NOT NULL,"
+    "  issued INTEGER NOT NULL);"
+    "CREATE INDEX session_tickets_by_user ON session_tickets(user_id);",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 
