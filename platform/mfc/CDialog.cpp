@@ -33,14 +33,39 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   return CreateFromTemplate(templateId, owner);
 }
 
+namespace {
+
+// The owner of a modal dialog without a parent: the main window, or the
+// shown window it owns that is active now, so that the dialog stays above
+// the window the user works in.
+CWnd* ModalOwnerOf(CWnd* main) {
+  if (!main || !::IsWindow(main->m_hWnd)) return nullptr;
+  const HWND active = ::GetActiveWindow();
+  if (!active || !::IsWindowVisible(active)) return main;
+  for (HWND window = active; window; window = ::GetWindow(window, GW_OWNER)) {
+    if (window != main->m_hWnd) continue;
+    CWnd* owner = CWnd::FromHandle(active);
+    return owner ? owner : main;
+  }
+  return main;
+}
+
+}  // namespace
+
 INT_PTR CDialog::DoModal() {
-  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  CWnd* main = AfxGetMainWnd();
+  CWnd* parent = m_pParentWnd ? m_pParentWnd : ModalOwnerOf(main);
   m_modal = true;
   if (!CreateFromTemplate(m_nIDTemplate, parent)) {
     m_modal = false;
     return -1;
   }
+  // The dialog disables its owner; an owner other than the main window
+  // leaves the main window to be disabled here.
+  const bool disabledMain = !m_pParentWnd && parent && parent != main && main->IsWindowEnabled();
+  if (disabledMain) main->EnableWindow(FALSE);
   const INT_PTR result = ::RunModalDialog(m_hWnd);
+  if (disabledMain && ::IsWindow(main->m_hWnd)) main->EnableWindow(TRUE);
   m_modal = false;
   if (m_hWnd) DestroyWindow();
   return result;

@@ -190,6 +190,47 @@ TEST_F(ControlTest, DialogsOfAnOwnedWindowBelongToThatWindow) {
   Pump();
 }
 
+// A modal dialog without a parent belongs to the active window among the
+// main window and those it owns, and keeps all of them from input while it
+// runs: a click on the window it came from cannot put that window above it.
+TEST_F(ControlTest, AModalDialogWithoutParentBelongsToTheActiveWindowAndDisablesTheMainWindow) {
+  CWinApp app;
+  app.m_pMainWnd = &host;
+  CWnd storeWindow, strangerWindow;
+  ASSERT_TRUE(storeWindow.CreateEx(0, nullptr, u"store", WS_POPUP | WS_VISIBLE, 120, 120, 300, 200, host, nullptr));
+  ASSERT_TRUE(
+      strangerWindow.CreateEx(0, nullptr, u"stranger", WS_POPUP | WS_VISIBLE, 500, 120, 300, 200, nullptr, nullptr));
+  const HWND store = storeWindow.m_hWnd;
+  const HWND stranger = strangerWindow.m_hWnd;
+  struct Case {
+    HWND active;
+    HWND owner;
+  } cases[] = {{store, store}, {host.m_hWnd, host.m_hWnd}, {stranger, host.m_hWnd}};
+  for (const Case& c : cases) {
+    SetActiveWindow(c.active);
+    ASSERT_EQ(GetActiveWindow(), c.active);
+    CDlgName dialog(nullptr);
+    HWND owner = nullptr;
+    bool mainEnabled = true, storeEnabled = true;
+    PostTaskToUiThread([&] {
+      owner = GetWindow(dialog.m_hWnd, GW_OWNER);
+      mainEnabled = host.IsWindowEnabled();
+      storeEnabled = IsWindowEnabled(store);
+    });
+    PushModalAnswer(IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(owner, c.owner);
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_EQ(storeEnabled, c.owner != store);
+    EXPECT_TRUE(host.IsWindowEnabled());
+    EXPECT_TRUE(IsWindowEnabled(store));
+  }
+  app.m_pMainWnd = nullptr;
+  storeWindow.DestroyWindow();
+  strangerWindow.DestroyWindow();
+  Pump();
+}
+
 TEST_F(ControlTest, AFailedValidationKeepsTheDialogOpen) {
   class CDlgNumber : public CDialog {
   public:

@@ -1,6 +1,7 @@
 // Under a window manager: the program's windows are its clients where the
 // program has them, a window stays above the window that owns it when that
-// one is clicked, and a click activates the window it lands on.
+// one is clicked, a click on a window under a modal dialog leaves the
+// dialog active, and keys reach the window the manager shows active.
 
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
@@ -9,7 +10,9 @@ namespace {
 
 constexpr const char* MAIN_CAPTION = "Kestrimo";
 constexpr const char* STORE_CAPTION = "道具商店";
+constexpr const char* NUMBER_CAPTION = "请输入数字";
 constexpr long IDC_HALL_MESSAGE = 1300;
+constexpr long IDC_STORE_ITEM_FIRST = 1430;
 
 class WindowManagerJourney : public JourneyTest {
 protected:
@@ -93,7 +96,7 @@ bool ClickBeside(HallmoorProcess& player, const ProbeRect& target, const ProbeRe
   return StepFailed("no corner of the window is free");
 }
 
-TEST_F(WindowManagerJourney, AnOwnedWindowStaysAboveItsOwnerAndActivationFollowsClicks) {
+TEST_F(WindowManagerJourney, OwnedWindowsStayAboveTheirOwnersAndAModalDialogKeepsTheKeys) {
   ASSERT_TRUE(Service().AddAccount("buyer01", "Buyer", "secret123"));
   ASSERT_TRUE(Service().Start());
   HallmoorProcess& buyer = AddPlayer("buyer");
@@ -122,6 +125,33 @@ TEST_F(WindowManagerJourney, AnOwnedWindowStaysAboveItsOwnerAndActivationFollows
   EXPECT_TRUE(StackedAbove(buyer, *store, *main));
   // A click on the store makes it active again.
   ASSERT_TRUE(ClickBeside(buyer, store->rect, ProbeRect{}));
+  ASSERT_TRUE(ManagedAndActive(buyer, *store));
+
+  // A prop asks for the number in a modal dialog above the store.
+  ASSERT_TRUE(ClickChild(buyer, *store, IDC_STORE_ITEM_FIRST));
+  const auto number = WaitForTopWindow(buyer, NUMBER_CAPTION);
+  ASSERT_TRUE(number);
+  ASSERT_TRUE(ManagedAndActive(buyer, *number));
+  EXPECT_TRUE(StackedAbove(buyer, *number, *store));
+  // The store and the main window wait under it: clicked, they hand the
+  // activation on, and the keys go to the dialog.
+  ASSERT_TRUE(ClickBeside(buyer, store->rect, number->rect));
+  ASSERT_TRUE(ManagedAndActive(buyer, *number));
+  EXPECT_TRUE(StackedAbove(buyer, *number, *store));
+  ASSERT_TRUE(ClickBeside(buyer, hall->rect, store->rect));
+  ASSERT_TRUE(ManagedAndActive(buyer, *number));
+  EXPECT_TRUE(StackedAbove(buyer, *number, *store));
+  buyer.Input().Type("2\n");
+  std::optional<ProbeWindow> done;
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return (done = FindMessageBox(buyer, "购买成功!")).has_value(); }));
+  ASSERT_TRUE(ManagedAndActive(buyer, *done));
+  EXPECT_TRUE(StackedAbove(buyer, *done, *store));
+  buyer.Input().Key("Return");
+  ASSERT_TRUE(buyer.WaitForNoWindow(WindowQuery{.text = done->text, .parent = "0"}));
+  const auto bought = Service().Database().Query(
+      "SELECT p.count FROM purchases p JOIN accounts a ON a.user_id = p.user_id WHERE a.account = ?", {"buyer01"});
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(bought[0][0], "2");
   ASSERT_TRUE(ManagedAndActive(buyer, *store));
 }
 
