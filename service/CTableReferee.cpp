@@ -222,6 +222,10 @@ bool CTableReferee::OnUndoRequest(WORD chair, const std::vector<BYTE>& data) {
 bool CTableReferee::OnUndoAnswer(WORD chair, const std::vector<BYTE>& data, DWORD nowMs) {
   CMD_C_UndoAnswer answer{};
   if (!ReadExact(data, answer)) return false;
+  if (m_wUndoAsker == NO_CHAIR && IsLecturer(chair)) {
+    if (answer.cbAgree != 0) TakeBack(answer.cbMoveNumber, chair, nowMs);
+    return true;
+  }
   if (!m_bPlaying || m_wUndoAsker == NO_CHAIR || chair == m_wUndoAsker || answer.cbMoveNumber != m_cbUndoTo) return true;
   const WORD asker = m_wUndoAsker;
   m_wUndoAsker = NO_CHAIR;
@@ -229,16 +233,25 @@ bool CTableReferee::OnUndoAnswer(WORD chair, const std::vector<BYTE>& data, DWOR
     Send(SUB_S_UNDO_FAILE, CMD_S_UndoFaile{m_wTableId, 2}, asker);
     return true;
   }
-  const WORD steps = WORD(m_Logic.GetTotalStepCount() - m_cbUndoTo);
-  if (!m_Logic.Undo(steps)) return true;
-  ++m_cbUndoCount[asker];
+  if (TakeBack(m_cbUndoTo, asker, nowMs)) ++m_cbUndoCount[asker];
+  return true;
+}
+
+bool CTableReferee::TakeBack(BYTE moveNumber, WORD asker, DWORD nowMs) {
+  if (moveNumber >= m_Logic.GetTotalStepCount()) return false;
+  const WORD steps = WORD(m_Logic.GetTotalStepCount() - moveNumber);
+  if (!m_Logic.Undo(steps)) return false;
   // Black makes the odd moves: the next one is move m + 1.
-  const WORD next = m_cbUndoTo % 2 == 0 ? m_Rule.wBlackChair : Other(m_Rule.wBlackChair);
+  const WORD next = moveNumber % 2 == 0 ? m_Rule.wBlackChair : Other(m_Rule.wBlackChair);
   if (m_wCurrent < CHAIR_COUNT) m_dwClock[m_wCurrent] = TimeLeft(m_wCurrent, nowMs);
   m_wCurrent = next;
   m_dwTurnStart = m_dwLastMove = nowMs;
   Send(SUB_S_UNDO_RESULT, CMD_S_UndoResult{m_wTableId, {m_dwClock[0], m_dwClock[1]}, 0, asker, next, steps});
   return true;
+}
+
+bool CTableReferee::IsLecturer(WORD chair) const {
+  return m_bPlaying && m_Rule.cbGameMode == GAME_MODE_LECTURE && chair == m_Rule.wBlackChair;
 }
 
 bool CTableReferee::OnDrawAnswer(WORD chair, const std::vector<BYTE>& data) {
@@ -253,6 +266,10 @@ bool CTableReferee::OnDrawAnswer(WORD chair, const std::vector<BYTE>& data) {
 
 bool CTableReferee::OnCancelAnswer(WORD chair, const std::vector<BYTE>& data) {
   if (data.size() != 1) return false;
+  if (m_wCancelAsker == NO_CHAIR && IsLecturer(chair)) {
+    if (data[0] != 0) Finish(NO_CHAIR, 0, true);
+    return true;
+  }
   if (!m_bPlaying || m_wCancelAsker == NO_CHAIR || chair == m_wCancelAsker) return true;
   const WORD asker = m_wCancelAsker;
   m_wCancelAsker = NO_CHAIR;

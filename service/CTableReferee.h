@@ -93,6 +93,12 @@ private:
   bool OnAddTime(WORD chair, const std::vector<BYTE>& data, DWORD nowMs);
   bool OnUndoRequest(WORD chair, const std::vector<BYTE>& data);
   bool OnUndoAnswer(WORD chair, const std::vector<BYTE>& data, DWORD nowMs);
+  // Takes the moves after moveNumber back for asker; the next move is
+  // moveNumber + 1.
+  bool TakeBack(BYTE moveNumber, WORD asker, DWORD nowMs);
+  // The lecturer plays Black and steps back and ends the lecture himself,
+  // with the answers to requests nobody made.
+  bool IsLecturer(WORD chair) const;
   bool OnDrawAnswer(WORD chair, const std::vector<BYTE>& data);
   bool OnCancelAnswer(WORD chair, const std::vector<BYTE>& data);
   bool OnTimeOut(WORD chair, DWORD nowMs);

@@ -276,6 +276,44 @@ TEST(TableReferee, AnIdleLectureEndsOnlyWhenTheRefereesClockAgrees) {
   EXPECT_TRUE(referee.IsPlaying());
 }
 
+TEST(TableReferee, TheLecturerStepsBackAndEndsTheLectureWithoutAsking) {
+  tagGameRuleInfo lecture = Rule(TIME_MODE_NONE, 10);
+  lecture.cbGameMode = GAME_MODE_LECTURE;
+  CTableReferee referee(TABLE);
+  referee.Start(lecture, 0);
+  referee.TakeOutgoing();
+  DWORD now = 0;
+  PlayStones(referee, 4, now);
+  // Only the lecturer (Black's chair) steps back unasked, and only with a yes.
+  const std::vector<BYTE> backToOne{1, 1};
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_ANSWER, backToOne, now));
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {1, 0}, now));
+  EXPECT_TRUE(referee.TakeOutgoing().empty());
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, backToOne, now));
+  const auto result = Record<CMD_S_UndoResult>(Only(referee, SUB_S_UNDO_RESULT));
+  EXPECT_EQ(result.wUndoSteps, 3);
+  EXPECT_EQ(result.wNextUser, 1) << "move 2 is White's";
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {1, 1}, now));
+  EXPECT_TRUE(referee.TakeOutgoing().empty()) << "nothing after move 1 is left to take";
+  // The other chair's unasked yes ends nothing; the lecturer's ends it for nobody.
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_CANCEL_ANSWER, {1}, now));
+  EXPECT_TRUE(referee.IsPlaying());
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_CANCEL_ANSWER, {1}, now));
+  const auto outcome = referee.TakeOutcome();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_TRUE(outcome->cancelled);
+
+  // In a game an unasked answer changes nothing.
+  referee.Start(Rule(TIME_MODE_NONE, 10), 0);
+  referee.TakeOutgoing();
+  now = 0;
+  PlayStones(referee, 4, now);
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, backToOne, now));
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_CANCEL_ANSWER, {1}, now));
+  EXPECT_TRUE(referee.TakeOutgoing().empty());
+  EXPECT_TRUE(referee.IsPlaying());
+}
+
 TEST(TableReferee, AnOperatorsResultEndsTheGameForItsWinnerOrAsADraw) {
   struct Case {
     WORD winner;
