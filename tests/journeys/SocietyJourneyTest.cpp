@@ -177,7 +177,16 @@ TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
 
   // The founder lets him in from the applicants' list.
   ASSERT_TRUE(ChoosePage(founder, *founderWindow, IDC_SOCIETY_BAR, MINE_PAGE));
-  ASSERT_TRUE(ClickChild(founder, *founderWindow, IDC_APPLY_BUTTON));
+  // The page shows its member list again when its own society's record
+  // comes: a choice of list made before that is made once more.
+  const auto applicantShown = [&] {
+    const auto row = ListRowShowing(founder, *founderWindow, IDC_APPLY_LIST, "Joiner");
+    return row && !ParseProbeRect((*row)[1]).Empty();
+  };
+  for (int attempt = 0; attempt < 3 && !applicantShown(); ++attempt) {
+    ASSERT_TRUE(ClickChild(founder, *founderWindow, IDC_APPLY_BUTTON));
+    HallmoorProcess::WaitUntil(applicantShown, 5000);
+  }
   ASSERT_TRUE(ClickListRow(founder, *founderWindow, IDC_APPLY_LIST, "Joiner"));
   ASSERT_TRUE(ChooseMenuItem(founder, "批准申请"));
   ASSERT_TRUE(AnswerMessageBox(founder, "批准成功!", "确定"));
