@@ -60,7 +60,7 @@ void Append(std::vector<BYTE>& bytes, const T& record) {
 
 CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind)
     : m_Kind(kind), m_Accounts(accounts), m_Standing(accounts.Database()), m_Journal(accounts.Database(), kind.serverId),
-      m_BetLedger(accounts.Database(), kind.serverId), m_dwOnline(onlineCount) {
+      m_BetLedger(accounts.Database(), kind.serverId), m_Matches(accounts.Database()), m_dwOnline(onlineCount) {
   m_Journal.CloseLeftovers();
   m_BetLedger.MarkLeftovers();
   m_Settings.name = kind.name;
@@ -643,6 +643,8 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
   }
   // Kept before anybody hears of the end.
   FinishJournal(table, outcome);
+  if (m_Kind.matchRoom != 0 && winner < CHAIR_COUNT)
+    m_Matches.RecordGame(m_Settings.name, table.users[winner], table.users[(winner + 1) % CHAIR_COUNT]);
   if (outcome.cancelled) {
     const CMD_S_GameCancel cancel{tableId, 0};
     SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_CANCEL, &cancel, sizeof cancel);

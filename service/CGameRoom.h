@@ -26,6 +26,7 @@
 #include "service/CAccountBook.h"
 #include "service/CBetLedger.h"
 #include "service/CGameJournal.h"
+#include "service/CMatchBook.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
 #include "service/CSystemBoard.h"
@@ -284,6 +285,8 @@ private:
   CRoomStanding m_Standing;
   CGameJournal m_Journal;
   CBetLedger m_BetLedger;
+  // A match room's games move the brackets of the matches it hosts.
+  CMatchBook m_Matches;
   std::atomic<DWORD>& m_dwOnline;
   std::mutex m_Lock;
   std::map<DWORD, std::unique_ptr<tagMember>> m_Members;

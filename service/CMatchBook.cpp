@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "service/CMatchBracket.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
@@ -29,6 +30,42 @@ static_assert(std::size(kRewards) == CMatchBook::CHAMPION - CMatchBook::FIRST_RE
 std::int64_t Now() { return std::int64_t(std::time(nullptr)); }
 
 bool SignUpOpen(BYTE status) { return status == MATCH_STATUS_SIGN_UP || status == MATCH_STATUS_RUNNING_SIGN_UP; }
+
+constexpr BYTE kSingleElimination = 1;
+
+// The matches whose bracket the service plays: the system's knock-outs.
+bool IsKnockOut(const tagMatchInfo& info) {
+  return info.cbMatchType == MATCH_TYPE_RAPID && info.cbMatchFormat == kSingleElimination;
+}
+
+// Sign-up closed, its bracket drawn or to be drawn, not yet decided.
+bool IsUnderWay(BYTE status) { return status >= 4 && status <= CMatchBracket::STATUS_FINAL; }
+
+// The start time as the bracket page reads it, "YYYY-MM-DD HH:MM" in local
+// time; nothing for another text.
+std::optional<std::int64_t> StartOf(const tagMatchInfo& info) {
+  const std::u16string text = RECORD_TEXT(info, szStartTime);
+  if (text.size() < 16) return std::nullopt;
+  int fields[5] = {};
+  const int starts[5] = {0, 5, 8, 11, 14}, lengths[5] = {4, 2, 2, 2, 2};
+  for (int f = 0; f < 5; ++f) {
+    for (int i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+      if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+      fields[f] = fields[f] * 10 + (text[i] - u'0');
+    }
+  }
+  if (text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':') return std::nullopt;
+  std::tm local{};
+  local.tm_year = fields[0] - 1900;
+  local.tm_mon = fields[1] - 1;
+  local.tm_mday = fields[2];
+  local.tm_hour = fields[3];
+  local.tm_min = fields[4];
+  local.tm_isdst = -1;
+  const std::time_t start = std::mktime(&local);
+  if (start == std::time_t(-1)) return std::nullopt;
+  return std::int64_t(start);
+}
 
 }  // namespace
 
@@ -90,6 +127,10 @@ bool CMatchBook::Replace(const tagMatchInfo& info) {
 
 std::u16string CMatchBook::Cancel(DWORD matchId) {
   const auto lock = m_Database.Lock();
+  return CancelLocked(matchId);
+}
+
+std::u16string CMatchBook::CancelLocked(DWORD matchId) {
   auto info = Read(matchId);
   if (!info) return u"没有找到这个比赛！";
   if (info->cbMatchStatus == MATCH_STATUS_CANCELLED) return u"这个比赛已经取消了！";
@@ -130,16 +171,80 @@ std::vector<tagMatchPlayerListItem> CMatchBook::Players(DWORD matchId) const {
 
 tagMatchTableInfo CMatchBook::Bracket(DWORD matchId) const {
   const auto lock = m_Database.Lock();
+  return ReadBracket(matchId);
+}
+
+tagMatchTableInfo CMatchBook::ReadBracket(DWORD matchId) const {
   tagMatchTableInfo bracket{};
   CSqlStatement query(m_Database.Handle(),
                       "SELECT user_id, place_state FROM match_players WHERE match_id = ?1"
                       " ORDER BY signed_up, rowid LIMIT ?2");
   query.Bind(1, std::int64_t(matchId)).Bind(2, std::int64_t(MATCH_PLACE_COUNT));
-  for (int place = 0; query.Step(); ++place) {
+  for (int entry = 0; query.Step(); ++entry) {
+    const int place = CMatchBracket::PlaceOfEntry(entry);
     bracket.dwUserID[place] = DWORD(query.Integer(0));
     bracket.cbPlaceState[place] = BYTE(query.Integer(1));
   }
   return bracket;
+}
+
+bool CMatchBook::WriteBracket(tagMatchInfo info, const tagMatchTableInfo& bracket, BYTE status) {
+  if (!m_Database.Execute("BEGIN IMMEDIATE")) return false;
+  info.cbMatchStatus = status;
+  bool done = Write(info);
+  for (int i = 0; done && i < MATCH_PLACE_COUNT; ++i) {
+    if (bracket.dwUserID[i] == 0) continue;
+    CSqlStatement place(m_Database.Handle(),
+                        "UPDATE match_players SET place_state = ?3 WHERE match_id = ?1 AND user_id = ?2");
+    done = place.Bind(1, std::int64_t(info.dwMatchID)).Bind(2, std::int64_t(bracket.dwUserID[i]))
+               .Bind(3, std::int64_t(bracket.cbPlaceState[i])).Run();
+  }
+  m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
+  return done;
+}
+
+void CMatchBook::FollowSchedule() {
+  const auto lock = m_Database.Lock();
+  std::vector<DWORD> ids;
+  CSqlStatement query(m_Database.Handle(), "SELECT match_id FROM matches ORDER BY match_id");
+  while (query.Step()) ids.push_back(DWORD(query.Integer(0)));
+  const std::int64_t now = Now();
+  for (const DWORD id : ids) {
+    const auto info = Read(id);
+    if (!info || !IsKnockOut(*info)) continue;
+    const std::optional<std::int64_t> start = StartOf(*info);
+    const bool signUpOver = SignUpOpen(info->cbMatchStatus) && start && *start <= now;
+    if (!signUpOver && !IsUnderWay(info->cbMatchStatus)) continue;
+    const WORD least = info->wMinPlayers < 2 ? 2 : info->wMinPlayers;
+    if (info->wPlayerCount < least) {
+      CancelLocked(id);
+      continue;
+    }
+    const tagMatchTableInfo kept = ReadBracket(id);
+    CMatchBracket bracket(kept);
+    bracket.AdvanceByes();
+    if (bracket.Status() != info->cbMatchStatus ||
+        std::memcmp(bracket.Table().cbPlaceState, kept.cbPlaceState, sizeof kept.cbPlaceState) != 0)
+      WriteBracket(*info, bracket.Table(), bracket.Status());
+  }
+}
+
+bool CMatchBook::RecordGame(const std::u16string& roomName, DWORD winnerId, DWORD loserId) {
+  FollowSchedule();
+  const auto lock = m_Database.Lock();
+  std::vector<DWORD> ids;
+  CSqlStatement query(m_Database.Handle(), "SELECT match_id FROM match_players WHERE user_id = ?1 ORDER BY match_id");
+  query.Bind(1, std::int64_t(winnerId));
+  while (query.Step()) ids.push_back(DWORD(query.Integer(0)));
+  bool moved = false;
+  for (const DWORD id : ids) {
+    const auto info = Read(id);
+    if (!info || !IsKnockOut(*info) || RECORD_TEXT((*info), szRoomName) != roomName) continue;
+    if (info->cbMatchStatus < CMatchBracket::STATUS_FIRST_ROUND || info->cbMatchStatus > CMatchBracket::STATUS_FINAL) continue;
+    CMatchBracket bracket(ReadBracket(id));
+    if (bracket.Decide(winnerId, loserId) && WriteBracket(*info, bracket.Table(), bracket.Status())) moved = true;
+  }
+  return moved;
 }
 
 std::u16string CMatchBook::SignUp(DWORD matchId, DWORD userId, LONG& feeCharged) {

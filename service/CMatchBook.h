@@ -40,8 +40,20 @@ public:
   // Cancels a match and gives its players their fees back.
   std::u16string Cancel(DWORD matchId);
   std::vector<tagMatchPlayerListItem> Players(DWORD matchId) const;
-  // The first 32 players to sign up hold the places, in that order.
+  // The first 32 players to sign up hold the places, spread over the
+  // bracket in that order (CMatchBracket::PlaceOfEntry).
   tagMatchTableInfo Bracket(DWORD matchId) const;
+
+  // Ends the sign-ups whose start time has come and draws the brackets of
+  // the knock-outs whose sign-up ended: a field smaller than the match's
+  // minimum (two at least) cancels the match, else byes go on and the
+  // status names the round to play. Called before each request is served.
+  void FollowSchedule();
+  // A game in the room ended with a winner: when the two meet in the
+  // current round of a knock-out the room hosts, that game decides their
+  // pairing, and the last player left makes the match finished. True when
+  // a bracket moved.
+  bool RecordGame(const std::u16string& roomName, DWORD winnerId, DWORD loserId);
 
   std::u16string SignUp(DWORD matchId, DWORD userId, LONG& feeCharged);
   std::u16string Quit(DWORD matchId, DWORD userId);
@@ -53,6 +65,10 @@ private:
   // Under the lock.
   std::optional<tagMatchInfo> Read(DWORD matchId) const;
   bool Write(const tagMatchInfo& info);
+  tagMatchTableInfo ReadBracket(DWORD matchId) const;
+  // Keeps the bracket's states and the match's status in one step.
+  bool WriteBracket(tagMatchInfo info, const tagMatchTableInfo& bracket, BYTE status);
+  std::u16string CancelLocked(DWORD matchId);
 
   CServiceDatabase& m_Database;
 };

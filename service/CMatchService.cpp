@@ -18,6 +18,7 @@ bool SendText(CPeerSession& session, WORD sub, const std::u16string& text) {
 }  // namespace
 
 bool CMatchService::Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const {
+  m_Book.FollowSchedule();
   switch (sub) {
     case SUB_GP_MATCH_LIST: return OnList(session, data);
     case SUB_GP_MATCH_INFO: return OnInfo(session, data);

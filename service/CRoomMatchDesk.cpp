@@ -37,6 +37,7 @@ std::optional<tagMatchInfo> CRoomMatchDesk::HostedMatch() const {
 }
 
 bool CRoomMatchDesk::Handle(CPeerSession& session, const tagServiceAccount& user, WORD sub, const std::vector<BYTE>& data) {
+  m_Book.FollowSchedule();
   switch (sub) {
     case SUB_GR_MATCH_CREATE: return OnCreate(session, user, data);
     case SUB_GR_MATCH_MODIFY: return OnModify(session, user, data);

@@ -4,6 +4,8 @@
 // ones on the room user and never on the ids a record carries, and the
 // matches last across a restart.
 
+#include "game/GameMessages.h"
+#include "lobby/room/SeatRecords.h"
 #include "lobby/services/MatchRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
@@ -20,7 +22,7 @@ tagMatchInfo NewMatch(BYTE type, const std::u16string& name, LONG fee = 0) {
   info.lSignUpFee = fee;
   info.wBaseTime = 30;
   SET_RECORD_TEXT(info, szMatchName, name);
-  SET_RECORD_TEXT(info, szStartTime, u"2026-12-20 19:00");
+  SET_RECORD_TEXT(info, szStartTime, u"2099-12-20 19:00");
   SET_RECORD_TEXT(info, szDescription, u"周末快棋");
   return info;
 }
@@ -60,6 +62,14 @@ protected:
     return Ask(SUB_GP_MATCH_SIGN_UP, Bytes(tagMatchRequest{matchId, userId}), {SUB_GP_MATCH_SIGN_UP, SUB_GP_MATCH_FAILURE});
   }
   std::u16string LastText() const { return TextAt(last, 0); }
+  void Modify(const tagMatchInfo& info) {
+    ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_MODIFY, Bytes(tagMatchManageRequest{manager, info}), SUB_GR_MATCH_MODIFY),
+              SUB_GR_MATCH_MODIFY);
+  }
+  tagMatchTableInfo BracketOf(DWORD matchId) {
+    EXPECT_EQ(Ask(SUB_GP_MATCH_TABLE, Bytes(tagMatchRequest{matchId, player}), {SUB_GP_MATCH_TABLE}), SUB_GP_MATCH_TABLE);
+    return Record<tagMatchTableInfo>(last);
+  }
   tagMatchInfo Info(DWORD matchId) {
     auto link = LogonLink(player);
     EXPECT_TRUE(link->SendUnit(MDM_GP_MATCH, SUB_GP_MATCH_INFO, Bytes(tagMatchRequest{matchId, player})));
@@ -303,11 +313,12 @@ TEST_F(MatchServiceTest, TheBracketFollowsTheSignUpAndRewardsGoOnceToTheLastEigh
   ASSERT_EQ(Ask(SUB_GP_MATCH_TABLE, Bytes(tagMatchRequest{id, player}), {SUB_GP_MATCH_TABLE}), SUB_GP_MATCH_TABLE);
   ASSERT_EQ(last.size(), sizeof(tagMatchTableInfo));
   const tagMatchTableInfo bracket = Record<tagMatchTableInfo>(last);
+  // The first two to sign up hold the two halves.
   EXPECT_EQ(bracket.dwUserID[0], player);
-  EXPECT_EQ(bracket.dwUserID[1], second);
-  EXPECT_EQ(bracket.dwUserID[2], 0u);
+  EXPECT_EQ(bracket.dwUserID[16], second);
+  EXPECT_EQ(bracket.dwUserID[1], 0u);
   EXPECT_EQ(bracket.cbPlaceState[0], 5);
-  EXPECT_EQ(bracket.cbPlaceState[1], 1);
+  EXPECT_EQ(bracket.cbPlaceState[16], 1);
 
   const auto claim = [&](DWORD userId) {
     return Ask(SUB_GP_MATCH_REWARD, Bytes(tagMatchRequest{id, userId}),
@@ -385,4 +396,172 @@ TEST_F(MatchServiceTest, MatchesAndTheirPlayersLastAcrossARestart) {
   EXPECT_EQ(SignUp(id, player), SUB_GP_MATCH_FAILURE);
   EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", player), 900);
 }
+
+namespace {
+
+constexpr WORD MDM_GF_GAME = 100;
+constexpr WORD MDM_GF_FRAME = 200;
+constexpr WORD SUB_GF_READY = 2;
+
+// Reads until one of the subs arrives for the table (each record of them
+// starts with the table's id); the sub, or 0.
+WORD WaitAtTable(RawClient& link, std::initializer_list<WORD> subs, WORD table) {
+  for (WORD found; (found = link.WaitOneOf(MDM_GF_GAME, subs)) != 0;)
+    if (Record<WORD>(link.last) == table) return found;
+  return 0;
+}
+
+// How a game of two seated players ends.
+enum class Ending { SecondResigns, Draw, Cancel };
+
+// The first player takes chair 0 of the table, the second chair 1; both
+// are ready, and the game ends as asked. The end's sub-command.
+WORD PlayGame(RawClient& first, RawClient& second, WORD table, Ending ending) {
+  tagUserSitDown seat{};
+  seat.wTableID = table;
+  for (WORD chair = 0; chair < 2; ++chair) {
+    seat.wChairID = chair;
+    EXPECT_TRUE((chair == 0 ? first : second).SendUnit(MDM_GR_USER, SUB_GR_USER_SITDOWN, Bytes(seat)));
+  }
+  CMD_C_UserReady ready{};
+  ready.GameRuleInfo = CGameRoom::RoomDefaultRule();
+  EXPECT_TRUE(first.SendUnit(MDM_GF_FRAME, SUB_GF_READY, Bytes(ready)));
+  EXPECT_TRUE(second.SendUnit(MDM_GF_FRAME, SUB_GF_READY, Bytes(ready)));
+  // Earlier games' records may still wait on the links.
+  if (WaitAtTable(first, {SUB_S_GAME_START}, table) == 0) return 0;
+  if (ending == Ending::SecondResigns) {
+    EXPECT_TRUE(second.SendUnit(MDM_GF_GAME, SUB_C_RESIGN));
+  } else {
+    const bool draw = ending == Ending::Draw;
+    EXPECT_TRUE(first.SendUnit(MDM_GF_GAME, draw ? SUB_C_DRAW_REQ : SUB_C_CANCEL_REQ));
+    EXPECT_TRUE(second.WaitUnit(MDM_GF_GAME, draw ? SUB_S_DRAW_REQ : SUB_S_CANCEL_REQ));
+    EXPECT_TRUE(second.SendUnit(MDM_GF_GAME, draw ? SUB_C_DRAW_ANSWER : SUB_C_CANCEL_ANSWER, {1}));
+  }
+  return WaitAtTable(first, {SUB_S_GAME_END, SUB_S_GAME_CANCEL}, table);
+}
+
+}  // namespace
+
+TEST_F(MatchServiceTest, AKnockOutIsDrawnWhenItsSignUpEndsByItsTimeOrByTheManager) {
+  std::vector<DWORD> field = {player};
+  for (const char16_t* name : {u"p2", u"p3", u"p4"}) field.push_back(AddAccount(name, name, 0, 1000));
+  const DWORD late = AddAccount(u"late", u"迟到", 0, 1000);
+
+  // At its start time the four are spread to the semi-finals.
+  const DWORD timed = Create(NewMatch(MATCH_TYPE_RAPID, u"定时赛"));
+  for (DWORD user : field) ASSERT_EQ(SignUp(timed, user), SUB_GP_MATCH_SIGN_UP);
+  tagMatchInfo due = Info(timed);
+  SET_RECORD_TEXT(due, szStartTime, u"2020-01-01 10:00");
+  Modify(due);
+  EXPECT_EQ(Info(timed).cbMatchStatus, 9);
+  const tagMatchTableInfo drawn = BracketOf(timed);
+  const int places[] = {0, 16, 8, 24};
+  for (std::size_t entry = 0; entry < field.size(); ++entry) {
+    EXPECT_EQ(drawn.dwUserID[places[entry]], field[entry]) << entry;
+    EXPECT_EQ(drawn.cbPlaceState[places[entry]], 3) << entry;
+  }
+  EXPECT_EQ(SignUp(timed, late), SUB_GP_MATCH_FAILURE);
+  EXPECT_EQ(LastText(), u"这个比赛现在不接受报名！");
+
+  // A manager who closes the sign-up draws it at once.
+  tagMatchInfo pair = NewMatch(MATCH_TYPE_RAPID, u"对决赛");
+  pair.wMinPlayers = 2;
+  const DWORD closed = Create(pair);
+  for (DWORD user : {field[0], field[1]}) ASSERT_EQ(SignUp(closed, user), SUB_GP_MATCH_SIGN_UP);
+  tagMatchInfo closing = Info(closed);
+  closing.cbMatchStatus = 4;
+  Modify(closing);
+  EXPECT_EQ(Info(closed).cbMatchStatus, 10);
+  EXPECT_EQ(BracketOf(closed).cbPlaceState[0], 4);
+  EXPECT_EQ(BracketOf(closed).cbPlaceState[16], 4);
+
+  // Fewer players than the minimum call the match off and get their fees
+  // back; a custom match keeps its status whatever its time.
+  const DWORD thin = Create(NewMatch(MATCH_TYPE_RAPID, u"冷门赛", 100));
+  const DWORD custom = Create(NewMatch(MATCH_TYPE_CUSTOM, u"自定赛"));
+  for (DWORD user : {field[2], field[3]}) {
+    ASSERT_EQ(SignUp(thin, user), SUB_GP_MATCH_SIGN_UP);
+    ASSERT_EQ(SignUp(custom, user), SUB_GP_MATCH_SIGN_UP);
+  }
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", field[2]), 900);
+  for (DWORD id : {thin, custom}) {
+    tagMatchInfo info = Info(id);
+    SET_RECORD_TEXT(info, szStartTime, u"2020-01-01 10:00");
+    Modify(info);
+  }
+  EXPECT_EQ(Info(thin).cbMatchStatus, MATCH_STATUS_CANCELLED);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", field[2]), 1000);
+  EXPECT_EQ(Info(custom).cbMatchStatus, MATCH_STATUS_SIGN_UP);
+}
+
+TEST_F(MatchServiceTest, GamesInTheMatchRoomMoveTheBracketAndTheLastPlayerLeftWins) {
+  // Four players: entries 0 and 2 meet in the left semi-final, 1 and 3 in
+  // the right one.
+  std::vector<DWORD> field = {player};
+  std::vector<std::u16string> accounts = {u"player"};
+  for (const char16_t* name : {u"p2", u"p3", u"p4"}) {
+    field.push_back(AddAccount(name, name, 0, 1000));
+    accounts.push_back(name);
+  }
+  tagMatchInfo knockOut = NewMatch(MATCH_TYPE_RAPID, u"房间赛");
+  SET_RECORD_TEXT(knockOut, szRoomName, std::u16string(service->matchRoomKind.name));
+  const DWORD id = Create(knockOut);
+  for (DWORD user : field) ASSERT_EQ(SignUp(id, user), SUB_GP_MATCH_SIGN_UP);
+  tagMatchInfo closing = Info(id);
+  closing.cbMatchStatus = 4;
+  Modify(closing);
+  ASSERT_EQ(Info(id).cbMatchStatus, 9);
+
+  std::vector<std::unique_ptr<RawClient>> inMatchRoom, inOtherRoom;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    inMatchRoom.push_back(EnterRoom(field[i], accounts[i], true));
+    inOtherRoom.push_back(EnterRoom(field[i], accounts[i]));
+  }
+  struct Game {
+    const char* name;
+    bool matchRoom;
+    int winner, loser;
+    Ending ending;
+    std::vector<int> states;
+    BYTE status;
+  };
+  const Game games[] = {
+      {"players not paired", true, 0, 1, Ending::SecondResigns, {3, 3, 3, 3}, 9},
+      {"a draw", true, 0, 2, Ending::Draw, {3, 3, 3, 3}, 9},
+      {"a cancelled game", true, 0, 2, Ending::Cancel, {3, 3, 3, 3}, 9},
+      {"a room that does not host the match", false, 2, 0, Ending::SecondResigns, {3, 3, 3, 3}, 9},
+      {"left semi-final", true, 2, 0, Ending::SecondResigns, {3, 3, 4, 3}, 9},
+      {"right semi-final", true, 1, 3, Ending::SecondResigns, {3, 4, 4, 3}, 10},
+      {"the final", true, 1, 2, Ending::SecondResigns, {3, 5, 4, 3}, MATCH_STATUS_FINISHED},
+  };
+  const int places[] = {0, 16, 8, 24};
+  WORD table = 0;
+  for (const Game& g : games) {
+    auto& links = g.matchRoom ? inMatchRoom : inOtherRoom;
+    const WORD end = PlayGame(*links[g.winner], *links[g.loser], table++, g.ending);
+    EXPECT_EQ(end, g.ending == Ending::Cancel ? SUB_S_GAME_CANCEL : SUB_S_GAME_END) << g.name;
+    const tagMatchTableInfo bracket = BracketOf(id);
+    for (std::size_t entry = 0; entry < field.size(); ++entry)
+      EXPECT_EQ(bracket.cbPlaceState[places[entry]], g.states[entry]) << g.name << ", entry " << entry;
+    EXPECT_EQ(Info(id).cbMatchStatus, g.status) << g.name;
+  }
+
+  // The states last across a restart, and each player's reward follows
+  // from how far he got.
+  inMatchRoom.clear();
+  inOtherRoom.clear();
+  managerLink.reset();
+  Restart();
+  EXPECT_EQ(Info(id).cbMatchStatus, MATCH_STATUS_FINISHED);
+  const BYTE rewardPlaces[] = {CMatchBook::TOP_FOUR, CMatchBook::CHAMPION, CMatchBook::RUNNER_UP, CMatchBook::TOP_FOUR};
+  for (std::size_t entry = 0; entry < field.size(); ++entry) {
+    EXPECT_EQ(BracketOf(id).cbPlaceState[places[entry]], rewardPlaces[entry]) << entry;
+    ASSERT_EQ(Ask(SUB_GP_MATCH_REWARD, Bytes(tagMatchRequest{id, field[entry]}),
+                  {SUB_GP_MATCH_REWARD_GRANTED, SUB_GP_MATCH_REWARD_FAILURE}),
+              SUB_GP_MATCH_REWARD_GRANTED)
+        << entry;
+    EXPECT_EQ(Record<tagMatchReward>(last).cbPlace, rewardPlaces[entry]) << entry;
+  }
+}
+
 }  // namespace servicerun
