@@ -643,8 +643,11 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
   }
   // Kept before anybody hears of the end.
   FinishJournal(table, outcome);
-  if (m_Kind.matchRoom != 0 && winner < CHAIR_COUNT)
-    m_Matches.RecordGame(m_Settings.name, table.users[winner], table.users[(winner + 1) % CHAIR_COUNT]);
+  // A match room's won games move the brackets of its knock-outs; a
+  // finished match no longer sets the room's rule.
+  if (IsMatchRoom() && winner < CHAIR_COUNT &&
+      m_Matches.RecordGame(m_Settings.name, table.users[winner], table.users[(winner + 1) % CHAIR_COUNT]))
+    FollowHostedMatch();
   if (outcome.cancelled) {
     const CMD_S_GameCancel cancel{tableId, 0};
     SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_CANCEL, &cancel, sizeof cancel);
