@@ -233,6 +233,19 @@ const char* const kSchemaSteps[] = {
     "  user_id INTEGER NOT NULL,"
     "  issued INTEGER NOT NULL);"
     "CREATE INDEX session_tickets_by_user ON session_tickets(user_id);",
+    // 9: the societies' exchange matches: the settings the two sides agreed
+    // or last proposed, the state, and each board's result (4: not played).
+    "CREATE TABLE society_exchanges ("
+    "  exchange_id INTEGER PRIMARY KEY,"
+    "  invite_society INTEGER NOT NULL,"
+    "  invited_society INTEGER NOT NULL,"
+    "  match_day INTEGER NOT NULL,"
+    "  player_count INTEGER NOT NULL,"
+    "  game_rule INTEGER NOT NULL,"
+    "  flags INTEGER NOT NULL,"
+    "  state INTEGER NOT NULL DEFAULT 0,"
+    "  results BLOB NOT NULL DEFAULT x'0404040404040404',"
+    "  created INTEGER NOT NULL);",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 

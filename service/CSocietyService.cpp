@@ -64,6 +64,12 @@ bool CSocietyService::Handle(CPeerSession& session, WORD sub, const std::vector<
     case SUB_GP_SOCIETY_INVITE_MERGE: return OnInviteMerge(session, data);
     case SUB_GP_SOCIETY_ACCEPT_MERGE: return OnAcceptMerge(session, data);
     case SUB_GP_SOCIETY_REFUSE_MERGE: return OnRefuseMerge(session, data);
+    case SUB_GP_SOCIETY_EXCHANGES: return OnExchanges(session, data);
+    case SUB_GP_SOCIETY_EXCHANGE_INFO: return OnExchangeInfo(session, data);
+    case SUB_GP_SOCIETY_INVITE_EXCHANGE: return OnInviteExchange(session, data);
+    case SUB_GP_SOCIETY_ANSWER_EXCHANGE: return OnAnswerExchangeSettings(session, data);
+    case SUB_GP_SOCIETY_ACCEPT_EXCHANGE:
+    case SUB_GP_SOCIETY_REJECT_EXCHANGE: return OnAnswerExchange(session, sub, data);
     default: return true;
   }
 }

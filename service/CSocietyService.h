@@ -2,9 +2,10 @@
 // The societies of the logon server (main 4): the own society, one society,
 // the society list with its ranking, members, applicants and the fund's
 // book; founding, applying and approving, leaving, dismissing, donating,
-// the notice, the offices of the chief and the managers, logos, merges and
-// the institutes. Every change is checked against the roles the database
-// holds for the user the request names. Societies live in the database.
+// the notice, the offices of the chief and the managers, logos, merges, the
+// institutes and exchange matches. Every change is checked against the
+// roles the database holds for the user the request names. Societies live
+// in the database.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,8 @@ class CSocietyService {
 public:
   // What founding a society costs (the client takes the same from its silver).
   static constexpr std::int64_t FOUNDING_SILVER = 300;
+  // What inviting another society to an exchange match costs the fund.
+  static constexpr std::int64_t EXCHANGE_INVITE_FUND = 300;
   // The most rows of one list unit.
   static constexpr int LIST_LIMIT = 300;
   static constexpr int MEMBERS_PER_UNIT = 100;
@@ -70,6 +73,12 @@ private:
   bool ReleaseInstitutes(std::int64_t societyId) const;
   // The resident leaves: the leading applicant moves in, if any; in a transaction.
   bool EndResidence(std::int64_t instituteId) const;
+  // Exchange matches (CSocietyServiceExchange.cpp).
+  bool OnExchanges(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnExchangeInfo(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnInviteExchange(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnAnswerExchangeSettings(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnAnswerExchange(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
 
   static bool SendFailure(CPeerSession& session, const std::u16string& text);
   // The generic success: its contents are not read, but it is at least 12 bytes.

@@ -85,6 +85,19 @@ bool SeedInstitutes(CServiceDatabase& database, std::int64_t demoSociety, std::i
          boards.Run();
 }
 
+// Two exchange matches with the society by the river: one played last
+// week, and its pending invitation for the demo society's officers to
+// answer.
+bool SeedExchanges(CServiceDatabase& database, std::int64_t demoSociety, std::int64_t now) {
+  CSqlStatement partner(database.Handle(), "SELECT society_id FROM societies WHERE name = ?1");
+  if (!partner.Bind(1, std::u16string(DemoOutfit::EXCHANGE_SOCIETY_NAME)).Step()) return false;
+  CSqlStatement exchanges(database.Handle(),
+                          "INSERT INTO society_exchanges (invite_society, invited_society, match_day, player_count, game_rule,"
+                          " flags, state, results, created) VALUES (?2, ?1, 7, 3, 0, 0, 4, x'0002050404040404', ?4),"
+                          " (?1, ?2, 6, 4, 1, 1, 0, x'0404040404040404', ?3)");
+  return exchanges.Bind(1, partner.Integer(0)).Bind(2, demoSociety).Bind(3, now).Bind(4, now - 7 * kDay).Run();
+}
+
 }  // namespace
 
 namespace DemoOutfit {
@@ -102,7 +115,7 @@ bool Equip(CServiceDatabase& database, DWORD userId) {
   CSqlStatement found(database.Handle(), "SELECT society_id, chief_id FROM societies WHERE name = ?1");
   done = done && found.Bind(1, std::u16string(SOCIETY_NAME)).Step();
   const std::int64_t societyId = done ? found.Integer(0) : 0;
-  if (founded) done = done && SeedInstitutes(database, societyId, now);
+  if (founded) done = done && SeedInstitutes(database, societyId, now) && SeedExchanges(database, societyId, now);
   const bool chief = done && found.Integer(1) == std::int64_t(userId);
   CSqlStatement account(database.Handle(),
                         "UPDATE accounts SET experience = MAX(experience, ?2), silver = MAX(silver, ?3),"

@@ -215,6 +215,19 @@ TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
   EXPECT_EQ(one("SELECT last_challenger_id FROM institutes WHERE institute_id = 2"), chief->societyId);
   EXPECT_EQ(one("SELECT last_match_id FROM institutes WHERE institute_id = 2"), DemoOutfit::DEMO_CHALLENGE_MATCH);
   EXPECT_EQ(one("SELECT COUNT(*) FROM institute_boards WHERE institute_id = 2"), INSTITUTE_BOARD_COUNT);
+  // Last week's exchange match with the society by the river and its
+  // pending invitation.
+  CSqlStatement exchanges(book.Database().Handle(),
+                          "SELECT n.name, e.invited_society, e.state FROM society_exchanges e"
+                          " JOIN societies n ON n.society_id = e.invite_society ORDER BY e.exchange_id");
+  ASSERT_TRUE(exchanges.Step());
+  EXPECT_EQ(exchanges.Text16(0), DemoOutfit::SOCIETY_NAME);
+  EXPECT_EQ(exchanges.Integer(2), 4);
+  ASSERT_TRUE(exchanges.Step());
+  EXPECT_EQ(exchanges.Text16(0), DemoOutfit::EXCHANGE_SOCIETY_NAME);
+  EXPECT_EQ(exchanges.Integer(1), chief->societyId);
+  EXPECT_EQ(exchanges.Integer(2), 0);
+  EXPECT_FALSE(exchanges.Step());
 }
 
 TEST(DemoOutfit, OpensOneRapidMatchOfTheMatchRoomForSignUp) {

@@ -13,6 +13,7 @@
 #include "lobby/services/CDlgInstitute.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/CSocietyChallenge.h"
+#include "lobby/services/CSocietyExchange.h"
 #include "lobby/services/CSocietyList.h"
 #include "lobby/services/CSocietyMine.h"
 #include "lobby/shell/FixedText.h"
@@ -330,6 +331,72 @@ TEST_F(SocietyDialogServiceTest, TheChallengePageAppliesForAnInstituteAndTheResi
   EXPECT_NE(std::find(dialog.boxes.begin(), dialog.boxes.end(), u"您确定要退出当前已入驻的棋院吗？"), dialog.boxes.end());
   EXPECT_EQ(Count("SELECT resident_id FROM institutes WHERE institute_id = ?1", 2), 1);
   ASSERT_TRUE(PumpUntil([&] { return page.m_InstituteState.dwChallenge[1] == 0 && !dialog.IsMissionActive(); }));
+}
+
+TEST_F(SocietyDialogServiceTest, TwoSocietiesOfficersAgreeOnAnExchangeMatchFromThePage) {
+  const DWORD other = AddAccount(u"other", u"别社长");
+  FoundSociety(1, u"甲社", chief, 500);
+  FoundSociety(2, u"丙社", other, 0);
+  Run("UPDATE accounts SET society_board = ?2 WHERE user_id = ?1", chief, 1);
+  Run("UPDATE accounts SET society_board = ?2 WHERE user_id = ?1", other, 2);
+  CSocietyExchange& page = dialog.GetSocietyExchange();
+  const auto click = [&](UINT id) { page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  const auto shown = [&](UINT id) { return (::GetWindowLong(page.GetDlgItem(int(id))->m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0; };
+  const auto clickRow = [&](int row) {
+    NMITEMACTIVATE item{};
+    item.hdr.hwndFrom = page.GetExchangeListCtrl().m_hWnd;
+    item.hdr.idFrom = 1831;
+    item.hdr.code = NM_CLICK;
+    item.iItem = row;
+    page.SendMessage(WM_NOTIFY, 1831, reinterpret_cast<LPARAM>(&item));
+  };
+  constexpr UINT IDC_SEND = 1833, IDC_ACCEPT = 1834;
+
+  // The chief invites the other society from the list page's selection.
+  Become(chief, u"团长", 1000);
+  dialog.QuerySocietyList();
+  ASSERT_TRUE(PumpUntil([&] { return dialog.GetSocietyList().GetSocietyListCtrl().GetItemCount() == 2; }));
+  ASSERT_TRUE(WaitIdle());
+  dialog.PrepareExchangeInvitation(2);
+  ASSERT_TRUE(page.m_hWnd != nullptr);
+  click(IDC_SEND);
+  ASSERT_TRUE(dialog.WaitBox(u"操作成功!"));
+  ASSERT_TRUE(PumpUntil([&] { return page.GetExchangeListCtrl().GetItemCount() == 1; }));
+  const tagSocietyExchangeListItemEx row = *page.GetExchangeListCtrl().GetRowRecord(0);
+  EXPECT_EQ(RECORD_TEXT(row, szInviteSociety), u"甲社");
+  EXPECT_EQ(RECORD_TEXT(row, szInvitedSociety), u"丙社");
+  EXPECT_EQ(row.cbState, 0);
+  EXPECT_EQ(Count("SELECT fund FROM societies WHERE society_id = ?1", 1), 200);
+  // The own society follows the success; its answer names the chief's
+  // society, so it must come before the other chief takes over, and so must
+  // the society list that its first answer brings (its end closes the link).
+  CSocietyMine& mine = dialog.GetSocietyMine();
+  ASSERT_TRUE(PumpUntil([&] { return INT64{mine.m_SocietyInfo.lFund} == 200; }));
+  ASSERT_TRUE(WaitIdle());
+
+  // The other chief opens the row and accepts.
+  Become(other, u"别社长", 0);
+  dialog.boxes.clear();
+  page.GetExchangeListCtrl().DeleteAllDataItems();
+  dialog.ShowExchangePage();
+  ASSERT_TRUE(PumpUntil([&] { return page.GetExchangeListCtrl().GetItemCount() == 1; }));
+  clickRow(0);
+  // The record replaces the invitation the page prepared (state 0xFF).
+  ASSERT_TRUE(PumpUntil([&] { return page.m_ExchangeInfo.cbState == 0; }));
+  EXPECT_EQ(DWORD{page.m_ExchangeInfo.dwInvitedSocietyID}, 2u);
+  EXPECT_EQ(RECORD_TEXT(page.m_ExchangeInfo, szInvitePlayer[0]), u"团长");
+  EXPECT_EQ(RECORD_TEXT(page.m_ExchangeInfo, szInvitedPlayer[1]), u"别社长");
+  ASSERT_TRUE(shown(IDC_ACCEPT));
+  click(IDC_ACCEPT);
+  ASSERT_TRUE(dialog.WaitBox(u"操作成功!"));
+  EXPECT_EQ(Count("SELECT state FROM society_exchanges WHERE invited_society = ?1", 2), 1);
+  ASSERT_TRUE(PumpUntil([&] {
+    const tagSocietyExchangeListItemEx* listed = page.GetExchangeListCtrl().GetRowRecord(0);
+    return listed != nullptr && listed->cbState == 1;
+  }));
+  clickRow(0);
+  ASSERT_TRUE(PumpUntil([&] { return page.m_ExchangeInfo.cbState == 1; }));
+  EXPECT_FALSE(shown(IDC_ACCEPT));
 }
 
 }  // namespace
