@@ -25,6 +25,8 @@ constexpr BYTE kFewestPlayers = 3;
 constexpr BYTE kNoResult = 4;
 constexpr BYTE kMatchDays[] = {6, 7};
 constexpr BYTE kExchangeRules[] = {0, 5, 1, 2, 3, 8, 9};
+// The fee is booked as the society's own, as no member's contribution.
+constexpr std::int64_t kBySociety = 0;
 // Open matches are those not rejected and not ended.
 constexpr const char* kOpenBetween =
     "SELECT 1 FROM society_exchanges WHERE state IN (0, 1, 3)"
@@ -122,25 +124,19 @@ bool CSocietyService::OnInviteExchange(CPeerSession& session, const std::vector<
       failure = u"请选择另一个社团！";
     } else if (open.Bind(1, own).Bind(2, invited).Step()) {
       failure = u"两个社团之间已经有一场未结束的交流赛了！";
-    } else if (!m_Database.Execute("BEGIN IMMEDIATE")) {
-      failure = u"邀请失败，请稍后再试！";
+    } else if (InfoOf(own).lFund < EXCHANGE_INVITE_FUND) {
+      failure = u"社团基金不足，不能邀请交流赛！";
     } else {
-      const std::int64_t now = std::time(nullptr);
-      CSqlStatement pay(m_Database.Handle(), "UPDATE societies SET fund = fund - ?2 WHERE society_id = ?1 AND fund >= ?2");
-      const bool paid = pay.Bind(1, own).Bind(2, EXCHANGE_INVITE_FUND).Run() && m_Database.Changes() == 1;
-      CSqlStatement book(m_Database.Handle(),
-                         "INSERT INTO society_funds (society_id, user_id, change, at, reason) VALUES (?1, ?2, ?3, ?4, ?5)");
       CSqlStatement insert(m_Database.Handle(),
                            "INSERT INTO society_exchanges (invite_society, invited_society, match_day, player_count,"
                            " game_rule, flags, created) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-      const bool done = paid &&
-                        book.Bind(1, own).Bind(2, std::int64_t(request.dwUserID)).Bind(3, -EXCHANGE_INVITE_FUND).Bind(4, now)
-                            .Bind(5, std::u16string(u"邀请社团交流赛")).Run() &&
+      const bool done = m_Database.Execute("BEGIN IMMEDIATE") &&
+                        BookFund(own, kBySociety, -EXCHANGE_INVITE_FUND, u"邀请社团交流赛") &&
                         insert.Bind(1, own).Bind(2, invited).Bind(3, std::int64_t(request.cbMatchDay))
                             .Bind(4, std::int64_t(request.cbPlayerCount)).Bind(5, std::int64_t(request.cbGameRule))
-                            .Bind(6, std::int64_t(request.dwFlags)).Bind(7, now).Run();
+                            .Bind(6, std::int64_t(request.dwFlags)).Bind(7, std::int64_t(std::time(nullptr))).Run();
       m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
-      if (!done) failure = paid ? u"邀请失败，请稍后再试！" : u"社团基金不足，不能邀请交流赛！";
+      if (!done) failure = u"邀请失败，请稍后再试！";
     }
   }
   if (!failure.empty()) return SendFailure(session, failure);

@@ -97,7 +97,8 @@ TEST_F(SocietyExchangeTest, AnInvitationIsSentBackWithNewSettingsAndAccepted) {
   EXPECT_GE(link->last.size(), 12u);
   EXPECT_EQ(FundOf(HOME), 700 - CSocietyService::EXCHANGE_INVITE_FUND);
   EXPECT_EQ(Count("SELECT change FROM society_funds WHERE society_id = ?1", HOME), -CSocietyService::EXCHANGE_INVITE_FUND);
-  EXPECT_EQ(Count("SELECT user_id FROM society_funds WHERE society_id = ?1", HOME), homeManager);
+  // The society's own expense, not the manager's contribution.
+  EXPECT_EQ(Count("SELECT user_id FROM society_funds WHERE society_id = ?1", HOME), 0);
   auto rows = List(*link);
   ASSERT_EQ(rows.size(), 1u);
   const DWORD exchange = rows[0].dwExchangeID;
