@@ -62,12 +62,12 @@ bool CSocietyService::OnExchanges(CPeerSession& session, const std::vector<BYTE>
   std::vector<BYTE> rows;
   {
     const auto lock = m_Database.Lock();
-    // NOTE: the request names nobody, so every society's matches are listed;
-    // the page offers actions only on its own society's.
+    // The request names nobody: the list is that of the link's user's society.
     CSqlStatement query(m_Database.Handle(),
-                        "SELECT exchange_id, invite_society, invited_society, match_day, player_count, state"
-                        " FROM society_exchanges ORDER BY exchange_id DESC LIMIT ?1");
-    query.Bind(1, std::int64_t(LIST_LIMIT));
+                        "SELECT e.exchange_id, e.invite_society, e.invited_society, e.match_day, e.player_count, e.state"
+                        " FROM society_exchanges e JOIN accounts a ON a.society_id IN (e.invite_society, e.invited_society)"
+                        " WHERE a.user_id = ?1 AND a.society_id != 0 ORDER BY e.exchange_id DESC LIMIT ?2");
+    query.Bind(1, std::int64_t(session.User())).Bind(2, std::int64_t(LIST_LIMIT));
     while (query.Step()) {
       const tagSocietyExchangeListItem row{DWORD(query.Integer(0)), DWORD(query.Integer(1)), DWORD(query.Integer(2)),
                                            BYTE(query.Integer(3)),  BYTE(query.Integer(4)),  BYTE(query.Integer(5))};

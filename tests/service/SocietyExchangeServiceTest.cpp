@@ -41,8 +41,10 @@ protected:
     Run("UPDATE accounts SET society_role = ?2 WHERE user_id = ?1", userId, role);
     Run("UPDATE accounts SET society_board = ?2 WHERE user_id = ?1", userId, board);
   }
-  // The sub of the reply to one request of main 4.
+  // The sub of the reply to one request of main 4, sent by the user it
+  // names (a request that names nobody goes on the link as it is).
   WORD Ask(RawClient& link, WORD sub, const std::vector<BYTE>& request = {}) {
+    LogOnAsSenderOf(link, MDM_GP_SOCIETY, sub, request);
     EXPECT_TRUE(link.SendUnit(MDM_GP_SOCIETY, sub, request));
     return link.WaitOneOf(MDM_GP_SOCIETY, {sub, SUB_GP_SOCIETY_FAILURE, SUB_GP_SOCIETY_SUCCESS});
   }
@@ -51,9 +53,10 @@ protected:
     return Count("SELECT state FROM society_exchanges WHERE exchange_id = ?1", exchangeId);
   }
   std::int64_t Exchanges() { return Count("SELECT COUNT(*) FROM society_exchanges WHERE ?1", 1); }
-  // The exchange matches the list reply names, in its order.
-  std::vector<tagSocietyExchangeListItem> List(RawClient& link) {
+  // The exchange matches the list reply names to a member, in its order.
+  std::vector<tagSocietyExchangeListItem> List(RawClient& link, DWORD member) {
     std::vector<tagSocietyExchangeListItem> rows;
+    LogOnAs(link, member);
     if (Ask(link, SUB_GP_SOCIETY_EXCHANGES) != SUB_GP_SOCIETY_EXCHANGES) return rows;
     for (std::size_t at = 0; at + sizeof(tagSocietyExchangeListItem) <= link.last.size(); at += sizeof(tagSocietyExchangeListItem))
       rows.push_back(Record<tagSocietyExchangeListItem>(link.last, at));
@@ -85,7 +88,7 @@ std::vector<BYTE> Answer(DWORD user, DWORD inviting, DWORD own, BYTE day) {
 }  // namespace
 
 TEST_F(SocietyExchangeTest, AnInvitationIsSentBackWithNewSettingsAndAccepted) {
-  auto link = LogonLink();
+  auto link = LogonLink(homeMember);
   // Nothing to list yet: no reply at all (the client refuses an empty one),
   // so the next reply on the link is the answer to the next request.
   ASSERT_TRUE(link->SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_EXCHANGES));
@@ -99,7 +102,9 @@ TEST_F(SocietyExchangeTest, AnInvitationIsSentBackWithNewSettingsAndAccepted) {
   EXPECT_EQ(Count("SELECT change FROM society_funds WHERE society_id = ?1", HOME), -CSocietyService::EXCHANGE_INVITE_FUND);
   // The society's own expense, not the manager's contribution.
   EXPECT_EQ(Count("SELECT user_id FROM society_funds WHERE society_id = ?1", HOME), 0);
-  auto rows = List(*link);
+  // Both societies list it.
+  EXPECT_EQ(List(*link, awayChief).size(), 1u);
+  auto rows = List(*link, homeMember);
   ASSERT_EQ(rows.size(), 1u);
   const DWORD exchange = rows[0].dwExchangeID;
   EXPECT_NE(exchange, 0u);
@@ -162,26 +167,34 @@ TEST_F(SocietyExchangeTest, AnInvitationIsSentBackWithNewSettingsAndAccepted) {
 
   link.reset();
   Restart();
-  link = LogonLink();
+  link = LogonLink(homeMember);
   info = Info(*link, exchange);
   EXPECT_EQ(info.cbState, ACCEPTED);
   EXPECT_EQ(info.cbMatchDay, SUNDAY);
   EXPECT_EQ(DWORD{info.dwInviteSocietyID}, AWAY);
 }
 
-TEST_F(SocietyExchangeTest, ARejectedInvitationClosesAndTheListNamesEveryMatchNewestFirst) {
-  auto link = LogonLink();
+TEST_F(SocietyExchangeTest, ARejectedInvitationClosesAndEachSocietyListsItsOwnMatchesNewestFirst) {
+  auto link = LogonLink(homeMember);
   ASSERT_EQ(Ask(*link, SUB_GP_SOCIETY_INVITE_EXCHANGE, Invite(homeChief, HOME, AWAY)), SUB_GP_SOCIETY_SUCCESS);
   ASSERT_EQ(Ask(*link, SUB_GP_SOCIETY_INVITE_EXCHANGE, Invite(homeChief, HOME, THIRD, SUNDAY, 8)), SUB_GP_SOCIETY_SUCCESS);
   EXPECT_EQ(FundOf(HOME), 100);
   ASSERT_EQ(Ask(*link, SUB_GP_SOCIETY_REJECT_EXCHANGE, Answer(thirdChief, HOME, THIRD, SUNDAY)), SUB_GP_SOCIETY_SUCCESS);
-  auto rows = List(*link);
+  auto rows = List(*link, homeMember);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(DWORD{rows[0].dwInvitedSocietyID}, THIRD);
   EXPECT_EQ(rows[0].cbPlayerCount, 8);
   EXPECT_EQ(rows[0].cbState, REJECTED);
   EXPECT_EQ(DWORD{rows[1].dwInvitedSocietyID}, AWAY);
   EXPECT_EQ(rows[1].cbState, PENDING);
+  const auto away = List(*link, awayManager);
+  ASSERT_EQ(away.size(), 1u);
+  EXPECT_EQ(DWORD{away[0].dwInviteSocietyID}, HOME);
+  // A user of no society has nothing listed: no reply comes.
+  const DWORD loner = AddAccount(u"loner", u"独行者");
+  LogOnAs(*link, loner);
+  ASSERT_TRUE(link->SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_EXCHANGES));
+  EXPECT_EQ(Ask(*link, SUB_GP_SOCIETY_EXCHANGE_INFO, Bytes(DWORD{99})), SUB_GP_SOCIETY_FAILURE);
   // A rejected invitation is closed: the answer is not taken twice, and
   // the two societies may try again (the fund pays again).
   EXPECT_EQ(Ask(*link, SUB_GP_SOCIETY_ACCEPT_EXCHANGE, Answer(thirdChief, HOME, THIRD, SUNDAY)), SUB_GP_SOCIETY_FAILURE);
@@ -195,9 +208,9 @@ TEST_F(SocietyExchangeTest, ARejectedInvitationClosesAndTheListNamesEveryMatchNe
 }
 
 TEST_F(SocietyExchangeTest, WhatTheRolesStateFundAndSettingsDoNotAllowIsRefused) {
-  auto link = LogonLink();
+  auto link = LogonLink(homeMember);
   ASSERT_EQ(Ask(*link, SUB_GP_SOCIETY_INVITE_EXCHANGE, Invite(homeChief, HOME, AWAY)), SUB_GP_SOCIETY_SUCCESS);
-  const DWORD exchange = List(*link).at(0).dwExchangeID;
+  const DWORD exchange = List(*link, homeChief).at(0).dwExchangeID;
   Run("UPDATE societies SET fund = ?2 WHERE society_id = ?1", THIRD, 250);
   const struct {
     const char* name;
@@ -250,11 +263,11 @@ TEST_F(SocietyExchangeTest, WhatTheRolesStateFundAndSettingsDoNotAllowIsRefused)
       {"a long rejection", SUB_GP_SOCIETY_REJECT_EXCHANGE, 14},
   };
   for (const auto& c : sizes) {
-    auto hostile = LogonLink();
-    ASSERT_TRUE(hostile->SendUnit(MDM_GP_SOCIETY, c.sub, std::vector<BYTE>(c.size))) << c.name;
+    auto hostile = LogonLink(homeChief);
+    ASSERT_TRUE(hostile->SendUnit(MDM_GP_SOCIETY, c.sub, FromSender(MDM_GP_SOCIETY, c.sub, c.size, homeChief))) << c.name;
     EXPECT_TRUE(hostile->WaitClosed()) << c.name;
   }
-  EXPECT_EQ(List(*link).size(), 1u);
+  EXPECT_EQ(List(*link, homeChief).size(), 1u);
   EXPECT_EQ(StateOf(exchange), PENDING);
 }
 
