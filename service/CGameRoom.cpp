@@ -38,9 +38,6 @@ constexpr BYTE US_SIT = 2;
 constexpr BYTE US_READY = 3;
 constexpr BYTE US_PLAYING = 4;
 
-// The master order among the five order bytes of the user records.
-constexpr std::size_t MASTER_ORDER_AT = 2;
-
 // End reasons of the game end record that the room gives itself.
 constexpr BYTE END_USER_LEFT = 1;
 
@@ -734,15 +731,9 @@ void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
   head.dwUserFlags = member.flags;
   std::vector<BYTE> record;
   Append(record, head);
-  AppendNickname(record, member.account.nickname);
+  AppendNameItems(record, member.account);
   to.SendUnit(MDM_GR_USER, SUB_GR_USER_COME, record.data(), record.size());
   SendUserScore(to, member);
-}
-
-void CGameRoom::AppendNickname(std::vector<BYTE>& record, const std::u16string& nickname) {
-  const WORD textBytes = WORD(nickname.size() * 2);
-  record.insert(record.end(), {BYTE(textBytes), BYTE(textBytes >> 8), BYTE(DTP_USER_NICKNAME), 0});
-  for (char16_t c : nickname) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
 }
 
 void CGameRoom::SendUserScore(CPeerSession& to, const tagMember& member) {

@@ -85,6 +85,9 @@ public:
   void EndAllGames();
   // The accounts of the users in the room now.
   std::vector<tagServiceAccount> PresentAccounts();
+  // The users' society, role or society name changed in the database:
+  // the room learns the fresh full record of each of them who is present.
+  void FollowSocieties(const std::vector<DWORD>& userIds);
   // Serves every request of one main command (the lobby services that
   // travel on the room's connection) for the user of the link; false
   // ends the link. Set before the room serves.
@@ -231,8 +234,12 @@ private:
   // Users' records and flags (CGameRoomUserInfo.cpp).
   bool OnUserInfoRequest(tagMember& member, const std::vector<BYTE>& data);
   bool OnUserFlags(tagMember& member, const std::vector<BYTE>& data);
-  // The nickname as the user records' item.
-  static void AppendNickname(std::vector<BYTE>& record, const std::u16string& nickname);
+  // The nickname and the society name as the user records' items.
+  static void AppendNameItems(std::vector<BYTE>& record, const tagServiceAccount& account);
+  // The member's full user record (3,101).
+  static std::vector<BYTE> FullUserRecord(const tagMember& member);
+  // Takes the member's society fields from the database.
+  void ReloadSociety(tagMember& member);
   // The lookers-on's bets (CGameRoomBets.cpp).
   void OpenBets(WORD tableId);
   // Moves the betting on as the stones go down.

@@ -14,6 +14,9 @@ inline DWORD RoomClockMs() {
   return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
+// The master order among the five order bytes of the user records.
+constexpr std::size_t MASTER_ORDER_AT = 2;
+
 // A user's game level: one per hundred points of experience.
 inline WORD GameLevel(const tagServiceAccount& account) { return WORD(std::min<DWORD>(account.experience / 100, 0xFFFF)); }
 

@@ -91,10 +91,8 @@ bool CGameRoom::JoinSociety(tagMember& member, const tagSocietyInvitation& invit
              database.Changes() == 1;
   }
   if (!joined) return false;
-  if (const auto account = m_Accounts.FindByUserId(member.account.userId)) {
-    member.account.societyId = account->societyId;
-    member.account.societyName = account->societyName;
-    member.account.societyRole = account->societyRole;
-  }
+  ReloadSociety(member);
+  const std::vector<BYTE> record = FullUserRecord(member);
+  SendToAll(MDM_GR_USER, SUB_GR_USER_INFO, record.data(), record.size());
   return true;
 }

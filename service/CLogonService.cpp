@@ -38,7 +38,11 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
       m_Faces(accounts.Database()),
       m_Rooms{{std::move(room), &onlineCount}},
       m_Search(accounts.Database(), KIND_ID),
-      m_Tickets(accounts.Database()) {}
+      m_Tickets(accounts.Database()) {
+  m_Society.SetChangeSink([this](const std::vector<DWORD>& userIds) {
+    for (const CSocietyService::ChangeSink& follower : m_SocietyFollowers) follower(userIds);
+  });
+}
 
 void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount) {
   m_Rooms.push_back({std::move(room), &onlineCount});
@@ -47,6 +51,10 @@ void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCo
 void CLogonService::SetRoomRoster(WORD serverId, CSearchService::Roster roster) {
   for (const tagPublishedRoom& published : m_Rooms)
     if (published.room.wServerID == serverId) m_Search.AddRoom(serverId, published.room.name, std::move(roster));
+}
+
+void CLogonService::AddSocietyFollower(CSocietyService::ChangeSink follower) {
+  m_SocietyFollowers.push_back(std::move(follower));
 }
 
 DWORD CLogonService::TotalOnline() const {

@@ -49,6 +49,9 @@ public:
   // Who is in a published room, for the remote user search; set before
   // the service serves.
   void SetRoomRoster(WORD serverId, CSearchService::Roster roster);
+  // A room that learns of the users whose society a request changed; set
+  // before the service serves.
+  void AddSocietyFollower(CSocietyService::ChangeSink follower);
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
 
@@ -89,6 +92,7 @@ private:
   CFaceService m_Faces;
   std::vector<tagPublishedRoom> m_Rooms;
   CSearchService m_Search;
+  std::vector<CSocietyService::ChangeSink> m_SocietyFollowers;
   bool m_bMaintenance = false;
   MailSink m_MailSink;
   // The codes mailed and not used yet, by account.

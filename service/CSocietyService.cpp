@@ -103,6 +103,18 @@ int CSocietyService::RoleOf(std::int64_t userId, std::int64_t societyId) const {
   return societyId != 0 && query.Bind(1, userId).Bind(2, societyId).Step() ? int(query.Integer(0)) : -1;
 }
 
+std::vector<DWORD> CSocietyService::MembersOf(std::int64_t societyId) const {
+  std::vector<DWORD> members;
+  CSqlStatement query(m_Database.Handle(), "SELECT user_id FROM accounts WHERE society_id = ?1");
+  query.Bind(1, societyId);
+  while (societyId != 0 && query.Step()) members.push_back(DWORD(query.Integer(0)));
+  return members;
+}
+
+void CSocietyService::TellChanged(const std::vector<DWORD>& userIds) const {
+  if (m_ChangeSink && !userIds.empty()) m_ChangeSink(userIds);
+}
+
 bool CSocietyService::BookFund(std::int64_t societyId, std::int64_t userId, std::int64_t change,
                                const std::u16string& reason) const {
   CSqlStatement fund(m_Database.Handle(), "UPDATE societies SET fund = fund + ?2 WHERE society_id = ?1");
@@ -306,6 +318,7 @@ bool CSocietyService::OnCreate(CPeerSession& session, const std::vector<BYTE>& d
     }
   }
   if (!failure.empty()) return SendFailure(session, failure);
+  TellChanged({request.dwUserID});
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_CREATE, &info, sizeof info);
 }
 
@@ -313,10 +326,12 @@ bool CSocietyService::OnDismiss(CPeerSession& session, const std::vector<BYTE>& 
   tagSocietyPair request{};
   if (!ReadExact(data, request)) return false;
   bool done = false;
+  std::vector<DWORD> members;
   {
     const auto lock = m_Database.Lock();
     if (RoleOf(request.dwSecond, request.dwFirst) != SOCIETY_ROLE_CHIEF) return SendFailure(session, u"只有团长才能解散社团！");
     const std::int64_t societyId = request.dwFirst;
+    members = MembersOf(societyId);
     if (!m_Database.Execute("BEGIN IMMEDIATE")) return SendFailure(session, u"社团解散失败，请稍后再试！");
     CSqlStatement members(m_Database.Handle(),
                           "UPDATE accounts SET society_id = 0, society_role = 0, society_joined = 0, society_board = 0"
@@ -329,6 +344,7 @@ bool CSocietyService::OnDismiss(CPeerSession& session, const std::vector<BYTE>& 
     m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
   }
   if (!done) return SendFailure(session, u"社团解散失败，请稍后再试！");
+  TellChanged(members);
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_DISMISS);
 }
 
@@ -405,6 +421,7 @@ bool CSocietyService::OnAnswerApplicant(CPeerSession& session, WORD sub, const s
     if (!done && failure.empty()) failure = u"操作失败，请稍后再试！";
   }
   if (!failure.empty()) return SendFailure(session, failure);
+  if (sub == SUB_GP_SOCIETY_APPROVE) TellChanged({request.dwThird});
   return session.SendUnit(MDM_GP_SOCIETY, sub);
 }
 
@@ -443,5 +460,6 @@ bool CSocietyService::OnQuit(CPeerSession& session, const std::vector<BYTE>& dat
     else if (!leave.Bind(1, std::int64_t(request.dwSecond)).Run()) failure = u"退出社团失败，请稍后再试！";
   }
   if (!failure.empty()) return SendFailure(session, failure);
+  TellChanged({request.dwSecond});
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_QUIT);
 }

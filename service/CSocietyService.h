@@ -8,6 +8,7 @@
 // in the database.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
   static constexpr std::int64_t FUND_DONATION = 0, FUND_GRANT = 1, FUND_SYSTEM = 2;
 
   explicit CSocietyService(CServiceDatabase& database) : m_Database(database) {}
+  // Told the users whose society, role in it or society name a request
+  // changed, once the change is in the database. Set before the service serves.
+  using ChangeSink = std::function<void(const std::vector<DWORD>& userIds)>;
+  void SetChangeSink(ChangeSink sink) { m_ChangeSink = std::move(sink); }
   // False when the request is malformed: the link is then ended.
   bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
 
@@ -89,8 +94,13 @@ private:
   tagSocietyInfo InfoOf(std::int64_t societyId) const;
   // The user's role in that society, or -1 when not a member; under the lock.
   int RoleOf(std::int64_t userId, std::int64_t societyId) const;
+  // The members of a society; under the lock.
+  std::vector<DWORD> MembersOf(std::int64_t societyId) const;
+  // Passes the changed users on, outside the lock.
+  void TellChanged(const std::vector<DWORD>& userIds) const;
   // Changes a society's fund and writes the change into its book; in a transaction.
   bool BookFund(std::int64_t societyId, std::int64_t userId, std::int64_t change, const std::u16string& reason) const;
 
   CServiceDatabase& m_Database;
+  ChangeSink m_ChangeSink;
 };

@@ -38,6 +38,7 @@ bool CSocietyService::OnAcceptMerge(CPeerSession& session, const std::vector<BYT
   // The slow check runs without the lock.
   if (!PasswordHash::Verify(stored, RECORD_TEXT(request, szPassword))) return SendFailure(session, u"密码不正确，不能合并社团！");
   std::u16string failure;
+  std::vector<DWORD> members;
   {
     const auto lock = m_Database.Lock();
     CSqlStatement pending(m_Database.Handle(), "SELECT 1 FROM societies WHERE society_id = ?1 AND merge_inviter = ?2");
@@ -47,6 +48,7 @@ bool CSocietyService::OnAcceptMerge(CPeerSession& session, const std::vector<BYT
     } else if (into.wMemberCount + merged.wMemberCount > into.wMemberLimit) {
       failure = u"合并后的成员超过了社团的人数上限！";
     } else {
+      members = MembersOf(society);
       // The members join as plain members; the fund and the book go along.
       CSqlStatement members(m_Database.Handle(),
                             "UPDATE accounts SET society_id = ?2, society_role = 0, society_board = 0 WHERE society_id = ?1");
@@ -67,6 +69,7 @@ bool CSocietyService::OnAcceptMerge(CPeerSession& session, const std::vector<BYT
     }
   }
   if (!failure.empty()) return SendFailure(session, failure);
+  TellChanged(members);
   const DWORD mergedInto = DWORD(inviter);
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_MERGED, &mergedInto, sizeof mergedInto);
 }

@@ -54,6 +54,7 @@ bool CSocietyService::OnRename(CPeerSession& session, const std::vector<BYTE>& d
   if (name.size() < kShortestName || name.find(u' ') != std::u16string::npos)
     return SendFailure(session, u"社团名称不合适，请重新输入！");
   bool done = false;
+  std::vector<DWORD> members;
   {
     const auto lock = m_Database.Lock();
     if (RoleOf(request.dwUserID, request.dwSocietyID) != SOCIETY_ROLE_CHIEF)
@@ -62,8 +63,10 @@ bool CSocietyService::OnRename(CPeerSession& session, const std::vector<BYTE>& d
     if (taken.Bind(1, name).Step()) return SendFailure(session, u"这个社团名称已经被使用了，请换一个！");
     CSqlStatement rename(m_Database.Handle(), "UPDATE societies SET name = ?2 WHERE society_id = ?1");
     done = rename.Bind(1, std::int64_t(request.dwSocietyID)).Bind(2, name).Run() && m_Database.Changes() == 1;
+    members = MembersOf(request.dwSocietyID);
   }
   if (!done) return SendFailure(session, u"社团更名失败，请稍后再试！");
+  TellChanged(members);
   return SendSocietyId(session, SUB_GP_SOCIETY_RENAME, request.dwSocietyID);
 }
 
@@ -105,6 +108,8 @@ bool CSocietyService::OnMemberOffice(CPeerSession& session, WORD sub, const std:
     }
   }
   if (!failure.empty()) return SendFailure(session, failure);
+  if (sub == SUB_GP_SOCIETY_TRANSFER_CHIEF) TellChanged({request.dwSecond, request.dwThird});
+  else TellChanged({request.dwThird});
   // An expelled member is gone from the list; the others' roles changed.
   if (sub == SUB_GP_SOCIETY_EXPEL) return SendSuccess(session);
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_ROLE_SET);
@@ -122,6 +127,7 @@ bool CSocietyService::OnResign(CPeerSession& session, const std::vector<BYTE>& d
     done = resign.Bind(1, std::int64_t(request.dwSecond)).Bind(2, std::int64_t(SOCIETY_ROLE_MEMBER)).Run();
   }
   if (!done) return SendFailure(session, u"辞职失败，请稍后再试！");
+  TellChanged({request.dwSecond});
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_ROLE_SET);
 }
 

@@ -759,6 +759,17 @@ TEST_F(RoomServicesTest, ASocietysManagersInviteUsersWithoutASocietyWhoseYesMake
   EXPECT_EQ(alice->Count(MDM_GR_USER, SUB_GR_SOCIETY_INVITE_ACCEPTED), 1u);
   EXPECT_EQ(societyOf(m_dwBob), 1);
   EXPECT_EQ(Sql("SELECT society_role FROM accounts WHERE user_id = ?1 AND ?2 = 0", m_dwBob), SOCIETY_ROLE_MEMBER);
+  // The room's users, Bob too, get his fresh record.
+  for (RoomClient* client : {bob.get(), carol.get(), dave.get()}) {
+    const Received* fresh = client->Next(MDM_GR_USER, SUB_GR_USER_INFO);
+    ASSERT_NE(fresh, nullptr);
+    tagUserInfoHead head{};
+    ASSERT_GE(fresh->data.size(), sizeof head);
+    std::memcpy(&head, fresh->data.data(), sizeof head);
+    EXPECT_EQ(+head.dwUserID, m_dwBob);
+    EXPECT_EQ(+head.dwSocietyID, 1u);
+    EXPECT_EQ(+head.cbSocietyRole, SOCIETY_ROLE_MEMBER);
+  }
   // Now a member himself, Bob is no longer invited.
   ASSERT_TRUE(alice->Send(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, inviteTo(m_dwBob)));
   EXPECT_EQ(NextRefusal(*alice), u"对方已经加入了社团！");

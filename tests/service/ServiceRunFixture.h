@@ -1,8 +1,9 @@
 #pragma once
 // The service as kestrimo-service starts it (logon server, room, the room's
-// match and lecture desks and the match it hosts, the room's roster for the
-// user search) over a data folder of the test's own, which a test may stop
-// and start again; and plain links that log users on to the room.
+// match and lecture desks and the match it hosts, the rooms' rosters for the
+// user search, the rooms following changes of society) over a data folder of
+// the test's own, which a test may stop and start again; and plain links
+// that log users on to the room.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,6 +68,8 @@ struct tagRunningService {
     logon.AddRoom(tagPeerRoom{matchRoomKind.serverId, 0, u"127.0.0.1", matchRoomKind.name}, matchRoomOnline);
     logon.SetRoomRoster(RoomKinds::ALL[0].serverId, [this]() { return room.PresentAccounts(); });
     logon.SetRoomRoster(matchRoomKind.serverId, [this]() { return matchRoom.PresentAccounts(); });
+    for (CGameRoom* followed : {&room, &matchRoom})
+      logon.AddSocietyFollower([followed](const std::vector<DWORD>& userIds) { followed->FollowSocieties(userIds); });
     room.SetServiceHandler(MDM_GR_MATCH, std::bind_front(&CRoomMatchDesk::Handle, &matches));
     room.SetHostedMatchSource(std::bind_front(&CRoomMatchDesk::HostedMatch, &matches));
     room.SetServiceHandler(MDM_GR_LECTURE, std::bind_front(&CRoomLectureDesk::Handle, &lectures));
@@ -111,6 +114,11 @@ protected:
     EXPECT_TRUE(CRoomStanding(service->database).SetMaster(id, masterOrder, 0));
     Run("UPDATE accounts SET silver = ?2 WHERE user_id = ?1", id, silver);
     return id;
+  }
+  // The user belongs to the society with that role.
+  void JoinSociety(DWORD userId, DWORD societyId, BYTE role) {
+    Run("UPDATE accounts SET society_id = ?2 WHERE user_id = ?1", userId, societyId);
+    Run("UPDATE accounts SET society_role = ?2 WHERE user_id = ?1", userId, role);
   }
   void Run(const char* sql, std::int64_t first, std::int64_t second) {
     const auto lock = service->database.Lock();

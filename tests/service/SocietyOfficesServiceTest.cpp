@@ -21,14 +21,10 @@ protected:
     other = AddAccount(u"other", u"别社社长");
     Run("INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, '甲社', ?2, 100, 0)", FIRST, chief);
     Run("INSERT INTO societies (society_id, name, chief_id, created) VALUES (?1, '乙社', ?2, 0)", SECOND, other);
-    Join(chief, FIRST, SOCIETY_ROLE_CHIEF);
-    Join(manager, FIRST, SOCIETY_ROLE_MANAGER);
-    Join(member, FIRST, SOCIETY_ROLE_MEMBER);
-    Join(other, SECOND, SOCIETY_ROLE_CHIEF);
-  }
-  void Join(DWORD userId, DWORD societyId, BYTE role) {
-    Run("UPDATE accounts SET society_id = ?2 WHERE user_id = ?1", userId, societyId);
-    Run("UPDATE accounts SET society_role = ?2 WHERE user_id = ?1", userId, role);
+    JoinSociety(chief, FIRST, SOCIETY_ROLE_CHIEF);
+    JoinSociety(manager, FIRST, SOCIETY_ROLE_MANAGER);
+    JoinSociety(member, FIRST, SOCIETY_ROLE_MEMBER);
+    JoinSociety(other, SECOND, SOCIETY_ROLE_CHIEF);
   }
   // The sub of the reply to one request of main 4.
   // The link acts for the user the request names.
