@@ -240,6 +240,8 @@ private:
   static std::vector<BYTE> FullUserRecord(const tagMember& member);
   // Takes the member's society fields from the database.
   void ReloadSociety(tagMember& member);
+  // The member's full record and then his score record to everybody.
+  void SendFreshRecord(const tagMember& member);
   // The lookers-on's bets (CGameRoomBets.cpp).
   void OpenBets(WORD tableId);
   // Moves the betting on as the stones go down.

@@ -92,7 +92,6 @@ bool CGameRoom::JoinSociety(tagMember& member, const tagSocietyInvitation& invit
   }
   if (!joined) return false;
   ReloadSociety(member);
-  const std::vector<BYTE> record = FullUserRecord(member);
-  SendToAll(MDM_GR_USER, SUB_GR_USER_INFO, record.data(), record.size());
+  SendFreshRecord(member);
   return true;
 }

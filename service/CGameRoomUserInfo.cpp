@@ -70,9 +70,16 @@ void CGameRoom::FollowSocieties(const std::vector<DWORD>& userIds) {
     const auto found = m_Members.find(userId);
     if (found == m_Members.end()) continue;
     ReloadSociety(*found->second);
-    const std::vector<BYTE> record = FullUserRecord(*found->second);
-    SendToAll(MDM_GR_USER, SUB_GR_USER_INFO, record.data(), record.size());
+    SendFreshRecord(*found->second);
   }
+}
+
+void CGameRoom::SendFreshRecord(const tagMember& member) {
+  const std::vector<BYTE> record = FullUserRecord(member);
+  SendToAll(MDM_GR_USER, SUB_GR_USER_INFO, record.data(), record.size());
+  // The score record, unchanged, makes the clients redraw the user's row.
+  for (const auto& [id, other] : m_Members)
+    if (other->session != nullptr) SendUserScore(*other->session, member);
 }
 
 bool CGameRoom::OnUserFlags(tagMember& member, const std::vector<BYTE>& data) {

@@ -1,6 +1,7 @@
 // The rooms follow the societies: when a request to the logon server
 // changes a user's society, his role in it or its name, every room he is in
-// sends its users his fresh full record; rooms he is not in send nothing.
+// sends its users his fresh full record and then his score record; rooms he
+// is not in send nothing.
 // A newcomer learns each user's society name with the user.
 
 #include <algorithm>
@@ -65,18 +66,33 @@ protected:
     JoinSociety(otherChief, SECOND, SOCIETY_ROLE_CHIEF);
     JoinSociety(otherMember, SECOND, SOCIETY_ROLE_MEMBER);
   }
+  // Ends what a room sends for a request: the looker's unchanged flags
+  // reach every link of that room after it.
+  static void MarkEnd(RawClient& looker) { EXPECT_TRUE(looker.SendUnit(MDM_GR_USER, SUB_GR_USER_FLAGS, Bytes(DWORD(0)))); }
   // The society fields of the full records that reached the room link
-  // before the answer to a keep-alive, in the order of the user ids.
+  // before the mark, in the order of the user ids; each record must be
+  // followed by the user's score record, which makes clients redraw his row.
   static std::vector<SocietyFields> FreshRecords(RawClient& link) {
-    EXPECT_TRUE(link.SendUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
     std::vector<SocietyFields> seen;
-    int found = 0;
-    while ((found = link.WaitEither(MDM_GR_USER, SUB_GR_USER_INFO, MDM_GR_LOGON, SUB_GR_KEEP_ALIVE)) == 1) {
+    DWORD unscored = 0;
+    for (;;) {
+      const WORD sub = link.WaitOneOf(MDM_GR_USER, {SUB_GR_USER_INFO, SUB_GR_USER_SCORE, SUB_GR_USER_FLAGS});
+      if (sub == SUB_GR_USER_FLAGS || sub == 0) {
+        EXPECT_NE(sub, 0) << "no mark";
+        break;
+      }
+      if (sub == SUB_GR_USER_SCORE) {
+        EXPECT_EQ(DWORD(Record<tagUserScoreRecord>(link.last).dwUserID), unscored);
+        unscored = 0;
+        continue;
+      }
+      EXPECT_EQ(unscored, 0u) << "a record without the score after it";
       const tagUserInfoHead head = Record<tagUserInfoHead>(link.last);
+      unscored = head.dwUserID;
       seen.emplace_back(head.dwUserID, head.dwSocietyID, head.cbSocietyRole,
                         ItemText(link.last, sizeof head, DTP_USER_SECOND_TEXT));
     }
-    EXPECT_EQ(found, 2) << "no answer to the keep-alive";
+    EXPECT_EQ(unscored, 0u) << "a record without the score after it";
     std::sort(seen.begin(), seen.end());
     return seen;
   }
@@ -155,6 +171,11 @@ TEST_F(RoomSocietyRecordTest, EachRoomTheChangedUsersAreInSendsTheirFreshRecords
        {}},
       {"a refused dismissal", SUB_GP_SOCIETY_DISMISS, Bytes(tagSocietyPair{FIRST, member}), SUB_GP_SOCIETY_FAILURE, {}, {}},
   };
+  // What the entries sent is read first.
+  MarkEnd(*lookerLink);
+  MarkEnd(*matchLookerLink);
+  for (RawClient* link : roomLinks) ASSERT_TRUE(link->WaitUnit(MDM_GR_USER, SUB_GR_USER_FLAGS));
+  for (RawClient* link : matchLinks) ASSERT_TRUE(link->WaitUnit(MDM_GR_USER, SUB_GR_USER_FLAGS));
   for (const auto& c : cases) {
     SetUpSocieties();
     RawClient logon(service->logonServer.GetPort());
@@ -166,6 +187,8 @@ TEST_F(RoomSocietyRecordTest, EachRoomTheChangedUsersAreInSendsTheirFreshRecords
         << c.name;
     const std::vector<SocietyFields> room = c.room ? c.room() : std::vector<SocietyFields>{};
     const std::vector<SocietyFields> matchRoom = c.matchRoom ? c.matchRoom() : std::vector<SocietyFields>{};
+    MarkEnd(*lookerLink);
+    MarkEnd(*matchLookerLink);
     for (RawClient* link : roomLinks) EXPECT_EQ(FreshRecords(*link), room) << c.name;
     for (RawClient* link : matchLinks) EXPECT_EQ(FreshRecords(*link), matchRoom) << c.name;
   }
