@@ -640,10 +640,10 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
   }
   // Kept before anybody hears of the end.
   FinishJournal(table, outcome);
-  // A match room's won games move the brackets of its knock-outs; a
+  // A won game moves the bracket of the knock-out the room hosts; a
   // finished match no longer sets the room's rule.
-  if (IsMatchRoom() && winner < CHAIR_COUNT &&
-      m_Matches.RecordGame(m_Settings.name, table.users[winner], table.users[(winner + 1) % CHAIR_COUNT]))
+  if (const auto hosted = winner < CHAIR_COUNT && m_HostedMatchSource ? m_HostedMatchSource() : std::nullopt;
+      hosted && m_Matches.RecordGame(hosted->dwMatchID, table.users[winner], table.users[(winner + 1) % CHAIR_COUNT]))
     FollowHostedMatch();
   if (outcome.cancelled) {
     const CMD_S_GameCancel cancel{tableId, 0};

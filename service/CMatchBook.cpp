@@ -229,22 +229,14 @@ void CMatchBook::FollowSchedule() {
   }
 }
 
-bool CMatchBook::RecordGame(const std::u16string& roomName, DWORD winnerId, DWORD loserId) {
+bool CMatchBook::RecordGame(DWORD matchId, DWORD winnerId, DWORD loserId) {
   FollowSchedule();
   const auto lock = m_Database.Lock();
-  std::vector<DWORD> ids;
-  CSqlStatement query(m_Database.Handle(), "SELECT match_id FROM match_players WHERE user_id = ?1 ORDER BY match_id");
-  query.Bind(1, std::int64_t(winnerId));
-  while (query.Step()) ids.push_back(DWORD(query.Integer(0)));
-  bool moved = false;
-  for (const DWORD id : ids) {
-    const auto info = Read(id);
-    if (!info || !IsKnockOut(*info) || RECORD_TEXT((*info), szRoomName) != roomName) continue;
-    if (info->cbMatchStatus < CMatchBracket::STATUS_FIRST_ROUND || info->cbMatchStatus > CMatchBracket::STATUS_FINAL) continue;
-    CMatchBracket bracket(ReadBracket(id));
-    if (bracket.Decide(winnerId, loserId) && WriteBracket(*info, bracket.Table(), bracket.Status())) moved = true;
-  }
-  return moved;
+  const auto info = Read(matchId);
+  if (!info || !IsKnockOut(*info)) return false;
+  if (info->cbMatchStatus < CMatchBracket::STATUS_FIRST_ROUND || info->cbMatchStatus > CMatchBracket::STATUS_FINAL) return false;
+  CMatchBracket bracket(ReadBracket(matchId));
+  return bracket.Decide(winnerId, loserId) && WriteBracket(*info, bracket.Table(), bracket.Status());
 }
 
 std::u16string CMatchBook::SignUp(DWORD matchId, DWORD userId, LONG& feeCharged) {

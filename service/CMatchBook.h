@@ -49,11 +49,11 @@ public:
   // minimum (two at least) cancels the match, else byes go on and the
   // status names the round to play. Called before each request is served.
   void FollowSchedule();
-  // A game in the room ended with a winner: when the two meet in the
-  // current round of a knock-out the room hosts, that game decides their
-  // pairing, and the last player left makes the match finished. True when
-  // a bracket moved.
-  bool RecordGame(const std::u16string& roomName, DWORD winnerId, DWORD loserId);
+  // A game of the match's room ended with a winner: when the two meet in
+  // the current round of the knock-out, that game decides their pairing,
+  // and the last player left makes the match finished. True when the
+  // bracket moved.
+  bool RecordGame(DWORD matchId, DWORD winnerId, DWORD loserId);
 
   std::u16string SignUp(DWORD matchId, DWORD userId, LONG& feeCharged);
   std::u16string Quit(DWORD matchId, DWORD userId);

@@ -564,4 +564,32 @@ TEST_F(MatchServiceTest, GamesInTheMatchRoomMoveTheBracketAndTheLastPlayerLeftWi
   }
 }
 
+TEST_F(MatchServiceTest, ARoomThatHostsAKnockOutPlaysItsGamesUntilItIsFinished) {
+  const DWORD second = AddAccount(u"second", u"次席", 0, 1000);
+  tagMatchInfo pair = NewMatch(MATCH_TYPE_RAPID, u"本房赛");
+  pair.wMinPlayers = 2;
+  const DWORD id = Create(pair);
+  for (DWORD user : {player, second}) ASSERT_EQ(SignUp(id, user), SUB_GP_MATCH_SIGN_UP);
+  ASSERT_EQ(AskRoom(*managerLink, SUB_GR_MATCH_ROOM, Bytes(tagMatchRoomRequest{Info(id), 1}), SUB_GR_MATCH_MODIFY),
+            SUB_GR_MATCH_MODIFY);
+  tagMatchInfo closing = Info(id);
+  closing.cbMatchStatus = 4;
+  Modify(closing);
+  ASSERT_EQ(Info(id).cbMatchStatus, 10);
+
+  // The final, in the ordinary room that hosts the match.
+  auto winner = EnterRoom(player, u"player");
+  auto loser = EnterRoom(second, u"second");
+  ASSERT_EQ(PlayGame(*winner, *loser, 0, Ending::SecondResigns), SUB_S_GAME_END);
+  EXPECT_EQ(Info(id).cbMatchStatus, MATCH_STATUS_FINISHED);
+  EXPECT_EQ(BracketOf(id).cbPlaceState[0], CMatchBook::CHAMPION);
+  EXPECT_EQ(BracketOf(id).cbPlaceState[16], CMatchBook::RUNNER_UP);
+  // The room plays its own rule again: after the match's rule at the
+  // logon, the next default rule is the room's.
+  bool ownRule = false;
+  while (!ownRule && loser->WaitUnit(MDM_GR_STATUS, SUB_GR_ROOM_RULE))
+    ownRule = Record<tagRoomDefaultRule>(loser->last).cbMatchRoom == 0;
+  EXPECT_TRUE(ownRule);
+}
+
 }  // namespace servicerun

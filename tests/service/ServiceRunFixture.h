@@ -73,6 +73,8 @@ struct tagRunningService {
     room.SetServiceHandler(MDM_GR_MATCH, std::bind_front(&CRoomMatchDesk::Handle, &matches));
     room.SetHostedMatchSource(std::bind_front(&CRoomMatchDesk::HostedMatch, &matches));
     room.SetServiceHandler(MDM_GR_LECTURE, std::bind_front(&CRoomLectureDesk::Handle, &lectures));
+    matchRoom.SetServiceHandler(MDM_GR_MATCH, std::bind_front(&CRoomMatchDesk::Handle, &matchRoomMatches));
+    matchRoom.SetHostedMatchSource(std::bind_front(&CRoomMatchDesk::HostedMatch, &matchRoomMatches));
   }
 
   CServiceDatabase database;
@@ -85,8 +87,9 @@ struct tagRunningService {
   CRoomLectureDesk lectures{database};
   CLoopbackServer logonServer{[this](CPeerSession& session) { logon.Serve(session, WAIT_MS); }};
   CLoopbackServer roomServer{[this](CPeerSession& session) { room.Serve(session, WAIT_MS); }};
-  // A second room, for the search.
+  // A second room, the match room: for the search and the matches it hosts.
   const tagRoomKind& matchRoomKind = RoomKinds::ALL[2];
+  CRoomMatchDesk matchRoomMatches{database, matchRoomKind.name};
   std::atomic<DWORD> matchRoomOnline{0};
   CGameRoom matchRoom{book, matchRoomOnline, matchRoomKind};
   CLoopbackServer matchRoomServer{[this](CPeerSession& session) { matchRoom.Serve(session, WAIT_MS); }};
