@@ -33,12 +33,12 @@ protected:
     Society(FIRST, u"甲社", chief, 20000);
     Society(SECOND, u"乙社", holder, 5000);
     Society(THIRD, u"丙社", third, 9000);
-    Join(chief, FIRST, SOCIETY_ROLE_CHIEF);
-    Join(manager, FIRST, SOCIETY_ROLE_MANAGER);
-    Join(member, FIRST, SOCIETY_ROLE_MEMBER);
-    Join(holder, SECOND, SOCIETY_ROLE_CHIEF);
-    Join(third, THIRD, SOCIETY_ROLE_CHIEF);
-    Join(plain, SECOND, SOCIETY_ROLE_MEMBER);
+    JoinSociety(chief, FIRST, SOCIETY_ROLE_CHIEF);
+    JoinSociety(manager, FIRST, SOCIETY_ROLE_MANAGER);
+    JoinSociety(member, FIRST, SOCIETY_ROLE_MEMBER);
+    JoinSociety(holder, SECOND, SOCIETY_ROLE_CHIEF);
+    JoinSociety(third, THIRD, SOCIETY_ROLE_CHIEF);
+    JoinSociety(plain, SECOND, SOCIETY_ROLE_MEMBER);
     Run("UPDATE institutes SET resident_id = ?2, resident_since = strftime('%s', 'now') WHERE institute_id = ?1", HELD,
         SECOND);
     link = LogonLink(chief);
@@ -48,10 +48,6 @@ protected:
     CSqlStatement insert(service->database.Handle(),
                          "INSERT INTO societies (society_id, name, chief_id, fund, created) VALUES (?1, ?2, ?3, ?4, 0)");
     ASSERT_TRUE(insert.Bind(1, id).Bind(2, name).Bind(3, chiefId).Bind(4, fund).Run());
-  }
-  void Join(DWORD userId, DWORD societyId, BYTE role) {
-    Run("UPDATE accounts SET society_id = ?2 WHERE user_id = ?1", userId, societyId);
-    Run("UPDATE accounts SET society_role = ?2 WHERE user_id = ?1", userId, role);
   }
   // The sub of the reply to one request of main 4, sent by the user it names.
   WORD Ask(WORD sub, const std::vector<BYTE>& request) {
