@@ -21,12 +21,12 @@
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
 #include "lobby/room/GameServerRecords.h"
-#include "lobby/shell/LogonRecords.h"
 #include "platform/netharbor/WireFormat.h"
 #include "platform/quilstone/CMD5.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
 #include "service/CTableReferee.h"
+#include "tests/service/ServiceLogon.h"
 
 namespace {
 
@@ -126,13 +126,9 @@ void FeedLogonServer(const std::uint8_t* data, std::size_t size) {
   static std::atomic<DWORD> online{0};
   static CLogonService logon(book, tagPeerRoom{1, 9000, u"127.0.0.1", u"room"}, online);
   // Logged on first, so that the bytes reach the lobby services too.
-  tagLogonAccounts request{};
-  request.dwPlazaVersion = VERSION_PLAZA;
-  const std::u16string digest = CMD5::PasswordDigest(u"fuzz-password");
-  std::memcpy(request.szPassword, digest.data(), digest.size() * sizeof(char16_t));
-  std::memcpy(request.szAccounts, u"fuzz", 4 * sizeof(char16_t));
+  const std::vector<BYTE> request = LogonRequest(u"fuzz", u"fuzz-password");
   std::vector<BYTE> bytes;
-  AppendUnit(bytes, MDM_GP_LOGON, SUB_GP_LOGON_ACCOUNTS, reinterpret_cast<const BYTE*>(&request), sizeof request);
+  AppendUnit(bytes, MDM_GP_LOGON, SUB_GP_LOGON_ACCOUNTS, request.data(), request.size());
   bytes.insert(bytes.end(), data, data + size);
   RunLink(bytes, [](CPeerSession& session) { logon.Serve(session, 1000); });
 }
