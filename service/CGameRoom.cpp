@@ -47,12 +47,6 @@ constexpr WORD HALF_POINTS_DRAW = 1;
 
 constexpr auto TICK = std::chrono::milliseconds(100);
 
-template <class T>
-void Append(std::vector<BYTE>& bytes, const T& record) {
-  const BYTE* at = reinterpret_cast<const BYTE*>(&record);
-  bytes.insert(bytes.end(), at, at + sizeof(T));
-}
-
 }  // namespace
 
 CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind)
@@ -417,7 +411,7 @@ void CGameRoom::Seat(tagMember& member, WORD table, WORD chair) {
 void CGameRoom::SendFreeScene(const tagMember& member, WORD tableId) {
   // The game status, then the free table's rule.
   std::vector<BYTE> scene{0};
-  Append(scene, tagGameFreeScene{tableId, m_Tables[tableId]->rule});
+  AppendRecord(scene, tagGameFreeScene{tableId, m_Tables[tableId]->rule});
   member.session->SendUnit(MDM_GF_FRAME, SUB_GF_SCENE, scene.data(), scene.size());
 }
 
@@ -729,8 +723,8 @@ void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
   head.wChairID = member.chair;
   head.cbUserStatus = member.status;
   head.dwUserFlags = member.flags;
-  std::vector<BYTE> record;
-  Append(record, head);
+  std::vector<BYTE> record(sizeof head);
+  std::memcpy(record.data(), &head, sizeof head);
   AppendNameItems(record, member.account);
   to.SendUnit(MDM_GR_USER, SUB_GR_USER_COME, record.data(), record.size());
   SendUserScore(to, member);
@@ -783,9 +777,10 @@ std::vector<BYTE> CGameRoom::TableSlice(WORD tableId, std::size_t offset, std::s
     std::memcpy(state.szPlayerName[1], table.published->game.szWhiteName, sizeof table.published->game.szWhiteName);
     std::memcpy(state.szTableInfo, table.published->game.szDescription, sizeof table.published->game.szDescription);
   }
-  std::vector<BYTE> record{BYTE(tableId), BYTE(tableId >> 8)};
-  const BYTE* at = reinterpret_cast<const BYTE*>(&state) + offset;
-  record.insert(record.end(), at, at + length);
+  std::vector<BYTE> record(2 + length);
+  record[0] = BYTE(tableId);
+  record[1] = BYTE(tableId >> 8);
+  std::memcpy(record.data() + 2, reinterpret_cast<const BYTE*>(&state) + offset, length);
   return record;
 }
 

@@ -24,8 +24,9 @@ bool ReadExact(const std::vector<BYTE>& data, T& out) {
 template <class T>
 void AppendRecord(std::vector<BYTE>& bytes, const T& record) {
   static_assert(std::is_trivially_copyable_v<T>);
-  const BYTE* at = reinterpret_cast<const BYTE*>(&record);
-  bytes.insert(bytes.end(), at, at + sizeof(T));
+  const std::size_t at = bytes.size();
+  bytes.resize(at + sizeof(T));
+  std::memcpy(bytes.data() + at, &record, sizeof(T));
 }
 
 // The text of a WCHAR array of chars characters at offset in a record.
@@ -59,7 +60,10 @@ void SetTextField(T& record, std::size_t offset, std::size_t chars, std::u16stri
 
 // Appends the UTF-16 characters of a text, without a NUL.
 inline void AppendText(std::vector<BYTE>& bytes, std::u16string_view text) {
-  for (char16_t c : text) bytes.insert(bytes.end(), {BYTE(c), BYTE(c >> 8)});
+  for (char16_t c : text) {
+    bytes.push_back(BYTE(c));
+    bytes.push_back(BYTE(c >> 8));
+  }
 }
 
 // A reply of a DWORD and a NUL-terminated text (the failure records).

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "GameTable.h"
@@ -64,14 +66,15 @@ void WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
 }
 
 std::vector<BYTE> Lib(std::initializer_list<BYTE> nodes) {
-  std::vector<BYTE> bytes(std::begin(kLibHeader), std::end(kLibHeader));
-  bytes.insert(bytes.end(), nodes);
+  std::vector<BYTE> bytes(std::size(kLibHeader) + nodes.size());
+  std::copy(nodes.begin(), nodes.end(), std::copy(std::begin(kLibHeader), std::end(kLibHeader), bytes.begin()));
   return bytes;
 }
 
 std::vector<BYTE> Cm(std::initializer_list<BYTE> moves, WORD moveBytes) {
-  std::vector<BYTE> bytes{1, 0, LOBYTE(moveBytes), HIBYTE(moveBytes), 0, 0, 0, 0};
-  bytes.insert(bytes.end(), moves);
+  std::vector<BYTE> bytes(8 + moves.size());
+  const BYTE head[] = {1, 0, LOBYTE(moveBytes), HIBYTE(moveBytes), 0, 0, 0, 0};
+  std::copy(moves.begin(), moves.end(), std::copy(std::begin(head), std::end(head), bytes.begin()));
   return bytes;
 }
 

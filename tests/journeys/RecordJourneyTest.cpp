@@ -75,12 +75,15 @@ std::vector<std::vector<int>> Shown(const std::vector<BoardStone>& stones) {
 // The game as a ".lib" file holds it: the header of version 3.4, an empty
 // node since the first stone is off the centre, then a node per move.
 std::vector<unsigned char> LibraryBytes() {
-  std::vector<unsigned char> lib = {0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF, 3, 4};
-  lib.insert(lib.end(), 10, 0xFF);
-  lib.insert(lib.end(), {0, 0});
+  std::vector<unsigned char> lib(22, 0xFF);
+  const unsigned char mark[] = {0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF, 3, 4};
+  std::copy(std::begin(mark), std::end(mark), lib.begin());
+  lib[20] = 0;
+  lib[21] = 0;
   const std::vector<unsigned char> entries = MoveEntries();
   for (std::size_t at = 0; at < entries.size(); at += 3) {
-    lib.insert(lib.end(), {static_cast<unsigned char>(entries[at + 1] * 16 + entries[at] + 1), 0});
+    lib.push_back(static_cast<unsigned char>(entries[at + 1] * 16 + entries[at] + 1));
+    lib.push_back(0);
   }
   return lib;
 }
@@ -175,10 +178,15 @@ TEST_F(RecordJourney, ASavedRecordIsOnDiskAndOpensAgainAtAPublishedTable) {
 
   // A ".cm" asks for its title and information; the title is given.
   const std::string title = "Firsty and Secondy";
-  std::vector<unsigned char> cm = {1, 0, static_cast<unsigned char>(entries.size()), 0,
-                                   static_cast<unsigned char>(2 * title.size()), 0, 0, 0};
-  cm.insert(cm.end(), entries.begin(), entries.end());
-  for (char c : title) cm.insert(cm.end(), {static_cast<unsigned char>(c), 0});
+  std::vector<unsigned char> cm(8 + entries.size(), 0);
+  cm[0] = 1;
+  cm[2] = static_cast<unsigned char>(entries.size());
+  cm[4] = static_cast<unsigned char>(2 * title.size());
+  std::copy(entries.begin(), entries.end(), cm.begin() + 8);
+  for (char c : title) {
+    cm.push_back(static_cast<unsigned char>(c));
+    cm.push_back(0);
+  }
   ASSERT_TRUE(SaveRecord(*m_first, cmPath));
   const auto titles = WaitForTopWindow(*m_first, "棋谱信息保存");
   ASSERT_TRUE(titles);

@@ -375,8 +375,11 @@ void AddItem(std::vector<BYTE>& bytes, WORD type, std::vector<BYTE> data, int de
 }
 
 std::vector<BYTE> Signature(std::size_t chars, char16_t letter) {
-  std::vector<BYTE> bytes;
-  for (std::size_t i = 0; i < chars; ++i) bytes.insert(bytes.end(), {BYTE(letter), BYTE(letter >> 8)});
+  std::vector<BYTE> bytes(chars * 2);
+  for (std::size_t i = 0; i < chars; ++i) {
+    bytes[2 * i] = BYTE(letter);
+    bytes[2 * i + 1] = BYTE(letter >> 8);
+  }
   return bytes;
 }
 

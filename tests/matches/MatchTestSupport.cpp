@@ -154,12 +154,7 @@ void MatchRoomTest::EnterRoom(const tagOwnUser& own) {
   // The own user's record: its master order, and its society as a text item.
   std::vector<BYTE> record = UserEnterRecord(OWN_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"me");
   record[offsetof(peer::tagUserEnterHead, cbOrders) + 2] = own.masterOrder;
-  if (!own.society.empty()) {
-    const WORD bytes = WORD(own.society.size() * 2);
-    record.insert(record.end(), {BYTE(bytes), BYTE(bytes >> 8), BYTE(DTP_USER_SECOND_TEXT), 0});
-    for (char16_t c : own.society)
-      record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-  }
+  if (!own.society.empty()) AppendTextItem(record, DTP_USER_SECOND_TEXT, own.society);
   for (tagRoomUnit& reply : replies)
     if (reply.main == 3 && reply.sub == 100 && reply.data.size() >= 4 &&
         std::memcmp(reply.data.data(), &OWN_USER_ID, 4) == 0)

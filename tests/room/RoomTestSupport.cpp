@@ -143,6 +143,21 @@ void ScriptedGameServer::Serve(CPeerSession& session) {
   }
 }
 
+void AppendWord(std::vector<BYTE>& record, WORD value) {
+  record.push_back(BYTE(value));
+  record.push_back(BYTE(value >> 8));
+}
+
+void AppendUtf16(std::vector<BYTE>& record, const std::u16string& text) {
+  for (char16_t c : text) AppendWord(record, WORD(c));
+}
+
+void AppendTextItem(std::vector<BYTE>& record, WORD type, const std::u16string& text) {
+  AppendWord(record, WORD(text.size() * 2));
+  AppendWord(record, type);
+  AppendUtf16(record, text);
+}
+
 std::vector<BYTE> UserEnterRecord(DWORD userId, WORD table, WORD chair, BYTE status, const std::u16string& nick) {
   peer::tagUserEnterHead head{};
   head.dwUserID = userId;
@@ -150,10 +165,7 @@ std::vector<BYTE> UserEnterRecord(DWORD userId, WORD table, WORD chair, BYTE sta
   head.wChairID = chair;
   head.cbUserStatus = status;
   std::vector<BYTE> record = Bytes(head);
-  const WORD textBytes = WORD(nick.size() * 2);
-  record.insert(record.end(), {BYTE(textBytes), BYTE(textBytes >> 8), 10, 0});
-  for (char16_t c : nick)
-    record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  AppendTextItem(record, 10, nick);
   return record;
 }
 
@@ -162,13 +174,6 @@ namespace {
 template <class T>
 void PutAt(std::vector<BYTE>& record, std::size_t offset, T value) {
   std::memcpy(record.data() + offset, &value, sizeof value);
-}
-
-void AddTextItem(std::vector<BYTE>& record, WORD type, const std::u16string& text) {
-  const WORD bytes = WORD(text.size() * 2);
-  record.insert(record.end(), {BYTE(bytes), BYTE(bytes >> 8), BYTE(type), BYTE(type >> 8)});
-  for (char16_t c : text)
-    record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
 }
 
 }  // namespace
@@ -183,8 +188,8 @@ std::vector<BYTE> FullUserRecord(DWORD userId, LONG rating, WORD table, BYTE sta
   PutAt(record, 92, table);
   PutAt(record, 94, WORD(0));
   PutAt(record, 106, status);
-  AddTextItem(record, 10, nick);
-  AddTextItem(record, 12, signature);
+  AppendTextItem(record, 10, nick);
+  AppendTextItem(record, 12, signature);
   return record;
 }
 
@@ -215,8 +220,8 @@ std::vector<BYTE> WhisperRecord(DWORD sender, DWORD target, const std::u16string
   head.dwSendUserID = sender;
   head.dwTargetUserID = target;
   std::vector<BYTE> record = Bytes(head);
-  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-  record.insert(record.end(), {0, 0});
+  AppendUtf16(record, text);
+  AppendWord(record, 0);
   return record;
 }
 
@@ -226,8 +231,7 @@ std::vector<BYTE> SystemLineRecord(const std::u16string& text, WORD flags) {
   record[1] = BYTE(flags >> 8);
   record[6] = BYTE(text.size());
   record[7] = BYTE(text.size() >> 8);
-  for (char16_t c : text)
-    record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  AppendUtf16(record, text);
   return record;
 }
 

@@ -122,6 +122,12 @@ std::vector<BYTE> Bytes(const T& record) {
   return std::vector<BYTE>(bytes, bytes + sizeof record);
 }
 
+// Little-endian WORDs, UTF-16 text without a NUL, and a user record's text
+// item (its size and type, then its text), at the end of a record.
+void AppendWord(std::vector<BYTE>& record, WORD value);
+void AppendUtf16(std::vector<BYTE>& record, const std::u16string& text);
+void AppendTextItem(std::vector<BYTE>& record, WORD type, const std::u16string& text);
+
 constexpr DWORD OWN_USER_ID = 4711;
 constexpr DWORD OTHER_USER_ID = 4712;
 

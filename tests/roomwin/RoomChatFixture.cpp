@@ -15,10 +15,7 @@ std::vector<BYTE> ChatUserRecord(const tagChatUser& user) {
   head.cbOrders[4] = user.memberOrder;
   head.dwSocietyID = user.societyId;
   std::vector<BYTE> record = Bytes(head);
-  const WORD textBytes = WORD(user.nick.size() * 2);
-  record.insert(record.end(), {BYTE(textBytes), BYTE(textBytes >> 8), 10, 0});
-  for (char16_t c : user.nick)
-    record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  AppendTextItem(record, 10, user.nick);
   return record;
 }
 
@@ -36,9 +33,8 @@ std::vector<BYTE> HallChatRecord(BYTE channel, DWORD sender, DWORD target, const
                                  COLORREF color) {
   tagHallChatHead head{channel, WORD(text.size() + 1), color, sender, target};
   std::vector<BYTE> record = Bytes(head);
-  for (char16_t c : text)
-    record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-  record.insert(record.end(), {0, 0});
+  AppendUtf16(record, text);
+  AppendWord(record, 0);
   return record;
 }
 

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "rules/MoveNode.h"
 #include "tests/rules/RecordFiles.h"
 
 namespace {
 
 Bytes Header(BYTE major, BYTE minor) {
-  Bytes header = {0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF, major, minor};
-  header.resize(20, 0xFF);
+  // The 20 bytes are filled with 0xFF after the version.
+  Bytes header(20, 0xFF);
+  const BYTE head[] = {0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF, major, minor};
+  std::copy(std::begin(head), std::end(head), header.begin());
   return header;
 }
 
