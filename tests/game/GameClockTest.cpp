@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "GameTable.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
@@ -67,6 +69,34 @@ TEST(GameClock, IncrementAndAbsoluteTimeSoundTheCountdown) {
     table->sounds.clear();
     table->Advance(3000);
     EXPECT_EQ(table->sounds, (std::vector<int>{33, 32, 31}));
+  }
+}
+
+TEST(GameClock, TheMoversClockBlinksEveryOtherSecondBelowTwentySeconds) {
+  // The blink phase turns at every tick of any table; a run from 24 s puts
+  // the tick at 20 s on the other phase than a run from 23 s.
+  bool blinkPhaseAtTwenty = false;
+  for (DWORD start : {23000u, 24000u}) {
+    auto table = MyTurn(TIME_MODE_ABSOLUTE);
+    ASSERT_TRUE(table->Game(SUB_S_GAME_TIME_CHECK, CMD_S_GameTimeCheck{kTable, {start, 60000}}));
+    std::map<DWORD, bool> blinking;
+    for (DWORD left = start - 1000; left >= 18000; left -= 1000) {
+      table->Advance(1000);
+      ASSERT_EQ(table->Engine().GetUserClock(0), left);
+      blinking[left] = table->View().IsTwinkle(0);
+      EXPECT_FALSE(table->View().IsTwinkle(1)) << "the waiting clock";
+    }
+    for (DWORD left = 20000; left < start; left += 1000) EXPECT_FALSE(blinking[left]) << left;
+    EXPECT_NE(blinking[19000], blinking[18000]) << "from " << start;
+    blinkPhaseAtTwenty = blinkPhaseAtTwenty || blinking[18000];
+  }
+  EXPECT_TRUE(blinkPhaseAtTwenty) << "the tick at 20 s fell on the blink phase in one run";
+  // Byo-yomi blinks only in its counted periods, not in the main time.
+  auto table = MyTurn(TIME_MODE_BYOYOMI);
+  ASSERT_TRUE(table->Game(SUB_S_GAME_TIME_CHECK, CMD_S_GameTimeCheck{kTable, {15000, 60000}}));
+  for (int tick = 0; tick < 2; ++tick) {
+    table->Advance(1000);
+    EXPECT_FALSE(table->View().IsTwinkle(0)) << "main time, tick " << tick;
   }
 }
 

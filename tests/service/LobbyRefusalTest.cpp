@@ -9,6 +9,7 @@
 
 #include "lobby/services/MailRecords.h"
 #include "lobby/services/ManualRecords.h"
+#include "lobby/services/MatchRecords.h"
 #include "lobby/shell/FaceDownloadRecords.h"
 #include "lobby/shell/UserProfileRecords.h"
 #include "lobby/shell/UserServiceRecords.h"
@@ -179,6 +180,92 @@ TEST_F(LobbyRefusalTest, RequestsActOnlyForTheUserWhoLoggedOnOrShowedHisTicket) 
     ASSERT_TRUE(forged.Send(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, wrong));
     EXPECT_TRUE(forged.IsClosedByService()) << "a ticket the service never issued, or a piece of one";
   }
+}
+
+TEST_F(LobbyRefusalTest, EveryRequestNamingAnotherUserEndsTheLinkAndChangesNothing) {
+  const DWORD own = AddAccount(u"own", u"自己");
+  const DWORD other = AddAccount(u"other", u"别人");
+  Run("INSERT INTO mail (to_user, from_user, from_name, title, body, sent) VALUES (?1, ?2, '自己', 't', 'b', 0)", other, own);
+  Run("UPDATE accounts SET silver = ?2 WHERE user_id = ?1", other, 1000);
+  // Each request at a size its handler takes, naming its sender at the offset.
+  const struct {
+    const char* name;
+    WORD main, sub;
+    std::size_t size, senderAt;
+  } cases[] = {
+      {"own society", MDM_GP_SOCIETY, SUB_GP_SOCIETY_MINE, sizeof(DWORD), 0},
+      {"members", MDM_GP_SOCIETY, SUB_GP_SOCIETY_MEMBERS, sizeof(tagSocietyPair), 4},
+      {"applicants", MDM_GP_SOCIETY, SUB_GP_SOCIETY_APPLICANTS, sizeof(tagSocietyPair), 4},
+      {"funds", MDM_GP_SOCIETY, SUB_GP_SOCIETY_FUNDS, sizeof(tagSocietyPair), 4},
+      {"founding", MDM_GP_SOCIETY, SUB_GP_SOCIETY_CREATE, sizeof(tagSocietyCreate), 0},
+      {"dismissing", MDM_GP_SOCIETY, SUB_GP_SOCIETY_DISMISS, sizeof(tagSocietyPair), 4},
+      {"upgrading", MDM_GP_SOCIETY, SUB_GP_SOCIETY_UPGRADE, sizeof(tagSocietyPair), 4},
+      {"renaming", MDM_GP_SOCIETY, SUB_GP_SOCIETY_RENAME, sizeof(tagSocietyRename), 4},
+      {"a logo", MDM_GP_SOCIETY, SUB_GP_SOCIETY_UPLOAD_LOGO, sizeof(tagSocietyUploadLogo), 4},
+      {"a notice", MDM_GP_SOCIETY, SUB_GP_SOCIETY_NOTICE, offsetof(tagSocietyNotice, szNotice) + 2, 4},
+      {"a new chief", MDM_GP_SOCIETY, SUB_GP_SOCIETY_TRANSFER_CHIEF, sizeof(tagSocietyTriple), 4},
+      {"a manager", MDM_GP_SOCIETY, SUB_GP_SOCIETY_SET_MANAGER, sizeof(tagSocietyTriple), 4},
+      {"a plain member", MDM_GP_SOCIETY, SUB_GP_SOCIETY_SET_MEMBER, sizeof(tagSocietyTriple), 4},
+      {"expelling", MDM_GP_SOCIETY, SUB_GP_SOCIETY_EXPEL, sizeof(tagSocietyTriple), 4},
+      {"applying", MDM_GP_SOCIETY, SUB_GP_SOCIETY_APPLY, sizeof(tagSocietyPair), 4},
+      {"approving", MDM_GP_SOCIETY, SUB_GP_SOCIETY_APPROVE, sizeof(tagSocietyTriple), 0},
+      {"rejecting", MDM_GP_SOCIETY, SUB_GP_SOCIETY_REJECT, sizeof(tagSocietyTriple), 0},
+      {"donating", MDM_GP_SOCIETY, SUB_GP_SOCIETY_DONATE, sizeof(tagSocietyDonate), 4},
+      {"leaving", MDM_GP_SOCIETY, SUB_GP_SOCIETY_QUIT, sizeof(tagSocietyPair), 4},
+      {"resigning", MDM_GP_SOCIETY, SUB_GP_SOCIETY_RESIGN, sizeof(tagSocietyPair), 4},
+      {"granting", MDM_GP_SOCIETY, SUB_GP_SOCIETY_GRANT, sizeof(tagSocietyGrant), 4},
+      {"inviting a merger", MDM_GP_SOCIETY, SUB_GP_SOCIETY_INVITE_MERGE, sizeof(tagSocietyTriple), 0},
+      {"accepting a merger", MDM_GP_SOCIETY, SUB_GP_SOCIETY_ACCEPT_MERGE, sizeof(tagSocietyAcceptMerge), 0},
+      {"refusing a merger", MDM_GP_SOCIETY, SUB_GP_SOCIETY_REFUSE_MERGE, sizeof(tagSocietyTriple), 0},
+      {"an institute", MDM_GP_SOCIETY, SUB_GP_SOCIETY_APPLY_INSTITUTE, sizeof(tagInstituteApply), 8},
+      {"leaving an institute", MDM_GP_SOCIETY, SUB_GP_SOCIETY_QUIT_INSTITUTE, sizeof(tagSocietyTriple), 8},
+      {"a match player", MDM_GP_SOCIETY, SUB_GP_SOCIETY_MATCH_PLAYER, sizeof(tagSocietyMatchPlayer), 4},
+      {"an exchange", MDM_GP_SOCIETY, SUB_GP_SOCIETY_INVITE_EXCHANGE, sizeof(tagSocietyExchangeInvite), 0},
+      {"exchange settings", MDM_GP_SOCIETY, SUB_GP_SOCIETY_ANSWER_EXCHANGE, sizeof(tagSocietyExchangeSettings), 4},
+      {"accepting an exchange", MDM_GP_SOCIETY, SUB_GP_SOCIETY_ACCEPT_EXCHANGE, sizeof(tagSocietyExchangeAnswer), 0},
+      {"rejecting an exchange", MDM_GP_SOCIETY, SUB_GP_SOCIETY_REJECT_EXCHANGE, sizeof(tagSocietyExchangeAnswer), 0},
+      {"sending mail", MDM_GP_MAIL, SUB_GP_MAIL_SEND, sizeof(tagMailSendRequest), offsetof(tagMailSendRequest, dwUserID)},
+      {"deleting all mail", MDM_GP_MAIL, SUB_GP_MAIL_DELETE_ALL, sizeof(DWORD), 0},
+      {"the package", MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, sizeof(DWORD), 0},
+      {"buying", MDM_GP_PROPERTY, SUB_GP_PROPERTY_BUY, sizeof(tagPropertyBuyRequest),
+       offsetof(tagPropertyBuyRequest, dwUserID)},
+      {"using a prop", MDM_GP_PROPERTY, SUB_GP_PROPERTY_USE, sizeof(tagPropertyUseRequest),
+       offsetof(tagPropertyUseRequest, dwUserID)},
+      {"own records", MDM_GP_MANUAL, SUB_GP_QUERY_OWN_MANUALS, sizeof(DWORD), 0},
+      {"a paid lookup", MDM_GP_MANUAL, SUB_GP_QUERY_USER_MANUALS, sizeof(tagQueryUserManuals),
+       offsetof(tagQueryUserManuals, dwUserID)},
+      {"the match list", MDM_GP_MATCH, SUB_GP_MATCH_LIST, sizeof(tagMatchListRequest), offsetof(tagMatchListRequest, dwUserID)},
+      {"a match", MDM_GP_MATCH, SUB_GP_MATCH_INFO, sizeof(tagMatchRequest), offsetof(tagMatchRequest, dwUserID)},
+      {"its players", MDM_GP_MATCH, SUB_GP_MATCH_PLAYERS, sizeof(tagMatchRequest), offsetof(tagMatchRequest, dwUserID)},
+      {"its bracket", MDM_GP_MATCH, SUB_GP_MATCH_TABLE, sizeof(tagMatchRequest), offsetof(tagMatchRequest, dwUserID)},
+      {"signing up", MDM_GP_MATCH, SUB_GP_MATCH_SIGN_UP, sizeof(tagMatchRequest), offsetof(tagMatchRequest, dwUserID)},
+      {"quitting a match", MDM_GP_MATCH, SUB_GP_MATCH_QUIT, sizeof(tagMatchRequest), offsetof(tagMatchRequest, dwUserID)},
+      {"a reward", MDM_GP_MATCH, SUB_GP_MATCH_REWARD, sizeof(tagMatchRequest), offsetof(tagMatchRequest, dwUserID)},
+      {"the password", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_LOGON_PASS, sizeof(tagModifyLogonPass),
+       offsetof(tagModifyLogonPass, dwUserID)},
+      {"the signature", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_UNDER_WRITE, sizeof(DWORD) + 2, 0},
+      {"a system face", MDM_GP_USER_SERVICE, SUB_GP_SYSTEM_FACE_INFO, sizeof(tagSystemFaceRequest),
+       offsetof(tagSystemFaceRequest, dwUserID)},
+      {"a custom face", MDM_GP_USER_SERVICE, SUB_GP_CUSTOM_FACE_INFO, sizeof(tagCustomFaceRequest),
+       offsetof(tagCustomFaceRequest, dwUserID)},
+      {"the profile", MDM_GP_USER_SERVICE, SUB_GP_QUERY_INDIVIDUAL, sizeof(DWORD), 0},
+      {"a profile change", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_INDIVIDUAL, sizeof(tagModifyIndividual),
+       offsetof(tagModifyIndividual, dwUserID)},
+      {"the nickname", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_NICKNAME, sizeof(tagModifyNickName),
+       offsetof(tagModifyNickName, dwUserID)},
+      {"the e-mail", MDM_GP_USER_SERVICE, SUB_GP_MODIFY_SECURITY_EMAIL, sizeof(tagModifySecurityEmail),
+       offsetof(tagModifySecurityEmail, dwUserID)},
+  };
+  for (const auto& c : cases) {
+    RawLink hostile(server.GetPort());
+    ASSERT_TRUE(hostile.LogOn(u"own")) << c.name;
+    std::vector<BYTE> request(c.size);
+    std::memcpy(request.data() + c.senderAt, &other, sizeof other);
+    ASSERT_TRUE(hostile.Send(c.main, c.sub, request)) << c.name;
+    EXPECT_TRUE(hostile.IsClosedByService()) << c.name << " for another user";
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM mail WHERE to_user = ?1", other), 1) << "his mailbox is his";
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", other), 1000);
 }
 
 TEST_F(LobbyRefusalTest, RefusedRequestsGetTheFailureReplyAndChangeNothing) {
