@@ -76,6 +76,7 @@ CGameRoom::~CGameRoom() {
 void CGameRoom::TickClocks() {
   std::unique_lock<std::mutex> lock(m_Lock);
   while (!m_StopTicking.wait_for(lock, TICK, [this]() { return m_bStopping; })) {
+    FollowRoomClockStep();
     const DWORD now = RoomClockMs();
     for (WORD t = 0; t < TABLE_COUNT; ++t) {
       if (m_Tables[t]->gameState != TABLE_STATE_PLAYING) continue;

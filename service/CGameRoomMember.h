@@ -2,17 +2,12 @@
 // A user present in the room, as the room's sources share it.
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "platform/rosterly/UserRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CRoomStanding.h"
-
-// The room's clock (referees, offline waits, time online), in milliseconds.
-inline DWORD RoomClockMs() {
-  return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
-}
+#include "service/RoomClock.h"
 
 // The master order among the five order bytes of the user records.
 constexpr std::size_t MASTER_ORDER_AT = 2;

@@ -3,11 +3,14 @@
 // server listen on the room port and the ports after it, one each. Its
 // state lives in one
 // database file in the data folder; codes of password recovery are
-// "mailed" into the file "recovery-mail.txt" beside it (mode 0600).
+// "mailed" into the file "recovery-mail.txt" beside it (mode 0600). The
+// setting KESTRIMO_SERVICE_CLOCK names a file that steps the rooms' clock
+// (service/RoomClock.h).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -28,6 +31,7 @@
 #include "service/CRoomStanding.h"
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
+#include "service/RoomClock.h"
 #include "service/ServiceCommandLine.h"
 
 namespace {
@@ -94,6 +98,7 @@ void DeliverMail(const std::string& mailbox, const std::u16string& email, const 
 int Serve(const tagServiceCommand& command) {
   CServiceDatabase database;
   if (!OpenDatabase(database, command.dataFolder)) return 1;
+  if (const char* stepFile = std::getenv("KESTRIMO_SERVICE_CLOCK")) SetRoomClockStepFile(stepFile);
   CAccountBook book(database);
   // One room on each port from the room port on.
   struct tagRunningRoom {

@@ -81,9 +81,9 @@ TEST_F(CommandsJourney, RunningOutOfTimeLosesTheGame) {
   ASSERT_NO_FATAL_FAILURE(StartGame("", 1));
   ASSERT_NO_FATAL_FAILURE(Play(*m_black, {7, 7}, 1));
   // White's minute runs out on the service's clock.
-  constexpr int MINUTE_AND_MARGIN_MS = 100000;
-  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return FinishedGame().size() == 3 && FinishedGame()[0] != "running"; },
-                                         MINUTE_AND_MARGIN_MS));
+  constexpr unsigned MINUTE_AND_MARGIN_MS = 61000;
+  ASSERT_TRUE(Service().StepClock(MINUTE_AND_MARGIN_MS));
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return FinishedGame().size() == 3 && FinishedGame()[0] != "running"; }));
   EXPECT_EQ(FinishedGame(), (std::vector<std::string>{"black", "5", BlackAccount()}));
   EXPECT_TRUE(WaitForChatLine(*m_white, "选手超时,对局结束."));
   EXPECT_TRUE(WaitForResult(*m_white, 1));

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -70,9 +72,11 @@ bool ServiceProcess::Start() {
   // A port taken between the look and the service's bind: another block.
   for (int attempt = 0; attempt < 5; ++attempt) {
     m_logonPort = FreePortBlock();
+    auto environment = BaseEnvironment();
+    environment["KESTRIMO_SERVICE_CLOCK"] = ClockStepFile();
     if (!m_process.Start(ServiceProgram(),
                          {"serve", DataFolder(), std::to_string(m_logonPort), std::to_string(m_logonPort + 1)},
-                         BaseEnvironment(), LogFile())) {
+                         environment, LogFile())) {
       return false;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(START_TIMEOUT_MS);
@@ -86,3 +90,14 @@ bool ServiceProcess::Start() {
 }
 
 int ServiceProcess::Stop() { return m_process.Stop(); }
+
+bool ServiceProcess::StepClock(unsigned ms) {
+  m_clockStepMs += ms;
+  // Written aside and renamed, so that the service never reads half a number.
+  const std::string written = ClockStepFile() + ".new";
+  {
+    std::ofstream file(written, std::ios::trunc);
+    if (!(file << m_clockStepMs << "\n")) return false;
+  }
+  return std::rename(written.c_str(), ClockStepFile().c_str()) == 0;
+}

@@ -21,6 +21,9 @@ public:
   bool Start();
   // Ends it as a person would (SIGTERM); its exit status.
   int Stop();
+  // Moves the rooms' clock on by ms (games' clocks, offline waits), at the
+  // rooms' next tick.
+  bool StepClock(unsigned ms);
   bool Running() { return m_process.Running(); }
 
   int LogonPort() const { return m_logonPort; }
@@ -28,6 +31,7 @@ public:
   std::string DataFolder() const { return m_folder + "/data"; }
   std::string DatabasePath() const { return DataFolder() + "/kestrimo-service.db"; }
   std::string LogFile() const { return m_folder + "/service.log"; }
+  std::string ClockStepFile() const { return m_folder + "/clock-step"; }
   // Opens the database read-only now.
   ServiceDatabaseReader Database() const { return ServiceDatabaseReader(DatabasePath()); }
 
@@ -35,4 +39,5 @@ private:
   std::string m_folder;
   ChildProcess m_process;
   int m_logonPort = 0;
+  unsigned long long m_clockStepMs = 0;
 };
