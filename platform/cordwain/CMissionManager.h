@@ -61,6 +61,9 @@ public:
   bool ConcludeMissionItem(CMissionItem* pMissionItem, bool bCancelled);
 
   bool IsLinkConnected() const { return m_Link.IsConnected(); }
+  // A link is up, owes no answer and no reply is being handled: only its
+  // idle close lies ahead, unless a request is made.
+  bool IsLinkIdle() const { return m_Link.IsConnected() && !m_bAnswerOwed && !m_bReplyRunning; }
 
 protected:
   BYTE GetLastServerStatus() const { return m_cbServerStatus; }

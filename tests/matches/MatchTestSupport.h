@@ -126,9 +126,12 @@ protected:
   bool WaitServer(WORD main, WORD sub, std::size_t count);
   bool WaitPeer(WORD sub, std::size_t count);
 
+  // The logon server outlives the lobby: the lobby's own windows still
+  // owe answers to it at the end (the challenge page's query), and a link
+  // that the server broke would show its box.
+  MatchPeer peer;
   RoomFixture lobby;
   ScriptedGameServer server;
-  MatchPeer peer;
   CTestRoom* room = nullptr;
 };
 

@@ -83,11 +83,19 @@ protected:
                         "UPDATE accounts SET society_id = ?2, society_role = 5 WHERE user_id = ?1");
     ASSERT_TRUE(chief.Bind(1, std::int64_t(chiefId)).Bind(2, std::int64_t(id)).Run());
   }
+  // Waits for every answer owed; an exchange that the last answer leaves
+  // open then ends after its idle time on the virtual clock.
   bool WaitIdle() {
+    const CMissionManager& missions = dialog.GetMissionManager();
+    if (!PumpUntil([&] { return !dialog.IsMissionActive() || missions.IsLinkIdle(); })) return false;
+    // Units that follow at once restart the idle time.
+    PumpMessagesUntil([] { return false; }, 20);
+    if (dialog.IsMissionActive() && missions.IsLinkIdle()) clock.Advance(CMissionManager::IDLE_CLOSE_MS);
     return PumpUntil([&] { return !dialog.IsMissionActive(); });
   }
   tagGlobalUserData& User() { return *userInfo.GetGlobalUserData(); }
 
+  VirtualClockScope clock;
   CSocietyWindow dialog;
   DWORD chief = 0, joiner = 0;
 };
@@ -267,7 +275,7 @@ TEST_F(SocietyDialogServiceTest, ALogoIsUploadedAndFetchedAndSocietiesMergeWithT
   Become(chief, u"团长", 1000);
   CSocietyMine& mine = dialog.GetSocietyMine();
   dialog.QueryMySociety();
-  ASSERT_TRUE(PumpUntil([&] { return mine.m_dwMergeSocietyID == 2 && !dialog.IsMissionActive(); }));
+  ASSERT_TRUE(PumpUntil([&] { return mine.m_dwMergeSocietyID == 2; }));
   step(u"密码不正确，不能合并社团！", [&] {
     CopyFixedText(mine.m_szPassword, 33, CMD5::PasswordDigest(u"wrong").c_str());
     dialog.AcceptMerge();
