@@ -30,6 +30,7 @@
 #include "service/CSqlStatement.h"
 #include "service/CStoreService.h"
 #include "service/CUserService.h"
+#include "service/DemoOutfit.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ struct tagLobby {
           .Bind(1, std::int64_t(id))
           .Run();
     }
+    // The demo's societies are there from the start, as in the service.
+    DemoOutfit::Equip(book.Database(), roomUser.userId);
   }
   CAccountBook book;
   CRankService ranks{book.Database()};

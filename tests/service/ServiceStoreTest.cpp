@@ -196,6 +196,10 @@ TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
   EXPECT_EQ(chief->societyRole, 5);
   EXPECT_EQ(member->societyRole, 0);
 
+  // The neighbours' chiefs are accounts nobody logs on to.
+  EXPECT_FALSE(book.Check(u"邻家社长", CMD5::PasswordDigest(u"")));
+  EXPECT_FALSE(book.Check(u"邻家社长", CMD5::PasswordDigest(u"x")));
+
   // The demo society has a fund to challenge with; its neighbours hold
   // institutes 2 and 7, and 2 is challenged (seeded once, by the founder).
   const auto lock = book.Database().Lock();
@@ -205,6 +209,11 @@ TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
   };
   EXPECT_EQ(one("SELECT fund FROM societies WHERE name = '本机棋社'"), DemoOutfit::SOCIETY_FUND);
   EXPECT_EQ(one("SELECT COUNT(*) FROM societies"), 4);
+  // Every society has its chief among its members, whom nobody can log on as.
+  EXPECT_EQ(one("SELECT COUNT(*) FROM societies s WHERE NOT EXISTS (SELECT 1 FROM accounts a"
+                " WHERE a.user_id = s.chief_id AND a.society_id = s.society_id AND a.society_role = 5)"),
+            0);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM accounts a JOIN societies s ON s.chief_id = a.user_id WHERE s.name <> '本机棋社'"), 3);
   EXPECT_EQ(one("SELECT COUNT(*) FROM institutes i JOIN societies s ON s.society_id = i.resident_id"
                 " WHERE i.institute_id IN (2, 7)"),
             2);
