@@ -57,7 +57,7 @@ TEST(ServiceDatabase, AccountsLastAcrossRestartsAndTheFileKeepsNoPasswordOrDiges
     firstId = book.SetAccount(u"first1", u"pw123456", u"一")->userId;
     tagServiceAccount entry;
     entry.account = u"second2";
-    entry.nickname = u"二";
+    entry.nickname = u"二号";
     entry.faceId = 9;
     entry.gender = 0;
     entry.country = 3;
@@ -92,7 +92,7 @@ TEST(ServiceDatabase, AccountsLastAcrossRestartsAndTheFileKeepsNoPasswordOrDiges
   const auto back = book.Check(u"second2", CMD5::PasswordDigest(u"Secret99"));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->userId, secondId);
-  EXPECT_EQ(back->nickname, u"二");
+  EXPECT_EQ(back->nickname, u"二号");
   EXPECT_EQ(back->faceId, 9);
   EXPECT_EQ(back->gender, 0);
   EXPECT_EQ(back->country, 3);
@@ -175,6 +175,33 @@ TEST(GameJournal, ResultsChangeRecordsAndUnfinishedGamesChangeNothing) {
   const std::int64_t left = journal.Begin(1, 6, black, white);
   journal.CloseLeftovers();
   EXPECT_EQ(journal.ResultOf(left), "unfinished");
+}
+
+TEST(ServiceDatabase, RegistrationRefusesANicknameHeldOrUnfitAsTheNicknameChangeDoes) {
+  CAccountBook book;
+  book.SetAccount(u"holder1", u"pw123456", u"棋友");
+  const struct {
+    const char16_t* nickname;
+    const char16_t* failure;
+  } cases[] = {
+      {u"棋友", u"这个游戏名已经有人使用了，请换一个！"},
+      {u"棋", u"游戏名不合适，请重新输入！"},
+      {u"棋 友", u"游戏名不合适，请重新输入！"},
+      {u"新棋友", u""},
+  };
+  for (const auto& c : cases) {
+    tagServiceAccount entry;
+    entry.account = std::u16string(u"new-") + c.nickname;
+    entry.nickname = c.nickname;
+    std::u16string failure;
+    const auto added = book.Register(entry, CMD5::PasswordDigest(u"Secret99"), failure);
+    EXPECT_EQ(failure, c.failure) << Utf8FromUtf16(c.nickname);
+    EXPECT_EQ(added.has_value(), failure.empty()) << Utf8FromUtf16(c.nickname);
+  }
+  const auto lock = book.Database().Lock();
+  CSqlStatement holders(book.Database().Handle(), "SELECT COUNT(*) FROM accounts WHERE nickname = '棋友'");
+  ASSERT_TRUE(holders.Step());
+  EXPECT_EQ(holders.Integer(0), 1);
 }
 
 TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
