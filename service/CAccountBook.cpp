@@ -162,8 +162,13 @@ bool CAccountBook::SetDigest(const std::u16string& account, const std::u16string
   const std::string hash = PasswordHash::Make(digest);
   if (hash.empty()) return false;
   const auto lock = m_Database.Lock();
+  if (!m_Database.Execute("BEGIN IMMEDIATE")) return false;
   CSqlStatement update(m_Database.Handle(), "UPDATE accounts SET password_hash = ?2 WHERE account = ?1");
-  return update.Bind(1, account).Bind(2, hash).Run() && m_Database.Changes() == 1;
+  CSqlStatement withdraw(m_Database.Handle(),
+                         "DELETE FROM session_tickets WHERE user_id = (SELECT user_id FROM accounts WHERE account = ?1)");
+  const bool done = update.Bind(1, account).Bind(2, hash).Run() && m_Database.Changes() == 1 &&
+                    withdraw.Bind(1, account).Run();
+  return m_Database.Execute(done ? "COMMIT" : "ROLLBACK") && done;
 }
 
 bool CAccountBook::IsFitNickname(const std::u16string& nickname) {

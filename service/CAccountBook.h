@@ -63,6 +63,7 @@ public:
   // nickname unfit, or it cannot be saved.
   std::optional<tagServiceAccount> Register(const tagServiceAccount& entry, const std::u16string& digest,
                                             std::u16string& failure);
+  // A new password; it withdraws the account's session tickets.
   bool SetDigest(const std::u16string& account, const std::u16string& digest);
   // A nickname a user may take: two characters at least, no spaces.
   static bool IsFitNickname(const std::u16string& nickname);

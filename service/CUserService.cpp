@@ -9,6 +9,7 @@
 #include "service/CAccountBook.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
+#include "service/CSessionTickets.h"
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
 
@@ -77,6 +78,8 @@ bool CUserService::OnChangePassword(CPeerSession& session, const std::vector<BYT
   if (!entry) return SendFailure(session, u"原密码不正确，密码修改失败！");
   if (!m_Accounts.SetDigest(entry->account, RECORD_TEXT(request, szDesPassword)))
     return SendFailure(session, u"新密码不能使用，密码修改失败！");
+  // The old tickets went with the old password.
+  m_Tickets.HandOut(session, entry->userId);
   return SendSuccess(session, u"登录密码修改成功！");
 }
 

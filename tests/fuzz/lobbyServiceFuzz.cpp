@@ -27,6 +27,7 @@
 #include "service/CRoomStanding.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSocietyService.h"
+#include "service/CSessionTickets.h"
 #include "service/CSqlStatement.h"
 #include "service/CStoreService.h"
 #include "service/CUserService.h"
@@ -54,7 +55,8 @@ struct tagLobby {
   CStoreService store{book.Database()};
   CSocietyService societies{book.Database()};
   CRecordService records{book.Database()};
-  CUserService users{book};
+  CSessionTickets tickets{book.Database()};
+  CUserService users{book, tickets};
   CFaceService faces{book.Database()};
   CMatchService matches{book.Database()};
   CRoomMatchDesk roomMatches{book.Database(), u"房间"};
