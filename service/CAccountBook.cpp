@@ -136,6 +136,14 @@ std::optional<tagServiceAccount> CAccountBook::Register(const tagServiceAccount&
       failure = u"此帐号已被注册，请换另一个帐号名字再试！";
       return std::nullopt;
     }
+    if (!IsFitNickname(entry.nickname)) {
+      failure = u"游戏名不合适，请重新输入！";
+      return std::nullopt;
+    }
+    if (IsNicknameHeld(entry.nickname, 0)) {
+      failure = u"这个游戏名已经有人使用了，请换一个！";
+      return std::nullopt;
+    }
     CSqlStatement insert(m_Database.Handle(),
                          "INSERT INTO accounts (user_id, account, password_hash, nickname, face_id, gender, country,"
                          " province, email) VALUES (MAX(?9, COALESCE((SELECT MAX(user_id) + 1 FROM accounts), ?9)),"
@@ -154,8 +162,23 @@ bool CAccountBook::SetDigest(const std::u16string& account, const std::u16string
   const std::string hash = PasswordHash::Make(digest);
   if (hash.empty()) return false;
   const auto lock = m_Database.Lock();
+  if (!m_Database.Execute("BEGIN IMMEDIATE")) return false;
   CSqlStatement update(m_Database.Handle(), "UPDATE accounts SET password_hash = ?2 WHERE account = ?1");
-  return update.Bind(1, account).Bind(2, hash).Run() && m_Database.Changes() == 1;
+  CSqlStatement withdraw(m_Database.Handle(),
+                         "DELETE FROM session_tickets WHERE user_id = (SELECT user_id FROM accounts WHERE account = ?1)");
+  const bool done = update.Bind(1, account).Bind(2, hash).Run() && m_Database.Changes() == 1 &&
+                    withdraw.Bind(1, account).Run();
+  return m_Database.Execute(done ? "COMMIT" : "ROLLBACK") && done;
+}
+
+bool CAccountBook::IsFitNickname(const std::u16string& nickname) {
+  constexpr std::size_t kShortest = 2;
+  return nickname.size() >= kShortest && nickname.find(u' ') == std::u16string::npos;
+}
+
+bool CAccountBook::IsNicknameHeld(const std::u16string& nickname, DWORD userId) const {
+  CSqlStatement other(m_Database.Handle(), "SELECT 1 FROM accounts WHERE nickname = ?1 AND user_id <> ?2");
+  return other.Bind(1, nickname).Bind(2, std::int64_t(userId)).Step();
 }
 
 std::u16string CAccountBook::GetEmail(const std::u16string& account) const {

@@ -59,10 +59,17 @@ public:
   std::optional<tagServiceAccount> CheckUserId(DWORD userId, const std::u16string& digest) const;
   std::optional<tagServiceAccount> FindByUserId(DWORD userId) const;
   // A new account from a registration, with the next free user id. Empty
-  // with the reason when the name is taken or it cannot be saved.
+  // with the reason when the account or the nickname is taken, the
+  // nickname unfit, or it cannot be saved.
   std::optional<tagServiceAccount> Register(const tagServiceAccount& entry, const std::u16string& digest,
                                             std::u16string& failure);
+  // A new password; it withdraws the account's session tickets.
   bool SetDigest(const std::u16string& account, const std::u16string& digest);
+  // A nickname a user may take: two characters at least, no spaces.
+  static bool IsFitNickname(const std::u16string& nickname);
+  // Whether an account other than userId's holds the nickname; call under
+  // the database's lock.
+  bool IsNicknameHeld(const std::u16string& nickname, DWORD userId) const;
   // Adds delta (negative to take) to the user's silver; false, with
   // nothing changed, when that would leave less than none.
   bool ChangeSilver(DWORD userId, LONGLONG delta);

@@ -28,21 +28,23 @@ bool SendUpdateDemand(CPeerSession& session) {
 
 CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
     : m_Accounts(accounts),
+      m_Tickets(accounts.Database()),
       m_Mail(accounts.Database()),
       m_Matches(accounts.Database()),
       m_Ranks(accounts.Database()),
       m_Society(accounts.Database()),
       m_Store(accounts.Database()),
       m_Records(accounts.Database()),
-      m_User(accounts),
+      m_User(accounts, m_Tickets),
       m_Faces(accounts.Database()),
       m_Rooms{{std::move(room), &onlineCount}},
-      m_Search(accounts.Database(), KIND_ID),
-      m_Tickets(accounts.Database()) {
+      m_Search(accounts.Database(), KIND_ID) {
   m_Society.SetChangeSink([this](const std::vector<DWORD>& userIds) {
     for (const CSocietyService::ChangeSink& follower : m_SocietyFollowers) follower(userIds);
   });
 }
+
+void CLogonService::SetClock(const SecondsClock& clock) { m_Tickets.SetClock(clock); }
 
 void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount) {
   m_Rooms.push_back({std::move(room), &onlineCount});
@@ -230,8 +232,7 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
   }
   // The ticket first: the client may start other missions on the success.
   session.SetUser(entry.userId);
-  if (const auto ticket = m_Tickets.Issue(entry.userId))
-    session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, ticket->data(), ticket->size());
+  m_Tickets.HandOut(session, entry.userId);
   session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_SUCCESS, success.data(), success.size());
   SendGameList(session);
   const tagLogonFinish finish{};

@@ -52,6 +52,9 @@ public:
   // A room that learns of the users whose society a request changed; set
   // before the service serves.
   void AddSocietyFollower(CSocietyService::ChangeSink follower);
+  // The clock of tickets and throttles (tests set a virtual one before the
+  // service serves).
+  void SetClock(const SecondsClock& clock);
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
 
@@ -81,6 +84,7 @@ private:
   DWORD TotalOnline() const;
 
   CAccountBook& m_Accounts;
+  mutable CSessionTickets m_Tickets;
   // The lobby's services, one per main command.
   CMailService m_Mail;
   CMatchService m_Matches;
@@ -98,5 +102,4 @@ private:
   // The codes mailed and not used yet, by account.
   mutable std::mutex m_CodeLock;
   mutable std::map<std::u16string, DWORD> m_MailedCodes;
-  mutable CSessionTickets m_Tickets;
 };

@@ -61,8 +61,8 @@ bool CMailService::OnList(CPeerSession& session, const std::vector<BYTE>& data) 
   {
     const auto lock = m_Database.Lock();
     CSqlStatement rows(m_Database.Handle(),
-                       (std::string(kMailHead) + "WHERE m.to_user = ?1 ORDER BY m.mail_id DESC LIMIT 100").c_str());
-    rows.Bind(1, std::int64_t(session.User()));
+                       (std::string(kMailHead) + "WHERE m.to_user = ?1 ORDER BY m.mail_id DESC LIMIT ?2").c_str());
+    rows.Bind(1, std::int64_t(session.User())).Bind(2, MAILBOX_SIZE);
     while (rows.Step()) AppendRecord(list, HeadOf(rows));
   }
   return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_LIST, list.data(), list.size());
@@ -96,19 +96,26 @@ bool CMailService::OnSend(CPeerSession& session, const std::vector<BYTE>& data) 
   if (!ReadExact(data, request)) return false;
   const std::u16string receiver = RECORD_TEXT(request, szReceiver);
   const std::u16string subject = RECORD_TEXT(request, szSubject);
-  bool sent = false;
+  if (receiver.empty() || subject.empty()) return SendFailure(session, u"收件人不存在，邮件没有发出！");
+  const char16_t* failure = nullptr;
   {
     const auto lock = m_Database.Lock();
+    CSqlStatement box(m_Database.Handle(),
+                      "SELECT a.user_id, (SELECT COUNT(*) FROM mail m WHERE m.to_user = a.user_id) FROM accounts a"
+                      " WHERE a.nickname = ?1 ORDER BY a.user_id LIMIT 1");
+    const bool found = box.Bind(1, receiver).Step();
     CSqlStatement insert(m_Database.Handle(),
                          "INSERT INTO mail (to_user, from_user, from_name, title, body, sent)"
-                         " SELECT r.user_id, s.user_id, s.nickname, ?3, ?4, ?5 FROM accounts r, accounts s"
-                         " WHERE r.user_id = (SELECT user_id FROM accounts WHERE nickname = ?2 ORDER BY user_id LIMIT 1)"
-                         " AND s.user_id = ?1");
-    insert.Bind(1, std::int64_t(request.dwUserID)).Bind(2, receiver).Bind(3, subject);
-    insert.Bind(4, RECORD_TEXT(request, szBody)).Bind(5, std::int64_t(std::time(nullptr)));
-    sent = !receiver.empty() && !subject.empty() && insert.Run() && m_Database.Changes() == 1;
+                         " SELECT ?2, user_id, nickname, ?3, ?4, ?5 FROM accounts WHERE user_id = ?1");
+    if (box.Failed()) failure = u"服务器保存邮件失败，请稍后再试！";
+    else if (!found) failure = u"收件人不存在，邮件没有发出！";
+    else if (box.Integer(1) >= MAILBOX_SIZE) failure = u"收件人的邮箱已满，邮件没有发出！";
+    else if (!insert.Bind(1, std::int64_t(request.dwUserID)).Bind(2, box.Integer(0)).Bind(3, subject)
+                  .Bind(4, RECORD_TEXT(request, szBody)).Bind(5, std::int64_t(std::time(nullptr))).Run())
+      failure = u"服务器保存邮件失败，请稍后再试！";
+    else if (m_Database.Changes() != 1) failure = u"收件人不存在，邮件没有发出！";
   }
-  if (!sent) return SendFailure(session, u"收件人不存在，邮件没有发出！");
+  if (failure != nullptr) return SendFailure(session, failure);
   return session.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_SEND);
 }
 

@@ -15,6 +15,10 @@ class CServiceDatabase;
 
 class CMailService {
 public:
+  // The mails one box holds, all of which its list shows; a full box takes
+  // no more until its owner deletes some.
+  static constexpr int MAILBOX_SIZE = 100;
+
   explicit CMailService(CServiceDatabase& database);
   // One request of main 7; false for a record of the wrong size.
   bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;

@@ -9,12 +9,12 @@
 #include "service/CAccountBook.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
+#include "service/CSessionTickets.h"
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
 
 namespace {
 
-constexpr std::size_t kShortestNickname = 2;
 constexpr std::size_t kLongestSignature = LEN_UNDER_WRITE - 1;
 constexpr BYTE kCountries = 76;
 constexpr BYTE kProvinces = 34;
@@ -78,6 +78,8 @@ bool CUserService::OnChangePassword(CPeerSession& session, const std::vector<BYT
   if (!entry) return SendFailure(session, u"原密码不正确，密码修改失败！");
   if (!m_Accounts.SetDigest(entry->account, RECORD_TEXT(request, szDesPassword)))
     return SendFailure(session, u"新密码不能使用，密码修改失败！");
+  // The old tickets went with the old password.
+  m_Tickets.HandOut(session, entry->userId);
   return SendSuccess(session, u"登录密码修改成功！");
 }
 
@@ -143,15 +145,12 @@ bool CUserService::OnChangeNickname(CPeerSession& session, const std::vector<BYT
   tagModifyNickName request{};
   if (!ReadExact(data, request)) return false;
   const std::u16string nickname = RECORD_TEXT(request, szNickName);
-  if (nickname.size() < kShortestNickname || nickname.find(u' ') != std::u16string::npos)
-    return SendFailure(session, u"游戏名不合适，请重新输入！");
+  if (!CAccountBook::IsFitNickname(nickname)) return SendFailure(session, u"游戏名不合适，请重新输入！");
   bool taken = false;
   {
     // Mail is addressed by nickname: another account may not hold it.
-    CServiceDatabase& database = m_Accounts.Database();
-    const auto lock = database.Lock();
-    CSqlStatement other(database.Handle(), "SELECT 1 FROM accounts WHERE nickname = ?1 AND user_id <> ?2");
-    taken = other.Bind(1, nickname).Bind(2, std::int64_t(request.dwUserID)).Step();
+    const auto lock = m_Accounts.Database().Lock();
+    taken = m_Accounts.IsNicknameHeld(nickname, request.dwUserID);
   }
   if (taken) return SendFailure(session, u"这个游戏名已经有人使用了，请换一个！");
   if (!UpdateAccount(m_Accounts, "UPDATE accounts SET nickname = ?2 WHERE user_id = ?1", request.dwUserID, nickname))

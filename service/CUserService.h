@@ -2,7 +2,8 @@
 // The user services of the logon server (main 3): the profile (security
 // e-mail, gender, country, province, signature), the signature alone, a
 // new nickname, the security e-mail and the logon password, which changes
-// only for the right old one and is kept as the account book keeps it.
+// only for the right old one and is kept as the account book keeps it; the
+// link that changed it gets a new session ticket, as the old ones go.
 
 #include <vector>
 
@@ -10,10 +11,11 @@
 
 class CAccountBook;
 class CPeerSession;
+class CSessionTickets;
 
 class CUserService {
 public:
-  explicit CUserService(CAccountBook& accounts) : m_Accounts(accounts) {}
+  CUserService(CAccountBook& accounts, CSessionTickets& tickets) : m_Accounts(accounts), m_Tickets(tickets) {}
   // False when the request is malformed: the link is then ended.
   bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
 
@@ -26,4 +28,5 @@ private:
   bool OnChangeEmail(CPeerSession& session, const std::vector<BYTE>& data) const;
 
   CAccountBook& m_Accounts;
+  CSessionTickets& m_Tickets;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/win32/Utf.h"
+#include "service/CAccountBook.h"
 #include "service/CMatchBook.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
@@ -58,6 +59,22 @@ tagMatchInfo DemoMatch(std::int64_t now) {
 
 constexpr std::int64_t kDay = 24 * 60 * 60;
 
+// The chief of a neighbouring society: an account that nobody can log on
+// to (its stored hash verifies no password).
+bool SeedChief(CServiceDatabase& database, std::int64_t societyId, const std::u16string& account,
+               const std::u16string& nickname, std::int64_t now) {
+  CSqlStatement chief(database.Handle(),
+                      "INSERT INTO accounts (user_id, account, password_hash, nickname, experience, society_id, society_role,"
+                      " society_joined) VALUES (MAX(?1, COALESCE((SELECT MAX(user_id) + 1 FROM accounts), ?1)), ?2, '', ?3,"
+                      " ?4, ?5, ?6, ?7)");
+  if (!chief.Bind(1, std::int64_t(CAccountBook::FIRST_USER_ID)).Bind(2, account).Bind(3, nickname)
+           .Bind(4, std::int64_t(DemoOutfit::EXPERIENCE)).Bind(5, societyId).Bind(6, std::int64_t(kRoleChief)).Bind(7, now)
+           .Run())
+    return false;
+  CSqlStatement office(database.Handle(), "UPDATE societies SET chief_id = ?2, founder_id = ?2 WHERE society_id = ?1");
+  return office.Bind(1, societyId).Bind(2, database.LastInsertId()).Run();
+}
+
 // Two neighbouring societies: one holds 白鹿洞棋院 (2), which the other
 // challenges with 5000 fund under rule 1, after a last challenge in which
 // the holder beat the demo society 2.5 : 1.5; a third holds 华山棋院 (7).
@@ -68,6 +85,9 @@ bool SeedInstitutes(CServiceDatabase& database, std::int64_t demoSociety, std::i
                        " ('远方棋社', 0, 0, '志在白鹿洞。', 12000, 180, ?1), ('临江棋社', 0, 0, '华山论棋。', 3000, 60, ?1)");
   if (!rivals.Bind(1, now).Run()) return false;
   const std::int64_t neighbour = database.LastInsertId() - 2, challenger = neighbour + 1, riverside = neighbour + 2;
+  if (!SeedChief(database, neighbour, u"邻家社长", u"青松", now) || !SeedChief(database, challenger, u"远方社长", u"远帆", now) ||
+      !SeedChief(database, riverside, u"临江社长", u"江月", now))
+    return false;
   CSqlStatement held(database.Handle(),
                      "UPDATE institutes SET resident_id = ?2, resident_since = ?3, paid_days = ?4, last_resident_id = ?5,"
                      " last_challenger_id = ?6, last_match_id = ?7 WHERE institute_id = ?1");

@@ -3,8 +3,9 @@
 // tried: level 1 (hall chat needs it), silver and ingots for the store and
 // bets, membership of the service's demo society (the first demo account
 // founds it and leads it, with a fund to challenge institutes; of three
-// neighbouring societies two hold institutes and one challenges, and one
-// invites it to an exchange match), a welcome mail and a few props. The
+// neighbouring societies, each led by a chief nobody can log on as, two
+// hold institutes and one challenges, and one invites it to an exchange
+// match), a welcome mail and a few props. The
 // first demo account's outfit also opens the service's own match, so that
 // the match list is not empty: a rapid match of the match room, open for
 // sign-up for a fee, starting a week later at 20:00.

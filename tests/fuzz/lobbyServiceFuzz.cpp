@@ -27,9 +27,11 @@
 #include "service/CRoomStanding.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSocietyService.h"
+#include "service/CSessionTickets.h"
 #include "service/CSqlStatement.h"
 #include "service/CStoreService.h"
 #include "service/CUserService.h"
+#include "service/DemoOutfit.h"
 
 namespace {
 
@@ -45,13 +47,16 @@ struct tagLobby {
           .Bind(1, std::int64_t(id))
           .Run();
     }
+    // The demo's societies are there from the start, as in the service.
+    DemoOutfit::Equip(book.Database(), roomUser.userId);
   }
   CAccountBook book;
   CRankService ranks{book.Database()};
   CStoreService store{book.Database()};
   CSocietyService societies{book.Database()};
   CRecordService records{book.Database()};
-  CUserService users{book};
+  CSessionTickets tickets{book.Database()};
+  CUserService users{book, tickets};
   CFaceService faces{book.Database()};
   CMatchService matches{book.Database()};
   CRoomMatchDesk roomMatches{book.Database(), u"房间"};

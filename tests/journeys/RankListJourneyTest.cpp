@@ -1,6 +1,8 @@
 // The rank list by silver: one player spends silver in the store, and the
 // other's rank list puts him second, with the balances the service holds.
 
+#include <algorithm>
+
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
 
@@ -35,7 +37,8 @@ TEST_F(RankListJourney, TheSilverRankingFollowsWhatThePlayersHold) {
   ASSERT_TRUE(BuyFromStore(spender, *store, 0, 1));
   ServiceDatabaseReader database = Service().Database();
   const auto silver = database.Query("SELECT nickname, silver FROM accounts ORDER BY silver DESC, user_id");
-  ASSERT_EQ(silver.size(), 2u) << database.LastError();
+  // The two players, then the chiefs of the demo's three neighbouring societies.
+  ASSERT_EQ(silver.size(), 5u) << database.LastError();
   ASSERT_EQ(silver[0][0], "Saver");
   ASSERT_LT(std::stoll(silver[1][1]), std::stoll(silver[0][1])) << "the gift was not paid in silver";
 
@@ -47,7 +50,8 @@ TEST_F(RankListJourney, TheSilverRankingFollowsWhatThePlayersHold) {
   const bool listed = HallmoorProcess::WaitUntil([&] {
     const auto list = WaitForChild(saver, *ranks, IDC_RANK_LIST);
     rows = list ? saver.Content(*list) : std::vector<ProbeRow>{};
-    return rows.size() == 2 && rows[0].size() > SILVER_CELL && rows[1].size() > SILVER_CELL &&
+    return rows.size() == silver.size() &&
+           std::all_of(rows.begin(), rows.end(), [](const ProbeRow& row) { return row.size() > SILVER_CELL; }) &&
            rows[1][NICKNAME_CELL] == "Spender";
   });
   ASSERT_TRUE(listed) << rows.size() << " rows";

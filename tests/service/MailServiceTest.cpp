@@ -9,6 +9,9 @@
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 #include "service/DemoOutfit.h"
+#include "service/CMailService.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
 #include "tests/service/ServiceLogon.h"
 
@@ -58,6 +61,22 @@ protected:
     EXPECT_TRUE(client.WaitUnit(MDM_GP_MAIL, SUB_GP_MAIL_LIST));
     EXPECT_EQ(client.last.size() % sizeof(tagMailListItem), 0u);
     return Heads(client.last);
+  }
+  // Sends a letter from the link's user; the failure's text, empty when
+  // it was sent.
+  std::u16string Send(RawClient& client, DWORD from, const std::u16string& to, const std::u16string& body = u"下一盘吧。") {
+    std::vector<BYTE> letter = Dword(from);
+    for (const auto& part : {Text(to, MAIL_NAME_LENGTH), Text(u"你好", MAIL_SUBJECT_LENGTH), Text(body, MAIL_BODY_LENGTH)})
+      letter.insert(letter.end(), part.begin(), part.end());
+    EXPECT_TRUE(client.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_SEND, letter));
+    if (client.WaitOneOf(MDM_GP_MAIL, {SUB_GP_MAIL_SEND, SUB_GP_MAIL_FAILURE}) != SUB_GP_MAIL_FAILURE) return u"";
+    tagMailFailure failure{};
+    std::memcpy(&failure, client.last.data(), std::min(sizeof failure, client.last.size()));
+    return RECORD_TEXT(failure, szText);
+  }
+  void Run(const char* sql, std::int64_t parameter) {
+    const auto lock = book.Database().Lock();
+    ASSERT_TRUE(CSqlStatement(book.Database().Handle(), sql).Bind(1, parameter).Run()) << sql;
   }
   CAccountBook book;
   std::atomic<DWORD> online{0};
@@ -114,4 +133,32 @@ TEST_F(MailServiceTest, MailIsListedReadSentAndDeleted) {
   // A request of the wrong size ends the link.
   ASSERT_TRUE(client.SendUnit(MDM_GP_MAIL, SUB_GP_MAIL_READ, {1, 2}));
   EXPECT_TRUE(client.WaitClosed());
+}
+
+TEST_F(MailServiceTest, AFullMailboxAndAFullDiskRefuseTheMailWithTheirOwnTexts) {
+  RawClient client(server.GetPort());
+  ASSERT_FALSE(LogOnLink(client, u"alice", u"pw-alice").empty());
+  // Bob's box holds as many mails as its list shows.
+  Run("INSERT INTO mail (to_user, from_user, from_name, title, body, sent)"
+      " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)"
+      " SELECT ?1, 0, '系统', '通知', '', 0 FROM n",
+      bob);
+  EXPECT_EQ(Send(client, alice, u"鲍勃"), u"收件人的邮箱已满，邮件没有发出！");
+  Run("DELETE FROM mail WHERE mail_id = (SELECT MIN(mail_id) FROM mail WHERE to_user = ?1)", bob);
+  EXPECT_EQ(Send(client, alice, u"鲍勃"), u"");
+  EXPECT_EQ(Send(client, alice, u"鲍勃"), u"收件人的邮箱已满，邮件没有发出！");
+  EXPECT_EQ(Send(client, alice, u"无名氏"), u"收件人不存在，邮件没有发出！");
+
+  // A disk with no room left: the database may grow no further.
+  Run("DELETE FROM mail WHERE to_user = ?1", bob);
+  {
+    const auto lock = book.Database().Lock();
+    CSqlStatement pages(book.Database().Handle(), "PRAGMA page_count");
+    ASSERT_TRUE(pages.Step());
+    ASSERT_TRUE(book.Database().Execute(("PRAGMA max_page_count = " + std::to_string(pages.Integer(0))).c_str()));
+  }
+  const std::u16string longBody(MAIL_BODY_LENGTH - 1, u'棋');
+  std::u16string failure;
+  for (int i = 0; i < CMailService::MAILBOX_SIZE && failure.empty(); ++i) failure = Send(client, alice, u"鲍勃", longBody);
+  EXPECT_EQ(failure, u"服务器保存邮件失败，请稍后再试！");
 }

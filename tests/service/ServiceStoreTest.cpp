@@ -57,7 +57,7 @@ TEST(ServiceDatabase, AccountsLastAcrossRestartsAndTheFileKeepsNoPasswordOrDiges
     firstId = book.SetAccount(u"first1", u"pw123456", u"一")->userId;
     tagServiceAccount entry;
     entry.account = u"second2";
-    entry.nickname = u"二";
+    entry.nickname = u"二号";
     entry.faceId = 9;
     entry.gender = 0;
     entry.country = 3;
@@ -92,7 +92,7 @@ TEST(ServiceDatabase, AccountsLastAcrossRestartsAndTheFileKeepsNoPasswordOrDiges
   const auto back = book.Check(u"second2", CMD5::PasswordDigest(u"Secret99"));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->userId, secondId);
-  EXPECT_EQ(back->nickname, u"二");
+  EXPECT_EQ(back->nickname, u"二号");
   EXPECT_EQ(back->faceId, 9);
   EXPECT_EQ(back->gender, 0);
   EXPECT_EQ(back->country, 3);
@@ -177,6 +177,33 @@ TEST(GameJournal, ResultsChangeRecordsAndUnfinishedGamesChangeNothing) {
   EXPECT_EQ(journal.ResultOf(left), "unfinished");
 }
 
+TEST(ServiceDatabase, RegistrationRefusesANicknameHeldOrUnfitAsTheNicknameChangeDoes) {
+  CAccountBook book;
+  book.SetAccount(u"holder1", u"pw123456", u"棋友");
+  const struct {
+    const char16_t* nickname;
+    const char16_t* failure;
+  } cases[] = {
+      {u"棋友", u"这个游戏名已经有人使用了，请换一个！"},
+      {u"棋", u"游戏名不合适，请重新输入！"},
+      {u"棋 友", u"游戏名不合适，请重新输入！"},
+      {u"新棋友", u""},
+  };
+  for (const auto& c : cases) {
+    tagServiceAccount entry;
+    entry.account = std::u16string(u"new-") + c.nickname;
+    entry.nickname = c.nickname;
+    std::u16string failure;
+    const auto added = book.Register(entry, CMD5::PasswordDigest(u"Secret99"), failure);
+    EXPECT_EQ(failure, c.failure) << Utf8FromUtf16(c.nickname);
+    EXPECT_EQ(added.has_value(), failure.empty()) << Utf8FromUtf16(c.nickname);
+  }
+  const auto lock = book.Database().Lock();
+  CSqlStatement holders(book.Database().Handle(), "SELECT COUNT(*) FROM accounts WHERE nickname = '棋友'");
+  ASSERT_TRUE(holders.Step());
+  EXPECT_EQ(holders.Integer(0), 1);
+}
+
 TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
   CAccountBook book;
   const DWORD first = book.SetAccount(u"demo1", u"demo1234", u"Demo One")->userId;
@@ -196,6 +223,10 @@ TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
   EXPECT_EQ(chief->societyRole, 5);
   EXPECT_EQ(member->societyRole, 0);
 
+  // The neighbours' chiefs are accounts nobody logs on to.
+  EXPECT_FALSE(book.Check(u"邻家社长", CMD5::PasswordDigest(u"")));
+  EXPECT_FALSE(book.Check(u"邻家社长", CMD5::PasswordDigest(u"x")));
+
   // The demo society has a fund to challenge with; its neighbours hold
   // institutes 2 and 7, and 2 is challenged (seeded once, by the founder).
   const auto lock = book.Database().Lock();
@@ -205,6 +236,11 @@ TEST(DemoOutfit, GivesALevelSilverASocietyAndMail) {
   };
   EXPECT_EQ(one("SELECT fund FROM societies WHERE name = '本机棋社'"), DemoOutfit::SOCIETY_FUND);
   EXPECT_EQ(one("SELECT COUNT(*) FROM societies"), 4);
+  // Every society has its chief among its members, whom nobody can log on as.
+  EXPECT_EQ(one("SELECT COUNT(*) FROM societies s WHERE NOT EXISTS (SELECT 1 FROM accounts a"
+                " WHERE a.user_id = s.chief_id AND a.society_id = s.society_id AND a.society_role = 5)"),
+            0);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM accounts a JOIN societies s ON s.chief_id = a.user_id WHERE s.name <> '本机棋社'"), 3);
   EXPECT_EQ(one("SELECT COUNT(*) FROM institutes i JOIN societies s ON s.society_id = i.resident_id"
                 " WHERE i.institute_id IN (2, 7)"),
             2);

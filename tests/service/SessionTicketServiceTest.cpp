@@ -1,12 +1,14 @@
 // The logon server's session tickets as the service keeps them: they outlast
-// a restart, a user keeps only his newest few, and the database holds no
-// ticket itself.
+// a restart, a user keeps only his newest few, the database holds no ticket
+// itself, and a ticket lasts its lifetime or until a new password.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "lobby/services/StoreRecords.h"
+#include "lobby/shell/UserProfileRecords.h"
+#include "lobby/shell/UserServiceRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {
@@ -25,7 +27,45 @@ protected:
     RawClient link(service->logonServer.GetPort());
     return LogOnLink(link, u"player", u"pw-player");
   }
+  // The service's clock, advanced by the test.
+  void UseVirtualClock() {
+    service->logon.SetClock([this]() { return m_Now.load(); });
+  }
+  std::atomic<std::int64_t> m_Now{1'800'000'000};
 };
+
+TEST_F(SessionTicketTest, ATicketOpensLinksForItsLifetimeOnly) {
+  UseVirtualClock();
+  const DWORD player = AddAccount(u"player", u"棋手");
+  const std::vector<BYTE> ticket = LogOn();
+  m_Now += CSessionTickets::LIFETIME_SECONDS - 1;
+  EXPECT_TRUE(OpensALink(ticket, player));
+  m_Now += 1;
+  EXPECT_FALSE(OpensALink(ticket, player));
+  EXPECT_TRUE(OpensALink(LogOn(), player)) << "a new logon gets a new ticket";
+}
+
+TEST_F(SessionTicketTest, ANewPasswordWithdrawsTheTicketsAndTheChangingLinkGetsAFreshOne) {
+  const DWORD player = AddAccount(u"player", u"棋手");
+  const std::vector<BYTE> other = LogOn();
+  RawClient link(service->logonServer.GetPort());
+  const std::vector<BYTE> own = LogOnLink(link, u"player", u"pw-player");
+  tagModifyLogonPass change{};
+  change.dwUserID = player;
+  SET_RECORD_TEXT(change, szDesPassword, CMD5::PasswordDigest(u"pw-new"));
+  SET_RECORD_TEXT(change, szScrPassword, CMD5::PasswordDigest(u"pw-player"));
+  ASSERT_TRUE(link.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_MODIFY_LOGON_PASS, Bytes(change)));
+  ASSERT_TRUE(link.WaitUnit(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET));
+  const std::vector<BYTE> fresh = link.last;
+  ASSERT_TRUE(link.WaitUnit(MDM_GP_USER_SERVICE, SUB_GP_OPERATE_SUCCESS));
+  EXPECT_FALSE(OpensALink(other, player));
+  EXPECT_FALSE(OpensALink(own, player));
+  EXPECT_TRUE(OpensALink(fresh, player));
+
+  // A password set by recovery withdraws them as well.
+  ASSERT_TRUE(service->book.SetDigest(u"player", CMD5::PasswordDigest(u"pw-again")));
+  EXPECT_FALSE(OpensALink(fresh, player));
+}
 
 TEST_F(SessionTicketTest, TicketsOutlastARestartAndAUserKeepsHisNewestFour) {
   const DWORD player = AddAccount(u"player", u"棋手");
