@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/win32/AtomicFile.h"
 #include "service/CSqlStatement.h"
 
 namespace {
@@ -249,10 +250,12 @@ const char* const kSchemaSteps[] = {
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 
-// Makes the folder (mode 0700) when it is missing.
+// Makes the folder and its missing parents (mode 0700).
 bool MakeFolder(const std::string& folder, std::string& failure) {
-  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
-  failure = "cannot make " + folder + ": " + std::strerror(errno);
+  if (MakePrivateFolders(folder)) return true;
+  failure = "cannot make the data folder " + folder +
+            " with its parents (a file stands in the way, or this user may not write there); make it yourself, "
+            "or give a data folder that this user can write";
   return false;
 }
 
