@@ -247,6 +247,13 @@ const char* const kSchemaSteps[] = {
     "  state INTEGER NOT NULL DEFAULT 0,"
     "  results BLOB NOT NULL DEFAULT x'0404040404040404',"
     "  created INTEGER NOT NULL);",
+    // 10: the players' stakes that a running game holds.
+    "CREATE TABLE held_stakes ("
+    "  server_id INTEGER NOT NULL,"
+    "  table_id INTEGER NOT NULL,"
+    "  user_id INTEGER NOT NULL,"
+    "  amount INTEGER NOT NULL,"
+    "  PRIMARY KEY (server_id, table_id, user_id));",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 
