@@ -66,6 +66,21 @@ protected:
     if (!watcher.ClickWhenReady(betButton)) return std::nullopt;
     return WaitForBetWindow(watcher);
   }
+  // He bets 1000 on a win of the player on the left, which leaves his silver.
+  void BetOnTheLeftPlayer(HallmoorProcess& watcher, const ProbeWindow& bets, long long silverBefore) {
+    ASSERT_TRUE(ClickIn(watcher, bets, IDC_BET_ON_WIN));
+    ASSERT_TRUE(ClickIn(watcher, bets, IDC_CHIP_1000));
+    ASSERT_TRUE(ClickIn(watcher, bets, IDC_BET_SUBMIT));
+    ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return SilverOf("watcher01") == silverBefore - 1000; }))
+        << "silver " << SilverOf("watcher01");
+  }
+  // The only bet, and on the winner: no losers' pool to share, his stake
+  // comes back.
+  void ExpectTheBetWonBack(HallmoorProcess& watcher, long long silverBefore) {
+    EXPECT_TRUE(AnswerMessageBox(watcher, "您在[第1桌]游戏[第1阶段]竞猜中获胜", "确定"));
+    EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return SilverOf("watcher01") == silverBefore; }))
+        << "silver " << SilverOf("watcher01") << " after betting 1000 of " << silverBefore;
+  }
   // The first player's rule dialog: a click on one of its controls.
   bool ClickInRules(long id) {
     WindowQuery control;
@@ -86,22 +101,14 @@ TEST_F(BetJourney, ALookerOnBetsOnTheWinnerAndTheServiceSettlesIt) {
   ASSERT_TRUE(bets);
 
   const long long silverBefore = SilverOf("watcher01");
-  ASSERT_TRUE(ClickIn(watcher, *bets, IDC_BET_ON_WIN));
-  ASSERT_TRUE(ClickIn(watcher, *bets, IDC_CHIP_1000));
-  ASSERT_TRUE(ClickIn(watcher, *bets, IDC_BET_SUBMIT));
-  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return SilverOf("watcher01") == silverBefore - 1000; }))
-      << "silver " << SilverOf("watcher01");
+  ASSERT_NO_FATAL_FAILURE(BetOnTheLeftPlayer(watcher, *bets, silverBefore));
 
   // The looker-on's board follows the game; Black makes five along row 7.
   ASSERT_NO_FATAL_FAILURE(PlayAlternately({{3, 7}, {4, 7}, {5, 7}, {6, 7}}, {{3, 9}, {4, 9}, {5, 9}, {6, 9}}));
   EXPECT_TRUE(WaitForStoneCount(watcher, 8));
   EXPECT_TRUE(WaitForStone(watcher, 6, 9, 2));
   ASSERT_NO_FATAL_FAILURE(Play(*m_black, {7, 7}, 1));
-  EXPECT_TRUE(AnswerMessageBox(watcher, "您在[第1桌]游戏[第1阶段]竞猜中获胜", "确定"));
-  // The only bet, and on the winner: no losers' pool to share, his stake
-  // comes back.
-  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return SilverOf("watcher01") == silverBefore; }))
-      << "silver " << SilverOf("watcher01") << " after betting 1000 of " << silverBefore;
+  ExpectTheBetWonBack(watcher, silverBefore);
 }
 
 TEST_F(BetJourney, ABetOnThePlayerOnTheLeftWinsWhenHeWinsWithWhite) {
@@ -117,19 +124,13 @@ TEST_F(BetJourney, ABetOnThePlayerOnTheLeftWinsWhenHeWinsWithWhite) {
   ASSERT_TRUE(bets);
 
   const long long silverBefore = SilverOf("watcher01");
-  ASSERT_TRUE(ClickIn(watcher, *bets, IDC_BET_ON_WIN));
-  ASSERT_TRUE(ClickIn(watcher, *bets, IDC_CHIP_1000));
-  ASSERT_TRUE(ClickIn(watcher, *bets, IDC_BET_SUBMIT));
-  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return SilverOf("watcher01") == silverBefore - 1000; }))
-      << "silver " << SilverOf("watcher01");
+  ASSERT_NO_FATAL_FAILURE(BetOnTheLeftPlayer(watcher, *bets, silverBefore));
 
   // White makes five along row 9.
   ASSERT_NO_FATAL_FAILURE(
       PlayAlternately({{0, 0}, {0, 4}, {0, 8}, {0, 12}, {14, 0}}, {{3, 9}, {4, 9}, {5, 9}, {6, 9}}));
   ASSERT_NO_FATAL_FAILURE(Play(*m_white, {7, 9}, 2));
-  EXPECT_TRUE(AnswerMessageBox(watcher, "您在[第1桌]游戏[第1阶段]竞猜中获胜", "确定"));
-  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return SilverOf("watcher01") == silverBefore; }))
-      << "silver " << SilverOf("watcher01") << " after betting 1000 of " << silverBefore;
+  ExpectTheBetWonBack(watcher, silverBefore);
 }
 
 TEST_F(BetJourney, AGameWithStakesPaysTheWinnerAndItsRuleKeepsLookersOnFromBetting) {
