@@ -21,6 +21,11 @@ fi
 # The service keeps its state (one database file) in its data folder.
 data="${KESTRIMO_SERVICE_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/kestrimo-service}"
 service="$build/bin/kestrimo-service"
+if ! (umask 077 && mkdir -p "$data") 2>/dev/null || [[ ! -w "$data" ]]; then
+  echo "run.sh: cannot make or write the service's data folder $data;" >&2
+  echo "  make it yourself, or set KESTRIMO_SERVICE_DIR to a folder you can write." >&2
+  exit 1
+fi
 logon_port="${KESTRIMO_DEMO_LOGON_PORT:-8300}"
 room_port="${KESTRIMO_DEMO_ROOM_PORT:-8301}"
 

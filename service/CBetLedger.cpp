@@ -4,18 +4,7 @@
 
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
-
-namespace {
-
-constexpr const char* CHANGE_SILVER =
-    "UPDATE accounts SET silver = silver + ?2 WHERE user_id = ?1 AND silver + ?2 >= 0";
-
-bool ChangeSilver(CServiceDatabase& database, DWORD userId, INT64 delta) {
-  CSqlStatement change(database.Handle(), CHANGE_SILVER);
-  return change.Bind(1, std::int64_t(userId)).Bind(2, std::int64_t(delta)).Run() && database.Changes() == 1;
-}
-
-}  // namespace
+#include "service/SilverChange.h"
 
 CBetLedger::CBetLedger(CServiceDatabase& database, WORD serverId) : m_Database(database), m_wServerId(serverId) {}
 
@@ -31,7 +20,7 @@ bool CBetLedger::Stake(WORD tableId, const CTableBets::tagBet& bet) {
   CSqlStatement record(m_Database.Handle(),
                        "INSERT INTO open_bets (server_id, table_id, user_id, name, stage, side, amount)"
                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  const bool done = ChangeSilver(m_Database, bet.userId, -bet.amount) &&
+  const bool done = ChangeSilverInTransaction(m_Database, bet.userId, -bet.amount) &&
                     record.Bind(1, m_wServerId).Bind(2, tableId).Bind(3, std::int64_t(bet.userId)).Bind(4, bet.name)
                         .Bind(5, bet.stage).Bind(6, bet.side).Bind(7, bet.amount).Run();
   m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
@@ -43,7 +32,7 @@ bool CBetLedger::Settle(WORD tableId, const std::vector<CTableBets::tagPayout>& 
   if (!m_Database.Execute("BEGIN IMMEDIATE")) return false;
   bool done = true;
   for (const CTableBets::tagPayout& payout : payouts)
-    if (payout.paid > 0) done = done && ChangeSilver(m_Database, payout.userId, payout.paid);
+    if (payout.paid > 0) done = done && ChangeSilverInTransaction(m_Database, payout.userId, payout.paid);
   CSqlStatement close(m_Database.Handle(), "DELETE FROM open_bets WHERE server_id = ?1 AND table_id = ?2 AND leftover = 0");
   done = done && close.Bind(1, m_wServerId).Bind(2, tableId).Run();
   m_Database.Execute(done ? "COMMIT" : "ROLLBACK");
@@ -84,7 +73,7 @@ bool CBetLedger::RefundLeftovers(std::vector<CTableBets::tagBet>& refunded) {
                       " WHERE server_id = ?1 AND leftover = 1 ORDER BY bet_id");
   std::vector<CTableBets::tagBet> bets = ReadBets(query.Bind(1, m_wServerId));
   bool done = !query.Failed();
-  for (const CTableBets::tagBet& bet : bets) done = done && ChangeSilver(m_Database, bet.userId, bet.amount);
+  for (const CTableBets::tagBet& bet : bets) done = done && ChangeSilverInTransaction(m_Database, bet.userId, bet.amount);
   CSqlStatement close(m_Database.Handle(), "DELETE FROM open_bets WHERE server_id = ?1 AND leftover = 1");
   done = done && close.Bind(1, m_wServerId).Run();
   m_Database.Execute(done ? "COMMIT" : "ROLLBACK");

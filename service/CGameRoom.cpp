@@ -51,9 +51,10 @@ constexpr auto TICK = std::chrono::milliseconds(100);
 
 CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind)
     : m_Kind(kind), m_Accounts(accounts), m_Standing(accounts.Database()), m_Journal(accounts.Database(), kind.serverId),
-      m_BetLedger(accounts.Database(), kind.serverId), m_Matches(accounts.Database()), m_dwOnline(onlineCount) {
+      m_BetLedger(accounts.Database(), kind.serverId), m_StakeLedger(accounts.Database(), kind.serverId), m_Matches(accounts.Database()), m_dwOnline(onlineCount) {
   m_Journal.CloseLeftovers();
   m_BetLedger.MarkLeftovers();
+  m_StakeLedger.RefundLeftovers();
   m_Settings.name = kind.name;
   m_Settings.serverRule = kind.serverRule;
   if (const auto kept = m_Standing.ReadSettings(kind.serverId)) m_Settings = *kept;
@@ -579,6 +580,7 @@ void CGameRoom::StartGame(WORD tableId) {
     table.rule.wBlackChair = 0;
     table.rule.wWhiteChair = 1;
   }
+  TakeStakes(tableId);
   table.referee.Start(table.rule, RoomClockMs());
   table.gameState = TABLE_STATE_PLAYING;
   const WORD black = table.rule.wBlackChair;
@@ -641,10 +643,12 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
       hosted && m_Matches.RecordGame(hosted->dwMatchID, table.users[winner], table.users[(winner + 1) % CHAIR_COUNT]))
     FollowHostedMatch();
   if (outcome.cancelled) {
+    SettleStakes(tableId, outcome, nullptr);
     const CMD_S_GameCancel cancel{tableId, 0};
     SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_CANCEL, &cancel, sizeof cancel);
   } else {
     CMD_S_GameEnd end{};
+    SettleStakes(tableId, outcome, &end);
     end.wTableID = tableId;
     end.wWinUser = winner;
     const DWORD now = RoomClockMs();

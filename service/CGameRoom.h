@@ -29,9 +29,12 @@
 #include "service/CMatchBook.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
+#include "service/CStakeLedger.h"
 #include "service/CSystemBoard.h"
 #include "service/CTableReferee.h"
 #include "service/RoomKinds.h"
+
+struct CMD_S_GameEnd;
 
 class CGameRoom {
 public:
@@ -258,6 +261,12 @@ private:
   // running game, or refunded.
   bool OnLoadLeftoverBets(tagMember& member, const std::vector<BYTE>& data);
   bool OnSettleLeftoverBets(tagMember& member, const std::vector<BYTE>& data);
+  // The players' stakes of a game with stakes (CGameRoomStakes.cpp): taken
+  // as it starts, where a stake that cannot be taken leaves the game
+  // without; paid out as it ends, filling the end record's silver changes
+  // and its stake outcome.
+  void TakeStakes(WORD tableId);
+  void SettleStakes(WORD tableId, const CTableReferee::tagOutcome& outcome, CMD_S_GameEnd* end);
   // Everybody learns the user's silver as the database holds it.
   void SendSilver(DWORD userId);
   // The same, once for each of the users.
@@ -294,6 +303,7 @@ private:
   CRoomStanding m_Standing;
   CGameJournal m_Journal;
   CBetLedger m_BetLedger;
+  CStakeLedger m_StakeLedger;
   // A match room's games move the brackets of the matches it hosts.
   CMatchBook m_Matches;
   std::atomic<DWORD>& m_dwOnline;

@@ -34,6 +34,8 @@ WORD StatusSub(BYTE status) {
 }  // namespace
 
 void CGameRoom::OpenBets(WORD tableId) {
+  // A rule that keeps the lookers-on from betting opens no stage.
+  if ((m_Tables[tableId]->rule.dwRuleFlags & RULE_FLAG_NO_SPECTATOR_BET) != 0) return;
   m_Tables[tableId]->bets.Open();
   SendToTable(tableId, MDM_GF_GAME, SUB_S_BET_START_1, &tableId, sizeof tableId);
 }
@@ -78,7 +80,7 @@ void CGameRoom::SettleBets(WORD tableId, const CTableReferee::tagOutcome& outcom
   if (table.bets.Status() >= CTableBets::SETTLED) return;
   std::optional<BYTE> side;
   if (outcome.winner < CHAIR_COUNT)
-    side = outcome.winner == table.referee.BlackChair() ? CTableBets::SIDE_BLACK : CTableBets::SIDE_WHITE;
+    side = outcome.winner == 0 ? CTableBets::SIDE_LEFT_WINS : CTableBets::SIDE_LEFT_LOSES;
   else if (outcome.reason == CTableReferee::END_DRAW && !outcome.cancelled)
     side = CTableBets::SIDE_DRAW;
   const std::vector<CTableBets::tagPayout> payouts = table.bets.Settle(side);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/win32/AtomicFile.h"
 #include "service/CSqlStatement.h"
 
 namespace {
@@ -246,13 +247,22 @@ const char* const kSchemaSteps[] = {
     "  state INTEGER NOT NULL DEFAULT 0,"
     "  results BLOB NOT NULL DEFAULT x'0404040404040404',"
     "  created INTEGER NOT NULL);",
+    // 10: the players' stakes that a running game holds.
+    "CREATE TABLE held_stakes ("
+    "  server_id INTEGER NOT NULL,"
+    "  table_id INTEGER NOT NULL,"
+    "  user_id INTEGER NOT NULL,"
+    "  amount INTEGER NOT NULL,"
+    "  PRIMARY KEY (server_id, table_id, user_id));",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 
-// Makes the folder (mode 0700) when it is missing.
+// Makes the folder and its missing parents (mode 0700).
 bool MakeFolder(const std::string& folder, std::string& failure) {
-  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
-  failure = "cannot make " + folder + ": " + std::strerror(errno);
+  if (MakePrivateFolders(folder)) return true;
+  failure = "cannot make the data folder " + folder +
+            " with its parents (a file stands in the way, or this user may not write there); make it yourself, "
+            "or give a data folder that this user can write";
   return false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The lookers-on's bets on one table's game. Stage 1 is open from the
 // start to move 15, stage 2 from move 16 to 30; each bettor bets once a
-// stage, on a win of Black (side 0), of White (side 1) or a draw (side 2).
+// stage, on a win (side 0) or a loss (side 1) of the player on chair 0,
+// whom the bet window shows on the left whatever his colour, or on a draw
+// (side 2).
 // The winning side shares the stakes of the losing sides in proportion to
 // its own stakes, less a twentieth of the gain; when nobody backed the
 // outcome, or the game ends without one, every stake goes back. The book
@@ -24,8 +26,8 @@ public:
   static constexpr BYTE NO_BETTING = 4;
   static constexpr BYTE STAGE_COUNT = 2;
   static constexpr BYTE SIDE_COUNT = 3;
-  static constexpr BYTE SIDE_BLACK = 0;
-  static constexpr BYTE SIDE_WHITE = 1;
+  static constexpr BYTE SIDE_LEFT_WINS = 0;
+  static constexpr BYTE SIDE_LEFT_LOSES = 1;
   static constexpr BYTE SIDE_DRAW = 2;
   static constexpr INT64 LEAST_BET = 100;
   // Stones on the board at which stage 2 opens and at which it closes.

@@ -34,6 +34,10 @@ void TableJourney::StartGame(const std::string& ruleName, int baseMinutes) {
   }
   ASSERT_TRUE(AcceptRules(*m_first));
   ASSERT_TRUE(AcceptRules(*m_second));
+  ASSERT_NO_FATAL_FAILURE(WaitForGameStart());
+}
+
+void TableJourney::WaitForGameStart() {
   std::vector<std::vector<std::string>> running;
   ASSERT_TRUE(HallmoorProcess::WaitUntil([&] {
     running = Service().Database().Query(

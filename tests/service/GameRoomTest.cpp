@@ -21,6 +21,7 @@
 #include "service/CGameRoom.h"
 #include "service/CLoopbackServer.h"
 #include "service/CServiceDatabase.h"
+#include "service/CStakeLedger.h"
 #include "service/CSqlStatement.h"
 #include "service/DemoOutfit.h"
 #include "tests/peers/PeerRecords.h"
@@ -61,22 +62,31 @@ protected:
     return client;
   }
 
-  // Both seated at table 0 (Alice on chair 0, Black) and ready.
-  void StartGame(RoomClient& alice, RoomClient& bob) {
-    ASSERT_TRUE(alice.Send(MDM_GR_USER, 4, Seat(0, 0)));
-    ASSERT_TRUE(bob.Send(MDM_GR_USER, 4, Seat(0, 1)));
+  // Both seated at table 0 (Alice on chair 0) and ready under the rule
+  // (the room's own: Alice plays Black); the rule the game started with.
+  tagGameRuleInfo StartGame(RoomClient& alice, RoomClient& bob, const tagGameRuleInfo& rule = CGameRoom::RoomDefaultRule()) {
+    CMD_S_GameStart start{};
+    EXPECT_TRUE(alice.Send(MDM_GR_USER, 4, Seat(0, 0)));
+    EXPECT_TRUE(bob.Send(MDM_GR_USER, 4, Seat(0, 1)));
     tagUserStatus status{};
-    ASSERT_TRUE(bob.NextStatus(m_dwBob, status));
+    EXPECT_TRUE(bob.NextStatus(m_dwBob, status));
     CMD_C_UserReady ready{};
-    ready.GameRuleInfo = CGameRoom::RoomDefaultRule();
-    ASSERT_TRUE(alice.Send(MDM_GF_FRAME, 2, ready));
-    ASSERT_TRUE(bob.Send(MDM_GF_FRAME, 2, ready));
+    ready.GameRuleInfo = rule;
+    EXPECT_TRUE(alice.Send(MDM_GF_FRAME, 2, ready));
+    EXPECT_TRUE(bob.Send(MDM_GF_FRAME, 2, ready));
     for (RoomClient* client : {&alice, &bob}) {
-      CMD_S_GameStart start{};
-      ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 100, start));
+      start = {};
+      EXPECT_TRUE(client->NextRecord(MDM_GF_GAME, 100, start));
       EXPECT_EQ(+start.wTableID, 0);
-      EXPECT_EQ(+start.GameRuleInfo.wBlackChair, 0);
+      EXPECT_EQ(+start.GameRuleInfo.wBlackChair, rule.wBlackChair);
     }
+    return start.GameRuleInfo;
+  }
+
+  // Gives the account exactly this much silver.
+  void SetSilver(DWORD userId, LONGLONG silver) {
+    const auto account = m_Accounts.FindByUserId(userId);
+    ASSERT_TRUE(account && m_Accounts.ChangeSilver(userId, silver - account->silver));
   }
 
   CAccountBook m_Accounts;
@@ -551,10 +561,7 @@ TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
   const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
   const DWORD daveId = m_Accounts.SetAccount(u"dave", u"blue-stone", u"戴夫")->userId;
   for (const Case& c : cases) {
-    for (DWORD user : {carolId, daveId}) {
-      const auto account = m_Accounts.FindByUserId(user);
-      ASSERT_TRUE(account && m_Accounts.ChangeSilver(user, START_SILVER - account->silver)) << c.name;
-    }
+    for (DWORD user : {carolId, daveId}) ASSERT_NO_FATAL_FAILURE(SetSilver(user, START_SILVER)) << c.name;
     auto alice = Enter(m_dwAlice, u"white-stone");
     auto bob = Enter(m_dwBob, u"black-stone");
     auto carol = Enter(carolId, u"red-stone");
@@ -634,6 +641,181 @@ TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
     for (auto* client : {&alice, &bob, &carol, &dave}) client->reset();
     ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
   }
+}
+
+TEST_F(GameRoomTest, BetsBackThePlayerOnTheLeftWhateverHisColourUnlessTheRuleKeepsLookersOnFromBetting) {
+  constexpr LONGLONG START_SILVER = 10000;
+  const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  const DWORD daveId = m_Accounts.SetAccount(u"dave", u"blue-stone", u"戴夫")->userId;
+  struct Case {
+    const char* name;
+    DWORD ruleFlags;
+    bool betting;
+  };
+  for (const Case& c : {Case{"open to bets", 0, true}, Case{"no bets of lookers-on", RULE_FLAG_NO_SPECTATOR_BET, false}}) {
+    for (DWORD user : {carolId, daveId}) ASSERT_NO_FATAL_FAILURE(SetSilver(user, START_SILVER)) << c.name;
+    auto alice = Enter(m_dwAlice, u"white-stone");
+    auto bob = Enter(m_dwBob, u"black-stone");
+    auto carol = Enter(carolId, u"red-stone");
+    auto dave = Enter(daveId, u"blue-stone");
+    ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 0))) << c.name;
+    ASSERT_TRUE(dave->Send(MDM_GR_USER, 2, Seat(0, 1))) << c.name;
+    for (auto [client, user] : {std::pair{carol.get(), carolId}, std::pair{dave.get(), daveId}}) {
+      tagUserStatus status{};
+      ASSERT_TRUE(client->NextStatus(user, status)) << c.name;
+    }
+    // The colours change places: Alice, on chair 0, plays White.
+    tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
+    rule.cbFirstMode = FIRST_MODE_CUSTOM;
+    rule.wBlackChair = 1;
+    rule.wWhiteChair = 0;
+    rule.dwRuleFlags = c.ruleFlags;
+    StartGame(*alice, *bob, rule);
+    // Carol backs a win of Alice, the player on the left, Dave her loss.
+    ASSERT_TRUE(carol->Send(MDM_GF_GAME, 40, tagBetSubmit{carolId, 0, 0, 1000})) << c.name;
+    ASSERT_TRUE(dave->Send(MDM_GF_GAME, 40, tagBetSubmit{daveId, 0, 1, 3000})) << c.name;
+    for (RoomClient* client : {carol.get(), dave.get()}) {
+      if (c.betting) {
+        ASSERT_NE(client->Next(MDM_GF_GAME, 146), nullptr) << c.name;
+        ASSERT_NE(client->Next(MDM_GF_GAME, 146), nullptr) << c.name;
+      }
+      ASSERT_TRUE(client->Send(MDM_GR_LOGON, 210)) << c.name;
+      ASSERT_NE(client->Next(MDM_GR_LOGON, 210), nullptr) << c.name;
+      EXPECT_EQ(client->Count(MDM_GF_GAME, 140), c.betting ? 1u : 0u) << c.name;
+      EXPECT_EQ(client->Count(MDM_GF_GAME, 146), c.betting ? 2u : 0u) << c.name;
+    }
+    // Bob, Black, gives up.
+    ASSERT_TRUE(bob->Send(MDM_GF_GAME, 17)) << c.name;
+    CMD_S_GameEnd end{};
+    ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, 118, end)) << c.name;
+    EXPECT_EQ(+end.wWinUser, 0) << c.name;
+    if (c.betting) {
+      for (auto [client, result, shown] : {std::tuple{carol.get(), BET_RESULT_WON, LONGLONG(2850)},
+                                           std::tuple{dave.get(), BET_RESULT_LOST, LONGLONG(3000)}}) {
+        tagBetResult settled{};
+        ASSERT_TRUE(client->NextRecord(MDM_GR_BET, SUB_GR_BET_RESULT, settled)) << c.name;
+        EXPECT_EQ(+settled.cbResult, result) << c.name;
+        EXPECT_EQ(+settled.lSilver, shown) << c.name;
+      }
+    }
+    EXPECT_EQ(m_Accounts.FindByUserId(carolId)->silver, START_SILVER + (c.betting ? 2850 : 0)) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(daveId)->silver, START_SILVER - (c.betting ? 3000 : 0)) << c.name;
+    for (auto* client : {&alice, &bob, &carol, &dave}) client->reset();
+    ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
+  }
+}
+
+TEST_F(GameRoomTest, AStakeGameHoldsBothStakesFromItsStartAndPaysThemOutAtItsEnd) {
+  constexpr LONGLONG START_SILVER = 10000;
+  enum class Ending { Resign, Draw, Cancel };
+  struct Case {
+    const char* name;
+    LONGLONG stake, bobSilver;
+    int stones;
+    Ending ending;
+    // The stake held from each, and what the game changed of Alice's and
+    // Bob's silver; the end record's stake outcome.
+    LONGLONG held, alice, bob;
+    BYTE outcome;
+  };
+  // The winner takes the loser's stake less a twentieth.
+  const Case cases[] = {
+      {"won in ten moves", 500, START_SILVER, 10, Ending::Resign, 500, 475, -500, 1},
+      {"won in fewer", 500, START_SILVER, 9, Ending::Resign, 500, 0, 0, 2},
+      {"drawn", 500, START_SILVER, 10, Ending::Draw, 500, 0, 0, 2},
+      {"cancelled", 500, START_SILVER, 10, Ending::Cancel, 500, 0, 0, 0},
+      {"a stake above the most", 5000, START_SILVER, 10, Ending::Resign, 1000, 950, -1000, 1},
+      {"a stake below the least", 20, START_SILVER, 10, Ending::Resign, 100, 95, -100, 1},
+      {"a player short of silver", 500, 499, 10, Ending::Resign, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(SetSilver(m_dwAlice, START_SILVER)) << c.name;
+    ASSERT_NO_FATAL_FAILURE(SetSilver(m_dwBob, c.bobSilver)) << c.name;
+    auto alice = Enter(m_dwAlice, u"white-stone");
+    auto bob = Enter(m_dwBob, u"black-stone");
+    tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
+    rule.cbFeeKind = FEE_KIND_STAKES;
+    rule.lFeeAmount = c.stake;
+    const tagGameRuleInfo started = StartGame(*alice, *bob, rule);
+    EXPECT_EQ(+started.cbFeeKind, c.held != 0 ? FEE_KIND_STAKES : FEE_KIND_NONE) << c.name;
+    EXPECT_EQ(+started.lFeeAmount, c.held) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->silver, START_SILVER - c.held) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(m_dwBob)->silver, c.bobSilver - c.held) << c.name;
+    if (c.held == 0) {
+      // Heard before the game starts, by the player who is short only.
+      const Received* refusal = bob->First(MDM_GR_USER, 115);
+      ASSERT_NE(refusal, nullptr) << c.name;
+      EXPECT_EQ(TextAfter(*refusal, 4), u"您的银两过少, 不能玩彩棋!") << c.name;
+      EXPECT_EQ(alice->Count(MDM_GR_USER, 115), 0u) << c.name;
+    }
+
+    for (int i = 0; i < c.stones; ++i) {
+      // Stones far apart on the edges: no row, no forbidden point.
+      const BYTE x = BYTE(i / 2 % 4 * 4), y = i % 2 == 0 ? BYTE(i / 8 * 4) : BYTE(14 - i / 8 * 4);
+      RoomClient& mover = i % 2 == 0 ? *alice : *bob;
+      ASSERT_TRUE(mover.Send(MDM_GF_GAME, 1, Stone(x, y, BYTE(i % 2 + 1), BYTE(i + 1)))) << c.name;
+      for (RoomClient* client : {alice.get(), bob.get()}) {
+        CMD_S_PlaceStone placed{};
+        ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, 101, placed)) << c.name << i;
+      }
+    }
+    const BYTE yes = 1;
+    switch (c.ending) {
+      case Ending::Resign: ASSERT_TRUE(bob->Send(MDM_GF_GAME, SUB_C_RESIGN)) << c.name; break;
+      case Ending::Draw:
+        ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_DRAW_REQ)) << c.name;
+        ASSERT_NE(bob->Next(MDM_GF_GAME, SUB_S_DRAW_REQ), nullptr) << c.name;
+        ASSERT_TRUE(bob->Send(MDM_GF_GAME, SUB_C_DRAW_ANSWER, yes)) << c.name;
+        break;
+      case Ending::Cancel:
+        ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_CANCEL_REQ)) << c.name;
+        ASSERT_NE(bob->Next(MDM_GF_GAME, SUB_S_CANCEL_REQ), nullptr) << c.name;
+        ASSERT_TRUE(bob->Send(MDM_GF_GAME, SUB_C_CANCEL_ANSWER, yes)) << c.name;
+        break;
+    }
+    if (c.ending == Ending::Cancel) {
+      ASSERT_NE(alice->Next(MDM_GF_GAME, SUB_S_GAME_CANCEL), nullptr) << c.name;
+    } else {
+      CMD_S_GameEnd end{};
+      ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_GAME_END, end)) << c.name;
+      EXPECT_EQ(+end.lSilverChange[0], c.alice) << c.name;
+      EXPECT_EQ(+end.lSilverChange[1], c.bob) << c.name;
+      EXPECT_EQ(+end.cbFeeOutcome, c.outcome) << c.name;
+    }
+    EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->silver, START_SILVER + c.alice) << c.name;
+    EXPECT_EQ(m_Accounts.FindByUserId(m_dwBob)->silver, c.bobSilver + c.bob) << c.name;
+    // The room hears the winner's silver as it now stands.
+    tagUserScoreRecord score{};
+    bool heard = false;
+    while (!heard && bob->NextRecord(MDM_GR_USER, 103, score))
+      heard = score.dwUserID == m_dwAlice && score.Score.lSilver == START_SILVER + c.alice;
+    EXPECT_TRUE(heard) << c.name;
+    alice.reset();
+    bob.reset();
+    ASSERT_TRUE(PumpUntil([this]() { return m_Online.load() == 0; })) << c.name;
+  }
+}
+
+TEST_F(GameRoomTest, StakesThatARunningServiceLeftHeldGoBackWhenTheRoomStartsAgain) {
+  constexpr LONGLONG START_SILVER = 10000;
+  for (DWORD user : {m_dwAlice, m_dwBob}) ASSERT_NO_FATAL_FAILURE(SetSilver(user, START_SILVER));
+  {
+    CStakeLedger ledger(m_Accounts.Database(), RoomKinds::ALL[0].serverId);
+    ASSERT_TRUE(ledger.Take(3, m_dwAlice, m_dwBob, 700));
+    // Either stake or none.
+    EXPECT_FALSE(ledger.Take(4, m_dwAlice, m_dwBob, START_SILVER));
+  }
+  for (DWORD user : {m_dwAlice, m_dwBob}) EXPECT_EQ(m_Accounts.FindByUserId(user)->silver, START_SILVER - 700);
+  // Another room's stakes wait for that room.
+  CStakeLedger other(m_Accounts.Database(), RoomKinds::ALL[1].serverId);
+  ASSERT_TRUE(other.Take(3, m_dwAlice, m_dwBob, 100));
+  std::atomic<DWORD> online{0};
+  CGameRoom again(m_Accounts, online);
+  for (DWORD user : {m_dwAlice, m_dwBob}) EXPECT_EQ(m_Accounts.FindByUserId(user)->silver, START_SILVER - 100);
+  const auto paid = other.Settle(3, m_dwBob);
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwBob)->silver, START_SILVER + 95);
+  EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->silver, START_SILVER - 100);
 }
 
 TEST_F(GameRoomTest, RoomRequestsOfTheWrongSizeCloseOnlyThatLink) {

@@ -141,6 +141,31 @@ TEST(ServiceDatabase, RefusesFilesItCannotUse) {
   }
 }
 
+TEST(ServiceDatabase, MakesItsFolderWithItsParentsAndSaysWhatToDoWhenItCannot) {
+  const std::string home = ::testing::TempDir() + "kestrimo_service_home_" + std::to_string(::getpid());
+  const std::string folder = home + "/.local/share/kestrimo-service";
+  {
+    CServiceDatabase database;
+    std::string failure;
+    ASSERT_TRUE(database.OpenFolder(folder, failure)) << failure;
+  }
+  for (const std::string& made : {home + "/.local", home + "/.local/share", folder}) {
+    struct stat info{};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+    EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
+    EXPECT_EQ(info.st_mode & 0077, 0u) << made;
+  }
+
+  // A file where a parent folder should be: no folder can be made below it.
+  const std::string blocker = home + "/not-a-folder";
+  std::ofstream(blocker) << "a file";
+  CServiceDatabase database;
+  std::string failure;
+  EXPECT_FALSE(database.OpenFolder(blocker + "/kestrimo-service", failure));
+  EXPECT_NE(failure.find(blocker + "/kestrimo-service"), std::string::npos) << failure;
+  EXPECT_NE(failure.find("give a data folder that this user can write"), std::string::npos) << failure;
+}
+
 TEST(GameJournal, ResultsChangeRecordsAndUnfinishedGamesChangeNothing) {
   CAccountBook book;
   const DWORD black = book.SetAccount(u"black", u"pw-black", u"黑")->userId;

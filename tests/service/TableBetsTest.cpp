@@ -24,14 +24,15 @@ TEST(TableBets, TheWinnersShareTheLosersStakesAndAnUnbackedOutcomeRefunds) {
   struct Case {
     const char* name;
     std::optional<BYTE> side;
-    // Paid back to the bettors of 600 (Black), 200 (Black), 400 (White).
+    // Paid back to the bettors of 600 (a win of the left player), 200 (his
+    // win), 400 (his loss).
     LONGLONG paid[3];
     BYTE result[3];
   };
   const Case cases[] = {
       // 400 shared 3:1 less a twentieth: 285 and 95.
-      {"black", CTableBets::SIDE_BLACK, {885, 295, 0}, {104, 104, 105}},
-      {"white", CTableBets::SIDE_WHITE, {0, 0, 400 + 760}, {105, 105, 104}},
+      {"left wins", CTableBets::SIDE_LEFT_WINS, {885, 295, 0}, {104, 104, 105}},
+      {"left loses", CTableBets::SIDE_LEFT_LOSES, {0, 0, 400 + 760}, {105, 105, 104}},
       {"nobody backed a draw", CTableBets::SIDE_DRAW, {600, 200, 400}, {106, 106, 106}},
       {"no outcome", std::nullopt, {600, 200, 400}, {106, 106, 106}},
   };
