@@ -76,11 +76,6 @@ struct tagRuleEntry {
   const TCHAR* name;
   BYTE code;
 };
-constexpr tagRuleEntry kForbiddenRules[] = {{u"三手交换五手多打规则", 0}, {u"三手交换五手两打规则", 5},
-                                            {u"索索夫规则", 1},           {u"塔拉-山口规则", 2},
-                                            {u"连换规则", 3},             {u"无禁手一手交换规则", 8},
-                                            {u"无禁手两次交换规则", 9}};
-constexpr tagRuleEntry kFreeRules[] = {{u"无禁手规则", 7}, {u"无禁手一手交换规则", 8}, {u"无禁手两次交换规则", 9}};
 constexpr tagRuleEntry kMatchModes[] = {{u"比赛模式", GAME_MODE_MATCH}, {u"讲解分析", GAME_MODE_LECTURE}};
 constexpr tagRuleEntry kRoomModes[] = {{u"练习模式", GAME_MODE_PRACTICE},
                                        {u"四人联棋", GAME_MODE_FOUR_PLAYER},
@@ -182,11 +177,9 @@ BOOL CDlgRuleOption::OnInitDialog() {
   m_BackBrush.CreateSolidBrush(kBackColor);
   m_btOk.SetButtonImage(IDB_RULE_AGREE, module);
   m_btCancel.SetButtonImage(IDB_RULE_REFUSE, module);
-  if (m_bForbiddenFamily) {
-    FillBox(m_cbRuleType, kForbiddenRules);
-  } else {
-    FillBox(m_cbRuleType, kFreeRules);
-  }
+  m_cbRuleType.ResetContent();
+  for (BYTE code : GameRule::RuleFamily(m_cbRoomRuleType))
+    m_cbRuleType.SetItemData(m_cbRuleType.AddString(GameRule::RuleName(code)), code);
   for (int i = 0; i < 4; ++i) {
     m_spTimes[i].SetBuddy(&m_edTimes[i]);
     m_spTimes[i].SetRange32(kTimeRanges[i][0], kTimeRanges[i][1]);

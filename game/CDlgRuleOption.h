@@ -45,8 +45,8 @@ public:
 
   BOOL OnInitDialog() override;
 
-  // Set when the room default's rule code is 0: the forbidden-point family.
-  bool m_bForbiddenFamily = false;
+  // The room default's rule code, which picks the rules the box offers.
+  BYTE m_cbRoomRuleType = RULE_TYPE_NOT_SET;
   CGameClientView* m_pGameClientView = nullptr;
 
 protected:

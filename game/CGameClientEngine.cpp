@@ -278,7 +278,7 @@ void CGameClientEngine::ClearBoardMarks() {
 void CGameClientEngine::ShowRuleDialog() {
   m_pGameClientView->SetGameRuleInfo(m_GameRuleInfo);
   CDlgRuleOption& dialog = m_pGameClientView->m_DlgRuleOption;
-  dialog.m_bForbiddenFamily = RoomDefaultRule().cbRuleType == 0;
+  dialog.m_cbRoomRuleType = RoomDefaultRule().cbRuleType;
   if (dialog.IsCreated()) {
     dialog.UpdateRuleControls();
   } else {

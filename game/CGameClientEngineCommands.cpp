@@ -107,7 +107,7 @@ void CGameClientEngine::SendUndoTo(BYTE moveNumber) {
 
 void CGameClientEngine::OpenRuleDialog(const tagGameRuleInfo& rule) {
   CDlgRuleOption& dialog = m_pGameClientView->m_DlgRuleOption;
-  dialog.m_bForbiddenFamily = RoomDefaultRule().cbRuleType == 0;
+  dialog.m_cbRoomRuleType = RoomDefaultRule().cbRuleType;
   if (dialog.IsCreated()) {
     dialog.UpdateRuleControls();
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace GameRule {
 
@@ -114,13 +115,12 @@ const WCHAR* GameModeName(BYTE gameMode) {
   return gameMode < CountArray(kGameModeNames) ? kGameModeNames[gameMode] : nullptr;
 }
 
-int RuleFamily(BYTE roomRuleType, const BYTE** codes) {
-  if (roomRuleType == 0) {
-    *codes = kForbiddenFamily;
-    return static_cast<int>(CountArray(kForbiddenFamily));
-  }
-  *codes = kFreeFamily;
-  return static_cast<int>(CountArray(kFreeFamily));
+std::vector<BYTE> RuleFamily(BYTE roomRuleType) {
+  std::vector<BYTE> codes = roomRuleType == 0 ? std::vector<BYTE>(std::begin(kForbiddenFamily), std::end(kForbiddenFamily))
+                                              : std::vector<BYTE>(std::begin(kFreeFamily), std::end(kFreeFamily));
+  if (roomRuleType < RULE_TYPE_COUNT && std::find(codes.begin(), codes.end(), roomRuleType) == codes.end())
+    codes.insert(codes.begin(), roomRuleType);
+  return codes;
 }
 
 int DescriptionLength(const tagGameRuleInfo& rule) {

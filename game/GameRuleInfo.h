@@ -2,6 +2,8 @@
 // The table rule record: one layout for every copy in the client (engine,
 // view, rule dialog, room default), 113 packed little-endian bytes.
 
+#include <vector>
+
 #include "platform/win32/WinTypes.h"
 
 #pragma pack(push, 1)
@@ -95,9 +97,10 @@ BYTE OpeningMoves(BYTE ruleType);
 const WCHAR* RuleName(BYTE ruleType);
 // The name shown for a game mode, nullptr for modes without one.
 const WCHAR* GameModeName(BYTE gameMode);
-// The rule dialog's family for a room default's rule code: the codes it
-// offers, in order, and their count.
-int RuleFamily(BYTE roomRuleType, const BYTE** codes);
+// The codes the rule dialog offers, in order, for a room default's rule
+// code: the family of code 0 or the other one, led by the room's own code
+// where its family lacks it.
+std::vector<BYTE> RuleFamily(BYTE roomRuleType);
 
 // The description as text: at most 40 characters, ending at a NUL.
 int DescriptionLength(const tagGameRuleInfo& rule);

@@ -548,13 +548,32 @@ bool CGameRoom::OnReady(tagMember& member, const std::vector<BYTE>& data) {
   tagTable& table = *m_Tables[member.table];
   if (table.gameState == TABLE_STATE_PLAYING || table.ready[member.chair]) return true;
   table.ready[member.chair] = true;
-  // The first player's rule is the one agreed on; no code means the room's.
-  // A rated table keeps the rule it was paired under.
-  if (!table.ready[(member.chair + 1) % CHAIR_COUNT] && table.rule.cbGameMode != GAME_MODE_RATED && !table.published)
-    table.rule = ready.GameRuleInfo.cbRuleType >= RULE_TYPE_COUNT ? DefaultRule() : AgreedRule(ready.GameRuleInfo);
   SetStatus(member, US_READY);
+  // A rated table keeps the rule it was paired under, a published game its own.
+  if (table.rule.cbGameMode != GAME_MODE_RATED && !table.published) ProposeRule(member, ready.GameRuleInfo);
   if (table.ready[0] && table.ready[1] && table.users[0] != 0 && table.users[1] != 0) StartGame(member.table);
   return true;
+}
+
+void CGameRoom::ProposeRule(const tagMember& member, const tagGameRuleInfo& agreed) {
+  tagTable& table = *m_Tables[member.table];
+  const WORD other = WORD((member.chair + 1) % CHAIR_COUNT);
+  // No code takes the rule on offer: the opponent's, else the room's.
+  const tagGameRuleInfo proposal = agreed.cbRuleType < RULE_TYPE_COUNT ? AgreedRule(agreed)
+                                   : table.ready[other]                ? table.rule
+                                                                       : DefaultRule();
+  if (table.ready[other] && std::memcmp(&proposal, &table.rule, sizeof proposal) == 0) return;
+  // A rule of his own: the opponent sees it and has to agree to it.
+  table.rule = proposal;
+  const auto opponent = m_Members.find(table.users[other]);
+  if (opponent == m_Members.end()) return;
+  if (table.ready[other]) {
+    table.ready[other] = false;
+    SetStatus(*opponent->second, US_SIT);
+  }
+  const CMD_S_RuleRequest request{member.table, proposal};
+  if (opponent->second->session != nullptr)
+    opponent->second->session->SendUnit(MDM_GF_GAME, SUB_S_RULE_REQUEST, &request, sizeof request);
 }
 
 tagGameRuleInfo CGameRoom::AgreedRule(const tagGameRuleInfo& proposed) const {

@@ -275,8 +275,11 @@ private:
 
   void Refuse(const tagMember& member, const std::u16string& text);
   void StartGame(WORD tableId);
-  // The rule a table plays from the first ready player's proposal.
+  // The rule a table plays from a ready player's proposal.
   tagGameRuleInfo AgreedRule(const tagGameRuleInfo& proposed) const;
+  // A ready player's rule goes on offer to his opponent, whose readiness
+  // counts only for the same rule.
+  void ProposeRule(const tagMember& member, const tagGameRuleInfo& agreed);
   // Sends what the table's referee has to say, and ends its game when it
   // is over.
   void FlushReferee(WORD tableId);

@@ -178,13 +178,14 @@ bool CTableReferee::OnPlaceStone(WORD chair, const std::vector<BYTE>& data, DWOR
   Send(SUB_S_PLACE_STONE, CMD_S_PlaceStone{{m_wTableId, chair, next, {m_dwClock[0], m_dwClock[1]}, {m_wSteps[0], m_wSteps[1]}},
                                            request.cbX, request.cbY, request.cbKind, number});
   if (request.cbKind != colour) return true;
-  tagStoneInfo first{}, last{};
-  if (m_Logic.IsFive(first, last)) {
+  // The engine's verdict under the rule: with forbidden points Black wins
+  // only by exactly five and loses on a forbidden point; under code 9 both
+  // need exactly five; otherwise five or more wins.
+  const int verdict = m_Logic.WinEstimate(m_Rule.cbRuleType);
+  if (verdict == CForbiddenPointFinder::RESULT_BLACK_FIVE || verdict == CForbiddenPointFinder::RESULT_WHITE_FIVE)
     Finish(chair, END_FIVE);
-  } else if (black && GameRule::HasForbiddenPoints(m_Rule.cbRuleType) &&
-             m_Logic.m_nLastResult == CForbiddenPointFinder::RESULT_FORBIDDEN) {
+  else if (verdict == CForbiddenPointFinder::RESULT_FORBIDDEN)
     Finish(next, END_FORBIDDEN);
-  }
   return true;
 }
 

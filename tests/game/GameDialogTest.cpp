@@ -181,6 +181,7 @@ TEST_F(RuleDialog, RuleAndModeListsByFamilyAndRoom) {
   const Case cases[] = {
       {0, 0, forbidden, {u"练习模式", u"四人联棋", u"讲解分析"}, true},
       {7, 0, free, {u"练习模式", u"四人联棋", u"讲解分析"}, true},
+      {6, 0, {u"有禁手规则", u"无禁手规则", u"无禁手一手交换规则", u"无禁手两次交换规则"}, {u"练习模式", u"四人联棋", u"讲解分析"}, true},
       {0, 1, forbidden, {u"比赛模式", u"讲解分析"}, false},
   };
   for (const Case& c : cases) {
@@ -190,6 +191,8 @@ TEST_F(RuleDialog, RuleAndModeListsByFamilyAndRoom) {
     GameTable table(options);
     CDlgRuleOption& d = Open(table, MakeRule(GAME_MODE_PRACTICE, c.roomRule, TIME_MODE_INCREMENT, 10));
     EXPECT_EQ(Entries(d, kRuleType), c.rules) << +c.roomRule;
+    // The table's rule, the room's own, is the one shown.
+    EXPECT_EQ(Text(d, kRuleType), CString(GameRule::RuleName(c.roomRule))) << +c.roomRule;
     EXPECT_EQ(Entries(d, kGameMode), c.modes) << +c.matchRoom;
     EXPECT_EQ(Enabled(d, kDescription), c.descriptionEnabled);
     EXPECT_EQ(Enabled(d, kNoAssistant), c.descriptionEnabled);

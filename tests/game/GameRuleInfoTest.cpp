@@ -219,11 +219,11 @@ TEST(GameRuleInfo, CodesNamesAndFamilies) {
   EXPECT_EQ(CString(GameRule::GameModeName(7)), CString(u"四人联棋"));
   EXPECT_EQ(GameRule::GameModeName(5), nullptr);
   EXPECT_EQ(GameRule::GameModeName(127), nullptr);
-  const BYTE* codes = nullptr;
-  ASSERT_EQ(GameRule::RuleFamily(0, &codes), 7);
-  EXPECT_EQ(std::vector<BYTE>(codes, codes + 7), (std::vector<BYTE>{0, 5, 1, 2, 3, 8, 9}));
-  ASSERT_EQ(GameRule::RuleFamily(7, &codes), 3);
-  EXPECT_EQ(std::vector<BYTE>(codes, codes + 3), (std::vector<BYTE>{7, 8, 9}));
+  EXPECT_EQ(GameRule::RuleFamily(0), (std::vector<BYTE>{0, 5, 1, 2, 3, 8, 9}));
+  EXPECT_EQ(GameRule::RuleFamily(7), (std::vector<BYTE>{7, 8, 9}));
+  // A room's own rule outside its family leads the list.
+  EXPECT_EQ(GameRule::RuleFamily(6), (std::vector<BYTE>{6, 7, 8, 9}));
+  EXPECT_EQ(GameRule::RuleFamily(RULE_TYPE_NOT_SET), (std::vector<BYTE>{7, 8, 9}));
 }
 
 TEST(GameRuleInfo, DescriptionOfFortyCharactersHasNoTerminator) {

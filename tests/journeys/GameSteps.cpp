@@ -214,6 +214,28 @@ bool AcceptRules(HallmoorProcess& player) {
   return player.WaitForNoWindow(ok) || StepFailed("the rule dialog stayed");
 }
 
+bool WaitForRuleOffer(HallmoorProcess& player, const std::string& ruleName, int baseMinutes) {
+  WindowQuery rule;
+  rule.topText = RULE_DIALOG_CAPTION;
+  rule.id = IDC_RULE_TYPE;
+  WindowQuery base;
+  base.topText = RULE_DIALOG_CAPTION;
+  base.id = IDC_BASE_MINUTES;
+  base.text = std::to_string(baseMinutes);
+  const auto ruleShown = [&] {
+    const auto box = player.Find(rule);
+    if (!box) return false;
+    for (const ProbeRow& row : player.Content(*box)) {
+      if (row.size() == 4 && row[2] == "1" && row[3] == ruleName) return true;
+    }
+    return false;
+  };
+  return ((ruleName.empty() || HallmoorProcess::WaitUntil(ruleShown)) &&
+          (baseMinutes <= 0 || player.WaitForWindow(base).has_value())) ||
+         StepFailed("the rule dialog did not show the rule \"" + ruleName + "\" of " + std::to_string(baseMinutes) +
+                    " minutes");
+}
+
 bool SitDown(HallmoorProcess& player, int table, int chair) {
   if (!ShowTableGrid(player)) return false;
   std::optional<ProbeRect> place;

@@ -62,6 +62,9 @@ bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const st
 bool ChooseRule(HallmoorProcess& player, const std::string& ruleName);
 // Presses the rule dialog's ✓ and waits for it to go.
 bool AcceptRules(HallmoorProcess& player);
+// Waits until the player's rule dialog shows the rule by its name and the
+// base time in minutes that the opponent agreed to ("" and 0 check nothing).
+bool WaitForRuleOffer(HallmoorProcess& player, const std::string& ruleName, int baseMinutes);
 // Types a number into the number dialog the program asks with and
 // confirms it.
 bool AnswerNumber(HallmoorProcess& player, int number);

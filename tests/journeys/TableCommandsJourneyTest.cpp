@@ -63,6 +63,26 @@ TEST_F(TableCommandsJourney, TwoStonesOfBothColoursChangeWhoPlaysBlack) {
   EXPECT_EQ(moves[0][0].substr(0, 36), "070701080602090701050A020A0A010C0202");
 }
 
+TEST_F(TableCommandsJourney, TheOpponentIsOfferedTheAgreedRuleAndHisOwnRuleIsOfferedBack) {
+  ASSERT_NO_FATAL_FAILURE(SeatBoth());
+  // Both see the rule the room plays.
+  ASSERT_TRUE(WaitForRuleOffer(*m_first, "有禁手规则", 0));
+  ASSERT_TRUE(WaitForRuleOffer(*m_second, "有禁手规则", 0));
+  ASSERT_TRUE(ChooseRule(*m_first, "无禁手规则"));
+  ASSERT_TRUE(AcceptRules(*m_first));
+  ASSERT_TRUE(WaitForRuleOffer(*m_second, "无禁手规则", 0));
+  // The second player agrees to a rule of his own: the first one is asked again.
+  ASSERT_TRUE(ChooseRule(*m_second, "无禁手一手交换规则"));
+  ASSERT_TRUE(AcceptRules(*m_second));
+  ASSERT_TRUE(WaitForRuleOffer(*m_first, "无禁手一手交换规则", 0));
+  EXPECT_TRUE(Service().Database().Query("SELECT game_id FROM games").empty()) << "a game started without the first's yes";
+  ASSERT_TRUE(AcceptRules(*m_first));
+  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] {
+    return Service().Database().Query("SELECT rule_type FROM games WHERE result = 'running'") ==
+           std::vector<std::vector<std::string>>{{"8"}};
+  })) << "no game under the second player's rule";
+}
+
 TEST_F(TableCommandsJourney, ACancelRefusedThenAgreedCountsForNobody) {
   ASSERT_NO_FATAL_FAILURE(SeatBoth());
   const auto firstBefore = AccountRecord("first01");

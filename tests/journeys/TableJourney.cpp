@@ -33,6 +33,8 @@ void TableJourney::StartGame(const std::string& ruleName, int baseMinutes) {
     ASSERT_TRUE(SetBaseMinutes(*m_first, baseMinutes));
   }
   ASSERT_TRUE(AcceptRules(*m_first));
+  // The second player agrees to the rule the first one proposed.
+  ASSERT_TRUE(WaitForRuleOffer(*m_second, ruleName, baseMinutes));
   ASSERT_TRUE(AcceptRules(*m_second));
   ASSERT_NO_FATAL_FAILURE(WaitForGameStart());
 }

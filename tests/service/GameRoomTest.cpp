@@ -1069,3 +1069,50 @@ TEST_F(GameRoomTest, APlayerInvitesToHisTableAndSendsAwayWhomHeRefuses) {
   EXPECT_EQ(bob->Count(MDM_GR_USER, 115), 2u);
   EXPECT_EQ(carol->Count(MDM_GR_USER, 115), 2u);
 }
+
+TEST_F(GameRoomTest, AReadyPlayersRuleGoesToTheOpponentWhoMustAgreeToItForTheGameToStart) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 4, Seat(0, 0)));
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 4, Seat(0, 1)));
+  tagUserStatus status{};
+  ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
+  auto ready = [](BYTE ruleType, WORD minutes) {
+    CMD_C_UserReady record{};
+    record.GameRuleInfo = CGameRoom::RoomDefaultRule();
+    record.GameRuleInfo.cbRuleType = ruleType;
+    record.GameRuleInfo.wBaseMinutes = minutes;
+    return record;
+  };
+  // Alice's rule is offered to Bob.
+  ASSERT_TRUE(alice->Send(MDM_GF_FRAME, 2, ready(7, 15)));
+  CMD_S_RuleRequest offered{};
+  ASSERT_TRUE(bob->NextRecord(MDM_GF_GAME, SUB_S_RULE_REQUEST, offered));
+  EXPECT_EQ(+offered.wTableID, 0);
+  EXPECT_EQ(+offered.GameRuleInfo.cbRuleType, 7);
+  EXPECT_EQ(+offered.GameRuleInfo.wBaseMinutes, 15);
+  // Bob agrees to a rule of his own: Alice is no longer ready and is offered his.
+  ASSERT_TRUE(bob->Send(MDM_GF_FRAME, 2, ready(8, 25)));
+  ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_RULE_REQUEST, offered));
+  EXPECT_EQ(+offered.GameRuleInfo.cbRuleType, 8);
+  EXPECT_EQ(+offered.GameRuleInfo.wBaseMinutes, 25);
+  // Her status came before the offer.
+  BYTE lastStatus = 0;
+  for (const Received& unit : alice->units) {
+    tagUserStatusRecord record{};
+    if (unit.main != MDM_GR_USER || unit.sub != 104 || unit.data.size() != sizeof record) continue;
+    std::memcpy(&record, unit.data.data(), sizeof record);
+    if (record.dwUserID == m_dwAlice) lastStatus = record.Status.cbUserStatus;
+  }
+  EXPECT_EQ(+lastStatus, 2);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, SUB_S_GAME_START), 0u);
+  // Her yes to his rule starts the game under it.
+  ASSERT_TRUE(alice->Send(MDM_GF_FRAME, 2, ready(8, 25)));
+  for (RoomClient* client : {alice.get(), bob.get()}) {
+    CMD_S_GameStart start{};
+    ASSERT_TRUE(client->NextRecord(MDM_GF_GAME, SUB_S_GAME_START, start));
+    EXPECT_EQ(+start.GameRuleInfo.cbRuleType, 8);
+    EXPECT_EQ(+start.GameRuleInfo.wBaseMinutes, 25);
+  }
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, SUB_S_RULE_REQUEST), 1u);
+}

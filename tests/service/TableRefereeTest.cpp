@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "game/GameMessages.h"
 #include "service/CGameRoom.h"
@@ -332,5 +333,78 @@ TEST(TableReferee, AnOperatorsResultEndsTheGameForItsWinnerOrAsADraw) {
     // A game already over takes no second result.
     referee.Declare(0);
     EXPECT_FALSE(referee.TakeOutcome().has_value()) << c.winner;
+  }
+}
+
+TEST(TableReferee, TheRulesEnginesVerdictEndsTheGameUnderEveryRule) {
+  enum class Verdict { BlackFive, WhiteFive, Forbidden, None };
+  struct Point {
+    BYTE x, y;
+  };
+  struct Case {
+    const char* name;
+    // The stones before the deciding one, in order; the side to decide
+    // plays the last stone of its list.
+    std::vector<Point> black, white;
+    bool whiteDecides;
+    Verdict forbiddenRules, exactFiveRule, otherRules;
+  };
+  // Stones of the side that does not decide stand apart on an edge row.
+  const std::vector<Point> blackFar{{0, 14}, {2, 14}, {4, 14}, {6, 14}, {8, 14}, {10, 14}};
+  const std::vector<Point> whiteFar{{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}, {10, 0}, {12, 0}, {14, 0}};
+  const Case cases[] = {
+      {"exact five", {{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}}, whiteFar, false, Verdict::BlackFive, Verdict::BlackFive,
+       Verdict::BlackFive},
+      {"black overline", {{2, 7}, {3, 7}, {4, 7}, {5, 7}, {7, 7}, {6, 7}}, whiteFar, false, Verdict::Forbidden, Verdict::None,
+       Verdict::BlackFive},
+      {"five that also makes a double three",
+       {{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 8}, {7, 9}, {8, 8}, {9, 9}, {7, 7}},
+       whiteFar,
+       false,
+       Verdict::BlackFive,
+       Verdict::BlackFive,
+       Verdict::BlackFive},
+      {"double three", {{7, 8}, {7, 9}, {8, 8}, {9, 9}, {7, 7}}, whiteFar, false, Verdict::Forbidden, Verdict::None,
+       Verdict::None},
+      {"double four", {{7, 8}, {7, 9}, {7, 10}, {8, 7}, {9, 7}, {10, 7}, {7, 7}}, whiteFar, false, Verdict::Forbidden,
+       Verdict::None, Verdict::None},
+      {"white overline", blackFar, {{2, 12}, {3, 12}, {4, 12}, {5, 12}, {7, 12}, {6, 12}}, true, Verdict::WhiteFive,
+       Verdict::None, Verdict::WhiteFive},
+  };
+  for (const Case& c : cases) {
+    for (BYTE code = 0; code < RULE_TYPE_COUNT; ++code) {
+      const std::string name = std::string(c.name) + " under rule " + std::to_string(code);
+      // A broadcast has no opening: the stones go down as listed.
+      tagGameRuleInfo rule = Rule(TIME_MODE_ABSOLUTE, 10);
+      rule.cbGameMode = GAME_MODE_BROADCAST;
+      rule.cbRuleType = code;
+      CTableReferee referee(TABLE);
+      referee.Start(rule, 0);
+      const std::size_t moves = c.whiteDecides ? 2 * c.white.size() : 2 * c.black.size() - 1;
+      for (std::size_t i = 0; i < moves; ++i) {
+        const WORD chair = WORD(i % 2);
+        const Point at = chair == 0 ? c.black[i / 2] : c.white[i / 2];
+        ASSERT_TRUE(referee.OnCommand(chair, SUB_C_PLACE_STONE, Stone(at.x, at.y, BYTE(chair + 1), BYTE(i + 1)), 0)) << name;
+        const auto sent = referee.TakeOutgoing();
+        ASSERT_EQ(sent.size(), 1u) << name;
+        ASSERT_EQ(sent[0].sub, SUB_S_PLACE_STONE) << name << ", move " << i + 1;
+        if (i + 1 < moves) {
+          ASSERT_FALSE(referee.TakeOutcome()) << name << ", move " << i + 1;
+        }
+      }
+      const Verdict expected = GameRule::HasForbiddenPoints(code) ? c.forbiddenRules
+                               : code == 9                        ? c.exactFiveRule
+                                                                  : c.otherRules;
+      const auto outcome = referee.TakeOutcome();
+      if (expected == Verdict::None) {
+        EXPECT_FALSE(outcome) << name;
+        EXPECT_TRUE(referee.IsPlaying()) << name;
+        continue;
+      }
+      ASSERT_TRUE(outcome) << name;
+      EXPECT_EQ(outcome->winner, expected == Verdict::BlackFive ? 0 : 1) << name;
+      EXPECT_EQ(outcome->reason, expected == Verdict::Forbidden ? CTableReferee::END_FORBIDDEN : CTableReferee::END_FIVE)
+          << name;
+    }
   }
 }
