@@ -1,4 +1,5 @@
 #include "lobby/shell/CGamePlazaApp.h"
+#include "platform/win32/WinResource.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -190,6 +191,7 @@ BOOL CGamePlazaApp::InitInstance() {
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = DefWindowProc;
   windowClass.hInstance = m_hInstance;
+  windowClass.hIcon = LoadIcon(m_hInstance, MAKEINTRESOURCE(IDI_TRAY_PLATFORM));
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kAppClass;
   if (!RegisterClass(&windowClass))

@@ -50,6 +50,8 @@ constexpr UINT WM_SHOW_SEARCH_USER = 0x497;
 // The rooms' second id for the same window.
 constexpr UINT WM_SHOW_SEARCH_USER_ROOM = 0x498;
 constexpr UINT WM_SHOW_COLLOCATE = 0x499;
+// wParam: the address of four DWORDs, the own user's new treasure figures.
+constexpr UINT WM_UPDATE_USER_TREASURE = 0xA90;
 // Opens the password-recovery window from the logon window.
 constexpr UINT WM_SHOW_FIND_PASSWORD = 0xA9A;
 // wParam: the address of a WORD table id whose password the current room edits.
@@ -237,7 +239,9 @@ private:
   // The desktop's work area changed (WM_SETTINGCHANGE).
   void OnSettingChange();
   LRESULT OnEditTablePassword(const WORD* table);
+  // Runs the treasure box (CPlatformFrameTreasure.cpp).
   LRESULT OnShowTreasure(LPCTSTR nickname);
+  LRESULT OnUpdateUserTreasure(const DWORD* treasure);
   // The work area the window is maximized over.
   static CRect WorkArea();
 
