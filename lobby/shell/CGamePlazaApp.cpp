@@ -184,6 +184,8 @@ BOOL CGamePlazaApp::InitInstance() {
   m_ExpressionManager.LoadExpression(workDirectory);
   if (!m_FaceItemControlModule.CreateComponent())
     return StopStartup(m_FaceItemControlModule.GetErrorDescribe());
+  if (!m_LogoItemControlModule.CreateComponent())
+    return StopStartup(m_LogoItemControlModule.GetErrorDescribe());
   if (!m_UserOrderParserModule.CreateComponent())
     return StopStartup(m_UserOrderParserModule.GetErrorDescribe());
 
@@ -206,6 +208,7 @@ BOOL CGamePlazaApp::InitInstance() {
     return StopStartup(u"无法建立主窗口，程序启动失败!");
   m_pPlatformFrame->GetWndUserInfoCtrl().SetFaceItemControl(GetFaceItemControl());
   m_pPlatformFrame->SetUserOrderParser(GetUserOrderParser());
+  m_pPlatformFrame->SetLogoItemControl(GetLogoItemControl());
   ListenForLaterCopies(LockFolder(workDirectory), m_pPlatformFrame->m_hWnd);
 
   DeleteObsoleteFiles(workDirectory);

@@ -40,6 +40,7 @@ class CServerViewItem;
 class CDlgWhisper;
 class IServerViewItem;
 class IUserOrderParser;
+class ILogoItemControl;
 
 constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
 // wParam: the address of an INT64 of silver to add to the own user.
@@ -160,6 +161,9 @@ public:
   // The application's user-order parser, for the rooms' windows.
   void SetUserOrderParser(IUserOrderParser* parser) { m_pIUserOrderParser = parser; }
   IUserOrderParser* GetUserOrderParser() const { return m_pIUserOrderParser; }
+  // The application's logo item control, which the society windows draw with.
+  void SetLogoItemControl(ILogoItemControl* control) { m_pILogoItemControl = control; }
+  ILogoItemControl* GetLogoItemControl() const { return m_pILogoItemControl; }
   CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_pDlgManualAnalyse.get(); }
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
@@ -327,6 +331,7 @@ private:
   CPlazaViewItem m_PlazaViewItem;
   CWndViewItemCtrl m_WndViewItemCtrl;
   IUserOrderParser* m_pIUserOrderParser = nullptr;
+  ILogoItemControl* m_pILogoItemControl = nullptr;
   CServerListData m_ServerListData;
   // Destroyed before the store that reports to it.
   CServerListView m_ServerListView;

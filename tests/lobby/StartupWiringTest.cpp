@@ -190,6 +190,9 @@ TEST(StartupInAnEmptyHome, ShowsTheLogonWindow) {
     WNDCLASS mainClass{};
     ASSERT_TRUE(GetClassInfo(nullptr, u"Hallmoor", &mainClass));
     EXPECT_NE(mainClass.hIcon, nullptr);
+    // The logo item control is made at start and reaches the main window.
+    ASSERT_NE(app.GetLogoItemControl(), nullptr);
+    EXPECT_EQ(app.GetPlatformFrame()->GetLogoItemControl(), app.GetLogoItemControl());
     EXPECT_TRUE(fs::is_directory(home + "/.config/kestrimo"));
     EXPECT_TRUE(fs::is_regular_file(home + "/.local/share/kestrimo/Sound/Sound.ini"));
     EXPECT_EQ(app.ExitInstance(), 0);
