@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "lobby/services/CDlgSociety.h"
+#include "lobby/shell/CPlatformFrame.h"
 #include "platform/facelore/CLogoItemView.h"
+#include "platform/facelore/ILogoItemControl.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 
 CDlgCustomLogo::CDlgCustomLogo(CDlgSociety* owner, DWORD dwCustomLogoID)
@@ -60,11 +62,13 @@ void CDlgCustomLogo::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
   pDC->SetTextColor(RGB(0, 0, 0));
   ::SelectObject(pDC->m_hDC, CSkinResourceManager::GetInstance()->GetDefaultFont());
   pDC->TextOut(nWidth - 95, 88, TEXT("预览："));
-  CLogoItemView::DrawLogoFrame(pDC, nWidth - 80, 112);
+  CPlatformFrame* frame = CPlatformFrame::GetInstance();
+  ILogoItemControl* logos = frame != nullptr ? frame->GetLogoItemControl() : nullptr;
+  if (logos != nullptr) logos->DrawLogoItemFrame(pDC, nWidth - 80, 112);
   if (m_dwCustomLogoID != 0) {
     m_LogoEditor.DrawEditImage(pDC, nWidth - 80, 112, CLogoItemView::LOGO_CX, CLogoItemView::LOGO_CY);
-  } else {
-    CLogoItemView::DrawSystemLogo(pDC, nWidth - 80, 112, 0);
+  } else if (logos != nullptr) {
+    logos->DrawSystemLogo(pDC, nWidth - 80, 112, 0);
   }
 }
 

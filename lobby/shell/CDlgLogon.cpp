@@ -67,8 +67,14 @@ void CDlgLogon::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgLogon::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(TEXT("Kestrimo -- 用户登录"));
-  if (!m_ImageBack.IsNull())
-    SetWindowPos(nullptr, 0, 0, m_ImageBack.GetWidth(), m_ImageBack.GetHeight(), SWP_NOZORDER | SWP_NOMOVE);
+  if (!m_ImageBack.IsNull()) {
+    // Sized to the picture, about the centre the template was placed at.
+    CRect placed;
+    GetWindowRect(&placed);
+    const CPoint centre = placed.CenterPoint();
+    SetWindowPos(nullptr, centre.x - m_ImageBack.GetWidth() / 2, centre.y - m_ImageBack.GetHeight() / 2,
+                 m_ImageBack.GetWidth(), m_ImageBack.GetHeight(), SWP_NOZORDER);
+  }
   m_AccountsControl.AttachControl(IDC_ACCOUNTS, this);
   m_ServerControl.AttachControl(IDC_SERVER, this);
   m_PasswordControl.LimitText(LEN_MD5 - 1);
@@ -91,6 +97,11 @@ BOOL CDlgLogon::OnInitDialog() {
   CRect window;
   GetWindowRect(&window);
   m_btQuit.SetWindowPos(nullptr, window.Width() - 28, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+
+  m_PlatformPublicize.Create(this, IDC_PUBLICIZE);
+  m_PlatformPublicize.Navigate(GetSiteLink(TEXT("/notice")));
+  m_PlatformPublicize.SetWindowPos(nullptr, window.Width() - 355, 80, 350, window.Height() - 86, SWP_NOZORDER);
+  m_PlatformPublicize.ShowWindow(SW_SHOW);
 
   m_TabControl.InsertItem(0, TEXT(" 帐号登录 "));
 

@@ -9,6 +9,7 @@
 #include "image/CPngImage.h"
 #include "lobby/shell/CAccountsCtrl.h"
 #include "lobby/shell/CDlgFindPassword.h"
+#include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CServerControl.h"
 #include "lobby/shell/CWindowDrag.h"
 #include "lobby/shell/LogonRecords.h"
@@ -41,6 +42,7 @@ public:
   static constexpr int IDC_TERMS_LINK = 1805;
   static constexpr int IDC_SITE_LINK_1 = 1025;
   static constexpr int IDC_SITE_LINK_2 = 1018;
+  static constexpr UINT IDC_PUBLICIZE = 300;
   static constexpr UINT_PTR IDI_CHECK_VERSION = 1122;
   static constexpr UINT CHECK_VERSION_DELAY_MS = 1000;
 
@@ -98,6 +100,8 @@ private:
   CSkinButton m_btDeleteRecord;
   CSkinButton m_btSiteLink1;
   CSkinButton m_btSiteLink2;
+  // The site's notice page, beside the form.
+  CPlazaViewItem m_PlatformPublicize;
   CDArray<tagAccountsInfo*> m_AccountsInfoArray;  // owned
   CDlgFindPassword m_DlgFindPassword;
   bool m_bPasswordByProgram = false;

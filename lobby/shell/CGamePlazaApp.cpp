@@ -1,4 +1,5 @@
 #include "lobby/shell/CGamePlazaApp.h"
+#include "platform/win32/WinResource.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,8 @@ BOOL CGamePlazaApp::InitInstance() {
   m_ExpressionManager.LoadExpression(workDirectory);
   if (!m_FaceItemControlModule.CreateComponent())
     return StopStartup(m_FaceItemControlModule.GetErrorDescribe());
+  if (!m_LogoItemControlModule.CreateComponent())
+    return StopStartup(m_LogoItemControlModule.GetErrorDescribe());
   if (!m_UserOrderParserModule.CreateComponent())
     return StopStartup(m_UserOrderParserModule.GetErrorDescribe());
 
@@ -190,6 +193,7 @@ BOOL CGamePlazaApp::InitInstance() {
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = DefWindowProc;
   windowClass.hInstance = m_hInstance;
+  windowClass.hIcon = LoadIcon(m_hInstance, MAKEINTRESOURCE(IDI_TRAY_PLATFORM));
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kAppClass;
   if (!RegisterClass(&windowClass))
@@ -204,6 +208,7 @@ BOOL CGamePlazaApp::InitInstance() {
     return StopStartup(u"无法建立主窗口，程序启动失败!");
   m_pPlatformFrame->GetWndUserInfoCtrl().SetFaceItemControl(GetFaceItemControl());
   m_pPlatformFrame->SetUserOrderParser(GetUserOrderParser());
+  m_pPlatformFrame->SetLogoItemControl(GetLogoItemControl());
   ListenForLaterCopies(LockFolder(workDirectory), m_pPlatformFrame->m_hWnd);
 
   DeleteObsoleteFiles(workDirectory);

@@ -5,6 +5,7 @@
 // and on standard error, and the program's exit status is then 1.
 
 #include "lobby/shell/CFaceItemControlHelper.h"
+#include "lobby/shell/CLogoItemControlHelper.h"
 #include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CUserOrderParserHelper.h"
@@ -40,6 +41,7 @@ public:
   // The face item component made at start-up; null before.
   IFaceItemControl* GetFaceItemControl() const { return m_FaceItemControlModule.GetInterface(); }
   // The user-order parser component made at start-up; null before.
+  ILogoItemControl* GetLogoItemControl() const { return m_LogoItemControlModule.GetInterface(); }
   IUserOrderParser* GetUserOrderParser() const { return m_UserOrderParserModule.GetInterface(); }
 
 protected:
@@ -62,6 +64,7 @@ private:
   CExpressionManager m_ExpressionManager;
   CCustomFaceManager m_CustomFaceManager;
   CFaceItemControlHelper m_FaceItemControlModule;
+  CLogoItemControlHelper m_LogoItemControlModule;
   CUserOrderParserHelper m_UserOrderParserModule;
   bool m_bParameterLoaded = false;
   bool m_bAtlModuleRegistered = false;

@@ -31,8 +31,6 @@ namespace {
 
 constexpr UINT MB_INFORMATION_YESNO = MB_YESNO | MB_ICONINFORMATION;
 constexpr UINT FAILURE_BOX_SECONDS = 60;
-// A refusal that gives no reason still says that the logon failed.
-constexpr TCHAR REFUSED_WITHOUT_REASON[] = TEXT("登录失败，服务器没有说明原因，请重新尝试！");
 
 void ShowBox(CWnd* parent, LPCTSTR text, UINT type) {
   CInformation information(parent);
@@ -281,8 +279,7 @@ bool CMissionLogon::OnLogonFailure(const BYTE* pData, WORD wDataSize) {
   std::u16string description((wDataSize - 4) / sizeof(WCHAR), u'\0');
   std::memcpy(description.data(), pData + 4, description.size() * sizeof(WCHAR));
   description = description.substr(0, description.find(u'\0'));
-  if (description.empty()) description = REFUSED_WITHOUT_REASON;
-  ShowInformation(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
+  if (!description.empty()) ShowInformation(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
   ShowCurrentForm();
   return true;
 }

@@ -286,6 +286,10 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return OnShowSearchUser();
   case WM_PLAZA_ACKNOWLEDGE:
     return 1;
+  case WM_SHOW_TREASURE_DIALOG:
+    return OnShowTreasure(reinterpret_cast<LPCTSTR>(wParam));
+  case WM_UPDATE_USER_TREASURE:
+    return OnUpdateUserTreasure(reinterpret_cast<const DWORD*>(wParam));
   case WM_ADD_USER_SILVER:
     if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance(); info != nullptr && wParam != 0) {
       info->GetGlobalUserData()->lSilver += *reinterpret_cast<const LONGLONG*>(wParam);

@@ -40,6 +40,7 @@ class CServerViewItem;
 class CDlgWhisper;
 class IServerViewItem;
 class IUserOrderParser;
+class ILogoItemControl;
 
 constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
 // wParam: the address of an INT64 of silver to add to the own user.
@@ -50,6 +51,8 @@ constexpr UINT WM_SHOW_SEARCH_USER = 0x497;
 // The rooms' second id for the same window.
 constexpr UINT WM_SHOW_SEARCH_USER_ROOM = 0x498;
 constexpr UINT WM_SHOW_COLLOCATE = 0x499;
+// wParam: the address of four DWORDs, the own user's new treasure figures.
+constexpr UINT WM_UPDATE_USER_TREASURE = 0xA90;
 // Opens the password-recovery window from the logon window.
 constexpr UINT WM_SHOW_FIND_PASSWORD = 0xA9A;
 // wParam: the address of a WORD table id whose password the current room edits.
@@ -158,6 +161,9 @@ public:
   // The application's user-order parser, for the rooms' windows.
   void SetUserOrderParser(IUserOrderParser* parser) { m_pIUserOrderParser = parser; }
   IUserOrderParser* GetUserOrderParser() const { return m_pIUserOrderParser; }
+  // The application's logo item control, which the society windows draw with.
+  void SetLogoItemControl(ILogoItemControl* control) { m_pILogoItemControl = control; }
+  ILogoItemControl* GetLogoItemControl() const { return m_pILogoItemControl; }
   CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_pDlgManualAnalyse.get(); }
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
@@ -237,7 +243,9 @@ private:
   // The desktop's work area changed (WM_SETTINGCHANGE).
   void OnSettingChange();
   LRESULT OnEditTablePassword(const WORD* table);
+  // Runs the treasure box (CPlatformFrameTreasure.cpp).
   LRESULT OnShowTreasure(LPCTSTR nickname);
+  LRESULT OnUpdateUserTreasure(const DWORD* treasure);
   // The work area the window is maximized over.
   static CRect WorkArea();
 
@@ -323,6 +331,7 @@ private:
   CPlazaViewItem m_PlazaViewItem;
   CWndViewItemCtrl m_WndViewItemCtrl;
   IUserOrderParser* m_pIUserOrderParser = nullptr;
+  ILogoItemControl* m_pILogoItemControl = nullptr;
   CServerListData m_ServerListData;
   // Destroyed before the store that reports to it.
   CServerListView m_ServerListView;

@@ -41,6 +41,8 @@ void* CPlatformFrame::QueryInterface(REFGUID guid, DWORD version) {
 bool CPlatformFrame::OnEventSystemFace(DWORD userID, WORD faceID) {
   if (tagGlobalUserData* own = OwnUserData(userID)) {
     own->wFaceID = faceID;
+    if (faceID < 6)
+      own->cbDefaultFace = 1;
     own->dwCustomID = 0;
     std::memset(&own->CustomFaceInfo, 0, sizeof own->CustomFaceInfo);
     AnnounceOwnUserChange();

@@ -18,12 +18,16 @@ constexpr int kButtonWidth = 76;
 
 }  // namespace
 
-void Build(CSkinDialog& dialog, CEdit& edit, int editId, DWORD editStyle, std::unique_ptr<CSkinButton>& ok,
-           std::unique_ptr<CSkinButton>& cancel, bool withCancel) {
+void CentreOnOwner(CSkinDialog& dialog, int width, int height) {
   CRect area(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
   if (CWnd* owner = dialog.GetWindow(GW_OWNER)) owner->GetWindowRect(&area);
-  dialog.SetWindowPos(nullptr, area.left + (area.Width() - kWidth) / 2, area.top + (area.Height() - kHeight) / 2,
-                      kWidth, kHeight, SWP_NOZORDER);
+  dialog.SetWindowPos(nullptr, area.left + (area.Width() - width) / 2, area.top + (area.Height() - height) / 2, width,
+                      height, SWP_NOZORDER);
+}
+
+void Build(CSkinDialog& dialog, CEdit& edit, int editId, DWORD editStyle, std::unique_ptr<CSkinButton>& ok,
+           std::unique_ptr<CSkinButton>& cancel, bool withCancel) {
+  CentreOnOwner(dialog, kWidth, kHeight);
   edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | editStyle,
               CRect(kMargin, kEditTop, kWidth - kMargin, kEditTop + kEditHeight), &dialog, static_cast<UINT>(editId));
   edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResourceManager::GetInstance()->GetDefaultFont()), FALSE);

@@ -10,6 +10,8 @@
 
 namespace InputDialogLayout {
 
+// Gives the dialog that size, centred over its owner (or the screen).
+void CentreOnOwner(CSkinDialog& dialog, int width, int height);
 // Sizes the dialog and creates the edit (id editId, extra styles) and the
 // buttons; cancel is left null when withCancel is false.
 void Build(CSkinDialog& dialog, CEdit& edit, int editId, DWORD editStyle, std::unique_ptr<CSkinButton>& ok,

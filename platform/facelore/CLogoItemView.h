@@ -26,11 +26,6 @@ public:
   DWORD GetCustomID() const { return m_dwCustomID; }
   const DWORD* GetCustomPixels() const { return m_CustomLogo.data(); }
 
-  // Draws a system logo of 48 x 48 at (x, y).
-  static void DrawSystemLogo(CDC* dc, int x, int y, WORD logoID);
-  // The logo frame around a 48 x 48 logo at (x, y).
-  static void DrawLogoFrame(CDC* dc, int x, int y);
-
 protected:
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override;

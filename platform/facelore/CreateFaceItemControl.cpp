@@ -1,5 +1,6 @@
 #include "platform/facelore/CFaceItemControl.h"
 #include "platform/facelore/CFaceSelectControl.h"
+#include "platform/facelore/CLogoItemControl.h"
 
 namespace {
 
@@ -23,4 +24,10 @@ extern "C" __attribute__((visibility("default"))) void* CreateFaceSelectControl(
   if (pGuid == nullptr)
     return nullptr;
   return Answer(new CFaceSelectControl(), pGuid, dwVersion);
+}
+
+extern "C" __attribute__((visibility("default"))) void* CreateLogoItemControl(const GUID* pGuid, DWORD dwVersion) {
+  if (pGuid == nullptr)
+    return nullptr;
+  return Answer(new CLogoItemControl(), pGuid, dwVersion);
 }

@@ -40,4 +40,6 @@ struct tagGlobalUserData {
   DWORD dwCounterA;
   SCORE lSilver;
   DWORD dwUserFlags;        // property bits that the store sets
+  DWORD dwTreasure[4];      // the treasure box's figures, as an outside program sends them
+  BYTE cbDefaultFace;       // set once a system face of the first row (0 to 5) was chosen
 };

@@ -111,7 +111,7 @@ BOOL GetClassInfo(HINSTANCE, LPCTSTR className, WNDCLASS* wndClass) {
   if (!className || IS_INTRESOURCE(className) || !wndClass) return FALSE;
   const auto* found = Wm().FindClass(className);
   if (!found) return FALSE;
-  *wndClass = WNDCLASS{found->style, found->proc, 0, 0, nullptr, nullptr, found->cursor, found->background, nullptr,
+  *wndClass = WNDCLASS{found->style, found->proc, 0, 0, nullptr, found->icon, found->cursor, found->background, nullptr,
                        className};
   return TRUE;
 }

@@ -50,7 +50,8 @@ bool WindowManager::RegisterClass(const WNDCLASS& wndClass) {
   if (wndClass.lpszClassName == nullptr || wndClass.lpfnWndProc == nullptr) return false;
   const std::u16string key = ClassKey(wndClass.lpszClassName);
   if (m_classes.contains(key)) return false;
-  m_classes[key] = WindowClass{wndClass.style, wndClass.lpfnWndProc, wndClass.hCursor, wndClass.hbrBackground};
+  m_classes[key] = WindowClass{wndClass.style, wndClass.lpfnWndProc, wndClass.hCursor, wndClass.hbrBackground,
+                                wndClass.hIcon};
   return true;
 }
 

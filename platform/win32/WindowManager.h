@@ -19,6 +19,7 @@ public:
     WNDPROC proc = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
+    HICON icon = nullptr;
   };
 
   bool RegisterClass(const WNDCLASS& wndClass);

@@ -15,6 +15,7 @@
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CServerListData.h"
+#include "lobby/shell/DeploymentSettings.h"
 #include "lobby/shell/LogonRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
@@ -492,25 +493,20 @@ TEST_F(LogonRoad, CancellingTheStatusWindowReturnsToTheForm) {
   EXPECT_EQ(UserData().dwUserID, 55u);
 }
 
-TEST_F(LogonRoad, AFailureWithoutTextStillSaysTheLogonFailed) {
+TEST_F(LogonRoad, AFailureWithoutTextShowsNoBoxButReturnsToTheForm) {
   CDlgLogon* dialog = OpenAndCheckVersion();
   ASSERT_NE(dialog, nullptr);
-  dialog->ShowWindow(SW_HIDE);
   std::vector<std::u16string> boxes;
-  CInformation::SetBoxObserver([&](const CString& text, UINT type, UINT seconds) {
-    boxes.push_back(text.GetString());
-    EXPECT_EQ(type, UINT(MB_ICONERROR));
-    EXPECT_EQ(seconds, 60u);
-  });
-  PushModalAnswer(IDOK);
-  PushModalAnswer(IDOK);
+  CInformation::SetBoxObserver([&](const CString& text, UINT, UINT) { boxes.push_back(text.GetString()); });
   const BYTE empty[6] = {0, 0, 0, 0, 0, 0};
-  EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 101), empty, sizeof empty));
   const BYTE headOnly[4] = {0, 0, 0, 0};
-  EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 101), headOnly, sizeof headOnly));
+  for (const auto& [data, size] : {std::pair<const BYTE*, WORD>{empty, sizeof empty}, {headOnly, sizeof headOnly}}) {
+    dialog->ShowWindow(SW_HIDE);
+    EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 101), data, size));
+    EXPECT_TRUE(dialog->IsWindowVisible()) << size;
+  }
   CInformation::SetBoxObserver(nullptr);
-  EXPECT_EQ(boxes, std::vector<std::u16string>(2, u"登录失败，服务器没有说明原因，请重新尝试！"));
-  EXPECT_TRUE(dialog->IsWindowVisible());
+  EXPECT_TRUE(boxes.empty());
 }
 
 // A version check whose reply is refused is asked again on the next link:
@@ -739,6 +735,20 @@ TEST_F(LogonRoad, WindowsTakeTheSizeOfTheirPictures) {
   dialog->GetWindowRect(&window);
   EXPECT_EQ(window.Width(), 720);
   EXPECT_EQ(window.Height(), 440);
+  // Centred on the screen at its own size.
+  EXPECT_LE(std::abs(window.CenterPoint().x - ::GetSystemMetrics(SM_CXSCREEN) / 2), 1);
+  EXPECT_LE(std::abs(window.CenterPoint().y - ::GetSystemMetrics(SM_CYSCREEN) / 2), 1);
+  // The notice page fills the right half.
+  CWnd* notice = dialog->GetDlgItem(CDlgLogon::IDC_PUBLICIZE);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->IsWindowVisible());
+  CRect pane;
+  notice->GetWindowRect(&pane);
+  pane.OffsetRect(-window.left, -window.top);
+  EXPECT_EQ(pane, CRect(720 - 355, 80, 720 - 5, 440 - 6));
+  auto* page = dynamic_cast<CPlazaViewItem*>(notice);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetBrowseAddress(), GetSiteLink(u"/notice"));
   CRect close;
   dialog->GetDlgItem(IDCANCEL)->GetWindowRect(&close);
   EXPECT_EQ(close.left - window.left, 720 - 28);

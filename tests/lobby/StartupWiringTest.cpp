@@ -186,6 +186,13 @@ TEST(StartupInAnEmptyHome, ShowsTheLogonWindow) {
     CDlgLogon* dialog = app.GetPlatformFrame()->GetMissionLogon().GetDlgLogon();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsWindowVisible());
+    // The main window's class carries the program's icon.
+    WNDCLASS mainClass{};
+    ASSERT_TRUE(GetClassInfo(nullptr, u"Hallmoor", &mainClass));
+    EXPECT_NE(mainClass.hIcon, nullptr);
+    // The logo item control is made at start and reaches the main window.
+    ASSERT_NE(app.GetLogoItemControl(), nullptr);
+    EXPECT_EQ(app.GetPlatformFrame()->GetLogoItemControl(), app.GetLogoItemControl());
     EXPECT_TRUE(fs::is_directory(home + "/.config/kestrimo"));
     EXPECT_TRUE(fs::is_regular_file(home + "/.local/share/kestrimo/Sound/Sound.ini"));
     EXPECT_EQ(app.ExitInstance(), 0);

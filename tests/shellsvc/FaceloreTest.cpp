@@ -8,6 +8,7 @@
 
 #include "lobby/shell/CFaceItemControlHelper.h"
 #include "lobby/shell/CFaceSelectControlHelper.h"
+#include "lobby/shell/CLogoItemControlHelper.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/facelore/CDlgFaceSelect.h"
 #include "platform/facelore/CFaceItemSelectWnd.h"
@@ -67,6 +68,39 @@ TEST(FaceloreModule, AnswersItsInterfacesAndRefusesOthers) {
   EXPECT_EQ(CreateFaceSelectControl(&IID_IFaceItemControl, VER_IUnknownEx), nullptr);
   EXPECT_EQ(CreateFaceItemControl(&IID_IFaceItemControl, 0x02010100), nullptr);
   EXPECT_EQ(CreateFaceItemControl(nullptr, VER_IUnknownEx), nullptr);
+  EXPECT_EQ(CreateLogoItemControl(&IID_IFaceItemControl, VER_IUnknownEx), nullptr);
+  EXPECT_EQ(CreateLogoItemControl(&IID_ILogoItemControl, 0x02010100), nullptr);
+  EXPECT_EQ(CreateLogoItemControl(nullptr, VER_IUnknownEx), nullptr);
+}
+
+TEST(LogoItemControl, DrawsFramedSystemAndCustomLogos) {
+  CLogoItemControlHelper logos;
+  ASSERT_TRUE(logos.CreateComponent()) << Utf8FromUtf16(logos.GetErrorDescribe());
+  EXPECT_EQ(logos->QueryInterface(IID_IFaceItemControl, VER_IUnknownEx), nullptr);
+  const SIZE size = logos->GetLogoItemSize();
+  EXPECT_EQ(size.cx, kFace);
+  EXPECT_EQ(size.cy, kFace);
+
+  Canvas frame(60, 60, RGB(255, 255, 255));
+  ASSERT_TRUE(logos->DrawLogoItemFrame(DcOf(frame), 6, 6));
+  EXPECT_NE(frame.Color(5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(frame.Color(6, 6), RGB(255, 255, 255));
+
+  const auto drawSystem = [&](WORD logo) {
+    Canvas canvas(kFace, kFace, RGB(255, 255, 255));
+    EXPECT_TRUE(logos->DrawSystemLogo(DcOf(canvas), 0, 0, logo));
+    return Bits(canvas, kFace, kFace);
+  };
+  const std::vector<DWORD> blank(kFace * kFace, PixelFromColor(RGB(255, 255, 255)));
+  EXPECT_NE(drawSystem(0), blank);
+  EXPECT_NE(drawSystem(1), drawSystem(0));
+
+  const auto pixels = Pattern(3);
+  Canvas custom(50, 50, RGB(255, 255, 255));
+  ASSERT_TRUE(logos->DrawCustomLogo(DcOf(custom), 1, 2, pixels.data()));
+  EXPECT_EQ(custom.Pixel(1, 2) & 0xFFFFFF, pixels[0]);
+  EXPECT_EQ(custom.Pixel(1 + kFace - 1, 2 + kFace - 1) & 0xFFFFFF, pixels[kFace * kFace - 1]);
+  EXPECT_FALSE(logos->DrawCustomLogo(DcOf(custom), 0, 0, nullptr));
 }
 
 TEST_F(FaceItemControlTest, SheetHoldsDistinctFacesAndGreyVariants) {

@@ -84,13 +84,20 @@ TEST_F(FrameFacesTest, OwnFaceChangesReachTheUserDataAndThePlatform) {
   const tagCustomFaceInfo none{};
   EXPECT_EQ(std::memcmp(&Own().CustomFaceInfo, &none, sizeof none), 0);
   EXPECT_EQ(m_Listener.m_Events.size(), 2u);
+  // A face of the second row leaves the default-face flag clear; one of
+  // the first row sets it.
+  EXPECT_EQ(Own().cbDefaultFace, 0);
+  EXPECT_TRUE(m_Frame.OnEventSystemFace(kOwnUser, 5));
+  EXPECT_EQ(Own().cbDefaultFace, 1);
+  EXPECT_TRUE(m_Frame.OnEventSystemFace(kOwnUser, 8));
+  EXPECT_EQ(m_Listener.m_Events.size(), 4u);
 
   // Another user's face leaves the own data and the platform alone.
   EXPECT_TRUE(m_Frame.OnEventSystemFace(kOwnUser + 1, 2));
   EXPECT_TRUE(m_Frame.OnEventCustomFace(kOwnUser + 1, 5, uploaded));
   EXPECT_EQ(Own().wFaceID, 8);
   EXPECT_EQ(Own().dwCustomID, 0u);
-  EXPECT_EQ(m_Listener.m_Events.size(), 2u);
+  EXPECT_EQ(m_Listener.m_Events.size(), 4u);
 }
 
 TEST_F(FrameFacesTest, CustomFacesReachTheUsersOfEveryRoom) {
