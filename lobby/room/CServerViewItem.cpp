@@ -249,6 +249,12 @@ CClientUserItem* CServerViewItem::GetMySelfRosterItem() const {
   return rosterly->SearchUserByUserID(m_pIMySelfUserItem->GetUserID());
 }
 
+bool CServerViewItem::IsMyFrameTable(WORD table) const {
+  WORD tables[1 + MAX_LOOKON_TABLE] = {};
+  const int count = GetFrameTables(tables);
+  return std::find(tables, tables + count, table) != tables + count;
+}
+
 int CServerViewItem::GetFrameTables(WORD (&tables)[1 + MAX_LOOKON_TABLE]) const {
   int count = 0;
   if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE)

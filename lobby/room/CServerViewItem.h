@@ -189,6 +189,8 @@ public:
 
   // IProcessManagerSink
   void OnGameFrameClosed(WORD table) override;
+  // Whether the own user sits at or looks on at the table.
+  bool IsMyFrameTable(WORD table) const;
   void OnGameFrameReady(WORD table, BYTE chair) override;
   bool OnGameFrameData(WORD table, WORD main, WORD sub, const void* data, WORD size) override;
 

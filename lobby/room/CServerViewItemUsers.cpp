@@ -274,6 +274,17 @@ void CServerViewItem::OnUserStatusChanged(CClientUserItem* user, const tagUserSt
     return;
   }
 
+  // A direct move from one table to another leaves the old table as a stand-up would.
+  const bool tableChanged = previous.wTableID != INVALID_TABLE && previous.wTableID != now.wTableID;
+  if (tableChanged && (isMe || previous.wTableID == myTable || (me != nullptr && me->IsLookonTable(previous.wTableID)))) {
+    tagUserStatus stood = now;
+    stood.cbUserStatus = US_FREE;
+    stood.wTableID = previous.wTableID;
+    stood.wChairID = previous.wChairID;
+    sendStatus(previous.wTableID, stood);
+    if (isMe)
+      closeGame(previous.wTableID);
+  }
   if (!isMe) {
     if (now.wTableID == myTable)
       m_pProcessManager->SendUserEnter(myTable, user);

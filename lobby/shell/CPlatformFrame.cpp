@@ -694,7 +694,8 @@ LRESULT CPlatformFrame::OnCloseGameFrame(CGameFrame* frame) {
   if (frame == nullptr)
     return 1;
   CServerViewItem* room = RoomOfFrame(frame);
-  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng)
+  // A window of a table the user no longer sits at or watches has nothing to leave.
+  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng || !room->IsMyFrameTable(frame->GetTableID()))
     DeleteGameFrame(frame);
   else
     room->OnGameFrameClosed(frame->GetTableID());

@@ -203,6 +203,33 @@ TEST_F(RoomChannelTest, ClosingAFrameAsksToStandUpOrToStopWatching) {
   EXPECT_NE(lobby.frame.SearchGameFrame(room, 5), nullptr);
 }
 
+TEST_F(RoomChannelTest, AMoveStraightToAnotherTableClosesTheOldTablesWindow) {
+  const WORD tabs = lobby.frame.GetViewItemCtrl().GetViewItemCount();
+  lobby.log.deliveries.clear();
+  server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 7, 0, peer::US_SIT, {5, 6}, {0, 1}));
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.SearchGameFrame(room, 7) != nullptr; }));
+  EXPECT_EQ(lobby.frame.SearchGameFrame(room, 3), nullptr);
+  EXPECT_EQ(lobby.frame.GetGameFrameCount(), 3);
+  EXPECT_EQ(lobby.frame.GetViewItemCtrl().GetViewItemCount(), tabs);
+  EXPECT_NE(lobby.frame.SearchGameFrame(room, 5), nullptr);
+  EXPECT_NE(lobby.frame.SearchGameFrame(room, 6), nullptr);
+  // The watched tables heard the own user's new seat; nothing stood up on the server.
+  EXPECT_EQ(lobby.log.DeliveredTables(IPC_MAIN_USER, IPC_SUB_USER_STATUS), (std::vector<WORD>{3}));
+  EXPECT_EQ(server.Count(3, 5), 0u);
+}
+
+TEST_F(RoomChannelTest, TheCloseOfAWindowWhoseTableTheUserLeftRemovesIt) {
+  CGameFrame* stale = lobby.frame.CreateGameFrame(room, 4);
+  ASSERT_NE(stale, nullptr);
+  ASSERT_EQ(lobby.frame.GetGameFrameCount(), 4);
+  lobby.frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(stale), 0);
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 3; }));
+  EXPECT_EQ(lobby.frame.SearchGameFrame(room, 4), nullptr);
+  EXPECT_NE(lobby.frame.SearchGameFrame(room, 3), nullptr);
+  PumpPendingMessages();
+  EXPECT_EQ(server.Count(3, 3) + server.Count(3, 5), 0u);
+}
+
 TEST_F(RoomChannelTest, RightsUpdateReachesTheWatchedFrames) {
   lobby.log.deliveries.clear();
   server.Queue(2, 105, {0x44, 0, 0, 0});

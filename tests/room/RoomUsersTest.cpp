@@ -320,6 +320,25 @@ TEST_F(RoomUsersTest, NewPlayersAndWatchersOfTheOwnTableReachItsGameWindow) {
   EXPECT_EQ(status.data[4 + offsetof(tagUserStatus, cbLookonEvent)], LOOKON_EVENT_BEGIN);
 }
 
+TEST_F(RoomUsersTest, APlayerWhoMovesStraightToAnotherTableLeavesTheOwnTablesWindow) {
+  Enter(LogonReplies(3, peer::US_SIT));
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 3, 0, peer::US_SIT, {}, {}));
+  Sync(u"seated");
+  lobby.log.deliveries.clear();
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 6, 1, peer::US_SIT, {}, {}));
+  Sync(u"moved");
+  ASSERT_EQ(lobby.log.DeliveredTables(IPC_MAIN_USER, IPC_SUB_USER_STATUS), (std::vector<WORD>{3}));
+  const tagFrameDelivery& status = lobby.log.deliveries.back();
+  ASSERT_EQ(status.data.size(), sizeof(tagFrameUserStatus));
+  tagFrameUserStatus record{};
+  std::memcpy(&record, status.data.data(), sizeof record);
+  EXPECT_EQ(DWORD(record.dwUserID), OTHER_USER_ID);
+  EXPECT_EQ(record.Status.cbUserStatus, US_FREE);
+  EXPECT_EQ(WORD(record.Status.wTableID), 3);
+  EXPECT_EQ(WORD(record.Status.wChairID), 0);
+  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(3, 0), nullptr);
+}
+
 TEST_F(RoomUsersTest, AnAutoPairRoomEmptiesThePartnerChairOfThePreviousPairSeat) {
   Enter(RoomReplies(2, 0, 0xFFFF, peer::US_FREE));
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 1, 0, peer::US_SIT, {}, {}));
