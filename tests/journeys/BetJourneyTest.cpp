@@ -82,11 +82,12 @@ protected:
         << "silver " << SilverOf("watcher01") << " after betting 1000 of " << silverBefore;
   }
   // The first player's rule dialog: a click on one of its controls.
-  bool ClickInRules(long id) {
+  bool ClickInRules(long id) { return ClickInRules(*m_first, id); }
+  static bool ClickInRules(HallmoorProcess& player, long id) {
     WindowQuery control;
     control.topText = RULE_DIALOG_CAPTION;
     control.id = id;
-    return m_first->ClickWhenReady(control) || StepFailed("no control " + std::to_string(id) + " in the rules");
+    return player.ClickWhenReady(control) || StepFailed("no control " + std::to_string(id) + " in the rules");
   }
 };
 
@@ -147,7 +148,10 @@ TEST_F(BetJourney, AGameWithStakesPaysTheWinnerAndItsRuleKeepsLookersOnFromBetti
   ASSERT_TRUE(ClickInRules(IDC_RULES_AGREE));
   ASSERT_TRUE(AnswerMessageBox(*m_first, "本局为彩棋, 双方将先扣除彩头银两。您确实要开始吗？", "是"));
   ASSERT_TRUE(m_first->WaitForNoWindow(stake));
-  ASSERT_TRUE(AcceptRules(*m_second));
+  // The offer reaches the second player with its stake, which he agrees to pay too.
+  ASSERT_TRUE(ClickInRules(*m_second, IDC_RULES_AGREE));
+  ASSERT_TRUE(AnswerMessageBox(*m_second, "本局为彩棋, 双方将先扣除彩头银两。您确实要开始吗？", "是"));
+  ASSERT_TRUE(m_second->WaitForNoWindow(stake));
   ASSERT_NO_FATAL_FAILURE(WaitForGameStart());
   ASSERT_EQ(m_black, m_first);
   EXPECT_TRUE(WaitForChatLine(*m_second, "本局各挂彩头500银两"));
