@@ -117,9 +117,7 @@ CString SiteRoot() {
 
 }  // namespace
 
-CDlgRuleOption::CDlgRuleOption() : CDialog(IDD_RULE_OPTION), m_GameRuleInfo(GameRule::DialogDefault()) {
-  m_ImageBack.LoadFromResource(UseStonewickResources(), IDB_RULE_BACK);
-}
+CDlgRuleOption::CDlgRuleOption() : CDialog(IDD_RULE_OPTION), m_GameRuleInfo(GameRule::DialogDefault()) {}
 
 CDlgRuleOption::~CDlgRuleOption() {
   if (GetSafeHwnd()) DestroyWindow();
@@ -167,6 +165,8 @@ BOOL CDlgRuleOption::OnInitDialog() {
   CDialog::OnInitDialog();
   const HINSTANCE module = UseStonewickResources();
   m_edDescription.LimitText(39);
+  // Loaded with the window, which most game windows never open.
+  if (m_ImageBack.IsNull()) m_ImageBack.LoadFromResource(module, IDB_RULE_BACK);
   if (!m_ImageBack.IsNull()) {
     CRgn region;
     if (m_ImageBack.CreateImageRegion(region, kRegionKey)) SetWindowRgn(static_cast<HRGN>(region.Detach()), FALSE);

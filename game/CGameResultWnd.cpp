@@ -7,12 +7,12 @@
 
 BOOL CGameResultWnd::OnInitDialog() {
   CDialog::OnInitDialog();
-  const HINSTANCE module = UseStonewickResources();
-  m_ImageWin.LoadFromResource(this, module, IDB_RESULT_WIN);
-  m_ImageDraw.LoadFromResource(this, module, IDB_RESULT_DRAW);
-  m_ImageLoss.LoadFromResource(this, module, IDB_RESULT_LOSS);
-  if (!m_ImageWin.IsNull()) {
-    SetWindowPos(nullptr, 0, 0, m_ImageWin.GetWidth(), m_ImageWin.GetHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+  // The window takes the size of the pictures (all three alike); the one
+  // shown is loaded when a result comes.
+  CBitImageEx sizing;
+  sizing.LoadFromResource(this, UseStonewickResources(), IDB_RESULT_WIN);
+  if (!sizing.IsNull()) {
+    SetWindowPos(nullptr, 0, 0, sizing.GetWidth(), sizing.GetHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   return TRUE;
 }
@@ -20,6 +20,8 @@ BOOL CGameResultWnd::OnInitDialog() {
 void CGameResultWnd::SetGameResult(BYTE result) {
   m_cbResult = result;
   if (GetSafeHwnd() == nullptr) return;
+  const UINT picture = result == 0 ? IDB_RESULT_WIN : result == 1 ? IDB_RESULT_LOSS : IDB_RESULT_DRAW;
+  m_ImageResult.LoadFromResource(this, UseStonewickResources(), picture);
   Invalidate(FALSE);
   // Above the board, whatever order the view's children were made in.
   SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -40,11 +42,7 @@ LRESULT CGameResultWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CGameResultWnd::OnPaint() {
   CPaintDC dc(this);
-  CBitImageEx* picture = m_cbResult == 0   ? &m_ImageWin
-                         : m_cbResult == 1 ? &m_ImageLoss
-                         : m_cbResult == 2 ? &m_ImageDraw
-                                           : nullptr;
-  if (picture && !picture->IsNull()) picture->BitBlt(dc.GetSafeHdc(), 0, 0);
+  if (m_cbResult <= 2 && !m_ImageResult.IsNull()) m_ImageResult.BitBlt(dc.GetSafeHdc(), 0, 0);
 }
 
 void CGameResultWnd::OnLButtonDown(UINT flags, CPoint point) {

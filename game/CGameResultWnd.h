@@ -37,7 +37,6 @@ protected:
 private:
   CGameClientEngine* m_pGameClientEngine = nullptr;
   BYTE m_cbResult = 0;
-  CBitImageEx m_ImageWin;
-  CBitImageEx m_ImageDraw;
-  CBitImageEx m_ImageLoss;
+  // The picture of the result shown, loaded when a result comes.
+  CBitImageEx m_ImageResult;
 };

@@ -1,8 +1,8 @@
 // Resident memory of the lobby, on the display of the environment (run it
 // on Xvfb or a desktop; without DISPLAY the figures are the headless ones):
-// - the program itself at its logon window (target: at most 60 MB);
+// - the program itself at its logon window (target: at most 25 MB);
 // - the main window with one room and three game windows, built in a child
-//   process of this program (target: at most 100 MB).
+//   process of this program (target: at most 50 MB).
 // Each figure is VmRSS, read once the windows have been shown and painted.
 
 #include <benchmark/benchmark.h>

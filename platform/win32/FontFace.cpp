@@ -6,6 +6,10 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <fontconfig/fontconfig.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -100,10 +104,42 @@ bool MatchFace(const std::string& family, bool cjk, bool bold, bool italic, Face
   return found;
 }
 
+// A font file's bytes, mapped once for all the faces made from it: each
+// face of its own mapping would hold its own resident copy of the pages
+// that it reads. Mappings last as long as the process, like the faces.
+struct MappedFont {
+  const FT_Byte* bytes = nullptr;
+  FT_Long size = 0;
+};
+
+MappedFont MapFontFile(const std::string& path) {
+  static std::map<std::string, MappedFont> mapped;
+  const auto found = mapped.find(path);
+  if (found != mapped.end())
+    return found->second;
+  MappedFont font;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return font;
+  struct stat info{};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    void* at = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED)
+      font = {static_cast<const FT_Byte*>(at), FT_Long(info.st_size)};
+  }
+  close(fd);
+  if (font.bytes)
+    mapped.emplace(path, font);
+  return font;
+}
+
 FT_Face OpenFace(const FaceFile& file) {
   FT_Library library = Library();
   FT_Face face = nullptr;
-  if (!library || file.path.empty() || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0)
+  if (!library || file.path.empty())
+    return nullptr;
+  const MappedFont font = MapFontFile(file.path);
+  if (!font.bytes || FT_New_Memory_Face(library, font.bytes, font.size, file.index, &face) != 0)
     return nullptr;
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   return face;
