@@ -449,11 +449,15 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
   member.lookonTable[slot] = tableId;
   member.lookonChair[slot] = chair;
   SendStatus(member, LOOKON_EVENT_BEGIN);
-  // His window learns the table as a player's does.
-  if (m_Tables[tableId]->gameState == TABLE_STATE_PLAYING) SendPlayScene(member, tableId);
+  // His window learns the table as a player's does: a finished game's
+  // position in review with its end, so that he sees how it ended.
+  const tagTable& table = *m_Tables[tableId];
+  if (table.gameState == TABLE_STATE_PLAYING || table.lastEnd) SendPlayScene(member, tableId);
   else SendFreeScene(member, tableId);
   SendMoveList(member, tableId);
   SendBets(member, tableId);
+  if (table.gameState != TABLE_STATE_PLAYING && table.lastEnd)
+    member.session->SendUnit(MDM_GF_GAME, SUB_S_GAME_END, &*table.lastEnd, sizeof *table.lastEnd);
   return true;
 }
 
@@ -512,6 +516,7 @@ void CGameRoom::LeaveChair(WORD tableId, WORD chair) {
   // published game keeps its rule.
   if (table.users[0] == 0 && table.users[1] == 0) {
     table.password.clear();
+    table.lastEnd.reset();
     if (!table.published) table.rule = DefaultRule();
   }
 }
@@ -605,6 +610,7 @@ void CGameRoom::StartGame(WORD tableId) {
   }
   table.referee.Start(table.rule, RoomClockMs());
   table.gameState = TABLE_STATE_PLAYING;
+  table.lastEnd.reset();
   const WORD black = table.rule.wBlackChair;
   table.gameId = m_Journal.Begin(tableId, table.rule.cbRuleType, table.users[black], table.users[(black + 1) % CHAIR_COUNT]);
   for (WORD c = 0; c < CHAIR_COUNT; ++c) {
@@ -678,6 +684,7 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
     end.wGameScore[0] = table.score[0];
     end.wGameScore[1] = table.score[1];
     SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_END, &end, sizeof end);
+    table.lastEnd = end;
   }
   SettleBets(tableId, outcome);
   for (DWORD userId : table.users) {

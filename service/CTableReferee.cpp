@@ -14,6 +14,8 @@ constexpr BYTE MAX_ADDED_MINUTES = 20;
 // Game status of the playing scene.
 constexpr BYTE GAME_STATUS_PLAYING = 1;
 constexpr BYTE GAME_STATUS_REVIEW = 2;
+// The players' panel draws the colours' flags by Black's chair.
+constexpr BYTE PANEL_KIND_COLOURS = 4;
 
 WORD Other(WORD chair) { return WORD((chair + 1) % CTableReferee::CHAIR_COUNT); }
 
@@ -76,6 +78,7 @@ tagGamePlayScene CTableReferee::PlayScene(DWORD nowMs) const {
   scene.cbAlternativeAnnounced = HasOpening() ? 1 : 0;
   scene.wCurrentUser = m_wCurrent;
   scene.cbGameStatus = m_bPlaying ? GAME_STATUS_PLAYING : GAME_STATUS_REVIEW;
+  scene.cbPanelKind = PANEL_KIND_COLOURS;
   for (std::size_t step = 0; step < sizeof scene.wOpeningStepChair / sizeof(WORD); ++step)
     scene.wOpeningStepChair[step] = NO_CHAIR;
   return scene;

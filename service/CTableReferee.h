@@ -83,8 +83,9 @@ public:
   WORD CurrentChair() const { return m_wCurrent; }
   // Time left of a chair now, in milliseconds.
   DWORD TimeLeft(WORD chair, DWORD nowMs) const;
-  // The running game as a returning player's window takes it up: the
-  // referee's part of the playing scene, and the alternatives on offer.
+  // The running game, or the one that ended on the position, as a
+  // returning player's or a looker-on's window takes it up: the referee's
+  // part of the playing scene, and the alternatives on offer.
   tagGamePlayScene PlayScene(DWORD nowMs) const;
   const std::vector<tagAlterationInfo>& Alternatives() const { return m_Alternatives; }
 

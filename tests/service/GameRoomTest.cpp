@@ -934,3 +934,71 @@ TEST_F(GameRoomTest, AReadyPlayersRuleGoesToTheOpponentWhoMustAgreeToItForTheGam
   }
   EXPECT_EQ(bob->Count(MDM_GF_GAME, SUB_S_RULE_REQUEST), 1u);
 }
+
+TEST_F(GameRoomTest, ALookerOnSeesTheRunningGamesColoursAndAFinishedGamesEnd) {
+  const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto carol = Enter(carolId, u"red-stone");
+  StartGame(*alice, *bob);
+  auto playScene = [&]() {
+    tagGamePlayScene scene{};
+    const Received* unit = carol->Next(MDM_GF_FRAME, 101);
+    EXPECT_NE(unit, nullptr);
+    if (unit == nullptr) return scene;
+    EXPECT_EQ(unit->data.size(), 1 + sizeof scene);
+    EXPECT_EQ(+unit->data[0], 1) << "a playing scene";
+    std::memcpy(&scene, unit->data.data() + 1, std::min(sizeof scene, unit->data.size() - 1));
+    return scene;
+  };
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 0)));
+  tagGamePlayScene scene = playScene();
+  EXPECT_EQ(+scene.cbGameStatus, 1);
+  EXPECT_EQ(+scene.cbPanelKind, 4) << "the colours' flags follow Black's chair";
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 3, tagLookonStandUp{0}));
+
+  // Each stone goes down once the other's is placed.
+  BYTE number = 1;
+  auto play = [&](RoomClient& mover, BYTE x, BYTE y, BYTE kind) {
+    const BYTE placing = number++;
+    ASSERT_TRUE(mover.Send(MDM_GF_GAME, 1, Stone(x, y, kind, placing)));
+    CMD_S_PlaceStone placed{};
+    while (placed.cbMoveNumber != placing) ASSERT_TRUE(mover.NextRecord(MDM_GF_GAME, 101, placed)) << int(placing);
+  };
+  for (BYTE x = 3; x < 7; ++x) {
+    ASSERT_NO_FATAL_FAILURE(play(*alice, x, 7, 1));
+    ASSERT_NO_FATAL_FAILURE(play(*bob, x, 9, 2));
+  }
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, 1, Stone(7, 7, 1, number)));
+  ASSERT_NE(alice->Next(MDM_GF_GAME, 118), nullptr);
+  // A looker-on who comes after the end sees the game in review, its
+  // rule, score and moves, and how it ended.
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 1)));
+  scene = playScene();
+  EXPECT_EQ(+scene.cbGameStatus, 2);
+  EXPECT_EQ(+scene.cbPanelKind, 4);
+  EXPECT_EQ(+scene.GameRuleInfo.cbRuleType, CGameRoom::RoomDefaultRule().cbRuleType);
+  EXPECT_EQ(+scene.wGameScore[0], 2);
+  EXPECT_EQ(+scene.wGameScore[1], 0);
+  const Received* moves = carol->Next(MDM_GF_GAME, SUB_S_CHESS_MANUAL);
+  ASSERT_NE(moves, nullptr);
+  EXPECT_EQ(moves->data.size(), 2u + 3u * 9u);
+  CMD_S_GameEnd end{};
+  ASSERT_TRUE(carol->NextRecord(MDM_GF_GAME, SUB_S_GAME_END, end));
+  EXPECT_EQ(+end.wWinUser, 0);
+  EXPECT_EQ(+end.cbEndReason, END_FIVE);
+  EXPECT_EQ(+end.wGameScore[0], 2);
+
+  // Once the position changes, the table is shown as a free one.
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 3, tagLookonStandUp{0}));
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_SET_FLAG, CMD_C_SetFlag{0, 0, 'A'}));
+  ASSERT_NE(alice->Next(MDM_GF_GAME, SUB_S_SET_BOARD_FLAG), nullptr);
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 1)));
+  const Received* free = carol->Next(MDM_GF_FRAME, 101);
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(free->data.size(), 1 + sizeof(tagGameFreeScene));
+  ASSERT_NE(carol->Next(MDM_GF_GAME, SUB_S_CHESS_MANUAL), nullptr);
+  ASSERT_TRUE(carol->Send(MDM_GR_LOGON, 210));
+  ASSERT_NE(carol->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_EQ(carol->Count(MDM_GF_GAME, SUB_S_GAME_END), 1u);
+}
