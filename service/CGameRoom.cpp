@@ -304,7 +304,11 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
 bool CGameRoom::OnGameCommand(tagMember& member, const tagPeerUnit& unit) {
   if (member.table == INVALID_ID) return true;
   tagTable& table = *m_Tables[member.table];
+  const int movesBefore = table.referee.Logic().m_ChessManualArray.m_nElementCount;
   if (!table.referee.OnCommand(member.chair, unit.head.wSubCmdID, unit.data, RoomClockMs())) return false;
+  // Stones laid or taken back in review leave the finished game behind.
+  if (table.gameState != TABLE_STATE_PLAYING && table.referee.Logic().m_ChessManualArray.m_nElementCount != movesBefore)
+    table.lastEnd.reset();
   FlushReferee(member.table);
   return true;
 }
@@ -560,7 +564,10 @@ bool CGameRoom::OnReady(tagMember& member, const std::vector<BYTE>& data) {
   SetStatus(member, US_READY);
   // A rated table keeps the rule it was paired under, a published game its own.
   if (table.rule.cbGameMode != GAME_MODE_RATED && !table.published) ProposeRule(member, ready.GameRuleInfo);
-  if (table.ready[0] && table.ready[1] && table.users[0] != 0 && table.users[1] != 0) StartGame(member.table);
+  // A lecture has its lecturer alone at the table.
+  const WORD other = WORD((member.chair + 1) % CHAIR_COUNT);
+  const bool lecture = table.rule.cbGameMode == GAME_MODE_LECTURE && table.users[other] == 0;
+  if (lecture || (table.ready[other] && table.users[other] != 0)) StartGame(member.table);
   return true;
 }
 
@@ -592,7 +599,8 @@ tagGameRuleInfo CGameRoom::AgreedRule(const tagGameRuleInfo& proposed) const {
   const tagGameRuleInfo room = DefaultRule();
   tagGameRuleInfo rule = proposed;
   if (IsMatchRoom()) {
-    rule.cbGameMode = GAME_MODE_MATCH;
+    // Its rule dialog offers lectures beside match games.
+    if (rule.cbGameMode != GAME_MODE_LECTURE) rule.cbGameMode = GAME_MODE_MATCH;
     rule.dwRuleFlags = room.dwRuleFlags;
     std::memcpy(rule.szDescription, room.szDescription, sizeof rule.szDescription);
   }
@@ -604,7 +612,11 @@ tagGameRuleInfo CGameRoom::AgreedRule(const tagGameRuleInfo& proposed) const {
 
 void CGameRoom::StartGame(WORD tableId) {
   tagTable& table = *m_Tables[tableId];
-  if (table.rule.wBlackChair >= CHAIR_COUNT || table.rule.wWhiteChair == table.rule.wBlackChair) {
+  if (table.rule.cbGameMode == GAME_MODE_LECTURE) {
+    // The lecturer plays Black.
+    table.rule.wBlackChair = table.users[0] != 0 ? 0 : 1;
+    table.rule.wWhiteChair = WORD(1 - table.rule.wBlackChair);
+  } else if (table.rule.wBlackChair >= CHAIR_COUNT || table.rule.wWhiteChair == table.rule.wBlackChair) {
     table.rule.wBlackChair = 0;
     table.rule.wWhiteChair = 1;
   }
@@ -615,12 +627,13 @@ void CGameRoom::StartGame(WORD tableId) {
   table.gameId = m_Journal.Begin(tableId, table.rule.cbRuleType, table.users[black], table.users[(black + 1) % CHAIR_COUNT]);
   for (WORD c = 0; c < CHAIR_COUNT; ++c) {
     table.ready[c] = false;
-    SetStatus(*m_Members.at(table.users[c]), US_PLAYING);
+    if (table.users[c] != 0) SetStatus(*m_Members.at(table.users[c]), US_PLAYING);
   }
   SendTableState(tableId);
   const CMD_S_GameStart start{tableId, {table.score[0], table.score[1]}, table.rule};
   SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_START, &start, sizeof start);
-  OpenBets(tableId);
+  // Lectures take no bets.
+  if (table.rule.cbGameMode != GAME_MODE_LECTURE) OpenBets(tableId);
 }
 
 void CGameRoom::FinishJournal(tagTable& table, const CTableReferee::tagOutcome& outcome) {

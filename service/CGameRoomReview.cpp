@@ -1,7 +1,7 @@
-// A table's position between games: its players mark points with letters
-// and lay out the moves of a record they opened; the table sees each change.
-// While a game runs the position is the game's, and the sender gets the
-// game's moves back.
+// A table's position between games, and a lecture's: its players, or the
+// lecturer, mark points with letters and lay out the moves of a record they
+// opened; the table sees each change. While another game runs the position
+// is the game's, and the sender gets the game's moves back.
 #include "game/GameMessages.h"
 #include "lobby/room/TableStatusRecord.h"
 #include "service/CGameRoom.h"
@@ -23,7 +23,7 @@ bool CGameRoom::OnReviewCommand(tagMember& member, WORD sub, const std::vector<B
   if (member.table == tagMember::NO_SEAT) return true;
   const WORD tableId = member.table;
   tagTable& table = *m_Tables[tableId];
-  if (table.gameState == TABLE_STATE_PLAYING) {
+  if (!table.referee.PositionOpenTo(member.chair)) {
     SendMoveList(member, tableId);
     return true;
   }

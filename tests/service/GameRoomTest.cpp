@@ -270,15 +270,17 @@ TEST_F(GameRoomTest, GameStonesAreCheckedAndFiveEndsIt) {
   tagUserStatus status{};
   ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
   EXPECT_EQ(+status.cbUserStatus, US_SIT);
-  // After the end no stone is taken: the keep-alive answers behind it
-  // arrive, and the placements stay those of the nine stones.
+  // After the end a stone is laid in review: the table sees it, and no
+  // new game nor end follows.
   ASSERT_TRUE(bob->Send(MDM_GF_GAME, 1, Stone(9, 9, 2, number + 1)));
   ASSERT_TRUE(bob->Send(MDM_GR_LOGON, 210));
   ASSERT_NE(bob->Next(MDM_GR_LOGON, 210), nullptr);
   ASSERT_TRUE(alice->Send(MDM_GR_LOGON, 210));
   ASSERT_NE(alice->Next(MDM_GR_LOGON, 210), nullptr);
-  EXPECT_EQ(alice->Count(MDM_GF_GAME, 101), 9u);
-  EXPECT_EQ(bob->Count(MDM_GF_GAME, 101), 9u);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, 101), 10u);
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, 101), 10u);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, 118), 1u);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, 100), 1u);
 }
 
 TEST_F(GameRoomTest, ResignAndLeavingEndTheGameForTheOther) {
@@ -1001,4 +1003,50 @@ TEST_F(GameRoomTest, ALookerOnSeesTheRunningGamesColoursAndAFinishedGamesEnd) {
   ASSERT_TRUE(carol->Send(MDM_GR_LOGON, 210));
   ASSERT_NE(carol->Next(MDM_GR_LOGON, 210), nullptr);
   EXPECT_EQ(carol->Count(MDM_GF_GAME, SUB_S_GAME_END), 1u);
+}
+
+TEST_F(GameRoomTest, ALectureStartsWithItsLecturerAloneWhoLaysOutARecordAndEndsIt) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 4, Seat(0, 1)));
+  tagUserStatus status{};
+  ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
+  CMD_C_UserReady ready{};
+  ready.GameRuleInfo = CGameRoom::RoomDefaultRule();
+  ready.GameRuleInfo.cbGameMode = GAME_MODE_LECTURE;
+  ready.GameRuleInfo.cbTimeMode = TIME_MODE_NONE;
+  ASSERT_TRUE(alice->Send(MDM_GF_FRAME, 2, ready));
+  CMD_S_GameStart start{};
+  ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_GAME_START, start));
+  EXPECT_EQ(+start.GameRuleInfo.cbGameMode, GAME_MODE_LECTURE);
+  EXPECT_EQ(+start.GameRuleInfo.wBlackChair, 1) << "the lecturer plays Black";
+  // Nobody joins a running lecture as a player; he may watch it.
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 4, Seat(0, 0)));
+  ASSERT_NE(bob->Next(MDM_GR_USER, SUB_GR_REQUEST_FAILURE), nullptr);
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 2, Seat(0, 0)));
+  ASSERT_NE(bob->Next(MDM_GF_FRAME, 101), nullptr);
+
+  // The lecturer lays both colours and keeps the turn.
+  for (BYTE n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_PLACE_STONE, Stone(7, BYTE(6 + n), n, n)));
+    CMD_S_PlaceStone placed{};
+    ASSERT_TRUE(bob->NextRecord(MDM_GF_GAME, SUB_S_PLACE_STONE, placed));
+    EXPECT_EQ(+placed.cbKind, n);
+    EXPECT_EQ(+placed.Head.wNextUser, 1);
+  }
+  // An opened record replaces the position for everybody at the table.
+  const std::vector<BYTE> record{7, 7, STONE_BLACK, 8, 8, STONE_WHITE, 9, 9, STONE_BLACK};
+  ASSERT_TRUE(alice->SendBytes(MDM_GF_GAME, SUB_C_OPEN_MANUAL, record));
+  const Received* shown = bob->Next(MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->data, (std::vector<BYTE>{0, 0, 7, 7, 1, 8, 8, 2, 9, 9, 1}));
+  // The looker-on changes nothing.
+  ASSERT_TRUE(bob->SendBytes(MDM_GF_GAME, SUB_C_OPEN_MANUAL, {}));
+  // The lecturer's yes ends it for nobody.
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_CANCEL_ANSWER, BYTE(1)));
+  ASSERT_NE(bob->Next(MDM_GF_GAME, SUB_S_GAME_CANCEL), nullptr);
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL), 1u);
+  const auto lecturer = m_Accounts.FindByUserId(m_dwAlice);
+  ASSERT_TRUE(lecturer);
+  EXPECT_EQ(lecturer->wins + lecturer->losses + lecturer->draws, 0u);
 }
