@@ -29,6 +29,20 @@ TEST_F(CommandsJourney, BlackOnAForbiddenPointLoses) {
   EXPECT_EQ(FinishedGame(), (std::vector<std::string>{"white", "4", BlackAccount()}));
 }
 
+TEST_F(CommandsJourney, BlacksOverlineLoses) {
+  ASSERT_NO_FATAL_FAILURE(SeatBoth());
+  ASSERT_NO_FATAL_FAILURE(StartGame(""));
+  // Five black stones on row 7 with a gap that makes six.
+  ASSERT_NO_FATAL_FAILURE(
+      PlayAlternately({{2, 7}, {3, 7}, {4, 7}, {5, 7}, {7, 7}}, {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {0, 12}}));
+  ASSERT_TRUE(ClickPoint(*m_black, 6, 7));
+  ASSERT_TRUE(WaitForChatLine(*m_black, "黑方禁手,对局结束."));
+  ASSERT_TRUE(WaitForChatLine(*m_white, "黑方禁手,对局结束."));
+  EXPECT_TRUE(WaitForResult(*m_black, 1));
+  EXPECT_TRUE(WaitForResult(*m_white, 0));
+  EXPECT_EQ(FinishedGame(), (std::vector<std::string>{"white", "4", BlackAccount()}));
+}
+
 TEST_F(CommandsJourney, UndoAddedTimeAndAnAgreedDraw) {
   ASSERT_NO_FATAL_FAILURE(SeatBoth());
   ASSERT_NO_FATAL_FAILURE(StartGame(""));
