@@ -44,6 +44,8 @@ bool CGameClientEngine::OnSubGameStart(const void* data, WORD) {
   m_cbPlacedCount = 0;
   m_cbMovePhase = 0;
   m_cbGameStatus = GS_PLAYING;
+  // The rule is agreed: a proposal that came after my yes is spent.
+  view.m_DlgRuleOption.DestroyDialog();
 
   m_GameRuleInfo = start.GameRuleInfo;
   const BYTE mode = m_GameRuleInfo.cbGameMode;

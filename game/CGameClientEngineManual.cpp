@@ -61,7 +61,9 @@ LRESULT CGameClientEngine::OnSaveManualFile(WPARAM, LPARAM) {
 }
 
 LRESULT CGameClientEngine::OnOpenManualFile(WPARAM, LPARAM) {
-  if (m_cbGameStatus != GS_FREE || GetMeChairID() != m_wCurrentUser) return 0;
+  // A free table, or the lecturer's running lecture (whose buttons offer it).
+  const bool lecturing = m_cbGameStatus == GS_PLAYING && m_GameRuleInfo.cbGameMode == GAME_MODE_LECTURE && !IsLookonMode();
+  if ((m_cbGameStatus != GS_FREE && !lecturing) || GetMeChairID() != m_wCurrentUser) return 0;
   CManualFileDialog dialog(true, u"Open", u"通用五子棋棋谱文件(单分支)（*.lib）|*.lib|Kestrimo棋谱文件（*.cm)|*.cm||",
                            LastOpenPath());
   if (dialog.DoModal() != IDOK) return -1;

@@ -300,7 +300,11 @@ bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {
 bool CGameRoom::OnGameCommand(tagMember& member, const tagPeerUnit& unit) {
   if (member.table == INVALID_ID) return true;
   tagTable& table = *m_Tables[member.table];
+  const int movesBefore = table.referee.Logic().m_ChessManualArray.m_nElementCount;
   if (!table.referee.OnCommand(member.chair, unit.head.wSubCmdID, unit.data, RoomClockMs())) return false;
+  // Stones laid or taken back in review leave the finished game behind.
+  if (table.gameState != TABLE_STATE_PLAYING && table.referee.Logic().m_ChessManualArray.m_nElementCount != movesBefore)
+    table.lastEnd.reset();
   FlushReferee(member.table);
   return true;
 }
@@ -445,11 +449,15 @@ bool CGameRoom::OnLookon(tagMember& member, const std::vector<BYTE>& data) {
   member.lookonTable[slot] = tableId;
   member.lookonChair[slot] = chair;
   SendStatus(member, LOOKON_EVENT_BEGIN);
-  // His window learns the table as a player's does.
-  if (m_Tables[tableId]->gameState == TABLE_STATE_PLAYING) SendPlayScene(member, tableId);
+  // His window learns the table as a player's does: a finished game's
+  // position in review with its end, so that he sees how it ended.
+  const tagTable& table = *m_Tables[tableId];
+  if (table.gameState == TABLE_STATE_PLAYING || table.lastEnd) SendPlayScene(member, tableId);
   else SendFreeScene(member, tableId);
   SendMoveList(member, tableId);
   SendBets(member, tableId);
+  if (table.gameState != TABLE_STATE_PLAYING && table.lastEnd)
+    member.session->SendUnit(MDM_GF_GAME, SUB_S_GAME_END, &*table.lastEnd, sizeof *table.lastEnd);
   return true;
 }
 
@@ -508,6 +516,7 @@ void CGameRoom::LeaveChair(WORD tableId, WORD chair) {
   // published game keeps its rule.
   if (table.users[0] == 0 && table.users[1] == 0) {
     table.password.clear();
+    table.lastEnd.reset();
     if (!table.published) table.rule = DefaultRule();
   }
 }
@@ -551,7 +560,10 @@ bool CGameRoom::OnReady(tagMember& member, const std::vector<BYTE>& data) {
   SetStatus(member, US_READY);
   // A rated table keeps the rule it was paired under, a published game its own.
   if (table.rule.cbGameMode != GAME_MODE_RATED && !table.published) ProposeRule(member, ready.GameRuleInfo);
-  if (table.ready[0] && table.ready[1] && table.users[0] != 0 && table.users[1] != 0) StartGame(member.table);
+  // A lecture has its lecturer alone at the table.
+  const WORD other = WORD((member.chair + 1) % CHAIR_COUNT);
+  const bool lecture = table.rule.cbGameMode == GAME_MODE_LECTURE && table.users[other] == 0;
+  if (lecture || (table.ready[other] && table.users[other] != 0)) StartGame(member.table);
   return true;
 }
 
@@ -583,7 +595,8 @@ tagGameRuleInfo CGameRoom::AgreedRule(const tagGameRuleInfo& proposed) const {
   const tagGameRuleInfo room = DefaultRule();
   tagGameRuleInfo rule = proposed;
   if (IsMatchRoom()) {
-    rule.cbGameMode = GAME_MODE_MATCH;
+    // Its rule dialog offers lectures beside match games.
+    if (rule.cbGameMode != GAME_MODE_LECTURE) rule.cbGameMode = GAME_MODE_MATCH;
     rule.dwRuleFlags = room.dwRuleFlags;
     std::memcpy(rule.szDescription, room.szDescription, sizeof rule.szDescription);
   }
@@ -595,23 +608,29 @@ tagGameRuleInfo CGameRoom::AgreedRule(const tagGameRuleInfo& proposed) const {
 
 void CGameRoom::StartGame(WORD tableId) {
   tagTable& table = *m_Tables[tableId];
-  if (table.rule.wBlackChair >= CHAIR_COUNT || table.rule.wWhiteChair == table.rule.wBlackChair) {
+  if (table.rule.cbGameMode == GAME_MODE_LECTURE) {
+    // The lecturer plays Black.
+    table.rule.wBlackChair = table.users[0] != 0 ? 0 : 1;
+    table.rule.wWhiteChair = WORD(1 - table.rule.wBlackChair);
+  } else if (table.rule.wBlackChair >= CHAIR_COUNT || table.rule.wWhiteChair == table.rule.wBlackChair) {
     table.rule.wBlackChair = 0;
     table.rule.wWhiteChair = 1;
   }
   TakeStakes(tableId);
   table.referee.Start(table.rule, RoomClockMs());
   table.gameState = TABLE_STATE_PLAYING;
+  table.lastEnd.reset();
   const WORD black = table.rule.wBlackChair;
   table.gameId = m_Journal.Begin(tableId, table.rule.cbRuleType, table.users[black], table.users[(black + 1) % CHAIR_COUNT]);
   for (WORD c = 0; c < CHAIR_COUNT; ++c) {
     table.ready[c] = false;
-    SetStatus(*m_Members.at(table.users[c]), US_PLAYING);
+    if (table.users[c] != 0) SetStatus(*m_Members.at(table.users[c]), US_PLAYING);
   }
   SendTableState(tableId);
   const CMD_S_GameStart start{tableId, {table.score[0], table.score[1]}, table.rule};
   SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_START, &start, sizeof start);
-  OpenBets(tableId);
+  // Lectures take no bets.
+  if (table.rule.cbGameMode != GAME_MODE_LECTURE) OpenBets(tableId);
 }
 
 void CGameRoom::FinishJournal(tagTable& table, const CTableReferee::tagOutcome& outcome) {
@@ -677,6 +696,7 @@ void CGameRoom::EndGame(WORD tableId, const CTableReferee::tagOutcome& outcome) 
     end.wGameScore[0] = table.score[0];
     end.wGameScore[1] = table.score[1];
     SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_END, &end, sizeof end);
+    table.lastEnd = end;
   }
   SettleBets(tableId, outcome);
   for (DWORD userId : table.users) {

@@ -1,7 +1,7 @@
-// A table's position between games: its players mark points with letters
-// and lay out the moves of a record they opened; the table sees each change.
-// While a game runs the position is the game's, and the sender gets the
-// game's moves back.
+// A table's position between games, and a lecture's: its players, or the
+// lecturer, mark points with letters and lay out the moves of a record they
+// opened; the table sees each change. While another game runs the position
+// is the game's, and the sender gets the game's moves back.
 #include "game/GameMessages.h"
 #include "lobby/room/TableStatusRecord.h"
 #include "service/CGameRoom.h"
@@ -23,7 +23,7 @@ bool CGameRoom::OnReviewCommand(tagMember& member, WORD sub, const std::vector<B
   if (member.table == tagMember::NO_SEAT) return true;
   const WORD tableId = member.table;
   tagTable& table = *m_Tables[tableId];
-  if (table.gameState == TABLE_STATE_PLAYING) {
+  if (!table.referee.PositionOpenTo(member.chair)) {
     SendMoveList(member, tableId);
     return true;
   }
@@ -31,6 +31,7 @@ bool CGameRoom::OnReviewCommand(tagMember& member, WORD sub, const std::vector<B
     CMD_C_SetFlag mark{};
     ReadExact(data, mark);
     if (!table.referee.MarkLetter(mark.cbX, mark.cbY, mark.cbLetter)) return true;
+    table.lastEnd.reset();
     const CMD_S_SetBoardFlag shown{tableId, mark.cbX, mark.cbY, mark.cbLetter};
     SendToTable(tableId, MDM_GF_GAME, SUB_S_SET_BOARD_FLAG, &shown, sizeof shown);
     return true;
@@ -42,6 +43,7 @@ bool CGameRoom::OnReviewCommand(tagMember& member, WORD sub, const std::vector<B
     Refuse(member, u"棋谱中有不能摆出的棋步，没有打开。");
     return true;
   }
+  table.lastEnd.reset();
   std::vector<BYTE> list{BYTE(tableId), BYTE(tableId >> 8)};
   list.insert(list.end(), data.begin(), data.end());
   SendToTable(tableId, MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL, list.data(), list.size());

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "game/GameMessages.h"
 #include "lobby/room/RoomManageRecords.h"
 #include "lobby/room/TableStatusRecord.h"
 #include "service/CGameRoom.h"
@@ -27,4 +28,7 @@ struct CGameRoom::tagTable {
     DWORD since = 0;
   };
   std::optional<tagPublished> published;
+  // The end of the last game while its position stands, for lookers-on
+  // who come to the table after it.
+  std::optional<CMD_S_GameEnd> lastEnd;
 };

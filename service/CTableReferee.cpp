@@ -14,6 +14,8 @@ constexpr BYTE MAX_ADDED_MINUTES = 20;
 // Game status of the playing scene.
 constexpr BYTE GAME_STATUS_PLAYING = 1;
 constexpr BYTE GAME_STATUS_REVIEW = 2;
+// The players' panel draws the colours' flags by Black's chair.
+constexpr BYTE PANEL_KIND_COLOURS = 4;
 
 WORD Other(WORD chair) { return WORD((chair + 1) % CTableReferee::CHAIR_COUNT); }
 
@@ -76,6 +78,7 @@ tagGamePlayScene CTableReferee::PlayScene(DWORD nowMs) const {
   scene.cbAlternativeAnnounced = HasOpening() ? 1 : 0;
   scene.wCurrentUser = m_wCurrent;
   scene.cbGameStatus = m_bPlaying ? GAME_STATUS_PLAYING : GAME_STATUS_REVIEW;
+  scene.cbPanelKind = PANEL_KIND_COLOURS;
   for (std::size_t step = 0; step < sizeof scene.wOpeningStepChair / sizeof(WORD); ++step)
     scene.wOpeningStepChair[step] = NO_CHAIR;
   return scene;
@@ -149,7 +152,18 @@ bool CTableReferee::OnCommand(WORD chair, WORD sub, const std::vector<BYTE>& dat
 bool CTableReferee::OnPlaceStone(WORD chair, const std::vector<BYTE>& data, DWORD nowMs) {
   CMD_C_PlaceStone request{};
   if (!ReadExact(data, request)) return false;
-  if (!m_bPlaying) return true;
+  // Between games the players lay stones freely on the table's position.
+  if (!m_bPlaying) {
+    if (!LayFreely(chair, Other(chair), request)) SendMoveList(chair);
+    return true;
+  }
+  // The lecturer lays stones of either colour and keeps the turn; nothing
+  // on the board ends a lecture.
+  if (m_Rule.cbGameMode == GAME_MODE_LECTURE) {
+    if (IsLecturer(chair) && LayFreely(chair, chair, request)) m_dwLastMove = nowMs;
+    else SendMoveList(chair);
+    return true;
+  }
   const bool black = chair == m_Rule.wBlackChair;
   const BYTE colour = black ? STONE_BLACK : STONE_WHITE;
   const BYTE pass = black ? PASS_BLACK : PASS_WHITE;
@@ -161,12 +175,7 @@ bool CTableReferee::OnPlaceStone(WORD chair, const std::vector<BYTE>& data, DWOR
   else if (inTurn && inStep && request.cbKind == pass) number = m_Logic.Pass(black);
   if (number == 0) {
     // Out of turn, out of step or not a legal point: the mover gets the list.
-    std::vector<BYTE> list{BYTE(m_wTableId), BYTE(m_wTableId >> 8)};
-    for (int i = 0; i < m_Logic.m_ChessManualArray.m_nElementCount; ++i) {
-      const tagStoneInfo& stone = m_Logic.m_ChessManualArray.GetAt(i);
-      list.insert(list.end(), {stone.x, stone.y, stone.kind});
-    }
-    m_Outgoing.push_back({SUB_S_CHESS_MANUAL, list, chair});
+    SendMoveList(chair);
     return true;
   }
   // A move answers every request still open.
@@ -187,6 +196,27 @@ bool CTableReferee::OnPlaceStone(WORD chair, const std::vector<BYTE>& data, DWOR
   else if (verdict == CForbiddenPointFinder::RESULT_FORBIDDEN)
     Finish(next, END_FORBIDDEN);
   return true;
+}
+
+bool CTableReferee::LayFreely(WORD placer, WORD next, const CMD_C_PlaceStone& request) {
+  if (request.cbMoveNumber != m_Logic.GetTotalStepCount() + 1) return false;
+  const BYTE kind = request.cbKind;
+  const BYTE number = kind == STONE_BLACK || kind == STONE_WHITE ? m_Logic.PlaceStone(request.cbX, request.cbY, kind)
+                      : kind == PASS_BLACK || kind == PASS_WHITE ? m_Logic.Pass(kind == PASS_BLACK)
+                                                                 : 0;
+  if (number == 0) return false;
+  Send(SUB_S_PLACE_STONE, CMD_S_PlaceStone{{m_wTableId, placer, next, {m_dwClock[0], m_dwClock[1]}, {m_wSteps[0], m_wSteps[1]}},
+                                           request.cbX, request.cbY, kind, number});
+  return true;
+}
+
+void CTableReferee::SendMoveList(WORD chair) {
+  std::vector<BYTE> list{BYTE(m_wTableId), BYTE(m_wTableId >> 8)};
+  for (int i = 0; i < m_Logic.m_ChessManualArray.m_nElementCount; ++i) {
+    const tagStoneInfo& stone = m_Logic.m_ChessManualArray.GetAt(i);
+    list.insert(list.end(), {stone.x, stone.y, stone.kind});
+  }
+  m_Outgoing.push_back({SUB_S_CHESS_MANUAL, list, chair});
 }
 
 bool CTableReferee::OnAddTime(WORD chair, const std::vector<BYTE>& data, DWORD nowMs) {
@@ -216,18 +246,22 @@ bool CTableReferee::OnUndoRequest(WORD chair, const std::vector<BYTE>& data) {
   }
   m_wUndoAsker = chair;
   m_cbUndoTo = backTo;
-  Send(SUB_S_UNDO_REQ, CMD_S_UndoReq{m_wTableId, chair, backTo}, Other(chair));
+  // A lecturer's own window answers his request.
+  Send(SUB_S_UNDO_REQ, CMD_S_UndoReq{m_wTableId, chair, backTo}, IsLecturer(chair) ? chair : Other(chair));
   return true;
 }
 
 bool CTableReferee::OnUndoAnswer(WORD chair, const std::vector<BYTE>& data, DWORD nowMs) {
   CMD_C_UndoAnswer answer{};
   if (!ReadExact(data, answer)) return false;
-  if (m_wUndoAsker == NO_CHAIR && IsLecturer(chair)) {
+  // Between games, and in a lecture for its lecturer, a yes steps back
+  // without an opponent's word.
+  if (!m_bPlaying || IsLecturer(chair)) {
+    m_wUndoAsker = NO_CHAIR;
     if (answer.cbAgree != 0) TakeBack(answer.cbMoveNumber, chair, nowMs);
     return true;
   }
-  if (!m_bPlaying || m_wUndoAsker == NO_CHAIR || chair == m_wUndoAsker || answer.cbMoveNumber != m_cbUndoTo) return true;
+  if (m_wUndoAsker == NO_CHAIR || chair == m_wUndoAsker || answer.cbMoveNumber != m_cbUndoTo) return true;
   const WORD asker = m_wUndoAsker;
   m_wUndoAsker = NO_CHAIR;
   if (answer.cbAgree == 0) {
@@ -242,11 +276,16 @@ bool CTableReferee::TakeBack(BYTE moveNumber, WORD asker, DWORD nowMs) {
   if (moveNumber >= m_Logic.GetTotalStepCount()) return false;
   const WORD steps = WORD(m_Logic.GetTotalStepCount() - moveNumber);
   if (!m_Logic.Undo(steps)) return false;
-  // Black makes the odd moves: the next one is move m + 1.
-  const WORD next = moveNumber % 2 == 0 ? m_Rule.wBlackChair : Other(m_Rule.wBlackChair);
-  if (m_wCurrent < CHAIR_COUNT) m_dwClock[m_wCurrent] = TimeLeft(m_wCurrent, nowMs);
-  m_wCurrent = next;
-  m_dwTurnStart = m_dwLastMove = nowMs;
+  // Black makes the odd moves: the next one is move m + 1. A lecturer
+  // keeps the turn.
+  const WORD next = IsLecturer(asker)        ? asker
+                    : moveNumber % 2 == 0 ? m_Rule.wBlackChair
+                                          : Other(m_Rule.wBlackChair);
+  if (m_bPlaying) {
+    if (m_wCurrent < CHAIR_COUNT) m_dwClock[m_wCurrent] = TimeLeft(m_wCurrent, nowMs);
+    m_wCurrent = next;
+    m_dwTurnStart = m_dwLastMove = nowMs;
+  }
   Send(SUB_S_UNDO_RESULT, CMD_S_UndoResult{m_wTableId, {m_dwClock[0], m_dwClock[1]}, 0, asker, next, steps});
   return true;
 }
@@ -314,7 +353,10 @@ void CTableReferee::OnTick(DWORD nowMs) {
 }
 
 void CTableReferee::Forfeit(WORD chair, BYTE reason) {
-  if (m_bPlaying && chair < CHAIR_COUNT) Finish(Other(chair), reason);
+  if (!m_bPlaying || chair >= CHAIR_COUNT) return;
+  // A lecture has no opponent to win it: it ends for nobody.
+  if (m_Rule.cbGameMode == GAME_MODE_LECTURE) Finish(NO_CHAIR, reason, true);
+  else Finish(Other(chair), reason);
 }
 
 void CTableReferee::Abandon() {
@@ -335,8 +377,10 @@ void CTableReferee::SetDescription(const std::u16string& description) {
   SET_RECORD_TEXT(m_Rule, szDescription, description);
 }
 
+bool CTableReferee::PositionOpenTo(WORD chair) const { return !m_bPlaying || IsLecturer(chair); }
+
 bool CTableReferee::MarkLetter(BYTE x, BYTE y, BYTE letter) {
-  if (m_bPlaying || x >= RENJU_BOARD_SIZE || y >= RENJU_BOARD_SIZE || (letter != 0 && (letter < 'A' || letter > 'Z')))
+  if ((m_bPlaying && m_Rule.cbGameMode != GAME_MODE_LECTURE) || x >= RENJU_BOARD_SIZE || y >= RENJU_BOARD_SIZE || (letter != 0 && (letter < 'A' || letter > 'Z')))
     return false;
   // A stone keeps its point; clearing needs a mark there.
   const BYTE there = m_Logic.m_cbChessBoard[x][y];
@@ -346,7 +390,7 @@ bool CTableReferee::MarkLetter(BYTE x, BYTE y, BYTE letter) {
 }
 
 bool CTableReferee::LoadRecord(const std::vector<tagStoneInfo>& moves) {
-  if (m_bPlaying) return false;
+  if (m_bPlaying && m_Rule.cbGameMode != GAME_MODE_LECTURE) return false;
   std::vector<tagStoneInfo> before;
   for (int i = 0; i < m_Logic.m_ChessManualArray.m_nElementCount; ++i) before.push_back(m_Logic.m_ChessManualArray.GetAt(i));
   auto replay = [this](const std::vector<tagStoneInfo>& list) {

@@ -68,9 +68,11 @@ public:
   void Declare(WORD winner);
   // A published game's operator changes the description the game shows.
   void SetDescription(const std::u16string& description);
-  // The position between games, which its players may go over: a letter
-  // mark ('A' to 'Z', 0 clears one), or the moves of an opened record.
-  // False, with the position as it was, when refused or while a game runs.
+  // The position between games, which its players may go over, and that
+  // of a lecture, which its lecturer changes: a letter mark ('A' to 'Z', 0
+  // clears one), or the moves of an opened record. False, with the
+  // position as it was, when refused or while another game runs.
+  bool PositionOpenTo(WORD chair) const;
   bool MarkLetter(BYTE x, BYTE y, BYTE letter);
   bool LoadRecord(const std::vector<tagStoneInfo>& moves);
 
@@ -83,18 +85,24 @@ public:
   WORD CurrentChair() const { return m_wCurrent; }
   // Time left of a chair now, in milliseconds.
   DWORD TimeLeft(WORD chair, DWORD nowMs) const;
-  // The running game as a returning player's window takes it up: the
-  // referee's part of the playing scene, and the alternatives on offer.
+  // The running game, or the one that ended on the position, as a
+  // returning player's or a looker-on's window takes it up: the referee's
+  // part of the playing scene, and the alternatives on offer.
   tagGamePlayScene PlayScene(DWORD nowMs) const;
   const std::vector<tagAlterationInfo>& Alternatives() const { return m_Alternatives; }
 
 private:
   bool OnPlaceStone(WORD chair, const std::vector<BYTE>& data, DWORD nowMs);
+  // A stone or a pass of any colour in step, outside the game's turns
+  // (review, lecture); false when it does not go down.
+  bool LayFreely(WORD placer, WORD next, const CMD_C_PlaceStone& request);
+  // The move list to one chair, after a move it refused.
+  void SendMoveList(WORD chair);
   bool OnAddTime(WORD chair, const std::vector<BYTE>& data, DWORD nowMs);
   bool OnUndoRequest(WORD chair, const std::vector<BYTE>& data);
   bool OnUndoAnswer(WORD chair, const std::vector<BYTE>& data, DWORD nowMs);
-  // Takes the moves after moveNumber back for asker; the next move is
-  // moveNumber + 1.
+  // Takes the moves after moveNumber back for asker (during a game, a
+  // lecture or between games); the next move is moveNumber + 1.
   bool TakeBack(BYTE moveNumber, WORD asker, DWORD nowMs);
   // The lecturer plays Black and steps back and ends the lecture himself,
   // with the answers to requests nobody made.

@@ -41,6 +41,7 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
   table.Frame().KillGameClock(IDI_IDLE_CLOCK);
   ASSERT_TRUE(table.Game(SUB_S_GAME_START, MakeStart(rule)));
   EXPECT_EQ(engine.GetGameStatus(), GS_PLAYING);
+  EXPECT_FALSE(table.View().m_DlgRuleOption.IsCreated()) << "the start closes the rule dialog";
   EXPECT_EQ(engine.GetBlackUser(), 0);
   EXPECT_EQ(engine.GetCurrentUser(), 0);
   EXPECT_EQ(engine.GetUserClock(0), 60000u);

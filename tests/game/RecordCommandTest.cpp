@@ -186,7 +186,7 @@ TEST_F(RecordCommands, ARecordThatCannotBeWrittenIsTold) {
   EXPECT_TRUE(fs::is_directory(target / "inside"));
 }
 
-TEST_F(RecordCommands, OpenOnlyAtAFreeTableWhenIAmToMove) {
+TEST_F(RecordCommands, OpenOnlyAtAFreeTableOrInMyLectureWhenIAmToMove) {
   const fs::path record = folder / "game.lib";
   WriteFile(record, Lib({0x78, 0x00}));
   const auto refused = [&] {
@@ -208,6 +208,10 @@ TEST_F(RecordCommands, OpenOnlyAtAFreeTableWhenIAmToMove) {
   table.channel.sent.clear();
   PlayShortGame();
   refused();
+  // The lecturer lays a record out in his lecture.
+  ASSERT_TRUE(table.Game(SUB_S_GAME_START, MakeStart(MakeRule(GAME_MODE_LECTURE, 7, TIME_MODE_NONE, 10))));
+  Open(record);
+  EXPECT_TRUE(Uploaded());
 }
 
 TEST_F(RecordCommands, OpenUploadsTheMovesAsSubCommand35) {

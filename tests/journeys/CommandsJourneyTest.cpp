@@ -14,6 +14,15 @@ protected:
     return games.size() == 1 ? games[0] : std::vector<std::string>{};
   }
   std::string BlackAccount() { return AccountOf(m_black); }
+  // Black's click on the point loses the game for him.
+  void BlackLosesOnForbiddenPoint(const Move& point) {
+    ASSERT_TRUE(ClickPoint(*m_black, point.x, point.y));
+    ASSERT_TRUE(WaitForChatLine(*m_black, "黑方禁手,对局结束."));
+    ASSERT_TRUE(WaitForChatLine(*m_white, "黑方禁手,对局结束."));
+    EXPECT_TRUE(WaitForResult(*m_black, 1));
+    EXPECT_TRUE(WaitForResult(*m_white, 0));
+    EXPECT_EQ(FinishedGame(), (std::vector<std::string>{"white", "4", BlackAccount()}));
+  }
 };
 
 TEST_F(CommandsJourney, BlackOnAForbiddenPointLoses) {
@@ -21,12 +30,16 @@ TEST_F(CommandsJourney, BlackOnAForbiddenPointLoses) {
   ASSERT_NO_FATAL_FAILURE(StartGame(""));
   // Two open threes through (7, 7).
   ASSERT_NO_FATAL_FAILURE(PlayAlternately({{5, 7}, {6, 7}, {7, 5}, {7, 6}}, {{0, 0}, {0, 2}, {0, 4}, {0, 6}}));
-  ASSERT_TRUE(ClickPoint(*m_black, 7, 7));
-  ASSERT_TRUE(WaitForChatLine(*m_black, "黑方禁手,对局结束."));
-  ASSERT_TRUE(WaitForChatLine(*m_white, "黑方禁手,对局结束."));
-  EXPECT_TRUE(WaitForResult(*m_black, 1));
-  EXPECT_TRUE(WaitForResult(*m_white, 0));
-  EXPECT_EQ(FinishedGame(), (std::vector<std::string>{"white", "4", BlackAccount()}));
+  ASSERT_NO_FATAL_FAILURE(BlackLosesOnForbiddenPoint({7, 7}));
+}
+
+TEST_F(CommandsJourney, BlacksOverlineLoses) {
+  ASSERT_NO_FATAL_FAILURE(SeatBoth());
+  ASSERT_NO_FATAL_FAILURE(StartGame(""));
+  // Five black stones on row 7 with a gap that makes six.
+  ASSERT_NO_FATAL_FAILURE(
+      PlayAlternately({{2, 7}, {3, 7}, {4, 7}, {5, 7}, {7, 7}}, {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {0, 12}}));
+  ASSERT_NO_FATAL_FAILURE(BlackLosesOnForbiddenPoint({6, 7}));
 }
 
 TEST_F(CommandsJourney, UndoAddedTimeAndAnAgreedDraw) {

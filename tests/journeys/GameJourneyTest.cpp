@@ -271,4 +271,23 @@ TEST_F(TableJourney, PlainGameEndsWithFiveAndTheServiceKeepsIt) {
   EXPECT_EQ(std::stoi(loserAfter[2]) - std::stoi(loserBefore[2]), 1);
 }
 
+TEST_F(TableJourney, ALookerOnAtAFinishedTableSeesHowTheGameEnded) {
+  ASSERT_NO_FATAL_FAILURE(SeatBoth());
+  ASSERT_NO_FATAL_FAILURE(StartGame(""));
+  ASSERT_NO_FATAL_FAILURE(PlayAlternately({{7, 7}, {7, 8}, {7, 9}, {7, 10}, {7, 11}}, {{0, 0}, {0, 2}, {0, 4}, {0, 6}}));
+  ASSERT_TRUE(WaitForResult(*m_black, 0));
+
+  // A third player comes after the end and looks on at the table.
+  ASSERT_TRUE(Service().AddAccount("watcher01", "Watcher", "secret789"));
+  HallmoorProcess& watcher = AddPlayer("watcher");
+  ASSERT_TRUE(watcher.Start());
+  ASSERT_TRUE(LogOn(watcher, "watcher01", "secret789", false, true));
+  ASSERT_TRUE(EnterRoom(watcher, ORDINARY_ROOM));
+  // A click on a taken chair of the grid looks on.
+  ASSERT_TRUE(SitDown(watcher, 0, 0));
+  EXPECT_TRUE(WaitForStoneCount(watcher, 9));
+  EXPECT_TRUE(WaitForStone(watcher, 7, 11, 1));
+  EXPECT_TRUE(WaitForChatLine(watcher, "连五胜,对局结束."));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@ namespace {
 constexpr long IDC_CHESS_BOARD = 11;
 constexpr long IDC_TABLE_CHAT = 102;
 constexpr long IDC_RULE_TYPE = 1010;
+constexpr long IDC_GAME_MODE = 1040;
 constexpr long IDOK = 1;
 constexpr long IDCANCEL = 2;
 constexpr long IDC_NUMBER_EDIT = 1001;
@@ -204,6 +205,13 @@ bool ChooseRule(HallmoorProcess& player, const std::string& ruleName) {
   rule.topText = RULE_DIALOG_CAPTION;
   rule.id = IDC_RULE_TYPE;
   return ruleName.empty() || ChooseComboItem(player, rule, ruleName);
+}
+
+bool ChooseGameMode(HallmoorProcess& player, const std::string& modeName) {
+  WindowQuery mode;
+  mode.topText = RULE_DIALOG_CAPTION;
+  mode.id = IDC_GAME_MODE;
+  return ChooseComboItem(player, mode, modeName);
 }
 
 bool AcceptRules(HallmoorProcess& player) {

@@ -60,6 +60,8 @@ bool WaitForResult(HallmoorProcess& player, int result);
 bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const std::string& item);
 // In the rule dialog of the first player: the rule by its name ("" keeps it).
 bool ChooseRule(HallmoorProcess& player, const std::string& ruleName);
+// In the rule dialog: the game mode by its name ("讲解分析" ...).
+bool ChooseGameMode(HallmoorProcess& player, const std::string& modeName);
 // Presses the rule dialog's ✓ and waits for it to go.
 bool AcceptRules(HallmoorProcess& player);
 // Waits until the player's rule dialog shows the rule by its name and the

@@ -210,6 +210,39 @@ TEST_F(RecordJourney, ASavedRecordIsOnDiskAndOpensAgainAtAPublishedTable) {
       << "the opened record shows " << opened.size() << " stones";
 }
 
+TEST_F(RecordJourney, AfterTheGameStonesAreLaidInReviewAndTheRecordReopensInALecture) {
+  ASSERT_NO_FATAL_FAILURE(PlayTheGame());
+  const std::string libPath = m_first->Folder() + "/lecture.lib";
+  ASSERT_TRUE(SaveRecord(*m_first, libPath));
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return FileBytes(libPath).size() == LibraryBytes().size(); }));
+
+  // In review a player lays the next stone, White's by the count, and the
+  // other one sees it.
+  ASSERT_TRUE(ClickPoint(*m_black, 12, 12));
+  ASSERT_TRUE(WaitForStone(*m_black, 12, 12, 2));
+  ASSERT_TRUE(WaitForStone(*m_white, 12, 12, 2));
+
+  // The second player leaves; alone at the table the first one lectures,
+  // opens the saved record there and lays a stone on it.
+  ASSERT_TRUE(ClickCloseOnActiveTab(*m_second));
+  ASSERT_TRUE(WaitForNoBoard(*m_second));
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return SitterAt(*m_first, 0, 1) == ""; }));
+  ASSERT_TRUE(ClickGameButton(*m_first, GameButton::Start));
+  ASSERT_TRUE(ChooseGameMode(*m_first, "讲解分析"));
+  ASSERT_TRUE(AcceptRules(*m_first));
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] {
+    return Service().Database().Query("SELECT result FROM games WHERE game_id = 2") ==
+           std::vector<std::vector<std::string>>{{"running"}};
+  })) << "no lecture started";
+  ASSERT_TRUE(ClickGameButton(*m_first, GameButton::OpenRecord));
+  ASSERT_TRUE(ChooseFile(*m_first, "Open", libPath));
+  std::vector<BoardStone> opened;
+  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return Shown(opened = BoardStones(*m_first)) == ExpectedStones(); }))
+      << "the opened record shows " << opened.size() << " stones";
+  ASSERT_TRUE(ClickPoint(*m_first, 12, 12));
+  EXPECT_TRUE(WaitForStone(*m_first, 12, 12, 2));
+}
+
 TEST_F(RecordJourney, TheBrowserListsTheGameFromTheServiceAndReplaysIt) {
   ASSERT_NO_FATAL_FAILURE(PlayTheGame());
 

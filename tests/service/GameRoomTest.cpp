@@ -280,15 +280,17 @@ TEST_F(GameRoomTest, GameStonesAreCheckedAndFiveEndsIt) {
   tagUserStatus status{};
   ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
   EXPECT_EQ(+status.cbUserStatus, US_SIT);
-  // After the end no stone is taken: the keep-alive answers behind it
-  // arrive, and the placements stay those of the nine stones.
+  // After the end a stone is laid in review: the table sees it, and no
+  // new game nor end follows.
   ASSERT_TRUE(bob->Send(MDM_GF_GAME, 1, Stone(9, 9, 2, number + 1)));
   ASSERT_TRUE(bob->Send(MDM_GR_LOGON, 210));
   ASSERT_NE(bob->Next(MDM_GR_LOGON, 210), nullptr);
   ASSERT_TRUE(alice->Send(MDM_GR_LOGON, 210));
   ASSERT_NE(alice->Next(MDM_GR_LOGON, 210), nullptr);
-  EXPECT_EQ(alice->Count(MDM_GF_GAME, 101), 9u);
-  EXPECT_EQ(bob->Count(MDM_GF_GAME, 101), 9u);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, 101), 10u);
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, 101), 10u);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, 118), 1u);
+  EXPECT_EQ(alice->Count(MDM_GF_GAME, 100), 1u);
 }
 
 TEST_F(GameRoomTest, ResignAndLeavingEndTheGameForTheOther) {
@@ -1115,4 +1117,118 @@ TEST_F(GameRoomTest, AReadyPlayersRuleGoesToTheOpponentWhoMustAgreeToItForTheGam
     EXPECT_EQ(+start.GameRuleInfo.wBaseMinutes, 25);
   }
   EXPECT_EQ(bob->Count(MDM_GF_GAME, SUB_S_RULE_REQUEST), 1u);
+}
+
+TEST_F(GameRoomTest, ALookerOnSeesTheRunningGamesColoursAndAFinishedGamesEnd) {
+  const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  auto carol = Enter(carolId, u"red-stone");
+  StartGame(*alice, *bob);
+  auto playScene = [&]() {
+    tagGamePlayScene scene{};
+    const Received* unit = carol->Next(MDM_GF_FRAME, 101);
+    EXPECT_NE(unit, nullptr);
+    if (unit == nullptr) return scene;
+    EXPECT_EQ(unit->data.size(), 1 + sizeof scene);
+    EXPECT_EQ(+unit->data[0], 1) << "a playing scene";
+    std::memcpy(&scene, unit->data.data() + 1, std::min(sizeof scene, unit->data.size() - 1));
+    return scene;
+  };
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 0)));
+  tagGamePlayScene scene = playScene();
+  EXPECT_EQ(+scene.cbGameStatus, 1);
+  EXPECT_EQ(+scene.cbPanelKind, 4) << "the colours' flags follow Black's chair";
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 3, tagLookonStandUp{0}));
+
+  // Each stone goes down once the other's is placed.
+  BYTE number = 1;
+  auto play = [&](RoomClient& mover, BYTE x, BYTE y, BYTE kind) {
+    const BYTE placing = number++;
+    ASSERT_TRUE(mover.Send(MDM_GF_GAME, 1, Stone(x, y, kind, placing)));
+    CMD_S_PlaceStone placed{};
+    while (placed.cbMoveNumber != placing) ASSERT_TRUE(mover.NextRecord(MDM_GF_GAME, 101, placed)) << int(placing);
+  };
+  for (BYTE x = 3; x < 7; ++x) {
+    ASSERT_NO_FATAL_FAILURE(play(*alice, x, 7, 1));
+    ASSERT_NO_FATAL_FAILURE(play(*bob, x, 9, 2));
+  }
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, 1, Stone(7, 7, 1, number)));
+  ASSERT_NE(alice->Next(MDM_GF_GAME, 118), nullptr);
+  // A looker-on who comes after the end sees the game in review, its
+  // rule, score and moves, and how it ended.
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 1)));
+  scene = playScene();
+  EXPECT_EQ(+scene.cbGameStatus, 2);
+  EXPECT_EQ(+scene.cbPanelKind, 4);
+  EXPECT_EQ(+scene.GameRuleInfo.cbRuleType, CGameRoom::RoomDefaultRule().cbRuleType);
+  EXPECT_EQ(+scene.wGameScore[0], 2);
+  EXPECT_EQ(+scene.wGameScore[1], 0);
+  const Received* moves = carol->Next(MDM_GF_GAME, SUB_S_CHESS_MANUAL);
+  ASSERT_NE(moves, nullptr);
+  EXPECT_EQ(moves->data.size(), 2u + 3u * 9u);
+  CMD_S_GameEnd end{};
+  ASSERT_TRUE(carol->NextRecord(MDM_GF_GAME, SUB_S_GAME_END, end));
+  EXPECT_EQ(+end.wWinUser, 0);
+  EXPECT_EQ(+end.cbEndReason, END_FIVE);
+  EXPECT_EQ(+end.wGameScore[0], 2);
+
+  // Once the position changes, the table is shown as a free one.
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 3, tagLookonStandUp{0}));
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_SET_FLAG, CMD_C_SetFlag{0, 0, 'A'}));
+  ASSERT_NE(alice->Next(MDM_GF_GAME, SUB_S_SET_BOARD_FLAG), nullptr);
+  ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 1)));
+  const Received* free = carol->Next(MDM_GF_FRAME, 101);
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(free->data.size(), 1 + sizeof(tagGameFreeScene));
+  ASSERT_NE(carol->Next(MDM_GF_GAME, SUB_S_CHESS_MANUAL), nullptr);
+  ASSERT_TRUE(carol->Send(MDM_GR_LOGON, 210));
+  ASSERT_NE(carol->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_EQ(carol->Count(MDM_GF_GAME, SUB_S_GAME_END), 1u);
+}
+
+TEST_F(GameRoomTest, ALectureStartsWithItsLecturerAloneWhoLaysOutARecordAndEndsIt) {
+  auto alice = Enter(m_dwAlice, u"white-stone");
+  auto bob = Enter(m_dwBob, u"black-stone");
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 4, Seat(0, 1)));
+  tagUserStatus status{};
+  ASSERT_TRUE(bob->NextStatus(m_dwAlice, status));
+  CMD_C_UserReady ready{};
+  ready.GameRuleInfo = CGameRoom::RoomDefaultRule();
+  ready.GameRuleInfo.cbGameMode = GAME_MODE_LECTURE;
+  ready.GameRuleInfo.cbTimeMode = TIME_MODE_NONE;
+  ASSERT_TRUE(alice->Send(MDM_GF_FRAME, 2, ready));
+  CMD_S_GameStart start{};
+  ASSERT_TRUE(alice->NextRecord(MDM_GF_GAME, SUB_S_GAME_START, start));
+  EXPECT_EQ(+start.GameRuleInfo.cbGameMode, GAME_MODE_LECTURE);
+  EXPECT_EQ(+start.GameRuleInfo.wBlackChair, 1) << "the lecturer plays Black";
+  // Nobody joins a running lecture as a player; he may watch it.
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 4, Seat(0, 0)));
+  ASSERT_NE(bob->Next(MDM_GR_USER, SUB_GR_REQUEST_FAILURE), nullptr);
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 2, Seat(0, 0)));
+  ASSERT_NE(bob->Next(MDM_GF_FRAME, 101), nullptr);
+
+  // The lecturer lays both colours and keeps the turn.
+  for (BYTE n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_PLACE_STONE, Stone(7, BYTE(6 + n), n, n)));
+    CMD_S_PlaceStone placed{};
+    ASSERT_TRUE(bob->NextRecord(MDM_GF_GAME, SUB_S_PLACE_STONE, placed));
+    EXPECT_EQ(+placed.cbKind, n);
+    EXPECT_EQ(+placed.Head.wNextUser, 1);
+  }
+  // An opened record replaces the position for everybody at the table.
+  const std::vector<BYTE> record{7, 7, STONE_BLACK, 8, 8, STONE_WHITE, 9, 9, STONE_BLACK};
+  ASSERT_TRUE(alice->SendBytes(MDM_GF_GAME, SUB_C_OPEN_MANUAL, record));
+  const Received* shown = bob->Next(MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->data, (std::vector<BYTE>{0, 0, 7, 7, 1, 8, 8, 2, 9, 9, 1}));
+  // The looker-on changes nothing.
+  ASSERT_TRUE(bob->SendBytes(MDM_GF_GAME, SUB_C_OPEN_MANUAL, {}));
+  // The lecturer's yes ends it for nobody.
+  ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_CANCEL_ANSWER, BYTE(1)));
+  ASSERT_NE(bob->Next(MDM_GF_GAME, SUB_S_GAME_CANCEL), nullptr);
+  EXPECT_EQ(bob->Count(MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL), 1u);
+  const auto lecturer = m_Accounts.FindByUserId(m_dwAlice);
+  ASSERT_TRUE(lecturer);
+  EXPECT_EQ(lecturer->wins + lecturer->losses + lecturer->draws, 0u);
 }

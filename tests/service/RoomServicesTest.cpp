@@ -243,6 +243,8 @@ TEST_F(RoomServicesTest, ADroppedPlayerIsShownOfflineAndGetsHisGameBack) {
   EXPECT_EQ(+play.cbGameStatus, 1);
   EXPECT_EQ(+play.wCurrentUser, 1);
   EXPECT_EQ(+play.wBlackUser, 0);
+  // The panel draws the colours' flags.
+  EXPECT_EQ(+play.cbPanelKind, 4);
   char16_t name[2] = {};
   std::memcpy(name, scene->data.data() + 1 + offsetof(tagGamePlayScene, szNickName) + 22, sizeof name);
   EXPECT_EQ(std::u16string(name, 2), u"鲍勃");

@@ -52,6 +52,22 @@ void PlayStones(CTableReferee& referee, int count, DWORD& now) {
   }
 }
 
+// The lecturer (chair 0) lays n stones of both colours in turn, keeping
+// the turn himself.
+void LectureStones(CTableReferee& referee, int count, DWORD& now) {
+  for (int i = 0; i < count; ++i) {
+    now += 1000;
+    ASSERT_TRUE(referee.OnCommand(0, SUB_C_PLACE_STONE, Stone(BYTE(2 * (i / 2)), BYTE(2 * (i % 2)), BYTE(i % 2 + 1), BYTE(i + 1)), now));
+    EXPECT_EQ(+Record<CMD_S_PlaceStone>(Only(referee, SUB_S_PLACE_STONE)).Head.wNextUser, 0);
+  }
+}
+
+tagGameRuleInfo LectureRule() {
+  tagGameRuleInfo lecture = Rule(TIME_MODE_NONE, 10);
+  lecture.cbGameMode = GAME_MODE_LECTURE;
+  return lecture;
+}
+
 }  // namespace
 
 TEST(TableReferee, ClocksRunOutUnderEachTimingMode) {
@@ -93,9 +109,10 @@ TEST(TableReferee, ClocksRunOutUnderEachTimingMode) {
     EXPECT_EQ(outcome->winner, 0) << c.name;
     EXPECT_EQ(outcome->reason, CTableReferee::END_TIME_OUT) << c.name;
     EXPECT_FALSE(referee.IsPlaying()) << c.name;
-    // Nothing is taken after the end.
+    // A stone after the end is one of review: the game stays over.
     EXPECT_TRUE(referee.OnCommand(1, SUB_C_PLACE_STONE, Stone(8, 8, 2, 2), c.whiteTimesOutAt));
-    EXPECT_EQ(referee.Logic().GetTotalStepCount(), 1) << c.name;
+    EXPECT_FALSE(referee.IsPlaying()) << c.name;
+    EXPECT_FALSE(referee.TakeOutcome()) << c.name;
   }
 }
 
@@ -257,7 +274,7 @@ TEST(TableReferee, AnIdleLectureEndsOnlyWhenTheRefereesClockAgrees) {
   CTableReferee referee(TABLE);
   referee.Start(lecture, 0);
   DWORD now = 0;
-  PlayStones(referee, 2, now);
+  LectureStones(referee, 2, now);
   // The count starts again at the last stone: a claim ten seconds early
   // changes nothing, one on time cancels the lecture for nobody.
   ASSERT_TRUE(referee.OnCommand(0, SUB_C_LECTURE_IDLE, {}, IDLE));
@@ -278,13 +295,11 @@ TEST(TableReferee, AnIdleLectureEndsOnlyWhenTheRefereesClockAgrees) {
 }
 
 TEST(TableReferee, TheLecturerStepsBackAndEndsTheLectureWithoutAsking) {
-  tagGameRuleInfo lecture = Rule(TIME_MODE_NONE, 10);
-  lecture.cbGameMode = GAME_MODE_LECTURE;
   CTableReferee referee(TABLE);
-  referee.Start(lecture, 0);
+  referee.Start(LectureRule(), 0);
   referee.TakeOutgoing();
   DWORD now = 0;
-  PlayStones(referee, 4, now);
+  LectureStones(referee, 4, now);
   // Only the lecturer (Black's chair) steps back unasked, and only with a yes.
   const std::vector<BYTE> backToOne{1, 1};
   ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_ANSWER, backToOne, now));
@@ -293,7 +308,7 @@ TEST(TableReferee, TheLecturerStepsBackAndEndsTheLectureWithoutAsking) {
   ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, backToOne, now));
   const auto result = Record<CMD_S_UndoResult>(Only(referee, SUB_S_UNDO_RESULT));
   EXPECT_EQ(result.wUndoSteps, 3);
-  EXPECT_EQ(result.wNextUser, 1) << "move 2 is White's";
+  EXPECT_EQ(result.wNextUser, 0) << "the lecturer keeps the turn";
   ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {1, 1}, now));
   EXPECT_TRUE(referee.TakeOutgoing().empty()) << "nothing after move 1 is left to take";
   // The other chair's unasked yes ends nothing; the lecturer's ends it for nobody.
@@ -407,4 +422,68 @@ TEST(TableReferee, TheRulesEnginesVerdictEndsTheGameUnderEveryRule) {
           << name;
     }
   }
+}
+
+TEST(TableReferee, TheLecturerAloneLaysOutThePositionWhichNothingOnItEnds) {
+  CTableReferee referee(TABLE);
+  referee.Start(LectureRule(), 0);
+  DWORD now = 0;
+  // Stones of one colour in a row, a five among them, are part of the
+  // lecture; the empty chair lays nothing.
+  LectureStones(referee, 4, now);
+  for (BYTE x = 0; x < 5; ++x) {
+    ASSERT_TRUE(referee.OnCommand(0, SUB_C_PLACE_STONE, Stone(x, 5, STONE_BLACK, BYTE(5 + x)), now));
+    EXPECT_EQ(Record<CMD_S_PlaceStone>(Only(referee, SUB_S_PLACE_STONE)).cbKind, STONE_BLACK);
+  }
+  EXPECT_FALSE(referee.TakeOutcome());
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_PLACE_STONE, Stone(9, 9, STONE_WHITE, 10), now));
+  EXPECT_EQ(Only(referee, SUB_S_CHESS_MANUAL).chair, 1);
+  // His request to step back comes to his own window, whose yes takes the moves back.
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_REQ, {7}, now));
+  EXPECT_EQ(Only(referee, SUB_S_UNDO_REQ).chair, 0);
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {7, 1}, now));
+  const auto back = Record<CMD_S_UndoResult>(Only(referee, SUB_S_UNDO_RESULT));
+  EXPECT_EQ(back.wUndoSteps, 2);
+  EXPECT_EQ(back.wNextUser, 0);
+  // He marks points and lays out records while he lectures.
+  EXPECT_TRUE(referee.PositionOpenTo(0));
+  EXPECT_FALSE(referee.PositionOpenTo(1));
+  EXPECT_TRUE(referee.MarkLetter(12, 12, 'C'));
+  EXPECT_TRUE(referee.LoadRecord({{7, 7, STONE_BLACK}, {8, 8, STONE_WHITE}}));
+  EXPECT_EQ(referee.Logic().GetTotalStepCount(), 2);
+  EXPECT_TRUE(referee.IsPlaying());
+  // When he leaves, the lecture ends for nobody.
+  referee.Forfeit(0, CTableReferee::END_SYSTEM);
+  const auto outcome = referee.TakeOutcome();
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(outcome->cancelled);
+  EXPECT_EQ(outcome->winner, CTableReferee::NO_CHAIR);
+}
+
+TEST(TableReferee, AfterTheEndThePlayersLayAndTakeBackStonesFreely) {
+  CTableReferee referee(TABLE);
+  referee.Start(Rule(TIME_MODE_NONE, 10), 0);
+  DWORD now = 0;
+  PlayStones(referee, 2, now);
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_RESIGN, {}, now));
+  ASSERT_TRUE(referee.TakeOutcome());
+  // Either player lays either colour in step; the next chair is the other one.
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_PLACE_STONE, Stone(9, 9, STONE_BLACK, 3), now));
+  auto laid = Record<CMD_S_PlaceStone>(Only(referee, SUB_S_PLACE_STONE));
+  EXPECT_EQ(laid.Head.wPlaceUser, 1);
+  EXPECT_EQ(laid.Head.wNextUser, 0);
+  EXPECT_EQ(laid.cbMoveNumber, 3);
+  ASSERT_TRUE(referee.OnCommand(1, SUB_C_PLACE_STONE, Stone(9, 10, STONE_BLACK, 4), now));
+  EXPECT_EQ(Record<CMD_S_PlaceStone>(Only(referee, SUB_S_PLACE_STONE)).cbMoveNumber, 4);
+  // Out of step or on a stone: the sender gets the list.
+  for (const auto& stone : {Stone(10, 10, STONE_WHITE, 7), Stone(9, 9, STONE_WHITE, 5)}) {
+    ASSERT_TRUE(referee.OnCommand(0, SUB_C_PLACE_STONE, stone, now));
+    EXPECT_EQ(Only(referee, SUB_S_CHESS_MANUAL).chair, 0);
+  }
+  // A yes steps back without asking.
+  ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {2, 1}, now));
+  EXPECT_EQ(Record<CMD_S_UndoResult>(Only(referee, SUB_S_UNDO_RESULT)).wUndoSteps, 2);
+  EXPECT_EQ(referee.Logic().GetTotalStepCount(), 2);
+  EXPECT_FALSE(referee.IsPlaying());
+  EXPECT_FALSE(referee.TakeOutcome());
 }
