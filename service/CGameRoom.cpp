@@ -134,7 +134,20 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
     return;
   }
   bool refused = false;
-  while (session.ReadUnit(unit, idleMs)) {
+  // Silence ends a link only while its user sits at or watches a table, when
+  // his client keeps it alive; an idle user elsewhere stays, and the link of
+  // a peer that vanished ends through the transport's own keep-alive.
+  const int slice = std::max(1, idleMs / SILENCE_SLICES);
+  int silentMs = 0;
+  for (;;) {
+    if (!session.ReadUnit(unit, slice)) {
+      if (!session.TimedOut()) break;
+      std::lock_guard<std::mutex> lock(m_Lock);
+      silentMs = KeepsAlive(*m_Members.at(userId)) ? silentMs + slice : 0;
+      if (silentMs >= idleMs) break;
+      continue;
+    }
+    silentMs = 0;
     std::lock_guard<std::mutex> lock(m_Lock);
     if (!Dispatch(*m_Members.at(userId), unit)) {
       refused = true;
@@ -148,6 +161,12 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
   if (!refused && KeepsSeatOffline(member)) GoOffline(member);
   else RemoveMember(userId);
   session.Close();
+}
+
+bool CGameRoom::KeepsAlive(const tagMember& member) {
+  return member.table != tagMember::NO_SEAT ||
+         std::any_of(member.lookonTable, member.lookonTable + MAX_LOOKON_TABLE,
+                     [](WORD table) { return table != tagMember::NO_SEAT; });
 }
 
 void CGameRoom::RemoveMember(DWORD userId) {

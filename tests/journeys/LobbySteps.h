@@ -44,6 +44,10 @@ bool ClickListRow(HallmoorProcess& player, const ProbeWindow& top, long listId, 
 // one of its cells shows.
 std::optional<ProbeRow> RoomUserRow(HallmoorProcess& player, const std::string& nickname);
 bool WaitForRoomUser(HallmoorProcess& player, const std::string& nickname);
+// In the room: types a line into the hall chat's input and sends it.
+bool SayInHall(HallmoorProcess& player, const std::string& text);
+// The room's hall chat view.
+WindowQuery HallMessages();
 // Right-clicks that user's row in the room's user list.
 bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname);
 

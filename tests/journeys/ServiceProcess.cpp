@@ -67,12 +67,14 @@ bool ServiceProcess::GrantMaster(const std::string& account, int order) {
 
 bool ServiceProcess::Start() {
   mkdir(m_folder.c_str(), 0700);
+  std::map<std::string, std::string> environment = BaseEnvironment();
+  if (m_roomSilenceMs > 0) environment["KESTRIMO_ROOM_SILENCE_MS"] = std::to_string(m_roomSilenceMs);
   // A port taken between the look and the service's bind: another block.
   for (int attempt = 0; attempt < 5; ++attempt) {
     m_logonPort = FreePortBlock();
     if (!m_process.Start(ServiceProgram(),
                          {"serve", DataFolder(), std::to_string(m_logonPort), std::to_string(m_logonPort + 1)},
-                         BaseEnvironment(), LogFile())) {
+                         environment, LogFile())) {
       return false;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(START_TIMEOUT_MS);

@@ -818,6 +818,51 @@ TEST_F(GameRoomTest, StakesThatARunningServiceLeftHeldGoBackWhenTheRoomStartsAga
   EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->silver, START_SILVER - 100);
 }
 
+TEST_F(GameRoomTest, SilenceEndsOnlyTheLinksOfUsersWhoSitOrWatchAndSendNoKeepAlive) {
+  constexpr int IDLE_MS = 300;
+  CLoopbackServer quiet([this](CPeerSession& session) { m_pRoom->Serve(session, IDLE_MS); });
+  auto enter = [&quiet](DWORD userId, const std::u16string& password) {
+    auto client = std::make_unique<RoomClient>(quiet.GetPort());
+    client->LogOn(userId, password);
+    EXPECT_NE(client->Next(MDM_GR_LOGON, 102), nullptr);
+    return client;
+  };
+  const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  const DWORD daveId = m_Accounts.SetAccount(u"dave", u"blue-stone", u"戴夫")->userId;
+  // Carol only looks at the lists; Alice sits, Bob watches her, Dave sits
+  // at another table and keeps his link alive.
+  auto carol = enter(carolId, u"red-stone");
+  auto alice = enter(m_dwAlice, u"white-stone");
+  auto bob = enter(m_dwBob, u"black-stone");
+  auto dave = enter(daveId, u"blue-stone");
+  tagUserStatus status{};
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 4, Seat(0, 0)));
+  ASSERT_TRUE(alice->NextStatus(m_dwAlice, status));
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 2, Seat(0, 0)));
+  ASSERT_TRUE(bob->NextStatus(m_dwBob, status));
+  ASSERT_TRUE(dave->Send(MDM_GR_USER, 4, Seat(1, 0)));
+  ASSERT_TRUE(dave->NextStatus(daveId, status));
+  auto keepDaveAlive = [&dave](const std::function<bool()>& done, int turns) {
+    for (int i = 0; i < turns && !done(); ++i) {
+      ASSERT_TRUE(dave->Send(MDM_GR_LOGON, 210));
+      PumpMessagesUntil(done, IDLE_MS / 6);
+    }
+  };
+  keepDaveAlive([&] { return alice->closed && bob->closed; }, 60);
+  EXPECT_TRUE(alice->closed);
+  EXPECT_TRUE(bob->closed);
+  // Several idle times later Carol is still in the room.
+  keepDaveAlive([] { return false; }, 20);
+  EXPECT_FALSE(carol->closed);
+  EXPECT_FALSE(dave->closed);
+  ASSERT_TRUE(carol->Send(MDM_GR_LOGON, 210));
+  EXPECT_NE(carol->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_TRUE(PumpUntil([this]() { return m_Online.load() == 2; }));
+  carol.reset();
+  dave.reset();
+  quiet.Stop();
+}
+
 TEST_F(GameRoomTest, RoomRequestsOfTheWrongSizeCloseOnlyThatLink) {
   const struct {
     WORD main, sub;
