@@ -269,7 +269,11 @@ void CGameRoom::SendRoomTo(CPeerSession& session, const tagMember& member) {
     SendUserEnter(session, *other);
     SendTitles(session, *other);
   }
-  SendUserEnter(session, member);
+  // The user himself by his full record: his client takes his experience,
+  // charm and wealth from the first record of him, which the short one
+  // does not carry.
+  const std::vector<BYTE> own = FullUserRecord(member);
+  session.SendUnit(MDM_GR_USER, SUB_GR_USER_INFO, own.data(), own.size());
   SendTitles(session, member);
 }
 

@@ -193,6 +193,15 @@ bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname) {
   return true;
 }
 
+std::optional<ProbeWindow> OwnUserPanel(HallmoorProcess& player) {
+  const auto main = MainWindow(player);
+  if (!main) return std::nullopt;
+  WindowQuery query;
+  query.parent = main->handle;
+  query.id = IDC_USER_INFO_CTRL;
+  return player.Find(query);
+}
+
 bool ClickOwnPanelButton(HallmoorProcess& player, OwnPanelButton button) {
   return ClickMainButton(player, static_cast<long>(button), IDC_USER_INFO_CTRL, "own-user panel");
 }
