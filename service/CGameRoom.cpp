@@ -18,6 +18,7 @@
 #include "lobby/room/TrumpetRecords.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"
+#include "service/CServiceDatabase.h"
 #include "service/RecordFields.h"
 
 static_assert(std::endian::native == std::endian::little, "records are copied as they lie in memory");
@@ -229,6 +230,10 @@ bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DW
   member->standing = standing;
   member->onlineFrom = RoomClockMs();
   member->gifts = m_Standing.ReadGifts(claimedId, GiftDay());
+  {
+    const auto lock = m_Accounts.Database().Lock();
+    member->lasting = ReadLastingProps(m_Accounts.Database(), claimedId, std::time(nullptr));
+  }
   SendRoomTo(session, *member);
   // The others learn of the newcomer.
   for (const auto& [id, other] : m_Members) {
@@ -751,7 +756,9 @@ void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
   head.dwUserID = member.account.userId;
   head.wFaceID = member.account.faceId;
   head.dwSocietyID = member.account.societyId;
+  head.dwCustomFaceID = member.account.customFaceId;
   head.cbOrders[MASTER_ORDER_AT] = member.standing.masterOrder;
+  head.cbOrders[MEMBER_ORDER_AT] = member.lasting.memberOrder;
   head.wTableID = member.table;
   head.wChairID = member.chair;
   head.cbUserStatus = member.status;
@@ -765,9 +772,8 @@ void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
 
 void CGameRoom::SendUserScore(CPeerSession& to, const tagMember& member) {
   tagUserScoreRecord record{};
-  const tagServiceAccount& account = member.account;
-  record.dwUserID = account.userId;
-  FillScore(record.Score, account);
+  record.dwUserID = member.account.userId;
+  FillScore(record.Score, member.account, member.lasting);
   to.SendUnit(MDM_GR_USER, SUB_GR_USER_SCORE, &record, sizeof record);
 }
 
