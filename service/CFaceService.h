@@ -13,7 +13,7 @@ class CServiceDatabase;
 class CFaceService {
 public:
   // The system faces a user may choose.
-  static constexpr WORD SYSTEM_FACES = 12;
+  static constexpr WORD SYSTEM_FACES = 24;
 
   explicit CFaceService(CServiceDatabase& database) : m_Database(database) {}
   static bool IsFaceRequest(WORD sub);

@@ -18,6 +18,7 @@
 #include "lobby/room/TrumpetRecords.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"
+#include "service/CServiceDatabase.h"
 #include "service/RecordFields.h"
 
 static_assert(std::endian::native == std::endian::little, "records are copied as they lie in memory");
@@ -129,7 +130,20 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
     return;
   }
   bool refused = false;
-  while (session.ReadUnit(unit, idleMs)) {
+  // Silence ends a link only while its user sits at or watches a table, when
+  // his client keeps it alive; an idle user elsewhere stays, and the link of
+  // a peer that vanished ends through the transport's own keep-alive.
+  const int slice = std::max(1, idleMs / SILENCE_SLICES);
+  int silentMs = 0;
+  for (;;) {
+    if (!session.ReadUnit(unit, slice)) {
+      if (!session.TimedOut()) break;
+      std::lock_guard<std::mutex> lock(m_Lock);
+      silentMs = KeepsAlive(*m_Members.at(userId)) ? silentMs + slice : 0;
+      if (silentMs >= idleMs) break;
+      continue;
+    }
+    silentMs = 0;
     std::lock_guard<std::mutex> lock(m_Lock);
     if (!Dispatch(*m_Members.at(userId), unit)) {
       refused = true;
@@ -143,6 +157,12 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
   if (!refused && KeepsSeatOffline(member)) GoOffline(member);
   else RemoveMember(userId);
   session.Close();
+}
+
+bool CGameRoom::KeepsAlive(const tagMember& member) {
+  return member.table != tagMember::NO_SEAT ||
+         std::any_of(member.lookonTable, member.lookonTable + MAX_LOOKON_TABLE,
+                     [](WORD table) { return table != tagMember::NO_SEAT; });
 }
 
 void CGameRoom::RemoveMember(DWORD userId) {
@@ -205,6 +225,10 @@ bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DW
   member->standing = standing;
   member->onlineFrom = RoomClockMs();
   member->gifts = m_Standing.ReadGifts(claimedId, GiftDay());
+  {
+    const auto lock = m_Accounts.Database().Lock();
+    member->lasting = ReadLastingProps(m_Accounts.Database(), claimedId, std::time(nullptr));
+  }
   SendRoomTo(session, *member);
   // The others learn of the newcomer.
   for (const auto& [id, other] : m_Members) {
@@ -245,7 +269,11 @@ void CGameRoom::SendRoomTo(CPeerSession& session, const tagMember& member) {
     SendUserEnter(session, *other);
     SendTitles(session, *other);
   }
-  SendUserEnter(session, member);
+  // The user himself by his full record: his client takes his experience,
+  // charm and wealth from the first record of him, which the short one
+  // does not carry.
+  const std::vector<BYTE> own = FullUserRecord(member);
+  session.SendUnit(MDM_GR_USER, SUB_GR_USER_INFO, own.data(), own.size());
   SendTitles(session, member);
 }
 
@@ -762,7 +790,9 @@ void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
   head.dwUserID = member.account.userId;
   head.wFaceID = member.account.faceId;
   head.dwSocietyID = member.account.societyId;
+  head.dwCustomFaceID = member.account.customFaceId;
   head.cbOrders[MASTER_ORDER_AT] = member.standing.masterOrder;
+  head.cbOrders[MEMBER_ORDER_AT] = member.lasting.memberOrder;
   head.wTableID = member.table;
   head.wChairID = member.chair;
   head.cbUserStatus = member.status;
@@ -776,9 +806,8 @@ void CGameRoom::SendUserEnter(CPeerSession& to, const tagMember& member) {
 
 void CGameRoom::SendUserScore(CPeerSession& to, const tagMember& member) {
   tagUserScoreRecord record{};
-  const tagServiceAccount& account = member.account;
-  record.dwUserID = account.userId;
-  FillScore(record.Score, account);
+  record.dwUserID = member.account.userId;
+  FillScore(record.Score, member.account, member.lasting);
   to.SendUnit(MDM_GR_USER, SUB_GR_USER_SCORE, &record, sizeof record);
 }
 

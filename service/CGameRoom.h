@@ -44,6 +44,8 @@ public:
   static constexpr std::size_t LOOKON_MOST = 3;
   // How long a game waits for a player whose link dropped.
   static constexpr DWORD OFFLINE_WAIT_MS = 300000;
+  // How often a silent link is looked at within its idle time.
+  static constexpr int SILENCE_SLICES = 5;
 
   CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind = RoomKinds::ALL[0]);
   ~CGameRoom();
@@ -80,8 +82,8 @@ public:
     std::lock_guard<std::mutex> lock(m_Lock);
     m_dwPublishMinuteMs = ms;
   }
-  // Serves one connection until it closes, breaks a size rule or stays
-  // idle for idleMs.
+  // Serves one connection until it closes or breaks a size rule, or until
+  // it stays silent for idleMs while its user sits at or watches a table.
   void Serve(CPeerSession& session, int idleMs);
   // Ends every running game as unfinished: nobody wins, no record changes.
   // The service calls it before it stops.
@@ -130,6 +132,9 @@ private:
   // Offline players of a table whose game ended leave the room.
   void RemoveOfflinePlayers(WORD tableId);
   void RemoveMember(DWORD userId);
+  // Whether the member's client sends keep-alives: while he sits at or
+  // watches a table.
+  static bool KeepsAlive(const tagMember& member);
   // The game window's scene of a table: the running game as it stands,
   // or the free table's rule.
   void SendPlayScene(const tagMember& member, WORD tableId);

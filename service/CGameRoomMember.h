@@ -7,25 +7,16 @@
 #include "platform/rosterly/UserRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CRoomStanding.h"
+#include "service/LastingProps.h"
 #include "service/RoomClock.h"
 
-// The master order among the five order bytes of the user records.
+// The master and the member order among the five order bytes of the user
+// records.
 constexpr std::size_t MASTER_ORDER_AT = 2;
+constexpr std::size_t MEMBER_ORDER_AT = 4;
 
 // A user's game level: one per hundred points of experience.
 inline WORD GameLevel(const tagServiceAccount& account) { return WORD(std::min<DWORD>(account.experience / 100, 0xFFFF)); }
-
-// The score fields of a user record (both score layouts name them alike).
-template <class Score>
-void FillScore(Score& score, const tagServiceAccount& account) {
-  score.lRatingScore = account.rating;
-  score.dwExperience = account.experience;
-  score.dwIngot = account.ingots;
-  score.lSilver = account.silver;
-  score.dwWinCount = account.wins;
-  score.dwLostCount = account.losses;
-  score.dwDrawCount = account.draws;
-}
 
 struct CGameRoom::tagMember {
   static constexpr WORD NO_SEAT = 0xFFFF;
@@ -33,6 +24,8 @@ struct CGameRoom::tagMember {
   static constexpr BYTE STATUS_OFFLINE = 6;
 
   tagServiceAccount account;
+  // His membership, charm and gift flags as they stood when he came.
+  tagLastingProps lasting;
   CPeerSession* session = nullptr;
   WORD table = NO_SEAT;
   WORD chair = NO_SEAT;
@@ -65,3 +58,17 @@ struct CGameRoom::tagMember {
   }
   bool Watches(WORD tableId) const { return tableId != NO_SEAT && WatchSlot(tableId) < MAX_LOOKON_TABLE; }
 };
+
+// The score fields of a user record (both score layouts name them alike),
+// with the charm of the user's lasting props.
+template <class Score>
+void FillScore(Score& score, const tagServiceAccount& account, const tagLastingProps& lasting) {
+  score.lRatingScore = account.rating;
+  score.dwExperience = account.experience;
+  score.dwCharm = lasting.charm;
+  score.dwIngot = account.ingots;
+  score.lSilver = account.silver;
+  score.dwWinCount = account.wins;
+  score.dwLostCount = account.losses;
+  score.dwDrawCount = account.draws;
+}

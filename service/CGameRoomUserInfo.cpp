@@ -32,10 +32,12 @@ std::vector<BYTE> CGameRoom::FullUserRecord(const tagMember& member) {
   head.wFaceID = account.faceId;
   // As the short record gives it.
   head.cbFaceByte = account.faceId < 6 ? 1 : 0;
+  head.dwCustomFaceID = account.customFaceId;
   head.cbOrders[MASTER_ORDER_AT] = member.standing.masterOrder;
+  head.cbOrders[MEMBER_ORDER_AT] = member.lasting.memberOrder;
   head.dwSocietyID = account.societyId;
   head.cbSocietyRole = account.societyRole;
-  FillScore(head.Score, account);
+  FillScore(head.Score, account, member.lasting);
   head.wTableID = member.table;
   head.wChairID = member.chair;
   head.cbUserStatus = member.status;

@@ -1,5 +1,6 @@
 #include "service/CLogonService.h"
 
+#include <ctime>
 #include <random>
 
 #include "lobby/shell/LogonRecords.h"
@@ -12,6 +13,8 @@
 #include "lobby/services/StoreRecords.h"
 #include "lobby/shell/UserServiceRecords.h"
 #include "platform/netharbor/CRecordReader.h"
+#include "service/CServiceDatabase.h"
+#include "service/LastingProps.h"
 #include "service/MissionSender.h"
 #include "service/RecordFields.h"
 
@@ -221,8 +224,20 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
   record.dwIngot = entry.ingots;
   record.qwSilver = ULONGLONG(entry.silver);
   record.cbUnread = BYTE(entry.unreadMail < 255 ? entry.unreadMail : 255);
+  tagLastingProps props;
+  {
+    const auto lock = m_Accounts.Database().Lock();
+    props = ReadLastingProps(m_Accounts.Database(), entry.userId, std::time(nullptr));
+  }
+  record.dwLoveLiness = props.charm;
+  record.dwPropertyFlags = props.flags;
   std::vector<BYTE> success;
   AppendRecord(success, record);
+  // A running membership follows as an item.
+  if (props.memberOrder != 0) {
+    AppendRecord(success, tagPacketItemHead{WORD(sizeof(tagMemberInfo)), DTP_MEMBER_INFO});
+    AppendRecord(success, tagMemberInfo{props.memberOrder, props.memberDays});
+  }
   // The signature follows as an item, with its NUL, when there is one.
   if (!entry.signature.empty()) {
     std::u16string signature = entry.signature.substr(0, MAX_UNDER_WRITE_BYTES / sizeof(WCHAR) - 1);

@@ -51,6 +51,14 @@ void CLoopbackServer::AcceptLoop() {
     ++m_LinksByAddress[address];
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A peer that vanished without closing is found by probes its machine
+    // answers while it lives: after a minute of quiet, six unanswered
+    // probes ten seconds apart close the link.
+    const int idleSeconds = 60, probeSeconds = 10, probes = 6;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &probeSeconds, sizeof probeSeconds);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
     ++m_nAccepted;
     tagSessionThread& entry = m_Sessions.emplace_back();
     entry.thread = std::thread([this, fd, address, &entry]() {

@@ -31,6 +31,7 @@ void CPeerSession::Close() {
 
 bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  m_bTimedOut = false;
   for (;;) {
     if (m_nFd < 0 || m_bCut) return false;
     const BYTE* data = nullptr;
@@ -54,7 +55,11 @@ bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
       return false;
     }
     const int wait = MsLeft(deadline);
-    if (wait == 0 || m_bStopping || m_bCut) return false;
+    if (m_bStopping || m_bCut) return false;
+    if (wait == 0) {
+      m_bTimedOut = true;
+      return false;
+    }
     pollfd pfd{m_nFd, POLLIN, 0};
     if (poll(&pfd, 1, wait) <= 0) continue;
     BYTE chunk[4096];

@@ -26,6 +26,8 @@ public:
   // Waits up to timeoutMs for one whole unit; false on time-out, a closed
   // connection, a bad head or too many units (which close the connection).
   bool ReadUnit(tagPeerUnit& unit, int timeoutMs);
+  // Whether the last ReadUnit gave up only because its time ran out.
+  bool TimedOut() const { return m_bTimedOut; }
   bool SendUnit(WORD main, WORD sub, const void* data = nullptr, std::size_t size = 0);
   // Any bytes, as given: malformed units, or a unit in pieces.
   bool SendRaw(const void* data, std::size_t size);
@@ -52,6 +54,7 @@ private:
   CUnitReader m_Reader;
   int m_nUnitsPerSecond = DEFAULT_UNITS_PER_SECOND;
   DWORD m_dwUser = 0;
+  bool m_bTimedOut = false;
   int m_nUnitsThisSecond = 0;
   std::chrono::steady_clock::time_point m_SecondStart{};
 };

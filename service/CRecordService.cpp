@@ -1,9 +1,12 @@
 #include "service/CRecordService.h"
 
+#include <ctime>
+
 #include "lobby/services/ManualRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "service/LastingProps.h"
 #include "service/RecordFields.h"
 #include "service/ServiceTime.h"
 
@@ -103,9 +106,11 @@ bool CRecordService::OnUserRecords(CPeerSession& session, const std::vector<BYTE
     const auto lock = m_Database.Lock();
     CSqlStatement player(m_Database.Handle(), "SELECT user_id FROM accounts WHERE nickname = ?1 ORDER BY user_id LIMIT 1");
     if (player.Bind(1, RECORD_TEXT(request, szNickName)).Step()) rows = RowsOf(player.Integer(0), OTHERS_RECORDS);
-    // Nothing found costs nothing; a lookup is paid before it is shown.
+    // Nothing found costs nothing, nor costs anything a member; a lookup is
+    // paid before it is shown.
+    const bool member = ReadLastingProps(m_Database, request.dwUserID, std::time(nullptr)).memberOrder != 0;
     CSqlStatement pay(m_Database.Handle(), "UPDATE accounts SET silver = silver - ?2 WHERE user_id = ?1 AND silver >= ?2");
-    if (!rows.empty()) {
+    if (!rows.empty() && !member) {
       if (pay.Bind(1, std::int64_t(request.dwUserID)).Bind(2, LOOKUP_SILVER).Run() && m_Database.Changes() == 1)
         charged = LOOKUP_SILVER;
       else

@@ -254,6 +254,14 @@ const char* const kSchemaSteps[] = {
     "  user_id INTEGER NOT NULL,"
     "  amount INTEGER NOT NULL,"
     "  PRIMARY KEY (server_id, table_id, user_id));",
+    // 11: what used props leave behind: a membership until its end (seconds
+    // since the epoch), the charm of flowers and the flags of gift packs.
+    "CREATE TABLE lasting_props ("
+    "  user_id INTEGER PRIMARY KEY,"
+    "  member_order INTEGER NOT NULL DEFAULT 0,"
+    "  member_until INTEGER NOT NULL DEFAULT 0,"
+    "  charm INTEGER NOT NULL DEFAULT 0,"
+    "  flags INTEGER NOT NULL DEFAULT 0);",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 

@@ -6,6 +6,7 @@
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "service/LastingProps.h"
 #include "service/RecordFields.h"
 
 namespace {
@@ -20,14 +21,17 @@ struct tagPropUse {
   BYTE memberOrder;      // membership cards
   WORD memberDaysEach;
   bool clearsRecord;     // wins, losses and draws back to 0
-  bool countsAsValue;    // flowers: the value is the count
+  bool countsAsValue;    // flowers: the value is the count, added to the charm
+  DWORD userFlag;        // gift packs: a lasting flag of the user
 };
 constexpr tagPropUse kUses[] = {
-    {1, 0, 1, 7, false, false},   {2, 0, 1, 30, false, false},  {3, 0, 2, 7, false, false},
-    {4, 0, 2, 30, false, false},  {5, 0, 2, 365, false, false}, {11, 1000, 0, 0, false, false},
-    {12, 3000, 0, 0, false, false}, {13, 8000, 0, 0, false, false}, {14, 20000, 0, 0, false, false},
-    {17, 0, 0, 0, false, true},   {30, 0, 0, 0, false, false},  {40, 0, 0, 0, true, false},
-    {60, 0, 0, 0, false, false},
+    {1, 0, 1, 7, false, false, 0},          {2, 0, 1, 30, false, false, 0},
+    {3, 0, 2, 7, false, false, 0},          {4, 0, 2, 30, false, false, 0},
+    {5, 0, 2, 365, false, false, 0},        {11, 1000, 0, 0, false, false, 0x20000},
+    {12, 3000, 0, 0, false, false, 0x40000}, {13, 8000, 0, 0, false, false, 0x80000},
+    {14, 20000, 0, 0, false, false, 0x100000}, {17, 0, 0, 0, false, true, 0},
+    {30, 0, 0, 0, false, false, 0},         {40, 0, 0, 0, true, false, 0},
+    {60, 0, 0, 0, false, false, 0},
 };
 
 const tagPropUse* UseOf(WORD id) {
@@ -141,8 +145,6 @@ bool CStoreService::OnUse(CPeerSession& session, const std::vector<BYTE>& data) 
   result.wPropertyCount = request.wPropertyCount;
   result.lSilverAdded = use->silverEach * request.wPropertyCount;
   result.dwValue = use->countsAsValue ? request.wPropertyCount : 0;
-  result.cbMemberOrder = use->memberOrder;
-  result.wMemberDays = WORD(use->memberDaysEach * request.wPropertyCount);
   bool used = false;
   {
     const auto lock = m_Database.Lock();
@@ -153,10 +155,20 @@ bool CStoreService::OnUse(CPeerSession& session, const std::vector<BYTE>& data) 
                          use->clearsRecord ? "UPDATE accounts SET silver = silver + ?2, wins = 0, losses = 0, draws = 0"
                                              " WHERE user_id = ?1"
                                            : "UPDATE accounts SET silver = silver + ?2 WHERE user_id = ?1");
+    const std::int64_t now = std::time(nullptr);
+    const tagLastingUse lasting{use->memberOrder, DWORD(use->memberDaysEach) * request.wPropertyCount, result.dwValue,
+                                use->userFlag};
     used = owned.Bind(1, userId).Bind(2, std::int64_t(request.wPropertyID)).Step() &&
            owned.Integer(0) >= request.wPropertyCount &&
            ChangePackage(m_Database, userId, request.wPropertyID, -std::int64_t(request.wPropertyCount)) &&
-           credit.Bind(1, userId).Bind(2, std::int64_t(result.lSilverAdded)).Run() && m_Database.Changes() == 1;
+           credit.Bind(1, userId).Bind(2, std::int64_t(result.lSilverAdded)).Run() && m_Database.Changes() == 1 &&
+           AddLastingProps(m_Database, request.dwUserID, lasting, now);
+    // A membership card answers with the membership as it now stands.
+    if (used && use->memberOrder != 0) {
+      const tagLastingProps props = ReadLastingProps(m_Database, request.dwUserID, now);
+      result.cbMemberOrder = props.memberOrder;
+      result.wMemberDays = props.memberDays;
+    }
     m_Database.Execute(used ? "COMMIT" : "ROLLBACK");
   }
   if (!used) return SendFailure(session);

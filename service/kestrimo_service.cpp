@@ -95,6 +95,16 @@ void DeliverMail(const std::string& mailbox, const std::u16string& email, const 
   std::fflush(stdout);
 }
 
+// How long a room link may stay silent while its user sits at or watches a
+// table (his client's keep-alive comes every 180 s); the environment's
+// KESTRIMO_ROOM_SILENCE_MS shortens it for trials of the guard.
+int RoomSilenceMs() {
+  constexpr int SILENCE_MS = 300000;
+  const char* setting = std::getenv("KESTRIMO_ROOM_SILENCE_MS");
+  const int ms = setting != nullptr ? std::atoi(setting) : 0;
+  return ms > 0 ? ms : SILENCE_MS;
+}
+
 int Serve(const tagServiceCommand& command) {
   CServiceDatabase database;
   if (!OpenDatabase(database, command.dataFolder)) return 1;
@@ -145,9 +155,11 @@ int Serve(const tagServiceCommand& command) {
   }
   std::printf("logon server on 127.0.0.1:%u\n", server.GetPort());
   WORD port = command.roomPort;
+  const int roomSilenceMs = RoomSilenceMs();
   for (tagRunningRoom& running : rooms) {
     CGameRoom& room = *running.room;
-    running.server = std::make_unique<CLoopbackServer>([&room](CPeerSession& session) { room.Serve(session, 300000); }, port);
+    running.server =
+        std::make_unique<CLoopbackServer>([&room, roomSilenceMs](CPeerSession& session) { room.Serve(session, roomSilenceMs); }, port);
     if (!running.server->IsListening()) {
       std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", port);
       return 1;

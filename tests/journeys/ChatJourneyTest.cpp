@@ -9,9 +9,7 @@ namespace {
 
 // Room window controls.
 constexpr long IDC_CHAT_INPUT = 1055;
-constexpr long IDC_SEND_CHAT = 1056;
 constexpr long IDC_CHAT_TRUMPET = 1066;
-constexpr long IDC_HALL_MESSAGE = 1300;
 // Whisper window controls.
 constexpr long IDC_WHISPER_INPUT = 1022;
 constexpr long IDC_WHISPER_MESSAGE = 1035;
@@ -51,24 +49,9 @@ protected:
   HallmoorProcess* m_hearer = nullptr;
 };
 
-WindowQuery HallMessages() {
-  WindowQuery query;
-  query.id = IDC_HALL_MESSAGE;
-  return query;
-}
-
 TEST_F(ChatJourney, HallChatWhisperAndTrumpetReachTheOtherPlayer) {
   // Hall chat: typed in the room's input and sent with its button.
-  WindowQuery input;
-  input.className = "Edit";
-  input.id = IDC_CHAT_INPUT;
-  const auto chatInput = m_talker->WaitForWindow(input);
-  ASSERT_TRUE(chatInput);
-  ASSERT_TRUE(m_talker->TypeInto(input, "good evening, hall"));
-  WindowQuery send;
-  send.parent = chatInput->parent;
-  send.id = IDC_SEND_CHAT;
-  ASSERT_TRUE(m_talker->ClickWhenReady(send));
+  ASSERT_TRUE(SayInHall(*m_talker, "good evening, hall"));
   EXPECT_TRUE(WaitForShownText(*m_hearer, HallMessages(), "good evening, hall"));
   EXPECT_TRUE(WaitForShownText(*m_talker, HallMessages(), "good evening, hall"));
 
@@ -94,6 +77,11 @@ TEST_F(ChatJourney, HallChatWhisperAndTrumpetReachTheOtherPlayer) {
 
   // A small trumpet from the room's trumpet button.
   ASSERT_EQ(TrumpetsOf("talker01"), "5");
+  WindowQuery input;
+  input.className = "Edit";
+  input.id = IDC_CHAT_INPUT;
+  const auto chatInput = m_talker->WaitForWindow(input);
+  ASSERT_TRUE(chatInput);
   WindowQuery trumpetButton;
   trumpetButton.parent = chatInput->parent;
   trumpetButton.id = IDC_CHAT_TRUMPET;

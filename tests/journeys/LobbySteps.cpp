@@ -5,6 +5,10 @@
 namespace {
 
 constexpr long IDC_USER_LIST = 1280;
+// The room's hall chat: input, send button and messages.
+constexpr long IDC_CHAT_INPUT = 1055;
+constexpr long IDC_SEND_CHAT = 1056;
+constexpr long IDC_HALL_MESSAGE = 1300;
 
 constexpr long IDC_USER_INFO_CTRL = 312;
 
@@ -164,11 +168,38 @@ bool WaitForRoomUser(HallmoorProcess& player, const std::string& nickname) {
          StepFailed("\"" + nickname + "\" not in the room's user list");
 }
 
+bool SayInHall(HallmoorProcess& player, const std::string& text) {
+  WindowQuery input;
+  input.className = "Edit";
+  input.id = IDC_CHAT_INPUT;
+  const auto chatInput = player.WaitForWindow(input);
+  if (!chatInput || !player.TypeInto(input, text)) return StepFailed("no hall chat input");
+  WindowQuery send;
+  send.parent = chatInput->parent;
+  send.id = IDC_SEND_CHAT;
+  return player.ClickWhenReady(send) || StepFailed("no hall chat send button");
+}
+
+WindowQuery HallMessages() {
+  WindowQuery query;
+  query.id = IDC_HALL_MESSAGE;
+  return query;
+}
+
 bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname) {
   if (!WaitForRoomUser(player, nickname)) return false;
   const ProbeRect place = ParseProbeRect((*RoomUserRow(player, nickname))[1]);
   player.Input().RightClick(place.CentreX(), place.CentreY());
   return true;
+}
+
+std::optional<ProbeWindow> OwnUserPanel(HallmoorProcess& player) {
+  const auto main = MainWindow(player);
+  if (!main) return std::nullopt;
+  WindowQuery query;
+  query.parent = main->handle;
+  query.id = IDC_USER_INFO_CTRL;
+  return player.Find(query);
 }
 
 bool ClickOwnPanelButton(HallmoorProcess& player, OwnPanelButton button) {

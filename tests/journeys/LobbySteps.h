@@ -44,9 +44,15 @@ bool ClickListRow(HallmoorProcess& player, const ProbeWindow& top, long listId, 
 // one of its cells shows.
 std::optional<ProbeRow> RoomUserRow(HallmoorProcess& player, const std::string& nickname);
 bool WaitForRoomUser(HallmoorProcess& player, const std::string& nickname);
+// In the room: types a line into the hall chat's input and sends it.
+bool SayInHall(HallmoorProcess& player, const std::string& text);
+// The room's hall chat view.
+WindowQuery HallMessages();
 // Right-clicks that user's row in the room's user list.
 bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname);
 
+// The own-user panel of the main window, as it stands now.
+std::optional<ProbeWindow> OwnUserPanel(HallmoorProcess& player);
 // The buttons of the own-user panel in the main window.
 enum class OwnPanelButton : long { TreasureBox = 100, Friends = 101, Mail = 102, Settings = 103 };
 bool ClickOwnPanelButton(HallmoorProcess& player, OwnPanelButton button);

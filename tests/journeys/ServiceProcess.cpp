@@ -69,6 +69,8 @@ bool ServiceProcess::GrantMaster(const std::string& account, int order) {
 
 bool ServiceProcess::Start() {
   mkdir(m_folder.c_str(), 0700);
+  std::map<std::string, std::string> environment = BaseEnvironment();
+  if (m_roomSilenceMs > 0) environment["KESTRIMO_ROOM_SILENCE_MS"] = std::to_string(m_roomSilenceMs);
   // A port taken between the look and the service's bind: another block.
   for (int attempt = 0; attempt < 5; ++attempt) {
     m_logonPort = FreePortBlock();

@@ -17,6 +17,9 @@ public:
   bool AddAccount(const std::string& account, const std::string& nickname, const std::string& password);
   // Gives an account a master order (0 takes it away) with every right.
   bool GrantMaster(const std::string& account, int order);
+  // Before Start: how long a room link of a seated or watching user may
+  // stay silent.
+  void SetRoomSilenceMs(int ms) { m_roomSilenceMs = ms; }
   // Starts it and waits until its logon port takes connections.
   bool Start();
   // Ends it as a person would (SIGTERM); its exit status.
@@ -40,4 +43,5 @@ private:
   ChildProcess m_process;
   int m_logonPort = 0;
   unsigned long long m_clockStepMs = 0;
+  int m_roomSilenceMs = 0;
 };

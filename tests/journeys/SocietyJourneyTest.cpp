@@ -45,20 +45,10 @@ protected:
   }
 };
 
-// The main window's own-user panel.
-constexpr long IDC_USER_INFO_CTRL = 312;
-
 // Text pixels in the society line of the own-user panel, as the screen
 // shows it now (-1 without the panel).
 int SocietyLinePixels(HallmoorProcess& player) {
-  WindowQuery main;
-  main.className = "Hallmoor";
-  const auto frame = player.Find(main);
-  if (!frame) return -1;
-  WindowQuery query;
-  query.parent = frame->handle;
-  query.id = IDC_USER_INFO_CTRL;
-  const auto panel = player.Find(query);
+  const auto panel = OwnUserPanel(player);
   if (!panel) return -1;
   // The name's place beside "社 团：", in panel coordinates.
   const int left = panel->rect.left + 130, right = panel->rect.right - 15;

@@ -102,6 +102,11 @@ CMD_C_PlaceStone Stone(BYTE x, BYTE y, BYTE kind, BYTE number) { return CMD_C_Pl
 }  // namespace
 
 TEST_F(GameRoomTest, LogonSendsRightsConfigurationRuleTablesAndUsersInOrder) {
+  {
+    const auto lock = m_Accounts.Database().Lock();
+    CSqlStatement earn(m_Accounts.Database().Handle(), "UPDATE accounts SET experience = 250 WHERE user_id = ?1");
+    ASSERT_TRUE(earn.Bind(1, std::int64_t(m_dwAlice)).Run());
+  }
   RoomClient client(m_pServer->GetPort());
   client.LogOn(m_dwAlice, u"white-stone");
   ASSERT_NE(client.Next(MDM_GR_LOGON, 102), nullptr);
@@ -109,7 +114,7 @@ TEST_F(GameRoomTest, LogonSendsRightsConfigurationRuleTablesAndUsersInOrder) {
     WORD main, sub;
     std::size_t size;
   };
-  const Expected order[] = {{1, 100, 8}, {2, 101, 10}, {4, 150, 114}, {4, 101, 16u * CGameRoom::TABLE_COUNT}, {3, 100, 46 + 4 + 6}, {3, 103, sizeof(tagUserScoreRecord)}, {1, 102, 4}};
+  const Expected order[] = {{1, 100, 8}, {2, 101, 10}, {4, 150, 114}, {4, 101, 16u * CGameRoom::TABLE_COUNT}, {3, 101, sizeof(tagUserInfoHead) + 4 + 6}, {1, 102, 4}};
   ASSERT_EQ(client.units.size(), std::size(order));
   for (std::size_t i = 0; i < std::size(order); ++i) {
     EXPECT_EQ(+client.units[i].main, order[i].main) << i;
@@ -120,12 +125,14 @@ TEST_F(GameRoomTest, LogonSendsRightsConfigurationRuleTablesAndUsersInOrder) {
   std::memcpy(&config, client.units[1].data.data(), sizeof config);
   EXPECT_EQ(+config.wTableCount, CGameRoom::TABLE_COUNT);
   EXPECT_EQ(+config.wChairCount, 2);
-  tagUserEnterHead self{};
+  // The user's own record is the full one, with his experience.
+  tagUserInfoHead self{};
   std::memcpy(&self, client.units[4].data.data(), sizeof self);
   EXPECT_EQ(+self.dwUserID, m_dwAlice);
   EXPECT_EQ(+self.cbUserStatus, US_FREE);
   EXPECT_EQ(+self.wTableID, INVALID_ID);
-  EXPECT_EQ(TextAfter(client.units[4], 50), u"爱丽丝");
+  EXPECT_EQ(+self.Score.dwExperience, 250u);
+  EXPECT_EQ(TextAfter(client.units[4], sizeof self + 4), u"爱丽丝");
   EXPECT_EQ(m_Online.load(), 1u);
   // Keep-alive answered.
   ASSERT_TRUE(client.Send(MDM_GR_LOGON, 210));
@@ -820,6 +827,51 @@ TEST_F(GameRoomTest, StakesThatARunningServiceLeftHeldGoBackWhenTheRoomStartsAga
   EXPECT_EQ(m_Accounts.FindByUserId(m_dwAlice)->silver, START_SILVER - 100);
 }
 
+TEST_F(GameRoomTest, SilenceEndsOnlyTheLinksOfUsersWhoSitOrWatchAndSendNoKeepAlive) {
+  constexpr int IDLE_MS = 300;
+  CLoopbackServer quiet([this](CPeerSession& session) { m_pRoom->Serve(session, IDLE_MS); });
+  auto enter = [&quiet](DWORD userId, const std::u16string& password) {
+    auto client = std::make_unique<RoomClient>(quiet.GetPort());
+    client->LogOn(userId, password);
+    EXPECT_NE(client->Next(MDM_GR_LOGON, 102), nullptr);
+    return client;
+  };
+  const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  const DWORD daveId = m_Accounts.SetAccount(u"dave", u"blue-stone", u"戴夫")->userId;
+  // Carol only looks at the lists; Alice sits, Bob watches her, Dave sits
+  // at another table and keeps his link alive.
+  auto carol = enter(carolId, u"red-stone");
+  auto alice = enter(m_dwAlice, u"white-stone");
+  auto bob = enter(m_dwBob, u"black-stone");
+  auto dave = enter(daveId, u"blue-stone");
+  tagUserStatus status{};
+  ASSERT_TRUE(alice->Send(MDM_GR_USER, 4, Seat(0, 0)));
+  ASSERT_TRUE(alice->NextStatus(m_dwAlice, status));
+  ASSERT_TRUE(bob->Send(MDM_GR_USER, 2, Seat(0, 0)));
+  ASSERT_TRUE(bob->NextStatus(m_dwBob, status));
+  ASSERT_TRUE(dave->Send(MDM_GR_USER, 4, Seat(1, 0)));
+  ASSERT_TRUE(dave->NextStatus(daveId, status));
+  auto keepDaveAlive = [&dave](const std::function<bool()>& done, int turns) {
+    for (int i = 0; i < turns && !done(); ++i) {
+      ASSERT_TRUE(dave->Send(MDM_GR_LOGON, 210));
+      PumpMessagesUntil(done, IDLE_MS / 6);
+    }
+  };
+  keepDaveAlive([&] { return alice->closed && bob->closed; }, 60);
+  EXPECT_TRUE(alice->closed);
+  EXPECT_TRUE(bob->closed);
+  // Several idle times later Carol is still in the room.
+  keepDaveAlive([] { return false; }, 20);
+  EXPECT_FALSE(carol->closed);
+  EXPECT_FALSE(dave->closed);
+  ASSERT_TRUE(carol->Send(MDM_GR_LOGON, 210));
+  EXPECT_NE(carol->Next(MDM_GR_LOGON, 210), nullptr);
+  EXPECT_TRUE(PumpUntil([this]() { return m_Online.load() == 2; }));
+  carol.reset();
+  dave.reset();
+  quiet.Stop();
+}
+
 TEST_F(GameRoomTest, RoomRequestsOfTheWrongSizeCloseOnlyThatLink) {
   const struct {
     WORD main, sub;
@@ -988,7 +1040,8 @@ TEST_F(GameRoomTest, UsersSetTheirFlagsAndAskForEachOthersRecords) {
   EXPECT_EQ(TextAfter(*info, sizeof head + 4), u"爱丽丝");
   ASSERT_TRUE(bob->Send(MDM_GR_LOGON, 210));
   ASSERT_NE(bob->Next(MDM_GR_LOGON, 210), nullptr);
-  EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_USER_INFO), 1u);
+  // His own at logon, and Alice's.
+  EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_USER_INFO), 2u);
   EXPECT_EQ(bob->Count(MDM_GR_USER, SUB_GR_USER_FLAGS), 1u);
 
   // A newcomer learns the flags with the user.

@@ -221,14 +221,11 @@ TEST_F(RoomServicesTest, ADroppedPlayerIsShownOfflineAndGetsHisGameBack) {
   // after the finish his window gets the game's scene and its moves.
   auto back = std::make_unique<RoomClient>(m_pServer->GetPort());
   back->LogOn(m_dwBob, u"black-stone");
-  tagUserEnterHead self{};
-  bool placed = false;
-  while (!placed) {
-    const Received* enter = back->Next(MDM_GR_USER, SUB_GR_USER_COME);
-    ASSERT_NE(enter, nullptr);
-    std::memcpy(&self, enter->data.data(), sizeof self);
-    placed = self.dwUserID == m_dwBob;
-  }
+  tagUserInfoHead self{};
+  const Received* own = back->Next(MDM_GR_USER, SUB_GR_USER_INFO);
+  ASSERT_NE(own, nullptr);
+  std::memcpy(&self, own->data.data(), sizeof self);
+  EXPECT_EQ(+self.dwUserID, m_dwBob);
   EXPECT_EQ(+self.wTableID, 0);
   EXPECT_EQ(+self.wChairID, 1);
   EXPECT_EQ(+self.cbUserStatus, US_PLAYING);

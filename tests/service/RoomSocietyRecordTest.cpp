@@ -202,15 +202,15 @@ TEST_F(RoomSocietyRecordTest, ANewcomerLearnsEachUsersSocietyNameAndRole) {
   logon.dwUserID = looker;
   SET_RECORD_TEXT(logon, szPassword, CMD5::PasswordDigest(u"pw-looker"));
   ASSERT_TRUE(lookerLink->SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, Bytes(logon)));
-  // The chief's short record comes before the looker's own.
+  // The chief's short record comes before the looker's own full one.
   ASSERT_TRUE(lookerLink->WaitUnit(MDM_GR_USER, SUB_GR_USER_COME));
   const tagUserEnterHead chiefHead = Record<tagUserEnterHead>(lookerLink->last);
   EXPECT_EQ(+chiefHead.dwUserID, chief);
   EXPECT_EQ(+chiefHead.dwSocietyID, FIRST);
   EXPECT_EQ(ItemText(lookerLink->last, sizeof chiefHead, DTP_USER_NICKNAME), u"社长");
   EXPECT_EQ(ItemText(lookerLink->last, sizeof chiefHead, DTP_USER_SECOND_TEXT), u"甲社");
-  ASSERT_TRUE(lookerLink->WaitUnit(MDM_GR_USER, SUB_GR_USER_COME));
-  const tagUserEnterHead ownHead = Record<tagUserEnterHead>(lookerLink->last);
+  ASSERT_TRUE(lookerLink->WaitUnit(MDM_GR_USER, SUB_GR_USER_INFO));
+  const tagUserInfoHead ownHead = Record<tagUserInfoHead>(lookerLink->last);
   EXPECT_EQ(+ownHead.dwUserID, looker);
   EXPECT_EQ(+ownHead.dwSocietyID, 0u);
   EXPECT_EQ(ItemText(lookerLink->last, sizeof ownHead, DTP_USER_SECOND_TEXT), u"");

@@ -1,7 +1,8 @@
 // The client's user services against the service: the password page
 // changes the stored password only for the right old one, the profile page
 // reads the security e-mail the service keeps, and the face download queue
-// gets the custom face a user uploaded (or hears that there is none).
+// gets the custom face a user uploaded (or hears that there is none); every
+// system face the face window offers is one the service takes.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"
+#include "platform/facelore/CFaceItemSelectWnd.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/service/LobbyServiceFixture.h"
@@ -139,6 +141,28 @@ TEST_F(UserServiceDialogTest, TheDownloadQueueGetsUploadedFacesAndHearsOfMissing
   ASSERT_EQ(faces.users, std::vector<DWORD>{artist});
   EXPECT_EQ(faces.customIds[0], DWORD(Count("SELECT custom_face_id FROM accounts WHERE user_id = ?1", artist)));
   EXPECT_EQ(faces.firstPixels[0], 0xFF336699u);
+}
+
+TEST_F(UserServiceDialogTest, EverySystemFaceTheFaceWindowOffersIsTaken) {
+  // The face window offers the picker's full set.
+  CFaceItemSelectWnd picker;
+  picker.SetAllowItemFull(true);
+  const WORD offered = picker.GetItemCount();
+  ASSERT_GT(offered, CFaceItemSelectWnd::BASIC_FACE_COUNT);
+  RawClient link(server.GetPort());
+  ASSERT_FALSE(LogOnLink(link, u"player01", u"pw-player01").empty());
+  for (WORD face = 0; face < offered; ++face) {
+    const tagSystemFaceRequest request{face, own};
+    std::vector<BYTE> bytes(sizeof request);
+    std::memcpy(bytes.data(), &request, sizeof request);
+    ASSERT_TRUE(link.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_SYSTEM_FACE_INFO, bytes));
+    ASSERT_TRUE(link.WaitUnit(MDM_GP_USER_SERVICE, SUB_GP_USER_FACE_INFO)) << face;
+    tagUserFaceInfo reply{};
+    ASSERT_EQ(link.last.size(), sizeof reply);
+    std::memcpy(&reply, link.last.data(), sizeof reply);
+    EXPECT_EQ(+reply.wFaceID, face);
+    EXPECT_EQ(Count("SELECT face_id FROM accounts WHERE user_id = ?1", own), face);
+  }
 }
 
 }  // namespace
