@@ -4,10 +4,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/win32/Clock.h"
 
@@ -36,6 +38,7 @@ CLoopbackServer::CLoopbackServer(Script script, WORD port, int linkCap)
     return;
   }
   m_wPort = ntohs(address.sin_port);
+  m_nStopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   m_Acceptor = std::thread([this]() { AcceptLoop(); });
 }
 
@@ -100,6 +103,7 @@ void CLoopbackServer::AcceptLoop() {
       std::string ending;
       {
         CPeerSession session(fd, m_bStopping, acceptedAt);
+        session.SetStopWake(m_nStopFd);
         m_Script(session);
         session.Close();
         ending = session.DescribeEnd();
@@ -130,6 +134,10 @@ void CLoopbackServer::Reap() {
 
 void CLoopbackServer::Stop() {
   m_bStopping = true;
+  const std::uint64_t one = 1;
+  if (m_nStopFd >= 0) {
+    [[maybe_unused]] const ssize_t written = write(m_nStopFd, &one, sizeof one);
+  }
   if (m_Acceptor.joinable()) m_Acceptor.join();
   std::list<tagSessionThread> sessions;
   {
@@ -137,8 +145,9 @@ void CLoopbackServer::Stop() {
     sessions.splice(sessions.end(), m_Sessions);
   }
   for (auto& session : sessions) session.thread.join();
-  if (m_nListenFd >= 0) {
-    close(m_nListenFd);
-    m_nListenFd = -1;
-  }
+  for (int* fd : {&m_nListenFd, &m_nStopFd})
+    if (*fd >= 0) {
+      close(*fd);
+      *fd = -1;
+    }
 }

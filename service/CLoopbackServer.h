@@ -53,6 +53,8 @@ private:
 
   Script m_Script;
   int m_nListenFd = -1;
+  // Readable once the server stops: every waiting link wakes.
+  int m_nStopFd = -1;
   WORD m_wPort = 0;
   int m_nLinkCap;
   int m_nLinks = 0;

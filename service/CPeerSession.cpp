@@ -1,17 +1,21 @@
 #include "service/CPeerSession.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 
 #include "platform/win32/Clock.h"
 
 namespace {
 
-constexpr int SLICE_MS = 20;
+// The longest wait before the deadlines are looked at again: reads are
+// woken for everything else.
+constexpr int SLICE_MS = 1000;
 
 int MsLeft(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -23,9 +27,35 @@ bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 }  // namespace
 
 CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt)
-    : m_nFd(fd), m_bStopping(stopping), m_qwStartedAt(startedAt.value_or(ClockNowMs())) {}
+    : m_nFd(fd), m_nWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_bStopping(stopping),
+      m_qwStartedAt(startedAt.value_or(ClockNowMs())) {}
 
-CPeerSession::~CPeerSession() { Close(); }
+CPeerSession::~CPeerSession() {
+  Close();
+  if (m_nWakeFd >= 0) close(m_nWakeFd);
+}
+
+void CPeerSession::Wake() {
+  const std::uint64_t one = 1;
+  if (m_nWakeFd >= 0) {
+    [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
+  }
+}
+
+void CPeerSession::Cut() {
+  m_bCut = true;
+  Wake();
+}
+
+bool CPeerSession::WaitForPeer(int waitMs) {
+  pollfd fds[3] = {{m_nFd, short(POLLIN | (HasOutput() ? POLLOUT : 0)), 0}, {m_nWakeFd, POLLIN, 0}, {m_nStopFd, POLLIN, 0}};
+  if (poll(fds, 3, waitMs) <= 0) return false;
+  if ((fds[1].revents & POLLIN) != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = read(m_nWakeFd, &count, sizeof count);
+  }
+  return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
 
 void CPeerSession::EndFor(End why) {
   End open = End::None;
@@ -73,8 +103,8 @@ bool CPeerSession::HasOutput() {
 void CPeerSession::Close() {
   // The peer gets what waits for it, while it takes it.
   while (m_nFd >= 0 && !m_bStopping && HasOutput() && Flush() && HasOutput()) {
-    pollfd pfd{m_nFd, POLLOUT, 0};
-    poll(&pfd, 1, SLICE_MS);
+    pollfd fds[2] = {{m_nFd, POLLOUT, 0}, {m_nStopFd, POLLIN, 0}};
+    poll(fds, 2, SLICE_MS);
   }
   std::lock_guard<std::mutex> lock(m_OutLock);
   if (m_nFd < 0) return;
@@ -155,8 +185,7 @@ bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
       return false;
     }
     if (m_bStopping) return false;
-    pollfd pfd{m_nFd, short(POLLIN | (HasOutput() ? POLLOUT : 0)), 0};
-    if (poll(&pfd, 1, wait) <= 0 || (pfd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    if (!WaitForPeer(wait)) continue;
     BYTE chunk[4096];
     const ssize_t got = recv(m_nFd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (got < 0 && (errno == EINTR || WouldBlock())) continue;
@@ -189,6 +218,8 @@ bool CPeerSession::SendRaw(const void* data, std::size_t size) {
     }
     if (size == 0) return true;
     m_qwOutMovedAt = ClockNowMs();
+    // The link's own thread now waits for room in the socket too.
+    Wake();
   }
   if (m_Out.size() - m_nOutAt + size > OUTPUT_BOUND) {
     DropLocked(End::OutputOverflow);
@@ -221,8 +252,7 @@ bool CPeerSession::Stall(int timeoutMs) {
   while (m_nFd >= 0 && !m_bStopping) {
     const int wait = MsLeft(deadline);
     if (wait == 0 || !Flush()) return false;
-    pollfd pfd{m_nFd, short(POLLIN | (HasOutput() ? POLLOUT : 0)), 0};
-    if (poll(&pfd, 1, wait) <= 0 || (pfd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    if (!WaitForPeer(wait)) continue;
     // Only a close is looked for; data is left unread.
     BYTE probe = 0;
     const ssize_t got = recv(m_nFd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);

@@ -78,9 +78,12 @@ public:
   void Refuse(const tagUnitHead& head);
   // Closes the link for a reason its script found.
   void CloseFor(End why);
-  // Asks the session's own thread to end it: its read gives up within a
-  // slice. Safe from any thread.
-  void Cut() { m_bCut = true; }
+  // Asks the session's own thread to end it: its read gives up at once.
+  // Safe from any thread.
+  void Cut();
+  // A descriptor that becomes readable when the server stops, so that a
+  // waiting read ends at once.
+  void SetStopWake(int fd) { m_nStopFd = fd; }
   bool IsOpen() const { return m_nFd >= 0; }
   void SetUnitsPerSecond(int limit) { m_nUnitsPerSecond = limit; }
   // From now on, the link ends unless a user is set within LOGON_DEADLINE_MS
@@ -100,6 +103,11 @@ private:
   bool FlushLocked();
   bool Flush();
   bool HasOutput();
+  // Wakes the own thread's wait: a cut, or output queued from elsewhere.
+  void Wake();
+  // Waits up to waitMs for the peer's bytes, room for queued output, a
+  // wake or a stop; true when bytes (or a close) came.
+  bool WaitForPeer(int waitMs);
   // Ends the link from any thread: the own thread's read notices at once.
   void DropLocked(End why);
   // Notes the first reason only.
@@ -108,6 +116,8 @@ private:
   bool DeadlinesKept();
 
   int m_nFd;
+  int m_nWakeFd;
+  int m_nStopFd = -1;
   const std::atomic<bool>& m_bStopping;
   std::atomic<bool> m_bCut{false};
   CUnitReader m_Reader;
