@@ -122,13 +122,19 @@ tagGameRuleInfo CGameRoom::DefaultRule() const {
 }
 
 void CGameRoom::Serve(CPeerSession& session, int idleMs) {
+  session.RequireLogon();
   tagPeerUnit unit;
   DWORD userId = 0;
-  if (!session.ReadUnit(unit, idleMs) || unit.head.wMainCmdID != MDM_GR_LOGON ||
-      unit.head.wSubCmdID != SUB_GR_LOGON_USERID || !OnLogon(session, unit.data, userId)) {
+  if (!session.ReadUnit(unit, idleMs)) {
     session.Close();
     return;
   }
+  if (unit.head.wMainCmdID != MDM_GR_LOGON || unit.head.wSubCmdID != SUB_GR_LOGON_USERID ||
+      !OnLogon(session, unit.data, userId)) {
+    session.Refuse(unit.head);
+    return;
+  }
+  session.SetUser(userId);
   bool refused = false;
   // Silence ends a link only while its user sits at or watches a table, when
   // his client keeps it alive; an idle user elsewhere stays, and the link of
@@ -150,13 +156,17 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
       break;
     }
   }
-  std::lock_guard<std::mutex> lock(m_Lock);
-  tagMember& member = *m_Members.at(userId);
-  // A link that broke off during a game leaves the player at his table; a
-  // link closed for a bad record does not.
-  if (!refused && KeepsSeatOffline(member)) GoOffline(member);
-  else RemoveMember(userId);
-  session.Close();
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    tagMember& member = *m_Members.at(userId);
+    // A link that broke off during a game leaves the player at his table; a
+    // link closed for a bad record does not.
+    if (!refused && KeepsSeatOffline(member)) GoOffline(member);
+    else RemoveMember(userId);
+  }
+  // What is left for the link goes out without the room's lock.
+  if (refused) session.Refuse(unit.head);
+  else session.Close();
 }
 
 bool CGameRoom::KeepsAlive(const tagMember& member) {

@@ -6,8 +6,9 @@
 // rules engine checks stone by stone, and the game journal keeps. A player
 // whose link drops during a game stays at his table, offline, until he
 // logs on again or his time to return runs out. Every connection is served
-// on a thread of its own; the room's state and every send are guarded by
-// one lock.
+// on a thread of its own; the room's state is guarded by one lock, under
+// which sends only queue, so a member who stops reading never holds up the
+// room.
 
 #include <atomic>
 #include <condition_variable>

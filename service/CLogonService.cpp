@@ -73,7 +73,10 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     const BYTE status = 1;
     session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SERVER_STATUS, &status, 1);
   }
+  // A link that is not a user's within the deadline has no business here.
+  session.RequireLogon();
   tagPeerUnit unit;
+  bool refused = false;
   while (session.ReadUnit(unit, idleMs)) {
     const WORD main = unit.head.wMainCmdID, sub = unit.head.wSubCmdID;
     bool good = true;
@@ -98,18 +101,43 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     else if (main == MDM_GP_MATCH) good = m_Matches.Handle(session, sub, unit.data);
     // A request of the wrong size, or for another user, ends the link;
     // unknown ones are ignored.
-    if (!good) break;
+    if (!good) {
+      refused = true;
+      break;
+    }
   }
-  session.Close();
+  const DWORD userId = session.User();
+  if (userId != 0 && session.GetEnd() != CPeerSession::End::AccountLinks) ReleaseUserLink(userId);
+  if (refused) session.Refuse(unit.head);
+  else session.Close();
+}
+
+bool CLogonService::BindUser(CPeerSession& session, DWORD userId) const {
+  if (session.User() == userId) return true;
+  std::lock_guard<std::mutex> lock(m_LinkLock);
+  int& held = m_LinksByUser[userId];
+  if (held >= LINKS_PER_USER) {
+    session.SetUser(userId);
+    session.CloseFor(CPeerSession::End::AccountLinks);
+    return false;
+  }
+  ++held;
+  if (const DWORD previous = session.User(); previous != 0 && --m_LinksByUser[previous] == 0) m_LinksByUser.erase(previous);
+  session.SetUser(userId);
+  return true;
+}
+
+void CLogonService::ReleaseUserLink(DWORD userId) const {
+  std::lock_guard<std::mutex> lock(m_LinkLock);
+  const auto found = m_LinksByUser.find(userId);
+  if (found != m_LinksByUser.end() && --found->second <= 0) m_LinksByUser.erase(found);
 }
 
 bool CLogonService::OnSessionTicket(CPeerSession& session, const std::vector<BYTE>& data) const {
   MissionTicket ticket{};
   if (!ReadExact(data, ticket)) return false;
   const auto user = m_Tickets.UserOf(ticket);
-  if (!user) return false;
-  session.SetUser(*user);
-  return true;
+  return user && BindUser(session, *user);
 }
 
 bool CLogonService::IsOwnRequest(const CPeerSession& session, const tagPeerUnit& unit) {
@@ -246,7 +274,7 @@ bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAcco
     AppendText(success, signature);
   }
   // The ticket first: the client may start other missions on the success.
-  session.SetUser(entry.userId);
+  if (!BindUser(session, entry.userId)) return false;
   m_Tickets.HandOut(session, entry.userId);
   session.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_SUCCESS, success.data(), success.size());
   SendGameList(session);

@@ -36,6 +36,8 @@ class CLogonService {
 public:
   static constexpr WORD KIND_ID = 1;
   static constexpr WORD TYPE_ID = 1;
+  // Links one user may hold at once: far more than a client opens.
+  static constexpr int LINKS_PER_USER = 32;
 
   CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
   // Publishes one more room, after the first, with its own online count.
@@ -61,6 +63,10 @@ public:
 private:
   // A later link of a logged-on client: the ticket names its user.
   bool OnSessionTicket(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // Makes the link the user's; false, with the link closed, when he holds
+  // LINKS_PER_USER links already.
+  bool BindUser(CPeerSession& session, DWORD userId) const;
+  void ReleaseUserLink(DWORD userId) const;
   // A lobby service's request is served only for the user of the link.
   static bool IsOwnRequest(const CPeerSession& session, const tagPeerUnit& unit);
   bool OnVersionCheck(CPeerSession& session, const std::vector<BYTE>& data) const;
@@ -102,4 +108,6 @@ private:
   // The codes mailed and not used yet, by account.
   mutable std::mutex m_CodeLock;
   mutable std::map<std::u16string, DWORD> m_MailedCodes;
+  mutable std::mutex m_LinkLock;
+  mutable std::map<DWORD, int> m_LinksByUser;
 };

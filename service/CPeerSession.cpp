@@ -1,39 +1,156 @@
 #include "service/CPeerSession.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
+
+#include "platform/win32/Clock.h"
 
 namespace {
 
-constexpr int SLICE_MS = 20;
+// The longest wait before the deadlines are looked at again: reads are
+// woken for everything else.
+constexpr int SLICE_MS = 1000;
 
 int MsLeft(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return left.count() <= 0 ? 0 : static_cast<int>(left.count() < SLICE_MS ? left.count() : SLICE_MS);
 }
 
+bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
 }  // namespace
 
-CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping) : m_nFd(fd), m_bStopping(stopping) {}
+CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt)
+    : m_nFd(fd), m_nWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_bStopping(stopping),
+      m_qwStartedAt(startedAt.value_or(ClockNowMs())) {}
 
-CPeerSession::~CPeerSession() { Close(); }
+CPeerSession::~CPeerSession() {
+  Close();
+  if (m_nWakeFd >= 0) close(m_nWakeFd);
+}
 
-void CPeerSession::Close() {
-  if (m_nFd >= 0) {
-    close(m_nFd);
-    m_nFd = -1;
+void CPeerSession::Wake() {
+  const std::uint64_t one = 1;
+  if (m_nWakeFd >= 0) {
+    [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
   }
 }
 
+void CPeerSession::Cut() {
+  m_bCut = true;
+  Wake();
+}
+
+bool CPeerSession::WaitForPeer(int waitMs) {
+  pollfd fds[3] = {{m_nFd, short(POLLIN | (HasOutput() ? POLLOUT : 0)), 0}, {m_nWakeFd, POLLIN, 0}, {m_nStopFd, POLLIN, 0}};
+  if (poll(fds, 3, waitMs) <= 0) return false;
+  if ((fds[1].revents & POLLIN) != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = read(m_nWakeFd, &count, sizeof count);
+  }
+  return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+void CPeerSession::EndFor(End why) {
+  End open = End::None;
+  m_End.compare_exchange_strong(open, why);
+}
+
+void CPeerSession::DropLocked(End why) {
+  EndFor(why);
+  m_bDropped = true;
+  if (m_nFd >= 0) shutdown(m_nFd, SHUT_RDWR);
+}
+
+bool CPeerSession::FlushLocked() {
+  if (m_bDropped) return false;
+  while (m_nOutAt < m_Out.size()) {
+    const ssize_t n = send(m_nFd, m_Out.data() + m_nOutAt, m_Out.size() - m_nOutAt, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && WouldBlock()) {
+      if (ClockNowMs() - m_qwOutMovedAt < OUTPUT_STALL_MS) return true;
+      DropLocked(End::OutputStalled);
+      return false;
+    }
+    if (n <= 0) {
+      DropLocked(End::PeerClosed);
+      return false;
+    }
+    m_nOutAt += std::size_t(n);
+    m_qwOutMovedAt = ClockNowMs();
+  }
+  m_Out.clear();
+  m_nOutAt = 0;
+  return true;
+}
+
+bool CPeerSession::Flush() {
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  return m_nFd >= 0 && FlushLocked();
+}
+
+bool CPeerSession::HasOutput() {
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  return m_nOutAt < m_Out.size();
+}
+
+void CPeerSession::Close() {
+  // The peer gets what waits for it, while it takes it.
+  while (m_nFd >= 0 && !m_bStopping && HasOutput() && Flush() && HasOutput()) {
+    pollfd fds[2] = {{m_nFd, POLLOUT, 0}, {m_nStopFd, POLLIN, 0}};
+    poll(fds, 2, SLICE_MS);
+  }
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  if (m_nFd < 0) return;
+  EndFor(m_bStopping ? End::Stopped : m_bLastReadTimedOut ? End::Idle : End::Finished);
+  close(m_nFd);
+  m_nFd = -1;
+  m_Out.clear();
+  m_nOutAt = 0;
+}
+
+void CPeerSession::Refuse(const tagUnitHead& head) {
+  m_RefusedHead = head;
+  CloseFor(End::Refused);
+}
+
+void CPeerSession::CloseFor(End why) {
+  EndFor(why);
+  Close();
+}
+
+bool CPeerSession::DeadlinesKept() {
+  const ULONGLONG now = ClockNowMs();
+  if (m_qwUnitSince != 0 && now - m_qwUnitSince >= UNIT_DEADLINE_MS) {
+    EndFor(End::SlowUnit);
+    return false;
+  }
+  if (m_bLogonRequired && m_dwUser == 0 && now - m_qwStartedAt >= LOGON_DEADLINE_MS) {
+    EndFor(End::NoLogon);
+    return false;
+  }
+  return true;
+}
+
 bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
+  m_bLastReadTimedOut = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  m_bTimedOut = false;
   for (;;) {
-    if (m_nFd < 0 || m_bCut) return false;
+    if (m_nFd < 0) return false;
+    if (m_bCut) {
+      EndFor(End::Cut);
+      return false;
+    }
+    if (!Flush()) {
+      Close();
+      return false;
+    }
     const BYTE* data = nullptr;
     WORD size = 0;
     const CUnitReader::Result result = m_Reader.Next(unit.head, data, size);
@@ -44,45 +161,75 @@ bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
         m_nUnitsThisSecond = 0;
       }
       if (++m_nUnitsThisSecond > m_nUnitsPerSecond) {
+        EndFor(End::Flood);
         Close();
         return false;
       }
       unit.data.assign(data, data + size);
+      // Bytes behind it begin the next unit.
+      m_qwUnitSince = m_Reader.GetPendingSize() != 0 ? ClockNowMs() : 0;
       return true;
     }
     if (result == CUnitReader::Result::Broken) {
+      EndFor(End::BadHead);
+      Close();
+      return false;
+    }
+    if (!DeadlinesKept()) {
       Close();
       return false;
     }
     const int wait = MsLeft(deadline);
-    if (m_bStopping || m_bCut) return false;
     if (wait == 0) {
-      m_bTimedOut = true;
+      m_bLastReadTimedOut = true;
       return false;
     }
-    pollfd pfd{m_nFd, POLLIN, 0};
-    if (poll(&pfd, 1, wait) <= 0) continue;
+    if (m_bStopping) return false;
+    if (!WaitForPeer(wait)) continue;
     BYTE chunk[4096];
-    const ssize_t got = recv(m_nFd, chunk, sizeof chunk, 0);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = recv(m_nFd, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (got < 0 && (errno == EINTR || WouldBlock())) continue;
     if (got <= 0) {
+      EndFor(End::PeerClosed);
       Close();
       return false;
     }
+    if (m_Reader.GetPendingSize() == 0) m_qwUnitSince = ClockNowMs();
     m_Reader.Append(chunk, static_cast<std::size_t>(got));
   }
 }
 
 bool CPeerSession::SendRaw(const void* data, std::size_t size) {
   const BYTE* at = static_cast<const BYTE*>(data);
-  while (size > 0) {
-    if (m_nFd < 0) return false;
-    const ssize_t n = send(m_nFd, at, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += n;
-    size -= static_cast<std::size_t>(n);
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  if (m_nFd < 0 || m_bDropped) return false;
+  if (m_nOutAt == m_Out.size()) {
+    // Nothing waits: straight to the socket, as far as it takes it.
+    while (size > 0) {
+      const ssize_t n = send(m_nFd, at, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && WouldBlock()) break;
+      if (n <= 0) {
+        DropLocked(End::PeerClosed);
+        return false;
+      }
+      at += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    if (size == 0) return true;
+    m_qwOutMovedAt = ClockNowMs();
+    // The link's own thread now waits for room in the socket too.
+    Wake();
   }
+  if (m_Out.size() - m_nOutAt + size > OUTPUT_BOUND) {
+    DropLocked(End::OutputOverflow);
+    return false;
+  }
+  if (m_nOutAt > m_Out.size() / 2) {
+    m_Out.erase(m_Out.begin(), m_Out.begin() + long(m_nOutAt));
+    m_nOutAt = 0;
+  }
+  m_Out.insert(m_Out.end(), at, at + size);
   return true;
 }
 
@@ -104,16 +251,33 @@ bool CPeerSession::Stall(int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (m_nFd >= 0 && !m_bStopping) {
     const int wait = MsLeft(deadline);
-    if (wait == 0) return false;
-    pollfd pfd{m_nFd, POLLIN, 0};
-    if (poll(&pfd, 1, wait) <= 0) continue;
+    if (wait == 0 || !Flush()) return false;
+    if (!WaitForPeer(wait)) continue;
     // Only a close is looked for; data is left unread.
     BYTE probe = 0;
     const ssize_t got = recv(m_nFd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+      EndFor(End::PeerClosed);
       Close();
       return true;
     }
   }
   return false;
+}
+
+std::string CPeerSession::DescribeEnd() const {
+  switch (m_End.load()) {
+    case End::Idle: return "idle";
+    case End::Cut: return "cut off by the service";
+    case End::BadHead: return "a bad unit head";
+    case End::Flood: return "more than " + std::to_string(m_nUnitsPerSecond) + " units in a second";
+    case End::SlowUnit: return "a unit took more than " + std::to_string(UNIT_DEADLINE_MS / 1000) + " s";
+    case End::NoLogon: return "no logon within " + std::to_string(LOGON_DEADLINE_MS / 1000) + " s";
+    case End::OutputOverflow: return "more than " + std::to_string(OUTPUT_BOUND / 1024) + " KiB of output not taken";
+    case End::OutputStalled: return "output not taken for " + std::to_string(OUTPUT_STALL_MS / 1000) + " s";
+    case End::Refused:
+      return "record (" + std::to_string(m_RefusedHead.wMainCmdID) + "," + std::to_string(m_RefusedHead.wSubCmdID) + ") refused";
+    case End::AccountLinks: return "user " + std::to_string(m_dwUser) + " holds too many links";
+    default: return {};
+  }
 }

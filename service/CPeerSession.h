@@ -1,10 +1,18 @@
 #pragma once
 // One accepted client connection, driven by a script on a thread of its
-// own with blocking, time-bounded calls. A client that sends more units in
-// a second than the limit allows is cut off.
+// own with time-bounded reads. Sends never wait: what the socket does not
+// take at once waits in the link's own output queue, which the link's
+// thread passes on as the peer reads. A peer that does not take its output
+// within a bound, that sends more units in a second than the limit allows,
+// or that takes too long over a unit or over logging on, is cut off; the
+// session keeps why it ended.
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/netharbor/CUnitReader.h"
@@ -17,8 +25,36 @@ struct tagPeerUnit {
 class CPeerSession {
 public:
   static constexpr int DEFAULT_UNITS_PER_SECOND = 200;
+  // Output held back beyond what the socket takes; a link past it is dropped.
+  static constexpr std::size_t OUTPUT_BOUND = 256 * 1024;
+  // How long held-back output may wait for the peer to take any of it.
+  static constexpr DWORD OUTPUT_STALL_MS = 15000;
+  // How long one unit may take to arrive once its first byte came.
+  static constexpr DWORD UNIT_DEADLINE_MS = 30000;
+  // How long a link may stay without a user when the script asks for one.
+  static constexpr DWORD LOGON_DEADLINE_MS = 30000;
 
-  CPeerSession(int fd, const std::atomic<bool>& stopping);
+  // Why a session ended; None while it is open.
+  enum class End {
+    None,
+    PeerClosed,
+    Finished,
+    Stopped,
+    Idle,
+    Cut,
+    BadHead,
+    Flood,
+    SlowUnit,
+    NoLogon,
+    OutputOverflow,
+    OutputStalled,
+    Refused,
+    AccountLinks,
+  };
+
+  // A link's deadlines count from startedAt (the process clock), else from
+  // now.
+  CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt = std::nullopt);
   ~CPeerSession();
   CPeerSession(const CPeerSession&) = delete;
   CPeerSession& operator=(const CPeerSession&) = delete;
@@ -27,7 +63,9 @@ public:
   // connection, a bad head or too many units (which close the connection).
   bool ReadUnit(tagPeerUnit& unit, int timeoutMs);
   // Whether the last ReadUnit gave up only because its time ran out.
-  bool TimedOut() const { return m_bTimedOut; }
+  bool TimedOut() const { return m_bLastReadTimedOut; }
+  // Queues a unit; false when the link is closed or was dropped for output
+  // it did not take. Safe from any thread.
   bool SendUnit(WORD main, WORD sub, const void* data = nullptr, std::size_t size = 0);
   // Any bytes, as given: malformed units, or a unit in pieces.
   bool SendRaw(const void* data, std::size_t size);
@@ -36,25 +74,70 @@ public:
   // Holds the connection without reading until the client closes it, the
   // server stops, or timeoutMs passes. True when the client closed it.
   bool Stall(int timeoutMs);
+  // Passes on the queued output (while the peer takes it) and closes.
   void Close();
-  // Asks the session's own thread to end it: its read gives up within a
-  // slice. Safe from any thread.
-  void Cut() { m_bCut = true; }
+  // Closes the link for a record its script refused.
+  void Refuse(const tagUnitHead& head);
+  // Closes the link for a reason its script found.
+  void CloseFor(End why);
+  // Asks the session's own thread to end it: its read gives up at once.
+  // Safe from any thread.
+  void Cut();
+  // A descriptor that becomes readable when the server stops, so that a
+  // waiting read ends at once.
+  void SetStopWake(int fd) { m_nStopFd = fd; }
   bool IsOpen() const { return m_nFd >= 0; }
   void SetUnitsPerSecond(int limit) { m_nUnitsPerSecond = limit; }
+  // From now on, the link ends unless a user is set within LOGON_DEADLINE_MS
+  // of its start.
+  void RequireLogon() { m_bLogonRequired = true; }
   // The user who logged on, or showed his session ticket, on this link;
   // 0 before that.
   void SetUser(DWORD userId) { m_dwUser = userId; }
   DWORD User() const { return m_dwUser; }
+  End GetEnd() const { return m_End; }
+  // The ending in words, with the refused record's ids.
+  std::string DescribeEnd() const;
 
 private:
+  // Sends what the socket takes of the queue; false once the link is
+  // dropped. Needs m_OutLock.
+  bool FlushLocked();
+  bool Flush();
+  bool HasOutput();
+  // Wakes the own thread's wait: a cut, or output queued from elsewhere.
+  void Wake();
+  // Waits up to waitMs for the peer's bytes, room for queued output, a
+  // wake or a stop; true when bytes (or a close) came.
+  bool WaitForPeer(int waitMs);
+  // Ends the link from any thread: the own thread's read notices at once.
+  void DropLocked(End why);
+  // Notes the first reason only.
+  void EndFor(End why);
+  // The deadlines of the unit under way and of the logon.
+  bool DeadlinesKept();
+
   int m_nFd;
+  int m_nWakeFd;
+  int m_nStopFd = -1;
   const std::atomic<bool>& m_bStopping;
   std::atomic<bool> m_bCut{false};
   CUnitReader m_Reader;
   int m_nUnitsPerSecond = DEFAULT_UNITS_PER_SECOND;
-  DWORD m_dwUser = 0;
-  bool m_bTimedOut = false;
+  std::atomic<DWORD> m_dwUser{0};
   int m_nUnitsThisSecond = 0;
   std::chrono::steady_clock::time_point m_SecondStart{};
+  // On the process clock (ClockNowMs).
+  ULONGLONG m_qwStartedAt;
+  ULONGLONG m_qwUnitSince = 0;
+  bool m_bLogonRequired = false;
+  std::atomic<End> m_End{End::None};
+  tagUnitHead m_RefusedHead{};
+  bool m_bLastReadTimedOut = false;
+  std::mutex m_OutLock;
+  std::vector<BYTE> m_Out;
+  std::size_t m_nOutAt = 0;
+  // When the queue last moved (or began), on the process clock.
+  ULONGLONG m_qwOutMovedAt = 0;
+  bool m_bDropped = false;
 };

@@ -7,6 +7,7 @@
 // setting KESTRIMO_SERVICE_CLOCK names a file that steps the rooms' clock
 // (service/RoomClock.h).
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "platform/win32/Utf.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
+#include "service/CLinkLog.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 #include "service/CRoomLectureDesk.h"
@@ -105,11 +107,23 @@ int RoomSilenceMs() {
   return ms > 0 ? ms : SILENCE_MS;
 }
 
+// Every server may hold its cap of links, each two descriptors.
+void AllowDescriptorsForLinks(std::size_t servers) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = rlim_t(2 * servers * CLoopbackServer::DEFAULT_LINK_CAP + 64);
+  if (limit.rlim_cur >= wanted) return;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > wanted ? wanted : limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 int Serve(const tagServiceCommand& command) {
   CServiceDatabase database;
   if (!OpenDatabase(database, command.dataFolder)) return 1;
   if (const char* stepFile = std::getenv("KESTRIMO_SERVICE_CLOCK")) SetRoomClockStepFile(stepFile);
   CAccountBook book(database);
+  // The log outlives every server that writes to it.
+  CLinkLog linkLog([](const std::string& line) { std::fprintf(stderr, "kestrimo-service: %s\n", line.c_str()); });
   // One room on each port from the room port on.
   struct tagRunningRoom {
     std::atomic<DWORD> online{0};
@@ -148,7 +162,9 @@ int Serve(const tagServiceCommand& command) {
   logon.SetMailSink([mailbox](const std::u16string& email, const std::u16string& account, DWORD code) {
     DeliverMail(mailbox, email, account, code);
   });
+  AllowDescriptorsForLinks(1 + rooms.size());
   CLoopbackServer server([&logon](CPeerSession& session) { logon.Serve(session, 120000); }, command.logonPort);
+  server.SetLog(&linkLog, "logon server");
   if (!server.IsListening()) {
     std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.logonPort);
     return 1;
@@ -160,6 +176,7 @@ int Serve(const tagServiceCommand& command) {
     CGameRoom& room = *running.room;
     running.server =
         std::make_unique<CLoopbackServer>([&room, roomSilenceMs](CPeerSession& session) { room.Serve(session, roomSilenceMs); }, port);
+    running.server->SetLog(&linkLog, "room " + std::to_string(room.Kind().serverId));
     if (!running.server->IsListening()) {
       std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", port);
       return 1;

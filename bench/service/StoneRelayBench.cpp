@@ -10,11 +10,10 @@
 #include "game/GameMessages.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/SeatRecords.h"
-#include "platform/quilstone/CMD5.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLoopbackServer.h"
-#include "tests/service/RawClient.h"
+#include "tests/service/ServiceLogon.h"
 
 namespace {
 
@@ -27,13 +26,7 @@ std::vector<BYTE> Bytes(const T& record) {
 
 std::unique_ptr<RawClient> Enter(WORD port, DWORD userId, const std::u16string& password, WORD chair) {
   auto client = std::make_unique<RawClient>(port);
-  tagRoomLogonUserID logon{};
-  logon.dwPlazaVersion = logon.dwFrameVersion = 0x01002500;
-  logon.cbLogonKind = 3;
-  logon.dwUserID = userId;
-  const std::u16string digest = CMD5::PasswordDigest(password);
-  std::memcpy(reinterpret_cast<BYTE*>(&logon) + offsetof(tagRoomLogonUserID, szPassword), digest.data(), 2 * digest.size());
-  client->SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, Bytes(logon));
+  client->SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, RoomLogonRequest(userId, password));
   client->WaitUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH);
   tagUserSitDown seat{};
   seat.wChairID = chair;

@@ -20,8 +20,11 @@ constexpr int WAIT_MS = 30000;
 // A blocking client socket with time-bounded reads.
 class RawClient {
 public:
-  explicit RawClient(WORD port) {
+  // A receive buffer of receiveBytes (0: the system's) makes a client that
+  // stops reading hold little.
+  explicit RawClient(WORD port, int receiveBytes = 0) {
     m_nFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBytes > 0) setsockopt(m_nFd, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -56,7 +56,7 @@ TEST_F(ServiceLinkTest, AHostileClientLosesItsLinkAndNobodyElseDoes) {
   }
 }
 
-TEST_F(ServiceLinkTest, AnAddressHoldsAtMostItsShareOfLinks) {
+TEST_F(ServiceLinkTest, AServerHoldsAtMostItsCapOfLinks) {
   constexpr int LIMIT = 3;
   CLoopbackServer server([this](CPeerSession& session) { service.Serve(session, WAIT_MS); }, 0, LIMIT);
   std::vector<std::unique_ptr<RawClient>> clients;

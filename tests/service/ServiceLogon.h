@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/room/GameServerRecords.h"
 #include "lobby/shell/LogonRecords.h"
 #include "platform/cordwain/MissionControl.h"
 #include "platform/quilstone/CMD5.h"
@@ -22,6 +23,20 @@ inline std::vector<BYTE> LogonRequest(const std::u16string& account, const std::
   std::memcpy(request.szAccounts, account.data(), std::min(account.size(), std::size_t(LEN_ACCOUNTS - 1)) * 2);
   std::vector<BYTE> bytes(sizeof request);
   std::memcpy(bytes.data(), &request, sizeof request);
+  return bytes;
+}
+
+// A room's logon record (main MDM_GR_LOGON, sub SUB_GR_LOGON_USERID).
+inline std::vector<BYTE> RoomLogonRequest(DWORD userId, const std::u16string& password) {
+  tagRoomLogonUserID logon{};
+  logon.dwPlazaVersion = logon.dwFrameVersion = 0x01002500;
+  logon.cbLogonKind = 3;
+  logon.dwUserID = userId;
+  // Copied byte-wise: the packed text field is not aligned.
+  const std::u16string digest = CMD5::PasswordDigest(password);
+  std::memcpy(reinterpret_cast<BYTE*>(&logon) + offsetof(tagRoomLogonUserID, szPassword), digest.data(), 2 * digest.size());
+  std::vector<BYTE> bytes(sizeof logon);
+  std::memcpy(bytes.data(), &logon, sizeof logon);
   return bytes;
 }
 

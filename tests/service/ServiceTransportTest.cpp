@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lobby/room/GameServerRecords.h"
+#include "lobby/room/HallChatRecords.h"
+#include "platform/win32/Clock.h"
+#include "service/CAccountBook.h"
+#include "service/CGameRoom.h"
+#include "service/CLinkLog.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
+#include "service/DemoOutfit.h"
+#include "tests/service/RawClient.h"
+#include "tests/service/ServiceLogon.h"
+
+namespace {
+
+const std::vector<BYTE> kVersion = {0x00, 0x25, 0x00, 0x01, 3};
+// Longer than any test runs: only the limits under test end a link.
+constexpr int IDLE_MS = 600000;
+// A receive buffer as small as the system gives.
+constexpr int SMALL_RECEIVE = 4096;
+
+// The lines a log wrote, for the tests to look through.
+class CCapturedLog {
+public:
+  CLinkLog log{[this](const std::string& line) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Lines.push_back(line);
+  }};
+  // Waits for the line that the link's thread writes as it ends.
+  bool WaitFor(const std::string& part) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (Holds(part)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Lines;
+  }
+
+private:
+  bool Holds(const std::string& part) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return std::any_of(m_Lines.begin(), m_Lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  }
+  std::mutex m_Lock;
+  std::vector<std::string> m_Lines;
+};
+
+class ServiceTransportTest : public ::testing::Test {
+protected:
+  ServiceTransportTest() {
+    m_dwAlice = m_Accounts.SetAccount(u"alice", u"white-stone", u"爱丽丝")->userId;
+    m_dwBob = m_Accounts.SetAccount(u"bob", u"black-stone", u"鲍勃")->userId;
+    // Level 1: Bob may talk in the hall.
+    DemoOutfit::Equip(m_Accounts.Database(), m_dwBob);
+  }
+  void TearDown() override { SetVirtualClock(false); }
+
+  // The room as the service serves it, without a rate limit for the
+  // chatter and with idle links kept.
+  std::unique_ptr<CLoopbackServer> ServeRoom() {
+    auto server = std::make_unique<CLoopbackServer>([this](CPeerSession& session) {
+      session.SetUnitsPerSecond(1 << 30);
+      m_Room.Serve(session, IDLE_MS);
+    });
+    server->SetLog(&m_Log.log, "room");
+    return server;
+  }
+  std::unique_ptr<CLoopbackServer> ServeLogon(int cap = CLoopbackServer::DEFAULT_LINK_CAP) {
+    auto server = std::make_unique<CLoopbackServer>([this](CPeerSession& session) { m_Logon.Serve(session, IDLE_MS); }, 0, cap);
+    server->SetLog(&m_Log.log, "logon server");
+    return server;
+  }
+
+  static bool LogOn(RawClient& client, DWORD userId, const std::u16string& password) {
+    return client.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, RoomLogonRequest(userId, password)) &&
+           client.WaitUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH);
+  }
+  // Alice on a link that holds little, and Bob.
+  struct tagTwoMembers {
+    std::unique_ptr<RawClient> alice, bob;
+  };
+  tagTwoMembers EnterBoth(const CLoopbackServer& server) {
+    tagTwoMembers both{std::make_unique<RawClient>(server.GetPort(), SMALL_RECEIVE), std::make_unique<RawClient>(server.GetPort())};
+    EXPECT_TRUE(LogOn(*both.alice, m_dwAlice, u"white-stone"));
+    EXPECT_TRUE(LogOn(*both.bob, m_dwBob, u"black-stone"));
+    return both;
+  }
+  // Bob says lines in the hall, reading his own echoes as he goes.
+  static bool Chat(RawClient& speaker, int lines) {
+    const std::u16string text(60, u'x');
+    std::vector<BYTE> record(offsetof(tagHallChatRequest, szChatMessage));
+    const tagHallChatRequest head{CHAT_CHANNEL_HALL, WORD(text.size() + 1), 0, 0, {}};
+    std::memcpy(record.data(), &head, record.size());
+    for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+    record.insert(record.end(), {0, 0});
+    for (int said = 0; said < lines;) {
+      const int batch = std::min(100, lines - said);
+      for (int i = 0; i < batch; ++i)
+        if (!speaker.SendUnit(MDM_GR_USER, SUB_GR_USER_CHAT, record)) return false;
+      for (int i = 0; i < batch; ++i)
+        if (!speaker.WaitUnit(MDM_GR_USER, SUB_GR_USER_CHAT)) return false;
+      said += batch;
+    }
+    return true;
+  }
+  // The room lets the user go (a reader of the room's records may have
+  // passed over the record that says so).
+  bool Leaves(DWORD userId) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto present = m_Room.PresentAccounts();
+      if (std::none_of(present.begin(), present.end(), [&](const tagServiceAccount& a) { return a.userId == userId; }))
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  static bool Answers(RawClient& client) {
+    return client.SendUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE) && client.WaitUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE);
+  }
+
+  CAccountBook m_Accounts;
+  std::atomic<DWORD> m_Online{0};
+  DWORD m_dwAlice = 0;
+  DWORD m_dwBob = 0;
+  CGameRoom m_Room{m_Accounts, m_Online};
+  CLogonService m_Logon{m_Accounts, tagPeerRoom{1, 9000, u"127.0.0.1", u"room"}, m_Online};
+  CCapturedLog m_Log;
+};
+
+}  // namespace
+
+TEST_F(ServiceTransportTest, AMemberWhoStopsReadingIsDroppedAndTheRoomGoesOn) {
+  auto server = ServeRoom();
+  auto [alice, bob] = EnterBoth(*server);
+  // Alice reads nothing more; far more than her link holds is said.
+  ASSERT_TRUE(Chat(*bob, 4000));
+  EXPECT_TRUE(Leaves(m_dwAlice));
+  EXPECT_TRUE(m_Log.WaitFor("KiB of output not taken (user " + std::to_string(m_dwAlice) + ")"));
+  // The room goes on: it answers, lets a newcomer in and lists who is there.
+  EXPECT_TRUE(Answers(*bob));
+  const DWORD carol = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
+  RawClient third(server->GetPort());
+  EXPECT_TRUE(LogOn(third, carol, u"red-stone"));
+  EXPECT_EQ(m_Room.PresentAccounts().size(), 2u);
+}
+
+TEST_F(ServiceTransportTest, AMemberWhoTakesNoOutputForTooLongIsDropped) {
+  auto server = ServeRoom();
+  auto [alice, bob] = EnterBoth(*server);
+  // More than the sockets hold, less than the link's queue.
+  ASSERT_TRUE(Chat(*bob, 1500));
+  SetVirtualClock(true);
+  AdvanceVirtualClock(CPeerSession::OUTPUT_STALL_MS);
+  EXPECT_TRUE(Leaves(m_dwAlice));
+  EXPECT_TRUE(m_Log.WaitFor("output not taken for"));
+  EXPECT_TRUE(Answers(*bob));
+}
+
+TEST_F(ServiceTransportTest, StoppingEndsAtOnceWhileAMemberTakesNothing) {
+  auto server = ServeRoom();
+  auto [alice, bob] = EnterBoth(*server);
+  ASSERT_TRUE(Chat(*bob, 1500));
+  auto stopped = std::async(std::launch::async, [&server]() { server->Stop(); });
+  EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(WAIT_MS)), std::future_status::ready);
+}
+
+TEST_F(ServiceTransportTest, ALinkMustLogOnAndFinishEachUnitInTime) {
+  SetVirtualClock(true);
+  auto room = ServeRoom();
+  auto logon = ServeLogon();
+  RawClient alice(room->GetPort());
+  ASSERT_TRUE(LogOn(alice, m_dwAlice, u"white-stone"));
+  RawClient bob(room->GetPort());
+  ASSERT_TRUE(LogOn(bob, m_dwBob, u"black-stone"));
+  // A keep-alive and half of the next one, at once: once the first is
+  // answered, the second is under way. A room link and a logon link that
+  // never log on.
+  ASSERT_TRUE(bob.Send({1, 0, 8, 0, BYTE(MDM_GR_LOGON), 0, BYTE(SUB_GR_KEEP_ALIVE), 0, 1, 0, 8, 0}));
+  ASSERT_TRUE(bob.WaitUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+  RawClient silentInRoom(room->GetPort());
+  RawClient silentAtLogon(logon->GetPort());
+  ASSERT_TRUE(silentAtLogon.SendUnit(1, 4, kVersion));
+  ASSERT_TRUE(silentAtLogon.WaitUnit(1, 103));
+  ASSERT_TRUE(Answers(alice));
+  // The silent room link is under way before the time passes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+  while (room->GetAcceptedCount() < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  AdvanceVirtualClock(std::max(CPeerSession::UNIT_DEADLINE_MS, CPeerSession::LOGON_DEADLINE_MS));
+  EXPECT_TRUE(bob.WaitClosed());
+  EXPECT_TRUE(silentInRoom.WaitClosed());
+  EXPECT_TRUE(silentAtLogon.WaitClosed());
+  EXPECT_TRUE(m_Log.WaitFor("a unit took more than"));
+  EXPECT_TRUE(m_Log.WaitFor("logon server: link from 127.0.0.1:"));
+  EXPECT_TRUE(m_Log.WaitFor("no logon within"));
+  // A user who logged on and says nothing keeps his link.
+  EXPECT_TRUE(Answers(alice));
+}
+
+TEST_F(ServiceTransportTest, AServerTakesFarMoreLinksThanAnyUserNeedsAndLogsTheOneItRefuses) {
+  auto server = ServeLogon();
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < 200; ++i) {
+    clients.push_back(std::make_unique<RawClient>(server->GetPort()));
+    ASSERT_TRUE(clients.back()->SendUnit(1, 4, kVersion)) << i;
+  }
+  for (std::size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(clients[i]->WaitUnit(1, 103)) << i;
+  auto capped = ServeLogon(2);
+  RawClient first(capped->GetPort()), second(capped->GetPort());
+  ASSERT_TRUE(first.SendUnit(1, 4, kVersion) && first.WaitUnit(1, 103));
+  ASSERT_TRUE(second.SendUnit(1, 4, kVersion) && second.WaitUnit(1, 103));
+  RawClient third(capped->GetPort());
+  EXPECT_TRUE(third.WaitClosed());
+  EXPECT_TRUE(m_Log.WaitFor("logon server: link from 127.0.0.1:"));
+  EXPECT_TRUE(m_Log.WaitFor("refused: 2 links open"));
+}
+
+TEST_F(ServiceTransportTest, AUserHoldsAtMostHisShareOfLogonLinks) {
+  auto server = ServeLogon();
+  std::vector<std::unique_ptr<RawClient>> links;
+  links.push_back(std::make_unique<RawClient>(server->GetPort()));
+  const std::vector<BYTE> ticket = LogOnLink(*links.back(), u"alice", u"white-stone");
+  ASSERT_FALSE(ticket.empty());
+  auto showTicket = [&]() {
+    auto link = std::make_unique<RawClient>(server->GetPort());
+    const bool served = link->SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SESSION_TICKET, ticket) &&
+                        link->SendUnit(1, 4, kVersion) && link->WaitUnit(1, 103);
+    if (served) links.push_back(std::move(link));
+    return served;
+  };
+  while (int(links.size()) < CLogonService::LINKS_PER_USER) ASSERT_TRUE(showTicket()) << links.size();
+  EXPECT_FALSE(showTicket());
+  EXPECT_TRUE(m_Log.WaitFor("user " + std::to_string(m_dwAlice) + " holds too many links"));
+  // Another user is not held back, and a link that ends frees its place.
+  RawClient bob(server->GetPort());
+  EXPECT_FALSE(LogOnLink(bob, u"bob", u"black-stone").empty());
+  links.pop_back();
+  bool served = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+  while (!served && std::chrono::steady_clock::now() < deadline) served = showTicket();
+  EXPECT_TRUE(served);
+}
+
+TEST_F(ServiceTransportTest, EachLinkClosedForItsFaultIsLogged) {
+  auto room = ServeRoom();
+  auto logon = ServeLogon();
+  std::vector<BYTE> flood;
+  for (int i = 0; i <= CPeerSession::DEFAULT_UNITS_PER_SECOND; ++i) {
+    std::vector<BYTE> unit(wire::UNIT_HEAD_SIZE);
+    wire::EncodeUnit(unit.data(), 99, 1, nullptr, 0);
+    flood.insert(flood.end(), unit.begin(), unit.end());
+  }
+  std::vector<BYTE> shortLogon(wire::UNIT_HEAD_SIZE + 10);
+  wire::EncodeUnit(shortLogon.data(), MDM_GR_LOGON, SUB_GR_LOGON_USERID, std::vector<BYTE>(10).data(), 10);
+  struct Case {
+    const char* name;
+    WORD port;
+    std::vector<BYTE> bytes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a bad head", logon->GetPort(), {2, 0, 8, 0, 1, 0, 4, 0}, "logon server: link from 127.0.0.1:"},
+      {"a flood", logon->GetPort(), flood, "units in a second"},
+      {"a room logon of the wrong size", room->GetPort(), shortLogon, "room: link from 127.0.0.1:"},
+  };
+  for (const Case& c : cases) {
+    RawClient hostile(c.port);
+    ASSERT_TRUE(hostile.Send(c.bytes)) << c.name;
+    EXPECT_TRUE(hostile.WaitClosed()) << c.name;
+    EXPECT_TRUE(m_Log.WaitFor(c.line)) << c.name;
+  }
+  EXPECT_TRUE(m_Log.WaitFor("closed: a bad unit head"));
+  EXPECT_TRUE(m_Log.WaitFor("closed: record (1,1) refused"));
+}
+
+TEST(LinkLog, WritesAtMostItsLinesASecondAndCountsTheOthers) {
+  SetVirtualClock(true);
+  std::vector<std::string> lines;
+  CLinkLog log([&lines](const std::string& line) { lines.push_back(line); });
+  for (int i = 0; i < CLinkLog::LINES_PER_SECOND + 5; ++i) log.Write("line " + std::to_string(i));
+  ASSERT_EQ(lines.size(), std::size_t(CLinkLog::LINES_PER_SECOND));
+  EXPECT_EQ(lines.back(), "line " + std::to_string(CLinkLog::LINES_PER_SECOND - 1));
+  AdvanceVirtualClock(999);
+  log.Write("still the same second");
+  EXPECT_EQ(lines.size(), std::size_t(CLinkLog::LINES_PER_SECOND));
+  AdvanceVirtualClock(1);
+  log.Write("next");
+  ASSERT_EQ(lines.size(), std::size_t(CLinkLog::LINES_PER_SECOND + 1));
+  EXPECT_EQ(lines.back(), "next (6 lines left out before)");
+  log.Write("after");
+  EXPECT_EQ(lines.back(), "after");
+  SetVirtualClock(false);
+}
