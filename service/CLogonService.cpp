@@ -44,7 +44,10 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
   });
 }
 
-void CLogonService::SetClock(const SecondsClock& clock) { m_Tickets.SetClock(clock); }
+void CLogonService::SetClock(const SecondsClock& clock) {
+  m_Tickets.SetClock(clock);
+  m_Accounts.SetClock(clock);
+}
 
 void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount) {
   m_Rooms.push_back({std::move(room), &onlineCount});
@@ -71,13 +74,14 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
     session.SendUnit(MDM_MISSION_CONTROL, SUB_MISSION_SERVER_STATUS, &status, 1);
   }
   tagPeerUnit unit;
+  int logonFailures = 0;
   while (session.ReadUnit(unit, idleMs)) {
     const WORD main = unit.head.wMainCmdID, sub = unit.head.wSubCmdID;
     bool good = true;
     if (main == MDM_MISSION_CONTROL && sub == SUB_MISSION_SESSION_TICKET) good = OnSessionTicket(session, unit.data);
     else if (!IsOwnRequest(session, unit)) good = false;
     else if (main == MDM_GP_LOGON && sub == SUB_GP_VERSION_CHECK) good = OnVersionCheck(session, unit.data);
-    else if (main == MDM_GP_LOGON && sub == SUB_GP_LOGON_ACCOUNTS) good = OnLogon(session, unit.data);
+    else if (main == MDM_GP_LOGON && sub == SUB_GP_LOGON_ACCOUNTS) good = OnLogon(session, unit.data, logonFailures);
     else if (main == MDM_GP_LOGON && sub == SUB_GP_REGISTER_ACCOUNTS) good = OnRegister(session, unit.data);
     else if (main == MDM_GP_USER_SERVICE && sub == SUB_GP_APPLY_FIND_PASSWORD) good = OnApplyFindPassword(session, unit.data);
     else if (main == MDM_GP_USER_SERVICE && sub == SUB_GP_RESET_PASSWORD) good = OnResetPassword(session, unit.data);
@@ -124,12 +128,18 @@ bool CLogonService::OnVersionCheck(CPeerSession& session, const std::vector<BYTE
   return session.SendUnit(MDM_GP_LOGON, SUB_GP_VERSION_ACCEPTED);
 }
 
-bool CLogonService::OnLogon(CPeerSession& session, const std::vector<BYTE>& data) const {
+bool CLogonService::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, int& failures) const {
+  using Outcome = tagAccountCheck::Outcome;
   tagLogonAccounts request{};
   if (!ReadExact(data, request)) return false;
-  const auto entry = m_Accounts.Check(RECORD_TEXT(request, szAccounts), RECORD_TEXT(request, szPassword));
-  if (!entry) return SendLogonFailure(session, u"帐号或密码不对，请重新输入。");
-  return SendLogonSuccess(session, *entry);
+  const tagAccountCheck check = m_Accounts.Check(RECORD_TEXT(request, szAccounts), RECORD_TEXT(request, szPassword));
+  if (check.outcome == Outcome::Passed) return SendLogonSuccess(session, *check.account);
+  if (check.outcome == Outcome::Unreadable) return SendLogonFailure(session, u"服务器读取帐号失败，请稍后再试！");
+  const bool sent = SendLogonFailure(session, check.outcome == Outcome::Locked
+                                                  ? u"密码错误次数太多，该帐号暂时不能登录，请一分钟后再试！"
+                                                  : u"帐号或密码不对，请重新输入。");
+  // A link that keeps guessing is ended.
+  return sent && ++failures < LOGON_FAILURES_PER_LINK;
 }
 
 bool CLogonService::SendLogonFailure(CPeerSession& session, const std::u16string& text) const {

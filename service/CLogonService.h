@@ -36,6 +36,8 @@ class CLogonService {
 public:
   static constexpr WORD KIND_ID = 1;
   static constexpr WORD TYPE_ID = 1;
+  // Failed logons after which a link is ended.
+  static constexpr int LOGON_FAILURES_PER_LINK = 3;
 
   CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
   // Publishes one more room, after the first, with its own online count.
@@ -52,8 +54,8 @@ public:
   // A room that learns of the users whose society a request changed; set
   // before the service serves.
   void AddSocietyFollower(CSocietyService::ChangeSink follower);
-  // The clock of tickets and throttles (tests set a virtual one before the
-  // service serves).
+  // The clock of tickets and of the accounts' locks (tests set a virtual
+  // one before the service serves).
   void SetClock(const SecondsClock& clock);
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
@@ -64,7 +66,8 @@ private:
   // A lobby service's request is served only for the user of the link.
   static bool IsOwnRequest(const CPeerSession& session, const tagPeerUnit& unit);
   bool OnVersionCheck(CPeerSession& session, const std::vector<BYTE>& data) const;
-  bool OnLogon(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // Counts the link's failed logons; false once it reached the limit.
+  bool OnLogon(CPeerSession& session, const std::vector<BYTE>& data, int& failures) const;
   bool OnRegister(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool SendLogonFailure(CPeerSession& session, const std::u16string& text) const;
   bool OnApplyFindPassword(CPeerSession& session, const std::vector<BYTE>& data) const;
