@@ -1,7 +1,5 @@
 #include "service/CLogonService.h"
 
-#include <random>
-
 #include "lobby/shell/LogonRecords.h"
 #include "lobby/shell/SearchUserRecords.h"
 #include "lobby/shell/tagPacketItemHead.h"
@@ -22,6 +20,14 @@ constexpr WORD kRegisterFaces = 12;
 bool SendUpdateDemand(CPeerSession& session) {
   const tagUpdateNotify demand{1, 0, 0};
   return session.SendUnit(MDM_GP_LOGON, SUB_GP_UPDATE_NOTIFY, &demand, sizeof demand);
+}
+
+// The address as the reply shows it: its first character and its domain,
+// so that an account's name alone reveals no one's e-mail.
+std::u16string MaskedEmail(const std::u16string& email) {
+  const std::size_t at = email.find(u'@');
+  if (at == std::u16string::npos || at == 0) return u"***";
+  return email.substr(0, 1) + u"***" + email.substr(at);
 }
 
 }  // namespace
@@ -47,6 +53,7 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
 void CLogonService::SetClock(const SecondsClock& clock) {
   m_Tickets.SetClock(clock);
   m_Accounts.SetClock(clock);
+  m_Codes.SetClock(clock);
 }
 
 void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount) {
@@ -179,15 +186,9 @@ bool CLogonService::OnApplyFindPassword(CPeerSession& session, const std::vector
   const std::u16string account = RECORD_TEXT(request, szAccounts);
   const std::u16string email = m_Accounts.GetEmail(account);
   if (email.empty() || !m_MailSink) return SendOperateFailure(session, u"该帐号不存在或没有设置密保邮箱，无法找回密码！");
-  static thread_local std::mt19937 random{std::random_device{}()};
-  const DWORD code = 100000 + random() % 900000;
-  {
-    std::lock_guard<std::mutex> guard(m_CodeLock);
-    m_MailedCodes[account] = code;
-  }
-  m_MailSink(email, account, code);
+  m_MailSink(email, account, m_Codes.Issue(account));
   tagFindPasswordMailed reply{};
-  SET_RECORD_TEXT(reply, szEmail, email);
+  SET_RECORD_TEXT(reply, szEmail, MaskedEmail(email));
   return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_FIND_PASSWORD_MAILED, &reply, sizeof reply);
 }
 
@@ -195,15 +196,8 @@ bool CLogonService::OnResetPassword(CPeerSession& session, const std::vector<BYT
   tagResetPassword request{};
   if (!ReadExact(data, request)) return false;
   const std::u16string account = RECORD_TEXT(request, szAccounts);
-  bool matches = false;
-  {
-    // A code serves one attempt, right or wrong.
-    std::lock_guard<std::mutex> guard(m_CodeLock);
-    const auto found = m_MailedCodes.find(account);
-    matches = found != m_MailedCodes.end() && found->second == DWORD(request.nMailedCode);
-    if (found != m_MailedCodes.end()) m_MailedCodes.erase(found);
-  }
-  if (!matches) return SendOperateFailure(session, u"邮箱验证码不正确，请重新申请验证码！");
+  if (!m_Codes.Redeem(account, DWORD(request.nMailedCode)))
+    return SendOperateFailure(session, u"邮箱验证码不正确，请重新申请验证码！");
   if (!m_Accounts.SetDigest(account, RECORD_TEXT(request, szPassword)))
     return SendOperateFailure(session, u"密码修改失败，请稍后再试！");
   return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_OPERATE_SUCCESS);

@@ -6,8 +6,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "service/CRankService.h"
 #include "service/CPeerSession.h"
 #include "service/CRecordService.h"
+#include "service/CRecoveryCodes.h"
 #include "service/CSearchService.h"
 #include "service/CSessionTickets.h"
 #include "service/CSocietyService.h"
@@ -54,8 +53,8 @@ public:
   // A room that learns of the users whose society a request changed; set
   // before the service serves.
   void AddSocietyFollower(CSocietyService::ChangeSink follower);
-  // The clock of tickets and of the accounts' locks (tests set a virtual
-  // one before the service serves).
+  // The clock of tickets, recovery codes and the accounts' locks (tests
+  // set a virtual one before the service serves).
   void SetClock(const SecondsClock& clock);
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
@@ -102,7 +101,5 @@ private:
   std::vector<CSocietyService::ChangeSink> m_SocietyFollowers;
   bool m_bMaintenance = false;
   MailSink m_MailSink;
-  // The codes mailed and not used yet, by account.
-  mutable std::mutex m_CodeLock;
-  mutable std::map<std::u16string, DWORD> m_MailedCodes;
+  mutable CRecoveryCodes m_Codes;
 };

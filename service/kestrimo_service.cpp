@@ -3,8 +3,7 @@
 // server listen on the room port and the ports after it, one each. Its
 // state lives in one
 // database file in the data folder; codes of password recovery are
-// "mailed" into the file "recovery-mail.txt" beside it (mode 0600).
-#include <fcntl.h>
+// "mailed" into the file "recovery-mail.txt" beside it (RecoveryMailbox.h).
 #include <unistd.h>
 
 #include <csignal>
@@ -28,6 +27,7 @@
 #include "service/CRoomStanding.h"
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
+#include "service/RecoveryMailbox.h"
 #include "service/ServiceCommandLine.h"
 
 namespace {
@@ -76,18 +76,15 @@ int GrantMaster(const tagServiceCommand& command) {
   return 0;
 }
 
-// Appends one mail to the local mailbox file (readable by its owner only).
+// Puts one mail into the local mailbox file (RecoveryMailbox.h).
 void DeliverMail(const std::string& mailbox, const std::u16string& email, const std::u16string& account, DWORD code) {
-  const int fd = ::open(mailbox.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
+  const std::string line = "To: " + Utf8FromUtf16(email) + "  account " + Utf8FromUtf16(account) +
+                           "  verification code " + std::to_string(code);
+  if (!RecoveryMailbox::Append(mailbox, line)) {
     std::fprintf(stderr, "kestrimo-service: cannot write %s\n", mailbox.c_str());
     return;
   }
-  const std::string line = "To: " + Utf8FromUtf16(email) + "  account " + Utf8FromUtf16(account) +
-                           "  verification code " + std::to_string(code) + "\n";
-  const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
-  ::close(fd);
-  if (written) std::printf("kestrimo-service: a verification code was mailed into %s\n", mailbox.c_str());
+  std::printf("kestrimo-service: a verification code was mailed into %s\n", mailbox.c_str());
   std::fflush(stdout);
 }
 
