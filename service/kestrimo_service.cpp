@@ -150,14 +150,15 @@ int Serve(const tagServiceCommand& command) {
   std::fflush(stdout);
   std::signal(SIGINT, [](int) { g_stop = 1; });
   std::signal(SIGTERM, [](int) { g_stop = 1; });
-  while (!g_stop) pause();
+  // A damaged database stops the service (its reason is on standard error).
+  while (!g_stop && !database.IsDamaged()) ::usleep(200 * 1000);
   // Games that the stop interrupts are nobody's win.
   for (tagRunningRoom& running : rooms) {
     running.room->EndAllGames();
     running.server->Stop();
   }
   server.Stop();
-  return 0;
+  return database.IsDamaged() ? 1 : 0;
 }
 
 }  // namespace
