@@ -46,24 +46,26 @@ protected:
       ASSERT_EQ(::pwrite(fd, garbage.data(), garbage.size(), off_t(page) * 4096), ssize_t(garbage.size()));
     ::close(fd);
   }
+  // Why opening the folder's database fails; empty when it opens.
+  std::string RefusalOnOpen() const {
+    CServiceDatabase database;
+    std::string failure;
+    return database.OpenFolder(folder, failure) ? std::string() : failure;
+  }
   std::string folder;
 };
 
 TEST_F(ServiceDamageTest, ADamagedFileIsRefusedAtTheStartWithTheReason) {
   MakeDatabase();
   DamagePages(2, 3);
-  CServiceDatabase database;
-  std::string failure;
-  EXPECT_FALSE(database.OpenFolder(folder, failure));
+  const std::string failure = RefusalOnOpen();
   EXPECT_NE(failure.find("is damaged"), std::string::npos) << failure;
 }
 
 TEST_F(ServiceDamageTest, AnEmptyFileThatWasThereIsNoNewDatabase) {
   MakeDatabase();
   ASSERT_EQ(::truncate(Path().c_str(), 0), 0);
-  CServiceDatabase database;
-  std::string failure;
-  EXPECT_FALSE(database.OpenFolder(folder, failure));
+  const std::string failure = RefusalOnOpen();
   EXPECT_NE(failure.find("is empty"), std::string::npos) << failure;
 }
 
