@@ -1,6 +1,7 @@
 #include "service/CAccountBook.h"
 
 #include "platform/quilstone/CMD5.h"
+#include "platform/win32/Utf.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 #include "service/PasswordHash.h"
@@ -65,12 +66,35 @@ std::optional<tagServiceAccount> CAccountBook::Find(const char* where, const std
   return ReadAccount(query);
 }
 
-std::string CAccountBook::StoredHash(const char* where, const std::u16string& key, DWORD id) const {
-  const auto lock = m_Database.Lock();
-  CSqlStatement query(m_Database.Handle(), (std::string("SELECT password_hash FROM accounts ") + where).c_str());
-  if (key.empty()) query.Bind(1, std::int64_t(id));
-  else query.Bind(1, key);
-  return query.Step() ? query.Text(0) : std::string();
+tagAccountCheck CAccountBook::CheckStored(const char* where, const std::u16string& key, DWORD id,
+                                          const std::u16string& digest) const {
+  using Outcome = tagAccountCheck::Outcome;
+  const auto idKey = [](std::int64_t userId) { return u"id:" + Utf16FromUtf8(std::to_string(userId)); };
+  std::string stored;
+  std::int64_t userId = 0;
+  std::u16string follower = key.empty() ? idKey(id) : u"name:" + key;
+  {
+    const auto lock = m_Database.Lock();
+    CSqlStatement query(m_Database.Handle(), (std::string("SELECT password_hash, user_id FROM accounts ") + where).c_str());
+    if (key.empty()) query.Bind(1, std::int64_t(id));
+    else query.Bind(1, key);
+    if (query.Step()) {
+      stored = query.Text(0);
+      userId = query.Integer(1);
+      follower = idKey(userId);
+    }
+    if (query.Failed()) return {Outcome::Unreadable, std::nullopt};
+  }
+  if (m_Throttle.IsLocked(follower)) return {Outcome::Locked, std::nullopt};
+  // The slow hash is checked outside the database's lock.
+  if (!PasswordHash::Verify(stored, digest)) {
+    m_Throttle.NoteFailure(follower);
+    return {Outcome::Refused, std::nullopt};
+  }
+  m_Throttle.NoteSuccess(follower);
+  auto found = FindByUserId(DWORD(userId));
+  if (!found) return {Outcome::Unreadable, std::nullopt};
+  return {Outcome::Passed, std::move(found)};
 }
 
 std::optional<tagServiceAccount> CAccountBook::FindByUserId(DWORD userId) const {
@@ -93,16 +117,13 @@ bool CAccountBook::TakeProperty(DWORD userId, WORD propertyId) {
   return true;
 }
 
-std::optional<tagServiceAccount> CAccountBook::Check(const std::u16string& account, const std::u16string& digest) const {
-  if (account.empty()) return std::nullopt;
-  // The slow hash is checked outside the database's lock.
-  if (!PasswordHash::Verify(StoredHash("WHERE account = ?1", account, 0), digest)) return std::nullopt;
-  return Find("WHERE a.account = ?1", account, 0);
+tagAccountCheck CAccountBook::Check(const std::u16string& account, const std::u16string& digest) const {
+  if (account.empty()) return {};
+  return CheckStored("WHERE account = ?1", account, 0, digest);
 }
 
-std::optional<tagServiceAccount> CAccountBook::CheckUserId(DWORD userId, const std::u16string& digest) const {
-  if (!PasswordHash::Verify(StoredHash("WHERE user_id = ?1", u"", userId), digest)) return std::nullopt;
-  return FindByUserId(userId);
+tagAccountCheck CAccountBook::CheckUserId(DWORD userId, const std::u16string& digest) const {
+  return CheckStored("WHERE user_id = ?1", u"", userId, digest);
 }
 
 std::optional<tagServiceAccount> CAccountBook::SetAccount(const std::u16string& account, const std::u16string& password,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/WinTypes.h"
+#include "service/CPasswordThrottle.h"
 
 class CServiceDatabase;
 
@@ -37,6 +38,18 @@ struct tagServiceAccount {
   DWORD matchPoints = 0;
 };
 
+// The outcome of a password check. A refused or locked check and one the
+// database could not answer are told apart, so damage is never taken for a
+// wrong password.
+struct tagAccountCheck {
+  enum class Outcome { Passed, Refused, Locked, Unreadable };
+  Outcome outcome = Outcome::Refused;
+  std::optional<tagServiceAccount> account;
+
+  explicit operator bool() const { return account.has_value(); }
+  const tagServiceAccount* operator->() const { return &*account; }
+};
+
 class CAccountBook {
 public:
   static constexpr DWORD FIRST_USER_ID = 1000;
@@ -54,9 +67,12 @@ public:
   // Adds an account or gives an existing one a new password and nickname.
   std::optional<tagServiceAccount> SetAccount(const std::u16string& account, const std::u16string& password,
                                               const std::u16string& nickname);
-  // The account when the digest is its password's (hex, any case).
-  std::optional<tagServiceAccount> Check(const std::u16string& account, const std::u16string& digest) const;
-  std::optional<tagServiceAccount> CheckUserId(DWORD userId, const std::u16string& digest) const;
+  // The account when the digest is its password's (hex, any case). Failed
+  // checks lock an account for a while (CPasswordThrottle.h).
+  tagAccountCheck Check(const std::u16string& account, const std::u16string& digest) const;
+  tagAccountCheck CheckUserId(DWORD userId, const std::u16string& digest) const;
+  // The clock of the locks (tests set a virtual one).
+  void SetClock(SecondsClock clock) { m_Throttle.SetClock(std::move(clock)); }
   std::optional<tagServiceAccount> FindByUserId(DWORD userId) const;
   // A new account from a registration, with the next free user id. Empty
   // with the reason when the account or the nickname is taken, the
@@ -81,8 +97,12 @@ public:
 
 private:
   std::optional<tagServiceAccount> Find(const char* where, const std::u16string& key, DWORD id) const;
-  std::string StoredHash(const char* where, const std::u16string& key, DWORD id) const;
+  // Checks the digest against the row found by where (its key or id); the
+  // throttle follows the account's user id, or the name of one that is not
+  // there.
+  tagAccountCheck CheckStored(const char* where, const std::u16string& key, DWORD id, const std::u16string& digest) const;
 
   std::unique_ptr<CServiceDatabase> m_pOwned;
   CServiceDatabase& m_Database;
+  mutable CPasswordThrottle m_Throttle;
 };

@@ -206,13 +206,15 @@ bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DW
   if (!ReadExact(data, request)) return false;
   const DWORD claimedId = request.dwUserID;
   // The slow password check runs before the room's lock is taken.
-  const auto entry = m_Accounts.CheckUserId(claimedId, RECORD_TEXT(request, szPassword));
+  const tagAccountCheck entry = m_Accounts.CheckUserId(claimedId, RECORD_TEXT(request, szPassword));
   const tagRoomStanding standing = entry ? m_Standing.Read(claimedId) : tagRoomStanding{};
   std::lock_guard<std::mutex> lock(m_Lock);
   const auto present = m_Members.find(claimedId);
   const bool returning = present != m_Members.end() && present->second->session == nullptr;
   std::u16string failure;
-  if (!entry) failure = u"用户名或密码错误，无法进入房间。";
+  if (entry.outcome == tagAccountCheck::Outcome::Unreadable) failure = u"服务器读取帐号失败，请稍后再试！";
+  else if (entry.outcome == tagAccountCheck::Outcome::Locked) failure = u"密码错误次数太多，请一分钟后再进入房间。";
+  else if (!entry) failure = u"用户名或密码错误，无法进入房间。";
   else if (present != m_Members.end() && !returning) failure = u"您已经在本房间中了。";
   else if (!returning && standing.masterOrder == 0 && (m_Settings.serverRule & RoomKinds::RULE_NO_ENTRY) != 0)
     failure = u"抱歉，本房间暂时禁止进入！";
@@ -229,7 +231,7 @@ bool CGameRoom::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, DW
     return true;
   }
   auto member = std::make_unique<tagMember>();
-  member->account = *entry;
+  member->account = *entry.account;
   member->account.nickname = member->account.nickname.substr(0, NICKNAME_CHARS);
   member->session = &session;
   member->standing = standing;

@@ -1,8 +1,5 @@
 #include "service/CLogonService.h"
 
-#include <ctime>
-#include <random>
-
 #include "lobby/shell/LogonRecords.h"
 #include "lobby/shell/SearchUserRecords.h"
 #include "lobby/shell/tagPacketItemHead.h"
@@ -27,6 +24,14 @@ bool SendUpdateDemand(CPeerSession& session) {
   return session.SendUnit(MDM_GP_LOGON, SUB_GP_UPDATE_NOTIFY, &demand, sizeof demand);
 }
 
+// The address as the reply shows it: its first character and its domain,
+// so that an account's name alone reveals no one's e-mail.
+std::u16string MaskedEmail(const std::u16string& email) {
+  const std::size_t at = email.find(u'@');
+  if (at == std::u16string::npos || at == 0) return u"***";
+  return email.substr(0, 1) + u"***" + email.substr(at);
+}
+
 }  // namespace
 
 CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount)
@@ -47,7 +52,11 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
   });
 }
 
-void CLogonService::SetClock(const SecondsClock& clock) { m_Tickets.SetClock(clock); }
+void CLogonService::SetClock(const SecondsClock& clock) {
+  m_Tickets.SetClock(clock);
+  m_Accounts.SetClock(clock);
+  m_Codes.SetClock(clock);
+}
 
 void CLogonService::AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount) {
   m_Rooms.push_back({std::move(room), &onlineCount});
@@ -77,13 +86,14 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
   session.RequireLogon();
   tagPeerUnit unit;
   bool refused = false;
+  int logonFailures = 0;
   while (session.ReadUnit(unit, idleMs)) {
     const WORD main = unit.head.wMainCmdID, sub = unit.head.wSubCmdID;
     bool good = true;
     if (main == MDM_MISSION_CONTROL && sub == SUB_MISSION_SESSION_TICKET) good = OnSessionTicket(session, unit.data);
     else if (!IsOwnRequest(session, unit)) good = false;
     else if (main == MDM_GP_LOGON && sub == SUB_GP_VERSION_CHECK) good = OnVersionCheck(session, unit.data);
-    else if (main == MDM_GP_LOGON && sub == SUB_GP_LOGON_ACCOUNTS) good = OnLogon(session, unit.data);
+    else if (main == MDM_GP_LOGON && sub == SUB_GP_LOGON_ACCOUNTS) good = OnLogon(session, unit.data, logonFailures);
     else if (main == MDM_GP_LOGON && sub == SUB_GP_REGISTER_ACCOUNTS) good = OnRegister(session, unit.data);
     else if (main == MDM_GP_USER_SERVICE && sub == SUB_GP_APPLY_FIND_PASSWORD) good = OnApplyFindPassword(session, unit.data);
     else if (main == MDM_GP_USER_SERVICE && sub == SUB_GP_RESET_PASSWORD) good = OnResetPassword(session, unit.data);
@@ -155,12 +165,18 @@ bool CLogonService::OnVersionCheck(CPeerSession& session, const std::vector<BYTE
   return session.SendUnit(MDM_GP_LOGON, SUB_GP_VERSION_ACCEPTED);
 }
 
-bool CLogonService::OnLogon(CPeerSession& session, const std::vector<BYTE>& data) const {
+bool CLogonService::OnLogon(CPeerSession& session, const std::vector<BYTE>& data, int& failures) const {
+  using Outcome = tagAccountCheck::Outcome;
   tagLogonAccounts request{};
   if (!ReadExact(data, request)) return false;
-  const auto entry = m_Accounts.Check(RECORD_TEXT(request, szAccounts), RECORD_TEXT(request, szPassword));
-  if (!entry) return SendLogonFailure(session, u"帐号或密码不对，请重新输入。");
-  return SendLogonSuccess(session, *entry);
+  const tagAccountCheck check = m_Accounts.Check(RECORD_TEXT(request, szAccounts), RECORD_TEXT(request, szPassword));
+  if (check.outcome == Outcome::Passed) return SendLogonSuccess(session, *check.account);
+  if (check.outcome == Outcome::Unreadable) return SendLogonFailure(session, u"服务器读取帐号失败，请稍后再试！");
+  const bool sent = SendLogonFailure(session, check.outcome == Outcome::Locked
+                                                  ? u"密码错误次数太多，该帐号暂时不能登录，请一分钟后再试！"
+                                                  : u"帐号或密码不对，请重新输入。");
+  // A link that keeps guessing is ended.
+  return sent && ++failures < LOGON_FAILURES_PER_LINK;
 }
 
 bool CLogonService::SendLogonFailure(CPeerSession& session, const std::u16string& text) const {
@@ -200,15 +216,9 @@ bool CLogonService::OnApplyFindPassword(CPeerSession& session, const std::vector
   const std::u16string account = RECORD_TEXT(request, szAccounts);
   const std::u16string email = m_Accounts.GetEmail(account);
   if (email.empty() || !m_MailSink) return SendOperateFailure(session, u"该帐号不存在或没有设置密保邮箱，无法找回密码！");
-  static thread_local std::mt19937 random{std::random_device{}()};
-  const DWORD code = 100000 + random() % 900000;
-  {
-    std::lock_guard<std::mutex> guard(m_CodeLock);
-    m_MailedCodes[account] = code;
-  }
-  m_MailSink(email, account, code);
+  m_MailSink(email, account, m_Codes.Issue(account));
   tagFindPasswordMailed reply{};
-  SET_RECORD_TEXT(reply, szEmail, email);
+  SET_RECORD_TEXT(reply, szEmail, MaskedEmail(email));
   return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_FIND_PASSWORD_MAILED, &reply, sizeof reply);
 }
 
@@ -216,15 +226,8 @@ bool CLogonService::OnResetPassword(CPeerSession& session, const std::vector<BYT
   tagResetPassword request{};
   if (!ReadExact(data, request)) return false;
   const std::u16string account = RECORD_TEXT(request, szAccounts);
-  bool matches = false;
-  {
-    // A code serves one attempt, right or wrong.
-    std::lock_guard<std::mutex> guard(m_CodeLock);
-    const auto found = m_MailedCodes.find(account);
-    matches = found != m_MailedCodes.end() && found->second == DWORD(request.nMailedCode);
-    if (found != m_MailedCodes.end()) m_MailedCodes.erase(found);
-  }
-  if (!matches) return SendOperateFailure(session, u"邮箱验证码不正确，请重新申请验证码！");
+  if (!m_Codes.Redeem(account, DWORD(request.nMailedCode)))
+    return SendOperateFailure(session, u"邮箱验证码不正确，请重新申请验证码！");
   if (!m_Accounts.SetDigest(account, RECORD_TEXT(request, szPassword)))
     return SendOperateFailure(session, u"密码修改失败，请稍后再试！");
   return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_OPERATE_SUCCESS);

@@ -6,8 +6,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "service/CRankService.h"
 #include "service/CPeerSession.h"
 #include "service/CRecordService.h"
+#include "service/CRecoveryCodes.h"
 #include "service/CSearchService.h"
 #include "service/CSessionTickets.h"
 #include "service/CSocietyService.h"
@@ -38,6 +37,8 @@ public:
   static constexpr WORD TYPE_ID = 1;
   // Links one user may hold at once: far more than a client opens.
   static constexpr int LINKS_PER_USER = 32;
+  // Failed logons after which a link is ended.
+  static constexpr int LOGON_FAILURES_PER_LINK = 3;
 
   CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
   // Publishes one more room, after the first, with its own online count.
@@ -54,8 +55,8 @@ public:
   // A room that learns of the users whose society a request changed; set
   // before the service serves.
   void AddSocietyFollower(CSocietyService::ChangeSink follower);
-  // The clock of tickets and throttles (tests set a virtual one before the
-  // service serves).
+  // The clock of tickets, recovery codes and the accounts' locks (tests
+  // set a virtual one before the service serves).
   void SetClock(const SecondsClock& clock);
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
@@ -70,7 +71,8 @@ private:
   // A lobby service's request is served only for the user of the link.
   static bool IsOwnRequest(const CPeerSession& session, const tagPeerUnit& unit);
   bool OnVersionCheck(CPeerSession& session, const std::vector<BYTE>& data) const;
-  bool OnLogon(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // Counts the link's failed logons; false once it reached the limit.
+  bool OnLogon(CPeerSession& session, const std::vector<BYTE>& data, int& failures) const;
   bool OnRegister(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool SendLogonFailure(CPeerSession& session, const std::u16string& text) const;
   bool OnApplyFindPassword(CPeerSession& session, const std::vector<BYTE>& data) const;
@@ -105,9 +107,7 @@ private:
   std::vector<CSocietyService::ChangeSink> m_SocietyFollowers;
   bool m_bMaintenance = false;
   MailSink m_MailSink;
-  // The codes mailed and not used yet, by account.
-  mutable std::mutex m_CodeLock;
-  mutable std::map<std::u16string, DWORD> m_MailedCodes;
+  mutable CRecoveryCodes m_Codes;
   mutable std::mutex m_LinkLock;
   mutable std::map<DWORD, int> m_LinksByUser;
 };

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "platform/win32/AtomicFile.h"
 #include "service/CSqlStatement.h"
@@ -265,33 +267,71 @@ const char* const kSchemaSteps[] = {
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 
-// Makes the folder and its missing parents (mode 0700).
+// Makes the folder and its missing parents (mode 0700); its journals are
+// made beside the database, so it must take new files.
 bool MakeFolder(const std::string& folder, std::string& failure) {
-  if (MakePrivateFolders(folder)) return true;
-  failure = "cannot make the data folder " + folder +
-            " with its parents (a file stands in the way, or this user may not write there); make it yourself, "
-            "or give a data folder that this user can write";
-  return false;
+  if (!MakePrivateFolders(folder)) {
+    failure = "cannot make the data folder " + folder +
+              " with its parents (a file stands in the way, or this user may not write there); make it yourself, "
+              "or give a data folder that this user can write";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    failure = "the data folder " + folder + " is not writable (" + std::strerror(errno) +
+              "): the database's journal files cannot be made there";
+    return false;
+  }
+  return true;
 }
+
+// The open databases by connection, for the failures their statements meet.
+std::mutex g_OpenLock;
+std::map<sqlite3*, CServiceDatabase*> g_Open;
+
+bool IsDamage(int code) { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
 
 }  // namespace
 
-CServiceDatabase::~CServiceDatabase() { sqlite3_close(m_pDb); }
+CServiceDatabase::~CServiceDatabase() {
+  {
+    std::lock_guard<std::mutex> guard(g_OpenLock);
+    g_Open.erase(m_pDb);
+  }
+  sqlite3_close(m_pDb);
+}
+
+void CServiceDatabase::NoteFailure(sqlite3* db) {
+  if (db == nullptr || !IsDamage(sqlite3_extended_errcode(db))) return;
+  std::lock_guard<std::mutex> guard(g_OpenLock);
+  const auto found = g_Open.find(db);
+  if (found == g_Open.end() || found->second->m_bDamaged.exchange(true)) return;
+  std::fprintf(stderr, "kestrimo-service: the database %s is damaged (%s); the service stops serving\n",
+               sqlite3_db_filename(db, "main"), sqlite3_errmsg(db));
+}
 
 bool CServiceDatabase::OpenFolder(const std::string& folder, std::string& failure) {
   if (!MakeFolder(folder, failure)) return false;
   const std::string path = folder + "/" + FILE_NAME;
   // Made with mode 0600 before SQLite opens it; its journals take the
   // file's mode.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const bool made = fd >= 0;
+  if (!made && errno == EEXIST) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     failure = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
-  const bool narrowed = ::fchmod(fd, 0600) == 0;
+  struct stat info{};
+  const bool narrowed = ::fchmod(fd, 0600) == 0 && ::fstat(fd, &info) == 0;
   ::close(fd);
   if (!narrowed) {
     failure = "cannot set the mode of " + path;
+    return false;
+  }
+  // NOTE: an empty file would open as a new, empty database, in which
+  // every old user would be unknown.
+  if (!made && info.st_size == 0) {
+    failure = "the database " + path + " is empty although it was there; restore it, or remove it to start anew";
     return false;
   }
   return OpenPath(path, failure);
@@ -307,13 +347,41 @@ bool CServiceDatabase::OpenPath(const std::string& path, std::string& failure) {
     m_pDb = nullptr;
     return false;
   }
+  {
+    std::lock_guard<std::mutex> guard(g_OpenLock);
+    g_Open[m_pDb] = this;
+  }
   sqlite3_busy_timeout(m_pDb, 5000);
-  Execute("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+  if (!CheckIntegrity(failure)) {
+    failure = "the database " + path + " is damaged (" + failure + "); restore it from a copy";
+    return false;
+  }
+  std::string mode;
+  {
+    CSqlStatement journal(m_pDb, "PRAGMA journal_mode = WAL");
+    if (journal.Step()) mode = journal.Text(0);
+  }
+  if (mode != "wal" && path != ":memory:") {
+    failure = "cannot keep the write-ahead journal of " + path + ": " + (mode.empty() ? sqlite3_errmsg(m_pDb) : mode);
+    return false;
+  }
+  Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
   return Upgrade(failure);
 }
 
+bool CServiceDatabase::CheckIntegrity(std::string& failure) {
+  CSqlStatement check(m_pDb, "PRAGMA quick_check(1)");
+  const std::string verdict = check.Step() ? check.Text(0) : std::string();
+  if (verdict == "ok") return true;
+  failure = verdict.empty() ? sqlite3_errmsg(m_pDb) : verdict;
+  return false;
+}
+
 bool CServiceDatabase::Execute(const char* sql) {
-  return m_pDb != nullptr && sqlite3_exec(m_pDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (m_pDb == nullptr) return false;
+  if (sqlite3_exec(m_pDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  NoteFailure(m_pDb);
+  return false;
 }
 
 int CServiceDatabase::Changes() const { return m_pDb != nullptr ? sqlite3_changes(m_pDb) : 0; }

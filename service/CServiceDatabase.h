@@ -4,6 +4,7 @@
 // one step at a time, each step in a transaction of its own. Sessions run
 // on threads of their own: every use holds the lock that Lock() gives.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -21,7 +22,8 @@ public:
   CServiceDatabase& operator=(const CServiceDatabase&) = delete;
 
   // The database file of a data folder, made when missing. False with the
-  // reason when it cannot be opened or upgraded.
+  // reason when it cannot be opened, kept with its journal, or upgraded, and
+  // when it is damaged (checked at open) or empty although it was there.
   bool OpenFolder(const std::string& folder, std::string& failure);
   // A database that lives in memory only (for tests).
   bool OpenInMemory(std::string& failure);
@@ -32,6 +34,12 @@ public:
   // Runs statements without parameters (schema, transactions).
   bool Execute(const char* sql);
   int SchemaVersion();
+  // True once a statement found the file damaged; the reason went to
+  // standard error, and the service stops serving.
+  bool IsDamaged() const { return m_bDamaged.load(); }
+  // Called for every statement that failed on a connection: a damaged file
+  // marks its database.
+  static void NoteFailure(sqlite3* db);
   // Rows changed by the last statement.
   int Changes() const;
   // The row id of the last insert.
@@ -39,8 +47,11 @@ public:
 
 private:
   bool OpenPath(const std::string& path, std::string& failure);
+  // The file's own check; false with its first finding.
+  bool CheckIntegrity(std::string& failure);
   bool Upgrade(std::string& failure);
 
   std::mutex m_Lock;
   sqlite3* m_pDb = nullptr;
+  std::atomic<bool> m_bDamaged{false};
 };

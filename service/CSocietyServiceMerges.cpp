@@ -34,6 +34,7 @@ bool CSocietyService::OnAcceptMerge(CPeerSession& session, const std::vector<BYT
     if (RoleOf(userId, society) != SOCIETY_ROLE_CHIEF) return SendFailure(session, u"只有社长才能接受合并！");
     CSqlStatement hash(m_Database.Handle(), "SELECT password_hash FROM accounts WHERE user_id = ?1");
     if (hash.Bind(1, userId).Step()) stored = hash.Text(0);
+    if (hash.Failed()) return SendFailure(session, u"合并失败，请稍后再试！");
   }
   // The slow check runs without the lock.
   if (!PasswordHash::Verify(stored, RECORD_TEXT(request, szPassword))) return SendFailure(session, u"密码不正确，不能合并社团！");

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include "platform/win32/Utf.h"
+#include "service/CServiceDatabase.h"
 
-CSqlStatement::CSqlStatement(sqlite3* db, const char* sql) {
+CSqlStatement::CSqlStatement(sqlite3* db, const char* sql) : m_pDb(db) {
   if (sqlite3_prepare_v2(db, sql, -1, &m_pStatement, nullptr) != SQLITE_OK) {
+    CServiceDatabase::NoteFailure(db);
     sqlite3_finalize(m_pStatement);
     m_pStatement = nullptr;
     m_bFailed = true;
@@ -42,7 +44,10 @@ bool CSqlStatement::Step() {
   if (m_pStatement == nullptr || m_bFailed) return false;
   const int result = sqlite3_step(m_pStatement);
   if (result == SQLITE_ROW) return true;
-  if (result != SQLITE_DONE) m_bFailed = true;
+  if (result != SQLITE_DONE) {
+    m_bFailed = true;
+    CServiceDatabase::NoteFailure(m_pDb);
+  }
   return false;
 }
 

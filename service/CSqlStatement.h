@@ -1,6 +1,7 @@
 #pragma once
 // One prepared SQLite statement. Values are only ever bound, never spliced
-// into the text. A step that fails is reported, not thrown.
+// into the text. A step that fails is reported, not thrown (and a damaged
+// file marks its database, CServiceDatabase::NoteFailure).
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,7 @@ public:
   std::vector<unsigned char> Blob(int column) const;
 
 private:
+  sqlite3* m_pDb = nullptr;
   sqlite3_stmt* m_pStatement = nullptr;
   bool m_bFailed = false;
 };

@@ -74,7 +74,10 @@ bool CUserService::Handle(CPeerSession& session, WORD sub, const std::vector<BYT
 bool CUserService::OnChangePassword(CPeerSession& session, const std::vector<BYTE>& data) const {
   tagModifyLogonPass request{};
   if (!ReadExact(data, request)) return false;
-  const auto entry = m_Accounts.CheckUserId(request.dwUserID, RECORD_TEXT(request, szScrPassword));
+  const tagAccountCheck entry = m_Accounts.CheckUserId(request.dwUserID, RECORD_TEXT(request, szScrPassword));
+  if (entry.outcome == tagAccountCheck::Outcome::Unreadable) return SendFailure(session, u"服务器读取帐号失败，密码修改失败！");
+  if (entry.outcome == tagAccountCheck::Outcome::Locked)
+    return SendFailure(session, u"原密码错误次数太多，请一分钟后再修改密码！");
   if (!entry) return SendFailure(session, u"原密码不正确，密码修改失败！");
   if (!m_Accounts.SetDigest(entry->account, RECORD_TEXT(request, szDesPassword)))
     return SendFailure(session, u"新密码不能使用，密码修改失败！");

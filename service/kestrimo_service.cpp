@@ -3,10 +3,9 @@
 // server listen on the room port and the ports after it, one each. Its
 // state lives in one
 // database file in the data folder; codes of password recovery are
-// "mailed" into the file "recovery-mail.txt" beside it (mode 0600). The
-// setting KESTRIMO_SERVICE_CLOCK names a file that steps the rooms' clock
+// "mailed" into the file "recovery-mail.txt" beside it (RecoveryMailbox.h).
+// The setting KESTRIMO_SERVICE_CLOCK names a file that steps the rooms' clock
 // (service/RoomClock.h).
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -34,6 +33,7 @@
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
 #include "service/RoomClock.h"
+#include "service/RecoveryMailbox.h"
 #include "service/ServiceCommandLine.h"
 
 namespace {
@@ -82,18 +82,15 @@ int GrantMaster(const tagServiceCommand& command) {
   return 0;
 }
 
-// Appends one mail to the local mailbox file (readable by its owner only).
+// Puts one mail into the local mailbox file (RecoveryMailbox.h).
 void DeliverMail(const std::string& mailbox, const std::u16string& email, const std::u16string& account, DWORD code) {
-  const int fd = ::open(mailbox.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
+  const std::string line = "To: " + Utf8FromUtf16(email) + "  account " + Utf8FromUtf16(account) +
+                           "  verification code " + std::to_string(code);
+  if (!RecoveryMailbox::Append(mailbox, line)) {
     std::fprintf(stderr, "kestrimo-service: cannot write %s\n", mailbox.c_str());
     return;
   }
-  const std::string line = "To: " + Utf8FromUtf16(email) + "  account " + Utf8FromUtf16(account) +
-                           "  verification code " + std::to_string(code) + "\n";
-  const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
-  ::close(fd);
-  if (written) std::printf("kestrimo-service: a verification code was mailed into %s\n", mailbox.c_str());
+  std::printf("kestrimo-service: a verification code was mailed into %s\n", mailbox.c_str());
   std::fflush(stdout);
 }
 
@@ -187,14 +184,15 @@ int Serve(const tagServiceCommand& command) {
   std::fflush(stdout);
   std::signal(SIGINT, [](int) { g_stop = 1; });
   std::signal(SIGTERM, [](int) { g_stop = 1; });
-  while (!g_stop) pause();
+  // A damaged database stops the service (its reason is on standard error).
+  while (!g_stop && !database.IsDamaged()) ::usleep(200 * 1000);
   // Games that the stop interrupts are nobody's win.
   for (tagRunningRoom& running : rooms) {
     running.room->EndAllGames();
     running.server->Stop();
   }
   server.Stop();
-  return 0;
+  return database.IsDamaged() ? 1 : 0;
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ CString CGamePlazaApp::ReadWorkDirectory() {
   return CString(folder);
 }
 
-void CGamePlazaApp::ShowSystemMessage(LPCTSTR text) { MessageBox(nullptr, text, kCaption, MB_ICONINFORMATION); }
+void CGamePlazaApp::ShowSystemMessage(LPCTSTR text, UINT icon) { MessageBox(nullptr, text, kCaption, icon); }
 
-BOOL CGamePlazaApp::StopStartup(LPCTSTR text) {
+BOOL CGamePlazaApp::StopStartup(LPCTSTR text, UINT icon) {
   std::fprintf(stderr, "hallmoor: %s\n", Utf8FromUtf16(text).c_str());
-  ShowSystemMessage(text);
+  ShowSystemMessage(text, icon);
   m_exitCode = kStartupFailureStatus;
   return FALSE;
 }
@@ -100,7 +100,8 @@ bool CGamePlazaApp::ActivateRunningCopy(const CString& workDirectory) {
 
 bool CGamePlazaApp::PrepareWorkDirectory(const CString& workDirectory) {
   const std::string folder = Utf8FromUtf16(workDirectory.GetString());
-  switch (CCommonService::PrepareWorkDirectory()) {
+  std::string uncopied;
+  switch (CCommonService::PrepareWorkDirectory(uncopied)) {
   case WorkDirectoryState::Ready:
     return true;
   case WorkDirectoryState::NotWritable:
@@ -110,9 +111,13 @@ bool CGamePlazaApp::PrepareWorkDirectory(const CString& workDirectory) {
     StopStartup(FolderProblem(u"找不到程序的安装数据“%s”，请重新安装本程序!",
                               CCommonService::GetInstalledDataDirectory()));
     return false;
-  case WorkDirectoryState::DataNotCopied:
-    StopStartup(FolderProblem(u"无法把程序数据复制到工作文件夹“%s”，请检查磁盘空间和该文件夹的内容!", folder));
+  case WorkDirectoryState::DataNotCopied: {
+    CString text;
+    text.Format(u"无法把程序数据“%s”复制到工作文件夹“%s”，请检查磁盘空间和该文件夹的内容!", Utf16FromUtf8(uncopied).c_str(),
+                workDirectory.GetString());
+    StopStartup(text);
     return false;
+  }
   }
   return false;
 }
@@ -130,7 +135,7 @@ bool CGamePlazaApp::SecureLockFile(const CString& workDirectory) {
     if (file != INVALID_HANDLE_VALUE)
       m_hLockFile = file;
     if (GetFileAttributesW(lockFile) == INVALID_FILE_ATTRIBUTES) {
-      StopStartup(u"请以管理员身份运行本程序!");
+      StopStartup(u"请以管理员身份运行本程序!", MB_ICONINFORMATION);
       return false;
     }
     return m_hLockFile != nullptr;
@@ -147,7 +152,7 @@ BOOL CGamePlazaApp::InitInstance() {
     return FALSE;
   const CString workDirectory = ReadWorkDirectory();
   if (std::u16string_view(workDirectory.GetString()).find(u"Temp") != std::u16string_view::npos)
-    return StopStartup(u"请解压以后再使用本程序!");
+    return StopStartup(u"请解压以后再使用本程序!", MB_ICONINFORMATION);
 
   HANDLE mutex = CreateMutexW(nullptr, FALSE, kAppClass);
   struct MutexCloser {

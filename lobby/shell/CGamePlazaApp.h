@@ -15,6 +15,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/WinDialog.h"
 #include "platform/win32/WinHandles.h"
 
 class CPlatformFrame;
@@ -46,11 +47,13 @@ public:
 
 protected:
   // The system message box; tests replace it.
-  virtual void ShowSystemMessage(LPCTSTR text);
+  virtual void ShowSystemMessage(LPCTSTR text, UINT icon);
 
 private:
   // A start that stops for a fault: the box, standard error, exit status 1.
-  BOOL StopStartup(LPCTSTR text);
+  // The program's own faults show the error icon; the two messages of the
+  // Temp path and the lock file keep the information icon.
+  BOOL StopStartup(LPCTSTR text, UINT icon = MB_ICONERROR);
   // Brings forward a copy that already runs (through the lock file's
   // folder, else its main window by class); false when none.
   static bool ActivateRunningCopy(const CString& workDirectory);

@@ -268,7 +268,9 @@ void CMissionLogon::ReadLogonItems(const BYTE* items, WORD size) {
       user->wMemberDays = member.wMemberDays;
     } else if (head.wDataDescribe == DTP_UNDER_WRITE && head.wDataSize <= MAX_UNDER_WRITE_BYTES) {
       std::memset(user->szUnderWrite, 0, sizeof user->szUnderWrite);
-      std::memcpy(user->szUnderWrite, data, head.wDataSize / sizeof(WCHAR) * sizeof(WCHAR));
+      // An empty item has no data to copy: it only clears the signature.
+      const std::size_t bytes = head.wDataSize / sizeof(WCHAR) * sizeof(WCHAR);
+      if (bytes > 0) std::memcpy(user->szUnderWrite, data, bytes);
     }
   }
 }

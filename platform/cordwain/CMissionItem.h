@@ -21,4 +21,7 @@ private:
 
   CMissionManager* m_pMissionManager = nullptr;
   BYTE m_cbActiveStatus = 0;
+  // Links made for this item's request since it was asked (again false):
+  // its own count, so other items' requests never renew its retries.
+  int m_nLinkAttempts = 0;
 };

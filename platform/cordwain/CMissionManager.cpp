@@ -80,19 +80,22 @@ bool CMissionManager::AnyActive() const {
   return std::any_of(m_Items.begin(), m_Items.end(), [](const CMissionItem* item) { return item->IsMissionActive(); });
 }
 
-bool CMissionManager::StartLink() {
+bool CMissionManager::StartLink(CMissionItem* pStarter) {
   std::u16string host;
   WORD port = 0;
   if (!SplitServer(m_strCustomServer, host, port)) return false;
   if (m_Link.Connect(host, port) != 0) return false;
-  ++m_nAttempts;
+  // The new link counts for every item it carries.
+  ++pStarter->m_nLinkAttempts;
+  for (CMissionItem* item : m_Items)
+    if (item != pStarter && item->IsMissionActive()) ++item->m_nLinkAttempts;
   return true;
 }
 
 bool CMissionManager::AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain) {
   if (!IsInserted(pMissionItem)) return false;
   // A new request on a link that is up or being made counts that link.
-  if (!bAgain) m_nAttempts = m_Link.IsIdle() ? 0 : 1;
+  if (!bAgain) pMissionItem->m_nLinkAttempts = m_Link.IsIdle() ? 0 : 1;
 
   if (m_Link.IsConnected()) {
     pMissionItem->m_cbActiveStatus = 1;
@@ -103,8 +106,8 @@ bool CMissionManager::AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain)
     pMissionItem->m_cbActiveStatus = 1;
     return true;
   }
-  if (bAgain && m_nAttempts >= MAX_ATTEMPTS) return false;
-  if (!StartLink()) return false;
+  if (bAgain && pMissionItem->m_nLinkAttempts >= MAX_ATTEMPTS) return false;
+  if (!StartLink(pMissionItem)) return false;
   pMissionItem->m_cbActiveStatus = 1;
   return true;
 }

@@ -9,7 +9,8 @@
 //   request it builds is the one of that moment.
 // - Activating while the link is being made joins it.
 // - A request (again false) may make MAX_ATTEMPTS links; the retries
-//   (again true) past that are refused.
+//   (again true) past that are refused. Each item counts its own links, so
+//   the requests of other items never renew an item's retries.
 // - A connect that takes longer than CStreamLink::CONNECT_TIMEOUT_MS fails
 //   with ETIMEDOUT.
 // - A request is owed an answer until the next unit arrives. A link that
@@ -78,7 +79,7 @@ private:
   // The active items, each made inactive: a failed link ends their missions
   // unless they activate again.
   std::vector<CMissionItem*> TakeActiveItems();
-  bool StartLink();
+  bool StartLink(CMissionItem* pStarter);
   void CloseLink();
   void WaitForAnswer();
   void WaitWhileIdle();
@@ -94,7 +95,6 @@ private:
   bool m_bReplyRunning = false;
   std::vector<CMissionItem*> m_Items;
   std::u16string m_strCustomServer;
-  int m_nAttempts = 0;
   BYTE m_cbServerStatus = 0;
   // Expires with the manager; loop tasks check it before touching it.
   std::shared_ptr<int> m_pLife;

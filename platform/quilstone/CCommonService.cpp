@@ -76,8 +76,9 @@ bool SameContent(const fs::path& a, const fs::path& b) {
 }
 
 // Copies every installed file that the work directory lacks or holds with
-// other content; files that are not installed data are left alone.
-bool CopyInstalledData(const fs::path& from, const fs::path& to) {
+// other content; files that are not installed data are left alone. The
+// first entry that could not be copied, relative to the folders, is kept.
+bool CopyInstalledData(const fs::path& from, const fs::path& to, std::string& uncopied) {
   std::error_code error;
   bool ok = true;
   for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
@@ -96,6 +97,7 @@ bool CopyInstalledData(const fs::path& from, const fs::path& to) {
       }
     }
     if (error) ok = false;
+    if (!ok && uncopied.empty()) uncopied = fs::relative(it->path(), from).string();
     error.clear();
   }
   return ok && !error;
@@ -156,7 +158,7 @@ std::string CCommonService::GetInstalledDataDirectory() {
   return KESTRIMO_BUILT_DATA_DIR;
 }
 
-WorkDirectoryState CCommonService::PrepareWorkDirectory() {
+WorkDirectoryState CCommonService::PrepareWorkDirectory(std::string& uncopied) {
   const std::string work = WorkDirectory();
   std::error_code error;
   fs::create_directories(work, error);
@@ -164,7 +166,7 @@ WorkDirectoryState CCommonService::PrepareWorkDirectory() {
     return WorkDirectoryState::NotWritable;
   const fs::path data = GetInstalledDataDirectory();
   if (!fs::is_directory(data, error)) return WorkDirectoryState::NoInstalledData;
-  return CopyInstalledData(data, work) ? WorkDirectoryState::Ready : WorkDirectoryState::DataNotCopied;
+  return CopyInstalledData(data, work, uncopied) ? WorkDirectoryState::Ready : WorkDirectoryState::DataNotCopied;
 }
 
 DWORD CCommonService::GetModuleVersion(LPCTSTR moduleName) {

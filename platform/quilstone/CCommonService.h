@@ -38,8 +38,9 @@ public:
   // Makes the work directory (with its parents) and copies into it every
   // installed data file that it lacks or holds with other content, so a
   // damaged copy is mended by the next start; files that are not installed
-  // data (what the program writes) are never touched.
-  static WorkDirectoryState PrepareWorkDirectory();
+  // data (what the program writes) are never touched. For DataNotCopied,
+  // uncopied names the first entry that failed (relative to the folders).
+  static WorkDirectoryState PrepareWorkDirectory(std::string& uncopied);
 
   // The version of a game module that this client hosts, named by its file
   // name ("Stonewick.dll", "Stonewick.exe" or "Stonewick"); 0 for a module

@@ -172,6 +172,17 @@ private:
   std::map<int, std::unique_ptr<ProbeClient>> m_clients;
 };
 
+// The socket file the probe made, removed when the program exits, unless
+// another socket took its place meanwhile.
+std::string g_SocketPath;
+struct stat g_Socket {};
+
+void RemoveSocketFile() {
+  struct stat now {};
+  if (lstat(g_SocketPath.c_str(), &now) == 0 && now.st_dev == g_Socket.st_dev && now.st_ino == g_Socket.st_ino)
+    unlink(g_SocketPath.c_str());
+}
+
 }  // namespace
 
 void StartControlProbeFromEnvironment() {
@@ -182,7 +193,12 @@ void StartControlProbeFromEnvironment() {
   if (!path || !*path) return;
   // Lives as long as the process: the loop may call it until the end.
   static ProbeServer* server = new ProbeServer;
-  if (!server->Listen(path)) std::fprintf(stderr, "control probe: cannot listen on %s\n", path);
+  if (!server->Listen(path)) {
+    std::fprintf(stderr, "control probe: cannot listen on %s\n", path);
+    return;
+  }
+  g_SocketPath = path;
+  if (lstat(path, &g_Socket) == 0) std::atexit(RemoveSocketFile);
 }
 
 std::u16string ProbeNumber(long long value) { return Utf16FromUtf8(std::to_string(value)); }

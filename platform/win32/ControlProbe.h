@@ -2,7 +2,7 @@
 // A test-only window on a running program: when KESTRIMO_PROBE_SOCKET names
 // a path, the program listens there (a Unix socket, mode 0600) and answers,
 // from the UI thread's loop, where every window is and what it shows. Without
-// the variable nothing listens.
+// the variable nothing listens. The socket file goes when the program exits.
 //
 // Requests and answers are UTF-8 lines; fields are separated by tabs, and a
 // tab, a line break or a backslash inside a field is written \t, \n, \r or \\.

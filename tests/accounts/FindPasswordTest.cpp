@@ -128,7 +128,7 @@ TEST_F(FindPasswordWindow, MailedCodeSetsTheNewPassword) {
   EnterCode(*window);
   window->SetDlgItemText(CDlgFindPassword::IDC_ACCOUNTS, u"  alice123 ");
   ASSERT_TRUE(PressAndWaitForBox(*window, CDlgFindPassword::IDC_APPLY_CODE));
-  EXPECT_EQ(boxes.back().text, u"服务器已经将验证码发送至您的密保邮箱alice@example.org");
+  EXPECT_EQ(boxes.back().text, u"服务器已经将验证码发送至您的密保邮箱a***@example.org");
   EXPECT_EQ(boxes.back().type, UINT(MB_ICONINFORMATION));
   EXPECT_EQ(boxes.back().seconds, 60u);
   const DWORD code = MailedCode();

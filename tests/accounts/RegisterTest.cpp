@@ -71,7 +71,7 @@ protected:
   void Confirm(CDlgRegister& form) { Click(form, IDOK); }
   bool WaitForLogon() { return PumpUntil([&] { return !probe.events.empty(); }); }
   std::optional<tagServiceAccount> Registered(const std::u16string& account, const std::u16string& password = kPassword) {
-    return book.Check(account, CMD5::PasswordDigest(password));
+    return book.Check(account, CMD5::PasswordDigest(password)).account;
   }
 };
 

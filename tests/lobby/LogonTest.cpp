@@ -441,6 +441,12 @@ TEST_F(LogonRoad, SuccessRecordAndItemsFillTheOwnUser) {
          AddItem(b, DTP_UNDER_WRITE, Signature(3, u'短'));
        },
        0, 0, u"短短短"},
+      {"an empty signature clears the one before it",
+       [](std::vector<BYTE>& b) {
+         AddItem(b, DTP_UNDER_WRITE, Signature(3, u'长'));
+         AddItem(b, DTP_UNDER_WRITE, {});
+       },
+       0, 0, u""},
       {"an item past the end stops the walk",
        [](std::vector<BYTE>& b) {
          AddItem(b, DTP_MEMBER_INFO, {1, 9, 0});

@@ -22,9 +22,13 @@ namespace {
 class CTestApp : public CGamePlazaApp {
 public:
   std::vector<std::u16string> messages;
+  std::vector<UINT> icons;
 
 protected:
-  void ShowSystemMessage(LPCTSTR text) override { messages.push_back(text); }
+  void ShowSystemMessage(LPCTSTR text, UINT icon) override {
+    messages.push_back(text);
+    icons.push_back(icon);
+  }
 };
 
 std::u16string Wide(const std::string& text) { return Utf16FromUtf8(text); }
@@ -35,6 +39,7 @@ TEST(Startup, RefusesAWorkPathHoldingTempButNotTemp) {
     CTestApp app;
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.messages, std::vector<std::u16string>{u"请解压以后再使用本程序!"});
+    EXPECT_EQ(app.icons, std::vector<UINT>{MB_ICONINFORMATION});
     EXPECT_EQ(app.GetPlatformFrame(), nullptr);
     app.ExitInstance();
   }
@@ -75,6 +80,18 @@ TEST(Startup, TheApplicationPreparesTheWorkDirectoryAndOwnsUserDataAndSettings) 
     app.ExitInstance();
     EXPECT_FALSE(fs::exists(CParameterGlobal::GetParameterFilePath()));
   }
+}
+
+TEST(Startup, AFolderWhereAnInstalledFileBelongsStopsWithAnErrorThatNamesIt) {
+  LobbyFolders folders;
+  fs::create_directories(fs::path(folders.Work()) / "Sound/Sound.ini/inside");
+  CTestApp app;
+  EXPECT_FALSE(app.InitInstance());
+  ASSERT_EQ(app.messages.size(), 1u);
+  EXPECT_NE(app.messages[0].find(u"“Sound/Sound.ini”"), std::u16string::npos) << Utf8FromUtf16(app.messages[0]);
+  EXPECT_NE(app.messages[0].find(Wide(folders.Work())), std::u16string::npos) << Utf8FromUtf16(app.messages[0]);
+  EXPECT_EQ(app.icons, std::vector<UINT>{MB_ICONERROR});
+  EXPECT_EQ(app.ExitInstance(), 1);
 }
 
 TEST(Startup, CreatesAndHoldsTheLockFile) {

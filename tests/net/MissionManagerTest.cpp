@@ -133,6 +133,43 @@ TEST(MissionManager, RetriesStopAtTheBoundAndReport) {
   }
 }
 
+// A mission whose request rides on the link once and is never retried.
+class OneShotMission final : public CLogonMissionItem {
+public:
+  bool OnMissionConnected(INT error) override {
+    if (error == 0) GetMissionManager()->SendData(2, 7);
+    return true;
+  }
+  bool OnMissionClosed(BYTE) override { return true; }
+  bool OnMissionData(DWORD command, const void*, WORD) override { return LOWORD(command) == 2; }
+};
+
+TEST(MissionManager, OtherItemsRequestsDoNotRenewAnItemsRetries) {
+  // Each link answers the retried mission, then sends what no item takes.
+  std::atomic<int> links{0};
+  CLoopbackServer server([&](CPeerSession& session) {
+    if (++links > 4 * CMissionManager::MAX_ATTEMPTS) return;
+    tagPeerUnit unit;
+    while (session.ReadUnit(unit, NET_WAIT_MS)) {
+      if (unit.head.wMainCmdID == 4) session.SendUnit(4, 100);
+      if (unit.head.wMainCmdID == 2) session.SendUnit(9, 9);
+    }
+  });
+  CMissionManager manager;
+  TestMission mission(4, 1, 101);
+  OneShotMission other;
+  manager.InsertMissionItem(&other);
+  // Its answer starts another item's request on the same link, as a logon
+  // success starts the lobby's lists.
+  mission.whileHandling = [&](WORD) { manager.AvtiveMissionItem(&other, false); };
+  ASSERT_TRUE(StartOn(manager, mission, server));
+  ASSERT_TRUE(PumpUntil([&]() { return mission.failuresReported > 0 || links.load() > 4 * CMissionManager::MAX_ATTEMPTS; }));
+  PumpPending();
+  EXPECT_EQ(mission.failuresReported, 1);
+  EXPECT_EQ(links.load(), CMissionManager::MAX_ATTEMPTS);
+  EXPECT_EQ(mission.replies.size(), std::size_t(CMissionManager::MAX_ATTEMPTS));
+}
+
 TEST(MissionManager, UnusableServerTextsRefuseActivation) {
   CMissionManager manager;
   TestMission mission(4, 1, 100);

@@ -90,7 +90,8 @@ TEST_F(CommonService, PreparingCopiesMissingAndDifferingDataFiles) {
   WriteFile(work + "/Sound/Sound.ini", "damaged");
   WriteFile(work + "/Sound/history.dat", "written by the program");
 
-  ASSERT_EQ(CCommonService::PrepareWorkDirectory(), WorkDirectoryState::Ready);
+  std::string uncopied;
+  ASSERT_EQ(CCommonService::PrepareWorkDirectory(uncopied), WorkDirectoryState::Ready);
   EXPECT_EQ(ReadFile(work + "/Sound/Sound.ini"), "list");
   EXPECT_EQ(ReadFile(work + "/Sound/chat.wav"), "wave");
   EXPECT_EQ(ReadFile(work + "/Config1V1.ini"), "layout");
@@ -98,7 +99,7 @@ TEST_F(CommonService, PreparingCopiesMissingAndDifferingDataFiles) {
   EXPECT_EQ(FilesIn(work + "/Sound"), 3u);
 
   setenv("KESTRIMO_DATA_DIR", (m_root + "/absent").c_str(), 1);
-  EXPECT_EQ(CCommonService::PrepareWorkDirectory(), WorkDirectoryState::NoInstalledData);
+  EXPECT_EQ(CCommonService::PrepareWorkDirectory(uncopied), WorkDirectoryState::NoInstalledData);
 }
 
 TEST_F(CommonService, BuiltTreeDataIsTheFallback) {
