@@ -263,6 +263,38 @@ TEST_F(ControlTest, AFailedValidationKeepsTheDialogOpen) {
   }
 }
 
+// A centred dialog that takes another size while starting is centred at
+// that size; one that also moves itself stays where it went.
+TEST_F(ControlTest, ADialogResizedWhileStartingIsCentredAtItsNewSize) {
+  class CDlgSized : public CDlgName {
+  public:
+    CDlgSized(CWnd* parent, bool move) : CDlgName(parent), m_move(move) {}
+    CRect shown;
+
+  protected:
+    BOOL OnInitDialog() override {
+      SetWindowPos(nullptr, 40, 30, 500, 300, m_move ? SWP_NOZORDER : SWP_NOZORDER | SWP_NOMOVE);
+      return CDlgName::OnInitDialog();
+    }
+    void OnOK() override {
+      GetWindowRect(&shown);
+      CDlgName::OnOK();
+    }
+    bool m_move;
+  };
+  CRect owner;
+  host.GetWindowRect(&owner);
+  CDlgSized centred(&host, false);
+  PushModalAnswer(IDOK);
+  ASSERT_EQ(centred.DoModal(), IDOK);
+  EXPECT_EQ(centred.shown.Size(), CSize(500, 300));
+  EXPECT_EQ(centred.shown.CenterPoint(), owner.CenterPoint());
+  CDlgSized moved(&host, true);
+  PushModalAnswer(IDOK);
+  ASSERT_EQ(moved.DoModal(), IDOK);
+  EXPECT_EQ(moved.shown, CRect(40, 30, 540, 330));
+}
+
 TEST_F(ControlTest, AnswerAfterVirtualTimeLetsTimersRun) {
   class CDlgTimer : public CDlgName {
   public:
@@ -468,6 +500,8 @@ TEST(DialogTemplateTest, MalformedTemplatesAreRefusedWithTheReason) {
       {"dialog 0 0 10 10\ncontrol Button 1 \"OK\" 0 1 2 -3 4\n", u"line 2: a control size must not be negative"},
       {"dialog 0 0 10 10\ncontrol Button 1 \"OK\" 0 1 2 99999 4\n", u"line 2: 'control' needs"},
       {"dialog 0 0 10 10\nwidget 1\n", u"line 2: unknown statement 'widget'"},
+      {"dialog 0 0 10 10\nshare 5\n", u"line 2: 'share' needs two control ids or more"},
+      {"dialog 0 0 10 10\nshare 5 x\n", u"line 2: bad control id 'x'"},
   };
   for (const Case& c : cases) {
     std::u16string error;
@@ -486,7 +520,8 @@ TEST(DialogTemplateTest, AGoodTemplateReadsBack) {
   std::u16string error;
   const auto parsed = DialogTemplate::Parse(
       "dialog 4 6 100 50\nfont 9 \"宋体\"\ncaption \"标题\"\nstyle WS_POPUP|0x40\n"
-      "control Edit 5 \"a \\\"b\\\"\\r\\n\" WS_TABSTOP|!WS_VISIBLE 1 2 30 12 WS_EX_CLIENTEDGE\n",
+      "control Edit 5 \"a \\\"b\\\"\\r\\n\" WS_TABSTOP|!WS_VISIBLE 1 2 30 12 WS_EX_CLIENTEDGE\n"
+      "share 5 6 7\n",
       &error);
   ASSERT_TRUE(parsed) << U8(error);
   EXPECT_EQ(parsed->units.right, 104);
@@ -500,6 +535,7 @@ TEST(DialogTemplateTest, AGoodTemplateReadsBack) {
   EXPECT_EQ(control.style, WS_CHILD | WS_TABSTOP);
   EXPECT_EQ(control.exStyle, WS_EX_CLIENTEDGE);
   EXPECT_EQ(control.units.bottom, 14);
+  EXPECT_EQ(parsed->sharedPlaces, (std::vector<std::vector<int>>{{5, 6, 7}}));
 }
 
 // Nothing in this test program registers the view controls itself.
