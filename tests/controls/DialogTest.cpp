@@ -9,6 +9,7 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/ControlTheme.h"
 #include "platform/win32/DialogTemplate.h"
 
 namespace {
@@ -404,6 +405,30 @@ TEST_F(ControlTest, MessageBoxButtonsSpeakTheInterfacesLanguage) {
     EXPECT_EQ(seen, c.labels) << c.type;
     EXPECT_EQ(caption, u"错误");
   }
+}
+
+// With no window manager to frame it (here headless) a box draws its own
+// border and a caption strip with its title above its text.
+TEST_F(ControlTest, ABoxNoWindowManagerFramesDrawsItsOwnCaption) {
+  bool checked = false;
+  PostTaskToUiThread([&] {
+    HWND box = GetActiveWindow();
+    UpdateWindow(box);
+    RECT rc;
+    GetClientRect(box, &rc);
+    HDC dc = GetDC(box);
+    EXPECT_EQ(GetPixel(dc, 0, rc.bottom / 2), ControlTheme::kDarkShadow) << "the border";
+    EXPECT_EQ(GetPixel(dc, rc.right - 3, 3), ControlTheme::kHighlight) << "the caption strip";
+    int titleInk = 0;
+    for (int y = 2; y < 22; ++y)
+      for (int x = 4; x < 60; ++x) titleInk += GetPixel(dc, x, y) != ControlTheme::kHighlight;
+    EXPECT_GT(titleInk, 20) << "the title is written in the strip";
+    ReleaseDC(box, dc);
+    checked = true;
+    SendMessage(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  MessageBox(host, u"棋局已保存。", u"系统提示", MB_OK);
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(ControlTest, ALongMessageScrollsInsideABoxThatFitsTheWorkArea) {

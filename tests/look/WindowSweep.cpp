@@ -58,6 +58,7 @@ void WindowSweep::Take(HWND window, const std::string& step) {
   GetWindowRect(window, &rc);
   if (rc.right <= rc.left || rc.bottom <= rc.top) return;
   m_taken.insert(window);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   char number[8];
   std::snprintf(number, sizeof number, "%03zu", m_files.size() + 1);
   const std::string file = m_folder + "/" + number + "-" + step + "-" + FileName(Caption(window)) + ".png";

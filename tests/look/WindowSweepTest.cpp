@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/shell/CDlgCollocate.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
+#include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "tests/lobby/StartedLobby.h"
 #include "tests/look/WindowSweep.h"
@@ -64,7 +67,13 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   // The navigation column and the caption's skin button.
   Open(Button(CMD_SHOW_SOCIETY), "society", &frame->GetDlgSociety());
   Open(Button(IDM_SHOW_RANK_LIST), "rank", &frame->GetDlgRankList());
-  Open(Button(IDM_SHOW_MANUAL), "manual", frame->GetDlgManualAnalyse());
+  Open(Button(IDM_SHOW_MANUAL), "manual", nullptr);
+  CDlgManualAnalyse* manual = frame->GetDlgManualAnalyse();
+  ASSERT_NE(manual, nullptr);
+  // The file dialog names the folder it starts in.
+  sweep.Check().AllowDataText(Wide(std::filesystem::current_path().string()));
+  OpenModal(manual->GetDlgItem(CDlgManualAnalyse::IDC_SAVE), "save-record");
+  manual->ShowWindow(SW_HIDE);
   Open(Button(IDC_SKIN_BUTTON), "skin", &frame->GetDlgSkinControl());
 
   // The own-user panel.
@@ -78,6 +87,11 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   ASSERT_NE(room, nullptr);
   sweep.Take(frame->m_hWnd, "room");
   Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore());
+
+  // The program's own questions, as the main window asks them.
+  sweep.TakeInsideNextModal("question");
+  PushModalAnswer(IDNO, kModalShowMs);
+  EXPECT_EQ(AfxMessageBox(u"您确定要退出当前游戏房间吗？", MB_YESNO | MB_ICONQUESTION), IDNO);
 
   // Leaving asks first.
   OpenModal(Button(IDC_BT_CLOSE), "exit");
