@@ -60,6 +60,7 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   CDlgLogon* logon = OpenLogonWindow(app);
   ASSERT_NE(logon, nullptr);
   sweep.TakeNew("logon");
+  Open(logon->GetDlgItem(CDlgLogon::IDC_FIND_PASSWORD), "find-password", &logon->GetDlgFindPassword());
   LogOn(app, false);
   frame = app.GetPlatformFrame();
   sweep.TakeNew("hall");
@@ -87,6 +88,7 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   ASSERT_NE(room, nullptr);
   sweep.Take(frame->m_hWnd, "room");
   Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore());
+  Open(room->GetDlgItem(1066), "trumpet", &room->GetTrumpetEdit());
 
   // The program's own questions, as the main window asks them.
   sweep.TakeInsideNextModal("question");
