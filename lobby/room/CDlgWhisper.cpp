@@ -125,6 +125,8 @@ bool CDlgWhisper::CreateWhisperWnd(IClientUserItem** users, WORD count, CWnd* pa
     UpdateTitle();
   } else if (!Create(IDD_DLG_WHISPER, parent)) {
     return false;
+  } else {
+    PlaceBesideOthers();
   }
   for (UINT button : kRelationButtons) SetRelationShown(button, false);
   if (m_pIChatHistory == nullptr && m_pIChatHistoryManager != nullptr && m_pIMySelfUserItem != nullptr &&
@@ -163,6 +165,23 @@ void CDlgWhisper::UpdateTitle() {
   SetWindowText(title);
 }
 
+void CDlgWhisper::PlaceBesideOthers() {
+  constexpr int kStep = 24;
+  constexpr int kSteps = 8;
+  if (m_pServerViewItem == nullptr) return;
+  int shown = 0;
+  const CDArray<CDlgWhisper*>& windows = m_pServerViewItem->GetWhisperWindows();
+  for (int i = 0; i < windows.m_nElementCount; ++i) {
+    CDlgWhisper* other = windows.m_pData[i];
+    if (other != this && other->GetSafeHwnd() != nullptr && other->IsWindowVisible()) ++shown;
+  }
+  const int step = kStep * (shown % kSteps);
+  if (step == 0) return;
+  CRect window;
+  GetWindowRect(&window);
+  SetWindowPos(nullptr, window.left + step, window.top + step, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Set-up and layout.
 
 BOOL CDlgWhisper::OnInitDialog() {
@@ -174,8 +193,8 @@ BOOL CDlgWhisper::OnInitDialog() {
   CreateControls();
   CRect window;
   GetWindowRect(&window);
-  SetWindowPos(nullptr, window.left, window.top, std::max(kMinWidth, int(window.Width())),
-               std::max(kMinHeight, int(window.Height())), SWP_NOZORDER);
+  SetWindowPos(nullptr, 0, 0, std::max(kMinWidth, int(window.Width())), std::max(kMinHeight, int(window.Height())),
+               SWP_NOZORDER | SWP_NOMOVE);
   m_bInitialized = true;
   CRect client;
   GetClientRect(&client);

@@ -116,6 +116,9 @@ private:
   void CreateControls();
   void RectifyControl(int cx, int cy);
   void UpdateTitle();
+  // A new window stands a step down and right of the room's other shown
+  // whisper windows, so that none hides another.
+  void PlaceBesideOthers();
   void SetRelationShown(UINT buttonID, bool shown);
   // The first member other than the own user, or null.
   IClientUserItem* GetPeerMember() const;

@@ -329,6 +329,8 @@ BOOL CDlgMatchTable::OnEraseBkgnd(CDC* dc) {
 
 void CDlgMatchTable::DrawBracket(CDC* dc) {
   constexpr UINT TEXT_FORMAT = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+  // Names and times stand on the bracket picture itself.
+  dc->SetBkMode(TRANSPARENT);
   const int timeLeft[ROUND_COUNT - 1][2] = {{234, 657}, {278, 613}, {322, 569}, {366, 525}};
   for (int round = 0; round < ROUND_COUNT - 1; ++round)
     for (int half = 0; half < 2; ++half) {

@@ -23,6 +23,8 @@ namespace {
 
 constexpr LPCTSTR kAppClass = u"Hallmoor";
 constexpr LPCTSTR kCaption = u"Kestrimo";
+// The program's name on its own message boxes.
+constexpr LPCTSTR kBoxCaption = u"系统提示";
 constexpr LPCTSTR kCompanyKey = u"Brightwold";
 constexpr int kStartupFailureStatus = 1;
 
@@ -59,7 +61,7 @@ bool IsPlainPathInside(const CString& workDirectory, std::u16string_view relativ
 
 } // namespace
 
-CGamePlazaApp::CGamePlazaApp() : CWinApp(kAppClass) {}
+CGamePlazaApp::CGamePlazaApp() : CWinApp(kBoxCaption) {}
 
 CGamePlazaApp::~CGamePlazaApp() {
   if (m_hLockFile != nullptr)

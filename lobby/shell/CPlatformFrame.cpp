@@ -409,12 +409,25 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
       if (CGameFrameViewGDI* view = m_GameFrameArray.GetAt(i)->GetGameFrameView())
         view->UpdateSkin();
+    RepaintForSkin();
     break;
   }
   default:
     break;
   }
   return 0;
+}
+
+// Every shown window of the program draws with the skin's colours: all of
+// them, with everything on them, are painted again in the new colour.
+void CPlatformFrame::RepaintForSkin() {
+  ::EnumWindows(
+      [](HWND window, LPARAM) -> BOOL {
+        if (::IsWindow(window) && ::IsWindowVisible(window))
+          ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return TRUE;
+      },
+      0);
 }
 
 void CPlatformFrame::OnClose() {

@@ -214,6 +214,7 @@ protected:
   // question boxes.
   virtual void ShowLogonWindow();
   virtual int AskQuestion(LPCTSTR text, UINT type);
+  void RepaintForSkin();
   virtual void ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds);
   // The exit dialog's answer (CDlgEnquire).
   virtual INT_PTR AskExit();

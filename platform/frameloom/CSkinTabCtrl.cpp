@@ -5,7 +5,7 @@
 
 void CSkinTabCtrl::SetItemSize(CSize size) {
   m_itemSize = size;
-  if (m_hWnd) Invalidate(TRUE);
+  if (m_hWnd) SendMessage(TCM_SETITEMSIZE, 0, MAKELPARAM(size.cx, size.cy));
 }
 
 void CSkinTabCtrl::SetTabCtrlColor(COLORREF back, COLORREF border) {
@@ -24,57 +24,8 @@ COLORREF CSkinTabCtrl::BorderColor() const {
 
 CRect CSkinTabCtrl::TabRect(int index) const {
   CRect rect;
-  if (FixedSize()) rect.SetRect(index * m_itemSize.cx, 0, (index + 1) * m_itemSize.cx, m_itemSize.cy);
-  else if (!GetItemRect(index, &rect)) rect.SetRectEmpty();
+  if (!GetItemRect(index, &rect)) rect.SetRectEmpty();
   return rect;
-}
-
-int CSkinTabCtrl::TabAt(CPoint point) const {
-  const int count = GetItemCount();
-  for (int i = 0; i < count; ++i)
-    if (TabRect(i).PtInRect(point)) return i;
-  return -1;
-}
-
-void CSkinTabCtrl::Choose(int index) {
-  if (index < 0 || index == GetCurSel()) return;
-  HWND self = m_hWnd;
-  HWND parent = ::GetParent(self);
-  NMHDR notify{self, static_cast<UINT_PTR>(GetDlgCtrlID()), TCN_SELCHANGING};
-  if (parent && ::SendMessage(parent, WM_NOTIFY, notify.idFrom, reinterpret_cast<LPARAM>(&notify)) != 0) return;
-  if (!::IsWindow(self)) return;
-  SetCurSel(index);
-  notify.code = TCN_SELCHANGE;
-  if (parent) ::SendMessage(parent, WM_NOTIFY, notify.idFrom, reinterpret_cast<LPARAM>(&notify));
-}
-
-LRESULT CSkinTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (FixedSize()) {
-    switch (message) {
-      case TCM_GETITEMRECT: {
-        const int index = static_cast<int>(wParam);
-        if (index < 0 || index >= GetItemCount()) return FALSE;
-        *reinterpret_cast<RECT*>(lParam) = TabRect(index);
-        return TRUE;
-      }
-      case TCM_HITTEST: return TabAt(reinterpret_cast<TCHITTESTINFO*>(lParam)->pt);
-      case TCM_ADJUSTRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        const int sign = wParam ? -1 : 1;
-        rect->top += sign * m_itemSize.cy;
-        ::InflateRect(rect, -sign, -sign);
-        return 0;
-      }
-      default: break;
-    }
-  }
-  return CTabCtrl::WindowProc(message, wParam, lParam);
-}
-
-void CSkinTabCtrl::OnLButtonDown(UINT flags, CPoint point) {
-  if (!FixedSize()) return CTabCtrl::OnLButtonDown(flags, point);
-  if (GetStyle() & WS_TABSTOP) SetFocus();
-  Choose(TabAt(point));
 }
 
 BOOL CSkinTabCtrl::OnEraseBkgnd(CDC*) { return TRUE; }

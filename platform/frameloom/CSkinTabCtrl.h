@@ -1,8 +1,8 @@
 #pragma once
 // A tab control drawn by the skin: a row of tabs over a framed page, the
-// chosen tab joined to the page. With an item size every tab has that size
-// (hit tests and item rectangles follow it); without one, tabs fit their
-// texts as in the plain control.
+// chosen tab joined to the page. With an item size every tab has that size;
+// without one, tabs fit their texts. Places, hit tests and scrolling are the
+// plain control's.
 
 #include "platform/mfc/CTabCtrl.h"
 
@@ -14,19 +14,12 @@ public:
   // takes the skin's.
   void SetTabCtrlColor(COLORREF back, COLORREF border);
 
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 protected:
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:
-  bool FixedSize() const { return m_itemSize.cx > 0 && m_itemSize.cy > 0; }
   CRect TabRect(int index) const;
-  int TabAt(CPoint point) const;
-  // TCN_SELCHANGING (which the parent may refuse), then TCN_SELCHANGE.
-  void Choose(int index);
   COLORREF BackColor() const;
   COLORREF BorderColor() const;
 

@@ -142,6 +142,9 @@ void Paint(HWND hwnd, ButtonState& state) {
   RECT mark{leftText ? rc.right - box : rc.left, top, leftText ? rc.right : rc.left + box, top + box};
   DrawMark(dc, mark, type, state.check, enabled);
   RECT label{leftText ? rc.left : rc.left + box + 4, rc.top, leftText ? rc.right - box - 4 : rc.right, rc.bottom};
+  // The chosen one of a group whose choice is fixed still reads as chosen:
+  // only its mark shows that it cannot be clicked.
+  if (!enabled && IsRadio(type) && state.check == BST_CHECKED) SetTextColor(dc, ControlTheme::kText);
   UINT format = DT_VCENTER | DT_SINGLELINE;
   if (style & BS_MULTILINE) format = DT_WORDBREAK;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &label, format);

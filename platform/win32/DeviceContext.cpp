@@ -762,8 +762,10 @@ void DeviceContext::DrawString(const Region& clip, int x, int baseline, std::u16
   }
   // Underline and strike-out as bands as thick as a twelfth of the height.
   int thickness = std::max(1, face.Height() / 12);
+  // A Song cell is full to its last row, so its underline lies under it.
+  const int underline = face.FixedCell() ? baseline + face.Descent() : baseline + 1;
   if (face.Underline())
-    FillSpans(clip, RECT{x, baseline + 1, penX, baseline + 1 + thickness}, monoPixel);
+    FillSpans(clip, RECT{x, underline, penX, underline + thickness}, monoPixel);
   if (face.StrikeOut()) {
     int y = baseline - face.Ascent() / 3;
     FillSpans(clip, RECT{x, y, penX, y + thickness}, monoPixel);

@@ -11,6 +11,7 @@
 #include "platform/win32/ControlSupport.h"
 #include "platform/win32/ControlTheme.h"
 #include "platform/win32/DialogTemplate.h"
+#include "platform/win32/FontFace.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/StandardControls.h"
@@ -41,17 +42,9 @@ void Fail(const std::u16string& error) {
   std::fprintf(stderr, "kestrimo: %s\n", Utf8FromUtf16(error).c_str());
 }
 
-// The Song faces the templates are laid out in are fixed-cell CJK faces:
-// Latin characters half an em wide, lines one em high. The face standing in
-// for them measures differently, so their cell is taken from the em itself.
-bool IsSongFace(const LOGFONTW& font) {
-  const std::u16string face(font.lfFaceName);
-  return face == u"宋体" || face == u"新宋体" || face == u"SimSun" || face == u"NSimSun";
-}
-
 SIZE BaseUnits(HFONT font) {
   LOGFONTW named{};
-  if (GetObjectW(font, sizeof named, &named) == sizeof named && IsSongFace(named) && named.lfHeight != 0) {
+  if (GetObjectW(font, sizeof named, &named) == sizeof named && FontFace::IsSongFace(named) && named.lfHeight != 0) {
     const LONG em = named.lfHeight < 0 ? -named.lfHeight : named.lfHeight;
     return SIZE{std::max<LONG>(1, em / 2), em};
   }
@@ -65,6 +58,24 @@ SIZE BaseUnits(HFONT font) {
   SelectObject(dc, old);
   DeleteDC(dc);
   return SIZE{std::max<LONG>(1, (size.cx / 26 + 1) / 2), std::max<LONG>(1, metrics.tmHeight)};
+}
+
+// A centred dialog that gave itself another size while starting, and stayed
+// where it was put, is centred again at its own size.
+void CentreAgainIfResized(HWND dialog, const RECT& placed, const RECT& area) {
+  RECT now{};
+  GetWindowRect(dialog, &now);
+  const bool moved = now.left != placed.left || now.top != placed.top;
+  const bool resized = now.right - now.left != placed.right - placed.left || now.bottom - now.top != placed.bottom - placed.top;
+  if (moved || !resized) return;
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = now.right - now.left, height = now.bottom - now.top;
+  const int x = std::clamp<int>(area.left + (area.right - area.left - width) / 2, work.left,
+                                std::max<int>(work.left, work.right - width));
+  const int y = std::clamp<int>(area.top + (area.bottom - area.top - height) / 2, work.top,
+                                std::max<int>(work.top, work.bottom - height));
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT ToPixels(const RECT& units, SIZE base) {
@@ -224,6 +235,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, LPARAM initP
   // A top-level dialog belongs to its parent's top-level window, not to
   // whatever owns that window.
   const HWND owner = child || !parent ? parent : GetAncestor(parent, GA_ROOT);
+  bool centred = false;
+  RECT centreArea{};
   if (!child) {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
@@ -235,6 +248,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, LPARAM initP
     } else {
       x = area.left + (area.right - area.left - width) / 2;
       y = area.top + (area.bottom - area.top - height) / 2;
+      centred = true;
+      centreArea = area;
     }
     x = std::clamp(x, static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
     y = std::clamp(y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height));
@@ -275,6 +290,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, LPARAM initP
     LastError() = u"the dialog closed itself while starting";
     return nullptr;
   }
+  if (centred) CentreAgainIfResized(dialog, RECT{x, y, x + width, y + height}, centreArea);
   if (visible) ShowWindow(dialog, SW_SHOW);
   if (wantFocus && (visible || child)) FocusFirst(dialog);
   return dialog;

@@ -223,6 +223,15 @@ std::optional<DialogTemplate> DialogTemplate::Parse(std::string_view source, std
                            static_cast<LONG>(n[1] + n[3])};
       if (t.size() == 10 && !Flags(t[9], control.exStyle, bad)) return fail("unknown style '" + bad + "'");
       result.controls.push_back(std::move(control));
+    } else if (keyword == "share") {
+      std::vector<int> ids;
+      for (std::size_t k = 1; k < t.size(); ++k) {
+        long long id = 0;
+        if (quoted[k] || !Number(t[k], id) || id < 0 || id > 0xFFFF) return fail("bad control id '" + t[k] + "'");
+        ids.push_back(static_cast<int>(id));
+      }
+      if (ids.size() < 2) return fail("'share' needs two control ids or more");
+      result.sharedPlaces.push_back(std::move(ids));
     } else {
       return fail("unknown statement '" + keyword + "'");
     }

@@ -8,6 +8,8 @@
 //   style <flags>                           e.g. WS_POPUP|WS_CAPTION|DS_CENTER
 //   exstyle <flags>
 //   control <class> <id> "<text>" <flags> <x> <y> <width> <height> [<exflags>]
+//   share <id> <id> ...                     controls that the window shows in
+//                                           one place, one set at a time
 //
 // <flags> are style names or numbers (decimal or 0x...) joined by '|' with
 // no spaces; a name after '!' is taken away (controls get WS_CHILD and
@@ -47,4 +49,6 @@ public:
   DWORD style = 0;
   DWORD exStyle = 0;
   std::vector<DialogControlTemplate> controls;
+  // Groups of control ids from 'share' statements: they may overlap.
+  std::vector<std::vector<int>> sharedPlaces;
 };

@@ -198,6 +198,8 @@ bool Display::OnX11() {
   return driver != nullptr && std::string(driver) == "x11";
 }
 
+bool Display::FramesWindows() { return OnX11() && X11WindowManagerRuns(); }
+
 int Display::ScreenWidth() {
   SDL_Rect bounds;
   return !IsHeadless() && SDL_GetDisplayBounds(0, &bounds) == 0 ? bounds.w : kHeadlessWidth;

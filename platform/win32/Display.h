@@ -21,6 +21,9 @@ public:
 
   // The screen less the desktop's panels.
   RECT WorkArea();
+  // Whether a window manager frames captioned windows; without one (and
+  // headless) a window that wants a frame and title draws them itself.
+  bool FramesWindows();
 
   void WindowChanged(Window* window);  // shown, hidden, moved, sized, restyled or retitled
   void WindowDestroyed(Window* window);

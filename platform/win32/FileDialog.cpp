@@ -280,7 +280,7 @@ HWND MakeDialog(OPENFILENAMEW* ofn, bool save) {
   if (top) GetWindowRect(top, &area);
   const int x = std::max(0, static_cast<int>(area.left + (area.right - area.left - kWidth) / 2));
   const int y = std::max(0, static_cast<int>(area.top + (area.bottom - area.top - kHeight) / 2));
-  const char16_t* caption = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? u"Save As" : u"Open");
+  const char16_t* caption = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? u"另存为" : u"打开");
   HWND hwnd = CreateWindowEx(0, WC_DIALOG, caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth, kHeight, top,
                              nullptr, nullptr, nullptr);
   if (!hwnd) return nullptr;
@@ -299,23 +299,23 @@ HWND MakeDialog(OPENFILENAMEW* ofn, bool save) {
   const int fieldX = kMargin + kLabelWidth;
   const int fieldWidth = kWidth - fieldX - kButtonWidth - 2 * kMargin;
   const int buttonX = kWidth - kMargin - kButtonWidth;
-  make(WC_STATIC, u"Look in:", SS_LEFT, -1, kMargin, kMargin + 4, kLabelWidth, 16);
+  make(WC_STATIC, u"查找范围：", SS_LEFT, -1, kMargin, kMargin + 4, kLabelWidth, 16);
   make(WC_STATIC, u"", SS_LEFT | SS_NOPREFIX, FILE_DIALOG_FOLDER_TEXT, fieldX, kMargin + 4, fieldWidth, 16);
-  make(WC_BUTTON, u"Up", BS_PUSHBUTTON | WS_TABSTOP, FILE_DIALOG_UP, buttonX, kMargin, kButtonWidth, kRowHeight);
+  make(WC_BUTTON, u"向上", BS_PUSHBUTTON | WS_TABSTOP, FILE_DIALOG_UP, buttonX, kMargin, kButtonWidth, kRowHeight);
   const int listTop = kMargin + kRowHeight + 6;
   const int nameTop = kHeight - 2 * (kRowHeight + 8) - kMargin;
   make(WC_LISTBOX, u"", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, FILE_DIALOG_FOLDER_LIST, kMargin, listTop,
        kWidth - 2 * kMargin, nameTop - listTop - 8);
-  make(WC_STATIC, u"File name:", SS_LEFT, -1, kMargin, nameTop + 4, kLabelWidth, 16);
+  make(WC_STATIC, u"文件名：", SS_LEFT, -1, kMargin, nameTop + 4, kLabelWidth, 16);
   HWND edit = make(WC_EDIT, u"", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, FILE_DIALOG_NAME_EDIT, fieldX, nameTop,
                    fieldWidth, kRowHeight);
-  make(WC_BUTTON, save ? u"Save" : u"Open", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, buttonX, nameTop, kButtonWidth,
+  make(WC_BUTTON, save ? u"保存" : u"打开", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, buttonX, nameTop, kButtonWidth,
        kRowHeight);
   const int typeTop = nameTop + kRowHeight + 8;
-  make(WC_STATIC, u"Files of type:", SS_LEFT, -1, kMargin, typeTop + 4, kLabelWidth, 16);
+  make(WC_STATIC, u"文件类型：", SS_LEFT, -1, kMargin, typeTop + 4, kLabelWidth, 16);
   HWND types = make(WC_COMBOBOX, u"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, FILE_DIALOG_TYPE_COMBO, fieldX,
                     typeTop, fieldWidth, 150);
-  make(WC_BUTTON, u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, buttonX, typeTop, kButtonWidth, kRowHeight);
+  make(WC_BUTTON, u"取消", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, buttonX, typeTop, kButtonWidth, kRowHeight);
   for (const Filter& filter : state.filters) {
     SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter.description.c_str()));
   }

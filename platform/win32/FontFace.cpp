@@ -166,6 +166,7 @@ struct FontFace::Impl {
   FT_UInt em = 12;
   bool bold = false;   // asked for; synthesised on faces that are not
   bool italic = false;
+  int cellDescent = -1;  // a Song cell: ink below this many rows is cut
   std::unordered_map<char32_t, GlyphImage> glyphs;
 
   ~Impl() {
@@ -218,6 +219,9 @@ struct FontFace::Impl {
     glyph.top = slot->bitmap_top;
     glyph.width = int(bitmap.width);
     glyph.height = int(bitmap.rows);
+    // The stand-in's Latin descenders reach a row further than the Song
+    // cell: they end at the cell's bottom.
+    if (cellDescent >= 0) glyph.height = std::max(0, std::min(glyph.height, glyph.top + cellDescent));
     glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
     for (int y = 0; y < glyph.height; ++y) {
       const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
@@ -232,6 +236,14 @@ struct FontFace::Impl {
 
 FontFace::FontFace(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 FontFace::~FontFace() = default;
+
+bool FontFace::IsSongFace(const LOGFONTW& font) {
+  std::size_t length = 0;
+  while (length < std::size_t(LF_FACESIZE) && font.lfFaceName[length])
+    ++length;
+  const std::u16string_view face(font.lfFaceName, length);
+  return face == u"宋体" || face == u"新宋体" || face == u"SimSun" || face == u"NSimSun";
+}
 
 std::shared_ptr<FontFace> FontFace::Get(const LOGFONTW& font) {
   std::lock_guard lock(FontMutex());
@@ -279,7 +291,14 @@ std::shared_ptr<FontFace> FontFace::Get(const LOGFONTW& font) {
     descent = std::max(descent, int((-face->size->metrics.descender + 63) >> 6));
     maxWidth = std::max(maxWidth, int((face->size->metrics.max_advance + 63) >> 6));
   }
-  if (ascent + descent == 0) {
+  if (IsSongFace(font)) {
+    // A CJK glyph of the stand-in reaches from five sixths of the em above
+    // the baseline to one sixth below it.
+    descent = std::max(1, int(parts.em) / 6);
+    ascent = int(parts.em) - descent;
+    parts.cellDescent = descent;
+    made->m_fixedCell = true;
+  } else if (ascent + descent == 0) {
     ascent = int(parts.em) * 7 / 8;
     descent = int(parts.em) - ascent;
   }

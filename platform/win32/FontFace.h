@@ -22,6 +22,10 @@ public:
   // Never null: a face that cannot be found falls back to any usable face,
   // and without any font file the face has no glyphs but sane metrics.
   static std::shared_ptr<FontFace> Get(const LOGFONTW& font);
+  // The Song faces ("宋体", "新宋体", SimSun, NSimSun) are fixed-cell CJK
+  // faces: lines one em high, Latin characters half an em wide. The face
+  // standing in for them is given that cell, so texts laid out for them fit.
+  static bool IsSongFace(const LOGFONTW& font);
 
   ~FontFace();
   FontFace(const FontFace&) = delete;
@@ -37,6 +41,8 @@ public:
   bool StrikeOut() const { return m_strikeOut; }
   LONG Weight() const { return m_weight; }
   bool Italic() const { return m_italic; }
+  // A Song face's cell, which holds the glyphs whole.
+  bool FixedCell() const { return m_fixedCell; }
 
   const GlyphImage& Glyph(char32_t ch);
   int Advance(char32_t ch) { return Glyph(ch).advance; }
@@ -54,5 +60,6 @@ private:
   bool m_underline = false;
   bool m_strikeOut = false;
   bool m_italic = false;
+  bool m_fixedCell = false;
   LONG m_weight = FW_NORMAL;
 };

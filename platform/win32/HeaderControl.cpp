@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kDividerGrip = 4;
-constexpr int kTextMargin = 6;
+constexpr int kTextMargin = 5;
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 

@@ -7,6 +7,7 @@
 
 #include "platform/win32/ControlSupport.h"
 #include "platform/win32/ControlTheme.h"
+#include "platform/win32/Display.h"
 #include "platform/win32/MessageBoxButtons.h"
 #include "platform/win32/WinDialog.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kIconId = 0x7FF0;
 constexpr int kTextId = 0x7FF1;
+constexpr int kFrameId = 0x7FF3;
 constexpr UINT_PTR kTimeoutTimer = 0x7FF2;
 constexpr int kMargin = 12;
 constexpr int kIcon = 32;
@@ -21,6 +23,8 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 // Room left for the caption and border a window manager adds.
 constexpr int kFrameAllowance = 40;
+// The box's own caption, drawn when no window manager frames it.
+constexpr int kCaptionHeight = 24;
 
 struct BoxState {
   WNDPROC dialogProc;
@@ -71,6 +75,22 @@ void DrawIcon(HDC dc, RECT rc, UINT icon) {
   DrawTextW(dc, &glyph, 1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SelectObject(dc, oldFont);
   DeleteObject(font);
+}
+
+// The frame and caption of a box that no window manager frames.
+void DrawFrame(HDC dc, HWND box, RECT rc) {
+  ControlSupport::Fill(dc, rc, ControlTheme::kFace);
+  RECT caption{rc.left, rc.top, rc.right, rc.top + kCaptionHeight};
+  ControlSupport::Fill(dc, caption, ControlTheme::kHighlight);
+  ControlSupport::Frame(dc, rc, ControlTheme::kDarkShadow);
+  char16_t title[256] = {};
+  GetWindowText(box, title, 256);
+  HGDIOBJ old = SelectObject(dc, ControlTheme::DefaultFont());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ControlTheme::kHighlightText);
+  caption.left += 8;
+  DrawTextW(dc, title, -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SelectObject(dc, old);
 }
 
 // The text of a box taller than the work area allows: a pane that scrolls.
@@ -166,6 +186,7 @@ LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlID == kIconId) DrawIcon(item->hDC, item->rcItem, box.type & MB_ICONMASK);
+      if (item->CtlID == kFrameId) DrawFrame(item->hDC, hwnd, item->rcItem);
       return TRUE;
     }
     case WM_COMMAND: {
@@ -218,7 +239,9 @@ HWND MakeBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   const int rowWidth = static_cast<int>(buttons.size()) * (kButtonWidth + 8) - 8;
   const int contentWidth = (icon ? kIcon + kMargin : 0) + textWidth;
   const int width = std::max({contentWidth, rowWidth, 160}) + 2 * kMargin;
-  const int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
+  const bool ownFrame = !Display::Instance().FramesWindows();
+  const int top0 = ownFrame ? kCaptionHeight : 0;
+  const int height = top0 + kMargin + textHeight + kMargin + kButtonHeight + kMargin;
   // The owner's top-level window, not what owns that one in turn.
   const HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   RECT area = work;
@@ -239,18 +262,19 @@ HWND MakeBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
   };
+  if (ownFrame) make(WC_STATIC, u"", SS_OWNERDRAW, kFrameId, 0, 0, width, height);
   int left = kMargin;
   if (icon) {
-    make(WC_STATIC, u"", SS_OWNERDRAW, kIconId, left, kMargin, kIcon, kIcon);
+    make(WC_STATIC, u"", SS_OWNERDRAW, kIconId, left, top0 + kMargin, kIcon, kIcon);
     left += kIcon + kMargin;
   }
   if (scrolls) {
-    HWND pane = make(kTextPaneClass, u"", WS_VSCROLL, kTextId, left, kMargin, textWidth, textHeight);
+    HWND pane = make(kTextPaneClass, u"", WS_VSCROLL, kTextId, left, top0 + kMargin, textWidth, textHeight);
     Panes()[pane] = TextPane{body, font, std::max<int>(1, metrics.tmHeight), measure.bottom, 0};
     ScrollPaneTo(pane, Panes()[pane], 0);
   } else {
-    make(WC_STATIC, body.c_str(), SS_LEFT | SS_NOPREFIX, kTextId, left, kMargin + (textHeight - measure.bottom) / 2,
-         textWidth, measure.bottom);
+    make(WC_STATIC, body.c_str(), SS_LEFT | SS_NOPREFIX, kTextId, left,
+         top0 + kMargin + (textHeight - measure.bottom) / 2, textWidth, measure.bottom);
   }
   const std::size_t defaultIndex = std::min<std::size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
   int bx = (width - rowWidth) / 2;

@@ -221,9 +221,9 @@ void X11WatchWorkArea(std::function<void()> changed) {
   });
 }
 
-void X11KeepKeyboardReachable() {
+bool X11WindowManagerRuns() {
   ::Display* d = X11DesktopConnection();
-  if (!d) return;
+  if (!d) return false;
   const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
   Atom actual = 0;
   int format = 0;
@@ -234,7 +234,12 @@ void X11KeepKeyboardReachable() {
                                           &count, &after, &data) == Success &&
                        data && count == 1;
   if (data) XFree(data);
-  if (managed) return;
+  return managed;
+}
+
+void X11KeepKeyboardReachable() {
+  ::Display* d = X11DesktopConnection();
+  if (!d || X11WindowManagerRuns()) return;
   ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(d, &focus, &revert);

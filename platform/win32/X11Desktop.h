@@ -25,6 +25,8 @@ bool X11ActivateOther(std::size_t index);
 // to nobody and the X server drops every key, grabbed ones too; then the
 // keyboard goes to the window under the pointer. With one, nothing is done.
 void X11KeepKeyboardReachable();
+// Whether a window manager names its check window on the root window.
+bool X11WindowManagerRuns();
 
 // Calls `changed` from a loop turn each time the desktop's work area
 // (_NET_WORKAREA on the root window) is set anew.

@@ -210,6 +210,30 @@ TEST_F(ControlTest, DoubleClickOnARadioButtonIsReported) {
   EXPECT_EQ(host.Count(WM_COMMAND, BN_DOUBLECLICKED), 1);
 }
 
+// A disabled group's chosen radio button keeps its label in the text
+// colour; the others' labels are grey.
+TEST_F(ControlTest, TheChosenOfDisabledRadioButtonsStillReads) {
+  HWND chosen = Make(WC_BUTTON, u"读秒制", BS_AUTORADIOBUTTON | WS_GROUP, 10, 10, 100, 20, 65);
+  HWND other = Make(WC_BUTTON, u"加秒制", BS_AUTORADIOBUTTON, 10, 40, 100, 20, 66);
+  SendMessage(chosen, BM_SETCHECK, BST_CHECKED, 0);
+  EnableWindow(chosen, FALSE);
+  EnableWindow(other, FALSE);
+  const auto darkest = [](HWND button) {
+    UpdateWindow(button);
+    HDC dc = GetDC(button);
+    int least = 3 * 255;
+    for (int y = 2; y < 18; ++y)
+      for (int x = 20; x < 90; ++x) {
+        const COLORREF p = GetPixel(dc, x, y);
+        least = std::min(least, int(GetRValue(p) + GetGValue(p) + GetBValue(p)));
+      }
+    ReleaseDC(button, dc);
+    return least;
+  };
+  EXPECT_LT(darkest(chosen), 3 * 60);
+  EXPECT_GE(darkest(other), 3 * GetRValue(ControlTheme::kTextDisabled));
+}
+
 TEST_F(ControlTest, ParentBrushColoursAStatic) {
   host.staticBrush = CreateSolidBrush(RGB(200, 0, 0));
   HWND label = Make(WC_STATIC, u"", SS_LEFT, 10, 10, 80, 20, 64);

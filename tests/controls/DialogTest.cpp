@@ -9,6 +9,7 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/ControlTheme.h"
 #include "platform/win32/DialogTemplate.h"
 
 namespace {
@@ -263,6 +264,38 @@ TEST_F(ControlTest, AFailedValidationKeepsTheDialogOpen) {
   }
 }
 
+// A centred dialog that takes another size while starting is centred at
+// that size; one that also moves itself stays where it went.
+TEST_F(ControlTest, ADialogResizedWhileStartingIsCentredAtItsNewSize) {
+  class CDlgSized : public CDlgName {
+  public:
+    CDlgSized(CWnd* parent, bool move) : CDlgName(parent), m_move(move) {}
+    CRect shown;
+
+  protected:
+    BOOL OnInitDialog() override {
+      SetWindowPos(nullptr, 40, 30, 500, 300, m_move ? SWP_NOZORDER : SWP_NOZORDER | SWP_NOMOVE);
+      return CDlgName::OnInitDialog();
+    }
+    void OnOK() override {
+      GetWindowRect(&shown);
+      CDlgName::OnOK();
+    }
+    bool m_move;
+  };
+  CRect owner;
+  host.GetWindowRect(&owner);
+  CDlgSized centred(&host, false);
+  PushModalAnswer(IDOK);
+  ASSERT_EQ(centred.DoModal(), IDOK);
+  EXPECT_EQ(centred.shown.Size(), CSize(500, 300));
+  EXPECT_EQ(centred.shown.CenterPoint(), owner.CenterPoint());
+  CDlgSized moved(&host, true);
+  PushModalAnswer(IDOK);
+  ASSERT_EQ(moved.DoModal(), IDOK);
+  EXPECT_EQ(moved.shown, CRect(40, 30, 540, 330));
+}
+
 TEST_F(ControlTest, AnswerAfterVirtualTimeLetsTimersRun) {
   class CDlgTimer : public CDlgName {
   public:
@@ -374,6 +407,30 @@ TEST_F(ControlTest, MessageBoxButtonsSpeakTheInterfacesLanguage) {
   }
 }
 
+// With no window manager to frame it (here headless) a box draws its own
+// border and a caption strip with its title above its text.
+TEST_F(ControlTest, ABoxNoWindowManagerFramesDrawsItsOwnCaption) {
+  bool checked = false;
+  PostTaskToUiThread([&] {
+    HWND box = GetActiveWindow();
+    UpdateWindow(box);
+    RECT rc;
+    GetClientRect(box, &rc);
+    HDC dc = GetDC(box);
+    EXPECT_EQ(GetPixel(dc, 0, rc.bottom / 2), ControlTheme::kDarkShadow) << "the border";
+    EXPECT_EQ(GetPixel(dc, rc.right - 3, 3), ControlTheme::kHighlight) << "the caption strip";
+    int titleInk = 0;
+    for (int y = 2; y < 22; ++y)
+      for (int x = 4; x < 60; ++x) titleInk += GetPixel(dc, x, y) != ControlTheme::kHighlight;
+    EXPECT_GT(titleInk, 20) << "the title is written in the strip";
+    ReleaseDC(box, dc);
+    checked = true;
+    SendMessage(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  MessageBox(host, u"棋局已保存。", u"系统提示", MB_OK);
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(ControlTest, ALongMessageScrollsInsideABoxThatFitsTheWorkArea) {
   RECT work{};
   SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
@@ -468,6 +525,8 @@ TEST(DialogTemplateTest, MalformedTemplatesAreRefusedWithTheReason) {
       {"dialog 0 0 10 10\ncontrol Button 1 \"OK\" 0 1 2 -3 4\n", u"line 2: a control size must not be negative"},
       {"dialog 0 0 10 10\ncontrol Button 1 \"OK\" 0 1 2 99999 4\n", u"line 2: 'control' needs"},
       {"dialog 0 0 10 10\nwidget 1\n", u"line 2: unknown statement 'widget'"},
+      {"dialog 0 0 10 10\nshare 5\n", u"line 2: 'share' needs two control ids or more"},
+      {"dialog 0 0 10 10\nshare 5 x\n", u"line 2: bad control id 'x'"},
   };
   for (const Case& c : cases) {
     std::u16string error;
@@ -486,7 +545,8 @@ TEST(DialogTemplateTest, AGoodTemplateReadsBack) {
   std::u16string error;
   const auto parsed = DialogTemplate::Parse(
       "dialog 4 6 100 50\nfont 9 \"宋体\"\ncaption \"标题\"\nstyle WS_POPUP|0x40\n"
-      "control Edit 5 \"a \\\"b\\\"\\r\\n\" WS_TABSTOP|!WS_VISIBLE 1 2 30 12 WS_EX_CLIENTEDGE\n",
+      "control Edit 5 \"a \\\"b\\\"\\r\\n\" WS_TABSTOP|!WS_VISIBLE 1 2 30 12 WS_EX_CLIENTEDGE\n"
+      "share 5 6 7\n",
       &error);
   ASSERT_TRUE(parsed) << U8(error);
   EXPECT_EQ(parsed->units.right, 104);
@@ -500,6 +560,7 @@ TEST(DialogTemplateTest, AGoodTemplateReadsBack) {
   EXPECT_EQ(control.style, WS_CHILD | WS_TABSTOP);
   EXPECT_EQ(control.exStyle, WS_EX_CLIENTEDGE);
   EXPECT_EQ(control.units.bottom, 14);
+  EXPECT_EQ(parsed->sharedPlaces, (std::vector<std::vector<int>>{{5, 6, 7}}));
 }
 
 // Nothing in this test program registers the view controls itself.

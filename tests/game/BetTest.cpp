@@ -16,6 +16,7 @@
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/SurfacePng.h"
+#include "tests/ReferencePicture.h"
 #include "tests/platform/Canvas.h"
 
 namespace {
@@ -358,6 +359,7 @@ TEST_F(Betting, WindowPictureHeadless) {
   EXPECT_NE(caption, CSkinDialog::GetBackColor());
   EXPECT_EQ(panel, static_cast<COLORREF>(0xB9D8DD));
   EXPECT_NE(corner, CSkinDialog::GetBackColor());
+  EXPECT_TRUE(MatchesReference(window, "bet_window"));
   ASSERT_TRUE(WriteWindowPng(window, "stonewick_bet_window.png"));
   ASSERT_TRUE(WriteWindowPng(frame, "stonewick_bet_frame.png"));
   std::printf("screenshot: stonewick_bet_window.png, stonewick_bet_frame.png\n");

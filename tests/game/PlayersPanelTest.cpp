@@ -19,6 +19,7 @@
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
 #include "platform/win32/SurfacePng.h"
+#include "tests/ReferencePicture.h"
 
 namespace {
 
@@ -335,6 +336,10 @@ TEST(GameWindowPicture, MidGameHeadless) {
 
   ASSERT_TRUE(WriteWindowPng(frame, "stonewick_game_window.png"));
   std::printf("screenshot: stonewick_game_window.png\n");
+  // The board (stones, numbers, coordinates, the forbidden cross) and the
+  // players' panel (faces, names, clocks, steps), pixel for pixel.
+  EXPECT_TRUE(MatchesReference(board.GetSafeHwnd(), "game_board"));
+  EXPECT_TRUE(MatchesReference(table.Engine().GetGameUserView()->GetSafeHwnd(), "players_panel"));
 }
 
 }  // namespace

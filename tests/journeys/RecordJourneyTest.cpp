@@ -103,7 +103,7 @@ std::string Hex(const std::vector<unsigned char>& bytes) {
   return text;
 }
 
-// In a file dialog (captioned "Save As" or "Open"): types the whole path
+// In a file dialog (captioned "另存为" or "打开"): types the whole path
 // and confirms it.
 bool ChooseFile(HallmoorProcess& player, const std::string& caption, const std::string& path) {
   WindowQuery query;
@@ -118,7 +118,7 @@ bool ChooseFile(HallmoorProcess& player, const std::string& caption, const std::
 
 // Saves the game shown in the player's game window to `path`.
 bool SaveRecord(HallmoorProcess& player, const std::string& path) {
-  return ClickGameButton(player, GameButton::SaveRecord) && ChooseFile(player, "Save As", path);
+  return ClickGameButton(player, GameButton::SaveRecord) && ChooseFile(player, "另存为", path);
 }
 
 class RecordJourney : public TableJourney {
@@ -204,7 +204,7 @@ TEST_F(RecordJourney, ASavedRecordIsOnDiskAndOpensAgainAtAPublishedTable) {
   ASSERT_TRUE(BoardStones(*m_first).empty());
   ASSERT_TRUE(ClickGameButton(*m_first, GameButton::ManagerEdit));
   ASSERT_TRUE(ClickGameButton(*m_first, GameButton::OpenRecord));
-  ASSERT_TRUE(ChooseFile(*m_first, "Open", libPath));
+  ASSERT_TRUE(ChooseFile(*m_first, "打开", libPath));
   std::vector<BoardStone> opened;
   EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return Shown(opened = BoardStones(*m_first)) == ExpectedStones(); }))
       << "the opened record shows " << opened.size() << " stones";
@@ -282,7 +282,7 @@ TEST_F(RecordJourney, TheBrowserListsTheGameFromTheServiceAndReplaysIt) {
   // The browser saves the game it shows as the game window does.
   const std::string libPath = m_second->Folder() + "/browsed.lib";
   ASSERT_TRUE(ClickChild(*m_second, *browser, IDC_BROWSER_SAVE));
-  ASSERT_TRUE(ChooseFile(*m_second, "Save As", libPath));
+  ASSERT_TRUE(ChooseFile(*m_second, "另存为", libPath));
   EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return FileBytes(libPath) == LibraryBytes(); }))
       << "the browser's .lib holds " << Hex(FileBytes(libPath));
 

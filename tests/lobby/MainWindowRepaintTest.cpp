@@ -9,6 +9,7 @@
 #include "QuietRoom.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
@@ -61,6 +62,22 @@ TEST_F(MainWindowRepaint, TheRoomsTableAreaAfterAGameTabCloses) {
   ExpectLikeFullRepaint("the second game tab closed");
   EXPECT_TRUE(frame.DeleteGameFrame(game));
   ExpectLikeFullRepaint("the last game tab closed");
+}
+
+// A new skin colour reaches every window on the main window and in the
+// room, not only those that reload pictures of their own.
+TEST_F(MainWindowRepaint, EverythingTakesANewSkinColour) {
+  auto* room = new CQuietRoom(1);
+  room->Create(IDD_SERVER_VIEW_ITEM, &frame);
+  frame.ActiveServerViewItem(room);
+  ExpectLikeFullRepaint("the room open");
+  CSkinResourceManager* skin = CSkinResourceManager::GetInstance();
+  ASSERT_NE(skin, nullptr);
+  const tagSkinRenderInfo before = CSkinRenderManager::GetInstance()->GetSkinRenderInfo();
+  skin->SetSkinResource(tagSkinRenderInfo{200, 0.6, 0.2});
+  events.SendPlatformEvent(PLATFORM_EVENT_SKIN);
+  ExpectLikeFullRepaint("a new skin colour");
+  skin->SetSkinResource(before);
 }
 
 }  // namespace

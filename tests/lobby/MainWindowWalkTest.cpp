@@ -44,23 +44,7 @@ protected:
 
   CSkinButton* Button(UINT id) { return static_cast<CSkinButton*>(frame->GetDlgItem(int(id))); }
 
-  // A click on the room's row of the game list tree.
-  CServerViewItem* EnterRoomByTree() {
-    CServerListView& tree = frame->GetServerListView();
-    CGameServerItem* item = frame->GetServerListData().SearchGameServer(7);
-    if (item == nullptr || item->m_hTreeItem == nullptr)
-      return nullptr;
-    CRect row;
-    tree.EnsureVisible(item->m_hTreeItem);
-    tree.GetItemRect(item->m_hTreeItem, &row, TRUE);
-    InjectClick(tree.m_hWnd, row.CenterPoint());
-    if (!PumpUntil([&] {
-          CServerViewItem* room = frame->GetCurrentServerViewItem();
-          return room != nullptr && room->GetServiceStatus() == ServiceStatus_ServiceIng;
-        }))
-      return nullptr;
-    return frame->GetCurrentServerViewItem();
-  }
+  CServerViewItem* EnterRoomByTree() { return StartedLobby::EnterRoomByTree(frame); }
 
   CGamePlazaApp app;
   CPlatformFrame* frame = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CDlgLogon.h"
 #include "lobby/shell/CGamePlazaApp.h"
 #include "lobby/shell/CMissionLogon.h"
@@ -89,6 +90,25 @@ protected:
     ASSERT_TRUE(PumpUntil([&] {
       return !frame->GetMissionList().IsMissionActive() && !frame->GetLogonMissionManager().IsLinkConnected();
     }));
+  }
+
+  // A click on the room's row (server id 7) of the game list tree; the room
+  // once it serves.
+  static CServerViewItem* EnterRoomByTree(CPlatformFrame* frame) {
+    CServerListView& tree = frame->GetServerListView();
+    CGameServerItem* item = frame->GetServerListData().SearchGameServer(7);
+    if (item == nullptr || item->m_hTreeItem == nullptr)
+      return nullptr;
+    CRect row;
+    tree.EnsureVisible(item->m_hTreeItem);
+    tree.GetItemRect(item->m_hTreeItem, &row, TRUE);
+    InjectClick(tree.m_hWnd, row.CenterPoint());
+    if (!PumpUntil([&] {
+          CServerViewItem* room = frame->GetCurrentServerViewItem();
+          return room != nullptr && room->GetServiceStatus() == ServiceStatus_ServiceIng;
+        }))
+      return nullptr;
+    return frame->GetCurrentServerViewItem();
   }
 
   LobbyFolders folders;

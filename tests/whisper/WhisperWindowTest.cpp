@@ -181,6 +181,31 @@ TEST_F(WhisperWindowTest, AReceivedWhisperOpensItsWindowAndIsKeptInTheHistory) {
   EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"pong"));
 }
 
+// Windows of several senders stand apart, each a step down and right of
+// the one before, so that none hides another.
+TEST_F(WhisperWindowTest, WindowsOfSeveralSendersStandApart) {
+  for (int i = 0; i < 3; ++i) {
+    const std::string nick = "p" + std::to_string(i);
+    ASSERT_TRUE(room->Receive(3, 100, UserEnterRecord(6000 + i, 0xFFFF, 0xFFFF, peer::US_FREE,
+                                                      std::u16string(nick.begin(), nick.end()))));
+    ASSERT_TRUE(room->Receive(3, 223, WhisperRecord(6000 + i, OWN_USER_ID, u"hi")));
+  }
+  std::vector<CRect> places;
+  for (int i = 0; i < 3; ++i) {
+    const DWORD pair[2] = {OWN_USER_ID, DWORD(6000 + i)};
+    CDlgWhisper* window = room->ActiveWhisperWnd(pair, 2, false);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindowVisible());
+    CRect place;
+    window->GetWindowRect(&place);
+    places.push_back(place);
+  }
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(places[i].TopLeft(), CPoint(places[0].left + 24 * i, places[0].top + 24 * i)) << i;
+    EXPECT_EQ(places[i].Size(), places[0].Size()) << i;
+  }
+}
+
 // Many senders open no more than the limit of windows: the one past it is
 // told in the hall chat, open conversations go on, and a closed window
 // makes room again.

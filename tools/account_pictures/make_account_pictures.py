@@ -87,6 +87,57 @@ def under_write_frame():
     return left, middle, right
 
 
+WHITE = (255, 255, 255, 255)
+INK = (70, 50, 32, 255)
+
+
+def chest_mark(p, left, top, cell):
+    """百宝箱: a chest with its lid, band and lock, in a 36 x 30 cell."""
+    gold = (250, 215, 70, 255)
+    p.rect(left + 8, top + 13, left + 28, top + 25, WHITE)
+    p.rect(left + 9, top + 7, left + 27, top + 12, WHITE)
+    p.rect(left + 8, top + 12, left + 28, top + 14, INK)
+    p.rect(left + 16, top + 10, left + 20, top + 17, gold)
+    p.frame(left + 8, top + 7, left + 28, top + 25, INK)
+
+
+def friends_mark(p, left, top, cell):
+    """好友: two people side by side."""
+    for cx, shade in ((left + 13, WHITE), (left + 23, (235, 245, 255, 255))):
+        p.disc(cx, top + 10, 4, shade)
+        p.rect(cx - 5, top + 16, cx + 6, top + 25, shade)
+        p.frame(cx - 5, top + 16, cx + 6, top + 25, INK)
+
+
+def mail_mark(p, left, top, cell):
+    """邮件: an envelope with its flap."""
+    p.rect(left + 7, top + 8, left + 29, top + 23, WHITE)
+    p.frame(left + 7, top + 8, left + 29, top + 23, INK)
+    for d in range(11):
+        p.put(left + 7 + d, top + 8 + d * 7 // 11, INK)
+        p.put(left + 28 - d, top + 8 + d * 7 // 11, INK)
+
+
+def gear_mark(p, left, top, cell):
+    """设置: a gear wheel."""
+    cx, cy = left + 18, top + 15
+    for dx, dy in ((0, -8), (0, 8), (-8, 0), (8, 0), (-6, -6), (6, 6), (-6, 6), (6, -6)):
+        p.rect(cx + dx - 2, cy + dy - 2, cx + dx + 3, cy + dy + 3, WHITE)
+    p.disc(cx, cy, 7, WHITE)
+    p.disc(cx, cy, 3, INK)
+
+
+def card_mark(p, left, top, cell):
+    """个人信息设置: a card with a person and a pencil, in a 16 x 16 cell."""
+    p.rect(left + 2, top + 3, left + 13, top + 13, WHITE)
+    p.frame(left + 2, top + 3, left + 13, top + 13, INK)
+    p.disc(left + 6, top + 7, 1, INK)
+    p.rect(left + 4, top + 10, left + 9, top + 12, INK)
+    for d in range(6):
+        p.put(left + 9 + d, top + 11 - d, (200, 90, 40, 255))
+        p.put(left + 10 + d, top + 11 - d, (200, 90, 40, 255))
+
+
 def main():
     root = Path(sys.argv[1] if len(sys.argv) > 1 else ".") / "resources/hallmoor"
     register_back().write_png(root / "png/DLG_REGISTER_BACK.png")
@@ -101,11 +152,13 @@ def main():
     experience_bar().write_png(root / "png/PNG_EXPERIENCE.png")
     for name, part in zip(("L", "M", "R"), under_write_frame()):
         part.write_png(root / f"png/UNDER_WRITE_{name}.png")
-    faces = [(200, 120, 60), (80, 150, 200), (210, 180, 60), (120, 170, 100)]
-    for index, face in enumerate(faces, start=1):
-        strip = logon.button_strip(36, 30, face, tuple(c // 2 for c in face))
+    faces = [((200, 120, 60), chest_mark), ((80, 150, 200), friends_mark), ((210, 180, 60), mail_mark),
+             ((120, 170, 100), gear_mark)]
+    for index, (face, mark) in enumerate(faces, start=1):
+        strip = logon.marked_strip(36, 30, face, tuple(c // 2 for c in face), mark)
         strip.write_png(root / f"png/BT_USER_INFO_{index}.png")
-    logon.button_strip(60, 20, (200, 176, 150), (120, 92, 66)).write_png(root / "png/BT_USER_INFO_SET.png")
+    # Left of the "昵 称：" line, which it must leave free.
+    logon.marked_strip(16, 16, (200, 176, 150), (120, 92, 66), card_mark).write_png(root / "png/BT_USER_INFO_SET.png")
 
 
 if __name__ == "__main__":

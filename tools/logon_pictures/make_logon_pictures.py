@@ -110,6 +110,36 @@ def button_strip(width, height, face, edge):
     return strip
 
 
+def marked_strip(width, height, face, edge, mark):
+    """A button strip with mark(strip, left, top, cell) drawn into each cell."""
+    strip = button_strip(width, height, face, edge)
+    for cell in range(4):
+        mark(strip, cell * width, 0, cell)
+    return strip
+
+
+def house_mark(p, left, top, cell):
+    """The site's home page: a white house in the middle of an 80 x 24 cell."""
+    white = (255, 255, 255, 255)
+    cx = left + 40
+    p.triangle([(cx - 10, top + 11), (cx, top + 3), (cx + 10, top + 11)], white)
+    p.rect(cx - 7, top + 11, cx + 8, top + 21, white)
+    p.rect(cx - 2, top + 15, cx + 3, top + 21, (70, 110, 160, 255))
+
+
+def globe_mark(p, left, top, cell):
+    """The web site: a white globe with its meridian and equator."""
+    white, line = (255, 255, 255, 255), (70, 130, 60, 255)
+    cx, cy = left + 40, top + 12
+    p.disc(cx, cy, 9, white)
+    p.rect(cx - 9, cy, cx + 10, cy + 1, line)
+    p.rect(cx, cy - 9, cx + 1, cy + 10, line)
+    for y in range(cy - 8, cy + 9):
+        half = int((64 - (y - cy) ** 2 * 64 / 81) ** 0.5 * 0.55) if abs(y - cy) < 9 else 0
+        p.put(cx - half, y, line)
+        p.put(cx + half, y, line)
+
+
 def close_strip():
     strip = button_strip(20, 20, (180, 90, 60), (110, 50, 30))
     for cell in range(4):
@@ -199,8 +229,8 @@ def main():
     logon_back().write_png(root / "png/DLG_LOGON_BACK.png")
     button_strip(110, 36, (220, 140, 50), (140, 80, 20)).write_png(root / "png/BT_LOGON_ENTER.png")
     button_strip(72, 24, (200, 176, 150), (120, 92, 66)).write_png(root / "png/BT_LOGON_ITEM.png")
-    button_strip(80, 24, (120, 160, 200), (60, 90, 130)).write_png(root / "png/BT_LOGON_LINK_1.png")
-    button_strip(80, 24, (140, 190, 120), (70, 120, 60)).write_png(root / "png/BT_LOGON_LINK_2.png")
+    marked_strip(80, 24, (120, 160, 200), (60, 90, 130), house_mark).write_png(root / "png/BT_LOGON_LINK_1.png")
+    marked_strip(80, 24, (140, 190, 120), (70, 120, 60), globe_mark).write_png(root / "png/BT_LOGON_LINK_2.png")
     close_strip().write_bmp(root / "bitmap/389.bmp")
     combo_drop().write_bmp(root / "bitmap/193.bmp")
     status_image().write_png(root / "png/STATUS_IMAGE.png")

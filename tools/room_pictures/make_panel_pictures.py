@@ -75,7 +75,6 @@ class Picture:
                     + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
-BACK = (223, 222, 203)
 
 
 def shade(colour, cell):
@@ -86,9 +85,14 @@ def shade(colour, cell):
     return tuple(min(255, int(c * factor)) for c in colour)
 
 
+# The buttons' colour key: what lies outside their rounded faces shows
+# whatever they stand on (a panel, a caption).
+KEY = (255, 0, 255)
+
+
 def strip(cw, ch, face, draw):
     """Four cells of a button; draw(picture, x0, cell) adds the symbol."""
-    pic = Picture(cw * 4, ch, BACK)
+    pic = Picture(cw * 4, ch, KEY)
     for cell in range(4):
         x0 = cell * cw
         colour = shade(face, cell)
@@ -123,16 +127,18 @@ def main():
         p.disc(x0 + 30, 11, 4, (250, 215, 60))
     strip(50, 55, (120, 170, 220), gift).bmp(os.path.join(bitmap, "231.bmp"))
 
-    def play(p, x0, cell, w=95, h=30):
-        p.polygon([(x0 + w / 2 - h * 0.25, h * 0.2), (x0 + w / 2 + h * 0.35, h / 2), (x0 + w / 2 - h * 0.25, h * 0.8)],
+    # The search buttons carry their caption ("开始匹配", "取消匹配") in the
+    # middle, so their marks stand at the left end.
+    def play(p, x0, cell, centre=13, h=30):
+        p.polygon([(x0 + centre - h * 0.25, h * 0.2), (x0 + centre + h * 0.35, h / 2), (x0 + centre - h * 0.25, h * 0.8)],
                   WHITE)
     strip(95, 30, (60, 160, 70), play).bmp(os.path.join(bitmap, "232.bmp"))
 
     def stop(p, x0, cell):
-        p.rect(x0 + 38, 7, x0 + 57, 23, WHITE)
+        p.rect(x0 + 9, 9, x0 + 21, 21, WHITE)
     strip(95, 30, (200, 70, 50), stop).bmp(os.path.join(bitmap, "233.bmp"))
 
-    strip(125, 50, (230, 140, 40), lambda p, x0, c: play(p, x0, c, 125, 50)).bmp(os.path.join(bitmap, "234.bmp"))
+    strip(125, 50, (230, 140, 40), lambda p, x0, c: play(p, x0, c, 125 / 2, 50)).bmp(os.path.join(bitmap, "234.bmp"))
 
     def star(p, x0, cell):
         points = []

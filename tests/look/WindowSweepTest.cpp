@@ -1,0 +1,105 @@
+// The program from its own start-up to every window a person can open, each
+// saved as a picture into one folder (look-sweep/ beside this test program)
+// and looked over: no text cut, no English word of the program's own, no
+// controls on each other.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lobby/room/CServerViewItem.h"
+#include "lobby/services/CDlgManualAnalyse.h"
+#include "lobby/services/CDlgSociety.h"
+#include "lobby/shell/CDlgCollocate.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/CWndUserInfoCtrl.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "platform/mfc/AfxResource.h"
+#include "tests/lobby/StartedLobby.h"
+#include "tests/look/WindowSweep.h"
+
+namespace {
+
+// Time a modal window stands open for the sweep to take it.
+constexpr DWORD kModalShowMs = 50;
+
+class Sweep : public StartedLobby {
+protected:
+  void TearDown() override {
+    if (frame != nullptr) frame->DeleteAllServerViewItem();
+    PumpPendingMessages();
+    app.ExitInstance();
+    StartedLobby::TearDown();
+  }
+
+  CSkinButton* Button(UINT id) { return static_cast<CSkinButton*>(frame->GetDlgItem(int(id))); }
+
+  // Clicks control and takes what opens; hides a window it opened.
+  void Open(CWnd* control, const std::string& step, CWnd* opened) {
+    InjectClickOn(control);
+    sweep.TakeNew(step);
+    if (opened != nullptr && opened->m_hWnd != nullptr) opened->ShowWindow(SW_HIDE);
+  }
+  // Clicks control, takes the modal window it runs, and cancels it.
+  void OpenModal(CWnd* control, const std::string& step, int answer = IDCANCEL) {
+    sweep.TakeInsideNextModal(step);
+    PushModalAnswer(answer, kModalShowMs);
+    InjectClickOn(control);
+    EXPECT_EQ(PendingModalAnswers(), 0u) << step;
+  }
+
+  CGamePlazaApp app;
+  CPlatformFrame* frame = nullptr;
+  WindowSweep sweep{LOOK_SWEEP_DIR};
+};
+
+TEST_F(Sweep, EveryWindowReadsRight) {
+  sweep.Check().AllowDataText(u"demo1");
+  sweep.Check().AllowDataText(u"Demo One");
+  ASSERT_TRUE(app.InitInstance());
+  CDlgLogon* logon = OpenLogonWindow(app);
+  ASSERT_NE(logon, nullptr);
+  sweep.TakeNew("logon");
+  Open(logon->GetDlgItem(CDlgLogon::IDC_FIND_PASSWORD), "find-password", &logon->GetDlgFindPassword());
+  LogOn(app, false);
+  frame = app.GetPlatformFrame();
+  sweep.TakeNew("hall");
+
+  // The navigation column and the caption's skin button.
+  Open(Button(CMD_SHOW_SOCIETY), "society", &frame->GetDlgSociety());
+  Open(Button(IDM_SHOW_RANK_LIST), "rank", &frame->GetDlgRankList());
+  Open(Button(IDM_SHOW_MANUAL), "manual", nullptr);
+  CDlgManualAnalyse* manual = frame->GetDlgManualAnalyse();
+  ASSERT_NE(manual, nullptr);
+  // The file dialog names the folder it starts in.
+  sweep.Check().AllowDataText(Wide(std::filesystem::current_path().string()));
+  OpenModal(manual->GetDlgItem(CDlgManualAnalyse::IDC_SAVE), "save-record");
+  manual->ShowWindow(SW_HIDE);
+  Open(Button(IDC_SKIN_BUTTON), "skin", &frame->GetDlgSkinControl());
+
+  // The own-user panel.
+  CWndUserInfoCtrl& panel = frame->GetWndUserInfoCtrl();
+  Open(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3), "mail", &frame->GetDlgMail());
+  OpenModal(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_4), "settings");
+  OpenModal(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_SET), "service");
+
+  // In a room.
+  CServerViewItem* room = EnterRoomByTree(frame);
+  ASSERT_NE(room, nullptr);
+  sweep.Take(frame->m_hWnd, "room");
+  Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore());
+  Open(room->GetDlgItem(1066), "trumpet", &room->GetTrumpetEdit());
+
+  // The program's own questions, as the main window asks them.
+  sweep.TakeInsideNextModal("question");
+  PushModalAnswer(IDNO, kModalShowMs);
+  EXPECT_EQ(AfxMessageBox(u"您确定要退出当前游戏房间吗？", MB_YESNO | MB_ICONQUESTION), IDNO);
+
+  // Leaving asks first.
+  OpenModal(Button(IDC_BT_CLOSE), "exit");
+
+  ASSERT_GE(sweep.Files().size(), 8u);
+  EXPECT_TRUE(sweep.Faults().empty()) << LayoutCheck::Describe(sweep.Faults());
+}
+
+} // namespace
