@@ -83,8 +83,10 @@ protected:
                         "UPDATE accounts SET society_id = ?2, society_role = 5 WHERE user_id = ?1");
     ASSERT_TRUE(chief.Bind(1, std::int64_t(chiefId)).Bind(2, std::int64_t(id)).Run());
   }
+  // Every answer heard: the mission ended and its link with it (a link
+  // stays while replies to requests sent on it are still to come).
   bool WaitIdle() {
-    return PumpUntil([&] { return !dialog.IsMissionActive(); });
+    return PumpUntil([&] { return !dialog.IsMissionActive() && !dialog.GetMissionManager().IsLinkConnected(); });
   }
   tagGlobalUserData& User() { return *userInfo.GetGlobalUserData(); }
 
