@@ -175,15 +175,18 @@ const std::vector<tagExchangeCase>& Cases() {
        {SUB_GP_SOCIETY_INFO},
        {},
        [](SocietyWireTest& t) { return t.dialog.m_LogoIndexArray.m_nElementCount == 1; }},
-      {"dismissing the society (521)",
+      {"dismissing the society (521) asks for the list again",
        [](SocietyWireTest& t) {
          t.JoinOwnSociety(SOCIETY_ROLE_CHIEF);
          t.peer.Answer(SUB_GP_SOCIETY_DISMISS, {{SUB_GP_SOCIETY_DISMISS, {}}});
+         t.peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
+         t.dialog.m_LogoIndexArray.RemoveAll();  // no logo left to fetch after the list
        },
        [](SocietyWireTest& t) { t.dialog.StartRequest(SUB_GP_SOCIETY_DISMISS); },
-       {SUB_GP_SOCIETY_DISMISS},
+       {SUB_GP_SOCIETY_DISMISS, SUB_GP_SOCIETY_LIST},
        {u"社团解散成功!"},
-       [](SocietyWireTest& t) { return t.User().dwSocietyID == 0; }},
+       [](SocietyWireTest& t) { return t.User().dwSocietyID == 0; },
+       2},
       {"uploading a logo (531)",
        [](SocietyWireTest& t) {
          t.JoinOwnSociety(SOCIETY_ROLE_CHIEF);
@@ -200,14 +203,16 @@ const std::vector<tagExchangeCase>& Cases() {
          ASSERT_EQ(requests[0].data.size(), 9224u);
          EXPECT_EQ(requests[0].data[8], 0x5A);
        }},
-      {"leaving the society (545)",
+      {"leaving the society (545) asks for the list again",
        [](SocietyWireTest& t) {
          t.JoinOwnSociety(SOCIETY_ROLE_MEMBER);
          t.dialog.ShowWindow(SW_SHOW);
          t.peer.Answer(SUB_GP_SOCIETY_QUIT, {{SUB_GP_SOCIETY_QUIT, {}}});
+         t.peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
+         t.dialog.m_LogoIndexArray.RemoveAll();  // no logo left to fetch after the list
        },
        Run<&CDlgSociety::QuitSociety>,
-       {SUB_GP_SOCIETY_QUIT},
+       {SUB_GP_SOCIETY_QUIT, SUB_GP_SOCIETY_LIST},
        {u"退出社团成功!"},
        [](SocietyWireTest& t) { return t.User().dwSocietyID == 0 && !t.dialog.IsWindowVisible(); }},
       {"a role set (549) asks for the own society, then the members",
