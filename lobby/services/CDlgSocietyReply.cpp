@@ -352,7 +352,10 @@ bool CDlgSociety::OnSocketSuccess(WORD size) {
   if (size < 12) return false;
   ShowSocietyMessage(TEXT("操作成功!"), MB_ICONINFORMATION, MESSAGE_SECONDS);
   if (m_wRequestCode >= SUB_GP_SOCIETY_INVITE_EXCHANGE && m_wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
+    const bool answered = m_wRequestCode != SUB_GP_SOCIETY_INVITE_EXCHANGE;
     StartRequest(SUB_GP_SOCIETY_EXCHANGES);
+    // The answered match's page shows its new state, without the answer buttons.
+    if (answered) QueryExchangeInfo();
   }
   if (m_dwSocietyID != 0) {
     const bool expelled = m_wRequestCode == SUB_GP_SOCIETY_EXPEL;

@@ -109,12 +109,19 @@ tagExchangeCase ExchangeAnswerCase(const char* name, WORD request) {
             t.ShowInvitation();
             t.peer.Answer(request, {{SUB_GP_SOCIETY_SUCCESS, Success()}});
             t.AnswerExchangeList();
+            // The answered match, no longer waiting for the invited side.
+            tagSocietyExchangeInfo answered = t.dialog.GetSocietyExchange().m_ExchangeInfo;
+            answered.cbState = 1;
+            t.peer.Answer(SUB_GP_SOCIETY_EXCHANGE_INFO, {{SUB_GP_SOCIETY_EXCHANGE_INFO, Bytes(answered)}});
             t.AnswerOwnSociety(u"交流");
           },
           [request](SocietyWireTest& t) { t.dialog.StartRequest(request); },
-          {request, SUB_GP_SOCIETY_EXCHANGES, SUB_GP_SOCIETY_MINE},
+          {request, SUB_GP_SOCIETY_EXCHANGES, SUB_GP_SOCIETY_EXCHANGE_INFO, SUB_GP_SOCIETY_MINE},
           {u"操作成功!"},
-          [](SocietyWireTest& t) { return t.ExchangeRows() == 2 && t.Notice() == u"交流"; }};
+          [](SocietyWireTest& t) {
+            return t.ExchangeRows() == 2 && t.Notice() == u"交流" &&
+                   t.dialog.GetSocietyExchange().m_ExchangeInfo.cbState == 1;
+          }};
 }
 
 // The action of a request stub.
