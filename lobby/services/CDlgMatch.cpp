@@ -70,7 +70,7 @@ void CDlgMatch::QueryMatchInfo(DWORD matchID) {
 void CDlgMatch::ActivateRequest(WORD requestCode) {
   m_wRequestCode = requestCode;
   // The record is built now, from the match of this moment.
-  m_Requests.Begin();
+  m_Requests.Begin(requestCode);
   switch (requestCode) {
     case SUB_GP_MATCH_LIST: {
       if (m_pServerViewItem != nullptr)

@@ -98,7 +98,7 @@ int CDlgSociety::ShowSocietyMessage(LPCTSTR text, UINT type, UINT seconds) {
 bool CDlgSociety::StartRequest(WORD wRequestCode) {
   m_wRequestCode = wRequestCode;
   // The record is built now, from the data of this moment.
-  m_Requests.Begin();
+  m_Requests.Begin(wRequestCode);
   if (wRequestCode >= SUB_GP_SOCIETY_MINE && wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
     CaptureRequest(wRequestCode);
   }
@@ -113,6 +113,7 @@ bool CDlgSociety::QuerySocietyList() {
   {
     CDataLocker locker(m_SocietyLock);
     m_SocietyList.GetSocietyListCtrl().DeleteAllDataItems();
+    m_bSocietyListEnded = false;
   }
   return StartRequest(SUB_GP_SOCIETY_LIST);
 }
@@ -219,6 +220,7 @@ void CDlgSociety::CaptureRequest(WORD wRequestCode) {
     case SUB_GP_SOCIETY_MEMBERS: {
       CDataLocker locker(m_SocietyLock);
       m_SocietyMine.GetMemberListCtrl().DeleteAllDataItems();
+      m_bMemberListEnded = false;
       CapturePair(wRequestCode, m_dwSocietyID, m_dwUserID);
       break;
     }

@@ -209,4 +209,7 @@ private:
   CCriticalSection m_SocietyLock;
   // Reply 500 has named a society before in this run.
   bool m_bMineShown = false;
+  // A list's end came: the next rows begin it afresh (requests can overlap).
+  bool m_bSocietyListEnded = false;
+  bool m_bMemberListEnded = false;
 };

@@ -43,7 +43,10 @@ bool CDlgSociety::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSi
     case SUB_GP_SOCIETY_UPLOAD_LOGO: return OnSocketLogoUploaded(data, wDataSize);
     case SUB_GP_SOCIETY_APPROVE:
       ShowSocietyMessage(TEXT("批准成功!"), MB_ICONINFORMATION, MESSAGE_SECONDS);
+      // The newcomer counts and is listed.
       QueryApplyList();
+      QueryMySociety();
+      QueryMemberList();
       return true;
     case SUB_GP_SOCIETY_REJECT:
       QueryApplyList();
@@ -148,6 +151,8 @@ bool CDlgSociety::OnSocketList(const BYTE* data, WORD size) {
   if (size % sizeof(tagSocietyRankItem) != 0) return false;
   if (size == 0) return true;
   CDataLocker locker(m_SocietyLock);
+  if (m_bSocietyListEnded) m_SocietyList.GetSocietyListCtrl().DeleteAllDataItems();
+  m_bSocietyListEnded = false;
   for (WORD offset = 0; offset < size; offset += sizeof(tagSocietyRankItem)) {
     m_SocietyList.GetSocietyListCtrl().InsertSocietyItem(RecordAt<tagSocietyRankItem>(data + offset));
   }
@@ -155,6 +160,7 @@ bool CDlgSociety::OnSocketList(const BYTE* data, WORD size) {
 }
 
 bool CDlgSociety::OnSocketListEnd() {
+  m_bSocietyListEnded = true;
   if (m_LogoIndexArray.m_nElementCount > 0) {
     QueryCustomLogos();
   } else {
@@ -208,6 +214,8 @@ bool CDlgSociety::OnSocketLogoMissing(const BYTE* data, WORD size) {
 bool CDlgSociety::OnSocketMembers(const BYTE* data, WORD size) {
   if (size < sizeof(tagSocietyMemberItem) || size % sizeof(tagSocietyMemberItem) != 0) return false;
   CDataLocker locker(m_SocietyLock);
+  if (m_bMemberListEnded) m_SocietyMine.GetMemberListCtrl().DeleteAllDataItems();
+  m_bMemberListEnded = false;
   for (WORD offset = 0; offset < size; offset += sizeof(tagSocietyMemberItem)) {
     m_SocietyMine.GetMemberListCtrl().InsertMemberItem(RecordAt<tagSocietyMemberItem>(data + offset));
   }
@@ -217,6 +225,7 @@ bool CDlgSociety::OnSocketMembers(const BYTE* data, WORD size) {
 bool CDlgSociety::OnSocketMembersEnd() {
   {
     CDataLocker locker(m_SocietyLock);
+    m_bMemberListEnded = true;
     m_SocietyMine.GetMemberListCtrl().SortByColumn(CSocietyMemberListCtrl::MATCH_BOARD_COLUMN, false);
   }
   ConcludeMission();
@@ -258,6 +267,8 @@ bool CDlgSociety::OnSocketCreated(const BYTE* data, WORD size) {
   m_SocietyMine.UpdateItemView();
   PostSilverDelta(-CREATE_SOCIETY_SILVER);
   ConcludeMission();
+  // The new society takes its place in the list.
+  QuerySocietyList();
   if (m_hWnd) Invalidate();
   return true;
 }
@@ -267,11 +278,13 @@ bool CDlgSociety::OnSocketDismissed() {
   m_dwSocietyID = 0;
   m_szSocietyName[0] = 0;
   m_SocietyMine.ResetSocietyInfo();
+  m_SocietyList.ResetSocietyInfo();
   ConcludeMission();
   ClearGlobalSociety();
   TakeOwnSociety();
   // Without a society the page keeps no chief's buttons or member list.
   m_SocietyMine.UpdateItemView();
+  QuerySocietyList();
   return true;
 }
 
@@ -308,9 +321,12 @@ bool CDlgSociety::OnSocketQuit() {
   ShowSocietyMessage(TEXT("退出社团成功!"), MB_ICONINFORMATION, MESSAGE_SECONDS);
   ClearGlobalSociety();
   m_SocietyMine.ResetSocietyInfo();
+  m_SocietyList.ResetSocietyInfo();
   TakeOwnSociety();
   m_SocietyMine.UpdateItemView();
   ShowWindow(SW_HIDE);
+  // The left society counts one member less.
+  QuerySocietyList();
   return true;
 }
 
@@ -336,11 +352,17 @@ bool CDlgSociety::OnSocketSuccess(WORD size) {
   if (size < 12) return false;
   ShowSocietyMessage(TEXT("操作成功!"), MB_ICONINFORMATION, MESSAGE_SECONDS);
   if (m_wRequestCode >= SUB_GP_SOCIETY_INVITE_EXCHANGE && m_wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
+    const bool answered = m_wRequestCode != SUB_GP_SOCIETY_INVITE_EXCHANGE;
     StartRequest(SUB_GP_SOCIETY_EXCHANGES);
+    // The answered match's page shows its new state, without the answer buttons.
+    if (answered) QueryExchangeInfo();
   }
   if (m_dwSocietyID != 0) {
+    const bool expelled = m_wRequestCode == SUB_GP_SOCIETY_EXPEL;
     m_dwQuerySocietyID = m_dwSocietyID;
     QueryMySociety();
+    // An expelled member leaves the list.
+    if (expelled) QueryMemberList();
   }
   return true;
 }

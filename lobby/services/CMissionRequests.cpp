@@ -2,6 +2,10 @@
 
 #include "platform/cordwain/CMissionManager.h"
 
+void CMissionRequests::Begin(WORD wSubCmdID) {
+  std::erase_if(m_Waiting, [&](const tagRequest& request) { return request.wSubCmdID == wSubCmdID; });
+}
+
 void CMissionRequests::Capture(WORD wSubCmdID, const void* pData, WORD wDataSize) {
   const auto* bytes = static_cast<const BYTE*>(pData);
   m_Waiting.push_back({wSubCmdID, bytes ? std::vector<BYTE>(bytes, bytes + wDataSize) : std::vector<BYTE>()});

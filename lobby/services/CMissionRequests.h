@@ -1,7 +1,8 @@
 #pragma once
 // The requests of one mission dialog, each built when the user's action
-// starts it: it waits for the link (a newer request replaces it there, as
-// one pending request code would), is sent and is then owed an answer. On
+// starts it: it waits for the link (a newer request of the same kind
+// replaces it there, as one pending request code would), is sent and is
+// then owed an answer. On
 // an open link a request is sent at once, so several can be owed. A reply
 // answers those sent before it; a broken link puts the unanswered ones back
 // for the retry, so a retry never repeats a request the server has already
@@ -17,8 +18,8 @@ class CMissionManager;
 
 class CMissionRequests {
 public:
-  // A new request begins: the one still waiting for the link gives way.
-  void Begin() { m_Waiting.clear(); }
+  // A new request begins: one of its kind still waiting for the link gives way.
+  void Begin(WORD wSubCmdID);
   // Keeps one record of the request; it goes out on the next link event.
   void Capture(WORD wSubCmdID, const void* pData, WORD wDataSize);
   // The link event: sends every waiting request, in order.

@@ -149,8 +149,15 @@ void CSocietyList::ResetSocietyInfo() {
 }
 
 CString CSocietyList::GetSocietyName(DWORD dwSocietyID) const {
-  const tagSocietyRankItem* item = m_SocietyListCtrl.SearchSocietyItem(dwSocietyID);
-  return item ? FixedText(item->szSocietyName, SOCIETY_NAME_LENGTH) : CString();
+  if (dwSocietyID == 0) return CString();
+  if (const tagSocietyRankItem* item = m_SocietyListCtrl.SearchSocietyItem(dwSocietyID))
+    return FixedText(item->szSocietyName, SOCIETY_NAME_LENGTH);
+  // A society off the listed rows: the own one, or one whose details came.
+  if (m_pDlgSociety && dwSocietyID == m_pDlgSociety->m_dwSocietyID)
+    return FixedText(m_pDlgSociety->m_szSocietyName, SOCIETY_NAME_LENGTH);
+  if (const tagSocietyInfo* info = SearchSocietyInfo(dwSocietyID))
+    return FixedText(info->szSocietyName, SOCIETY_NAME_LENGTH);
+  return CString();
 }
 
 bool CSocietyList::IsSocietyListed(DWORD dwSocietyID) const {

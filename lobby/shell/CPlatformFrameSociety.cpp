@@ -39,8 +39,9 @@ void CPlatformFrame::ShowSocietyWindow() {
     CRect window;
     society.GetWindowRect(&window);
     society.SetWindowPos(nullptr, window.left, SOCIETY_WINDOW_TOP, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    society.QuerySocietyList();
   }
+  // Each opening shows the list as it is now.
+  if (!society.IsWindowVisible()) society.QuerySocietyList();
   society.ShowWindow(SW_SHOW);
 }
 

@@ -115,6 +115,7 @@ bool CMissionManager::AvtiveMissionItem(CMissionItem* pMissionItem, bool bAgain)
 void CMissionManager::CloseLink() {
   m_LinkTimer.Stop();
   m_bAnswerOwed = false;
+  m_nRequestsOwed = 0;
   m_Link.Close();
 }
 
@@ -158,6 +159,9 @@ bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pDat
     if (m_Link.IsConnected()) WaitForAnswer();
     return false;
   }
+  // A request sent from a reply's handler goes on from that reply: it was answered.
+  AnswerRunningReply();
+  ++m_nRequestsOwed;
   WaitForAnswer();
   return true;
 }
@@ -167,8 +171,21 @@ bool CMissionManager::SendData(WORD wMainCmdID, WORD wSubCmdID) { return SendDat
 bool CMissionManager::ConcludeMissionItem(CMissionItem* pMissionItem, bool) {
   if (!IsInserted(pMissionItem)) return false;
   pMissionItem->m_cbActiveStatus = 0;
-  if (!AnyActive()) CloseLink();
+  // The reply that concludes answers one request; the link stays while later
+  // requests sent on it still wait for their replies. A conclusion outside a
+  // reply (a cancel) gives them up.
+  if (m_bReplyRunning)
+    AnswerRunningReply();
+  else
+    m_nRequestsOwed = 0;
+  if (!AnyActive() && m_nRequestsOwed == 0) CloseLink();
   return true;
+}
+
+void CMissionManager::AnswerRunningReply() {
+  if (!m_bReplyRunning || m_bReplyAnswered) return;
+  m_bReplyAnswered = true;
+  if (m_nRequestsOwed > 0) --m_nRequestsOwed;
 }
 
 std::vector<CMissionItem*> CMissionManager::TakeActiveItems() {
@@ -221,6 +238,7 @@ bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD
   // anew.
   m_bAnswerOwed = false;
   m_bReplyRunning = true;
+  m_bReplyAnswered = false;
   m_LinkTimer.Stop();
   const DWORD command = DWORD(head.wMainCmdID) | (DWORD(head.wSubCmdID) << 16);
   std::weak_ptr<int> life = m_pLife;
@@ -239,6 +257,7 @@ bool CMissionManager::OnLinkUnit(const tagUnitHead& head, const BYTE* data, WORD
 
 void CMissionManager::OnLinkClosed(BYTE reason) {
   m_LinkTimer.Stop();
+  m_nRequestsOwed = 0;
   const bool broken = m_bAnswerOwed || reason == MISSION_CLOSED_BAD_DATA;
   m_bAnswerOwed = false;
   if (!broken) {

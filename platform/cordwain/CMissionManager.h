@@ -19,6 +19,10 @@
 //   ends quietly, when the server closes it or after IDLE_CLOSE_MS without
 //   traffic: its active items become inactive and are told nothing. The
 //   time stands still while the items handle a reply.
+// - Replies come in the order of the requests. A reply that concludes an
+//   item, or whose handler sends the next request, answers the oldest
+//   request; a concluded item's link stays up while requests sent on it
+//   still wait for their replies, which reach the items as any reply does.
 // - The manager answers main command 0 itself: it keeps the server status
 //   and the session ticket a logon hands out, and shows that ticket first on
 //   every later link to the same server.
@@ -87,12 +91,17 @@ private:
   void StartLinkTimer();
   // Ends a link on which nothing is owed: the active items only stop.
   void CloseQuietly();
+  // The reply being handled answered the oldest request sent (once per reply).
+  void AnswerRunningReply();
 
   CStreamLink m_Link;
   CLoopTimer m_LinkTimer;
   bool m_bAnswerOwed = false;
   // The items are handling a reply; the link delivers nothing meanwhile.
   bool m_bReplyRunning = false;
+  bool m_bReplyAnswered = false;
+  // Requests sent on this link whose replies have not ended them yet.
+  int m_nRequestsOwed = 0;
   std::vector<CMissionItem*> m_Items;
   std::u16string m_strCustomServer;
   BYTE m_cbServerStatus = 0;

@@ -43,7 +43,7 @@ CString CGameFrameViewGDI::GetLevelText(BYTE level) const {
 bool CGameFrameViewGDI::DrawUserFacelore(CDC* dc, int x, int y, IClientUserItem* user) const {
   IFaceItemControl* faces = m_pGameFrame->GetFaceItemControl();
   if (faces == nullptr || user == nullptr) return false;
-  const bool offline = user->GetUserStatus() == kOfflineFaceStatus;
+  const bool offline = user->GetUserStatus() == US_OFFLINE;
   if (const auto* roomUser = dynamic_cast<const CClientUserItem*>(user); roomUser && roomUser->GetCustomFaceID() != 0) {
     tagCustomFaceInfo face;
     static_assert(sizeof(face) == CUSTOM_FACE_SIZE);

@@ -22,9 +22,8 @@ public:
   CString GetUserLevelText(IClientUserItem* user) const;
   CString GetLevelText(BYTE level) const;
   // The user's face, 48 x 48 at (x, y): his custom face when the room
-  // keeps one, else his system face; the grey variant while his status is
-  // kOfflineFaceStatus. False without a face component.
-  static constexpr BYTE kOfflineFaceStatus = 5;
+  // keeps one, else his system face; the grey variant while he is offline
+  // (US_OFFLINE). False without a face component.
   bool DrawUserFacelore(CDC* dc, int x, int y, IClientUserItem* user) const;
 
   virtual void ResetGameView() {}

@@ -366,7 +366,7 @@ TEST_F(Betting, WindowPictureHeadless) {
 }
 
 // The table users' faces from the program's face component: each user's
-// system face from the sheet at his place, the grey variant at status 5,
+// system face from the sheet at his place, the grey variant while offline,
 // face 0 for an id past the sheet, nothing on an empty chair.
 TEST(BetWindowFaces, SeatedUsersFacesFromTheSheet) {
   CGlobalUserInfo info;
@@ -387,7 +387,7 @@ TEST(BetWindowFaces, SeatedUsersFacesFromTheSheet) {
     WORD sheetFace;  // the face expected from the sheet
     bool offline;
   };
-  const Seat seats[3] = {{7, US_PLAYING, 7, false}, {4, 5, 4, true}, {faceCount, US_PLAYING, 0, false}};
+  const Seat seats[3] = {{7, US_PLAYING, 7, false}, {4, US_OFFLINE, 4, true}, {faceCount, US_LOOKON, 0, false}};
   CClientUserItem users[3];
   for (WORD chair = 0; chair < 3; ++chair) {
     tagUserInfo user{};

@@ -518,3 +518,42 @@ TEST(MissionManager, AReplyHandlerThatEndsItsLinkCanStartTheNextOne) {
   EXPECT_EQ(server.GetAcceptedCount(), 2);
   EXPECT_TRUE(mission.closeReasons.empty());
 }
+
+TEST(MissionManager, ARequestSentBeforeAnEarlierOneConcludedStillGetsItsReply) {
+  // The server answers only once both requests are in: 1 with 10 and 11, 2 with 20.
+  std::atomic<bool> clientClosed{false};
+  CLoopbackServer server([&](CPeerSession& session) {
+    tagPeerUnit first, second;
+    if (!session.ReadUnit(first, NET_WAIT_MS) || !session.ReadUnit(second, NET_WAIT_MS)) return;
+    session.SendUnit(4, 10);
+    session.SendUnit(4, 11);
+    session.SendUnit(4, 20);
+    clientClosed = session.Stall(NET_WAIT_MS);
+  });
+  struct Case {
+    const char* name;
+    WORD secondFinal;  // the mission concludes on this reply too (0: it leaves the link open)
+  };
+  for (const Case& c : {Case{"second reply leaves the link open", 0}, Case{"second reply concludes", 20}}) {
+    SCOPED_TRACE(c.name);
+    clientClosed = false;
+    CMissionManager manager;
+    TestMission mission(4, 1, 11);
+    mission.whileHandling = [&](WORD sub) {
+      if (sub == c.secondFinal) manager.ConcludeMissionItem(&mission, false);
+    };
+    ASSERT_TRUE(StartOn(manager, mission, server));
+    ASSERT_TRUE(PumpUntil([&]() { return manager.IsLinkConnected(); }));
+    mission.SetRequest(2);
+    ASSERT_TRUE(manager.AvtiveMissionItem(&mission, false));
+    ASSERT_TRUE(PumpUntil([&]() { return mission.replies.size() == 3; }));
+    EXPECT_EQ(mission.replies, (std::vector<WORD>{10, 11, 20}));
+    EXPECT_FALSE(mission.IsMissionActive());
+    EXPECT_TRUE(mission.closeReasons.empty());
+    if (c.secondFinal != 0) {
+      // The last owed reply ended the link at once.
+      EXPECT_FALSE(manager.IsLinkConnected());
+      EXPECT_TRUE(PumpUntil([&]() { return clientClosed.load(); }));
+    }
+  }
+}

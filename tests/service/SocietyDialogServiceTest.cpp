@@ -83,15 +83,17 @@ protected:
                         "UPDATE accounts SET society_id = ?2, society_role = 5 WHERE user_id = ?1");
     ASSERT_TRUE(chief.Bind(1, std::int64_t(chiefId)).Bind(2, std::int64_t(id)).Run());
   }
-  // Waits for every answer owed; an exchange that the last answer leaves
-  // open then ends after its idle time on the virtual clock.
+  // Every answer heard: the mission ended and its link with it (a link
+  // stays while replies to requests sent on it are still to come). An
+  // exchange that the last answer leaves open ends after its idle time on
+  // the virtual clock.
   bool WaitIdle() {
     const CMissionManager& missions = dialog.GetMissionManager();
     if (!PumpUntil([&] { return !dialog.IsMissionActive() || missions.IsLinkIdle(); })) return false;
     // Units that follow at once restart the idle time.
     PumpMessagesUntil([] { return false; }, 20);
     if (dialog.IsMissionActive() && missions.IsLinkIdle()) clock.Advance(CMissionManager::IDLE_CLOSE_MS);
-    return PumpUntil([&] { return !dialog.IsMissionActive(); });
+    return PumpUntil([&] { return !dialog.IsMissionActive() && !missions.IsLinkConnected(); });
   }
   tagGlobalUserData& User() { return *userInfo.GetGlobalUserData(); }
 
@@ -163,6 +165,64 @@ TEST_F(SocietyDialogServiceTest, FoundedJoinedListedDonatedAndLeft) {
   ASSERT_TRUE(dialog.WaitBox(u"退出社团成功!"));
   EXPECT_EQ(User().dwSocietyID, 0u);
   EXPECT_EQ(Count("SELECT society_id FROM accounts WHERE user_id = ?1", joiner), 0);
+}
+
+TEST_F(SocietyDialogServiceTest, TheListsAndCountsFollowEachChangeWithoutAsking) {
+  CSocietyList& list = dialog.GetSocietyList();
+  CSocietyMine& mine = dialog.GetSocietyMine();
+  const auto listedMembers = [&](DWORD society) {
+    const tagSocietyRankItem* row = list.GetSocietyListCtrl().SearchSocietyItem(society);
+    return row != nullptr ? int(row->wMemberCount) : -1;
+  };
+  const auto cardName = [&] {
+    constexpr int CARD_NAME_ID = 503;
+    WCHAR name[SOCIETY_NAME_LENGTH + 1] = {};
+    list.GetDlgItemText(CARD_NAME_ID, name, SOCIETY_NAME_LENGTH + 1);
+    return std::u16string(name);
+  };
+  // The own society's count and its member list, once every answer is in.
+  const auto membersShown = [&](int count) {
+    return WaitIdle() && mine.m_SocietyInfo.wMemberCount == WORD(count) &&
+           mine.GetMemberListCtrl().GetItemCount() == count;
+  };
+  // Founded: the new society is in the list.
+  CopyFixedText(list.m_szNewSocietyName, SOCIETY_NAME_LENGTH, u"黑白棋社");
+  CopyFixedText(list.m_szNewDeclaration, SOCIETY_DECLARATION_LENGTH, u"以棋会友");
+  dialog.CreateSociety();
+  ASSERT_TRUE(dialog.WaitBox(u"新社团建立成功!"));
+  const DWORD society = DWORD(Count("SELECT society_id FROM societies WHERE chief_id = ?1", chief));
+  ASSERT_TRUE(PumpUntil([&] { return listedMembers(society) == 1; }));
+  ASSERT_TRUE(WaitIdle());
+
+  // Approved: the member count and the member list show the newcomer.
+  Run("INSERT INTO society_applications (user_id, society_id, applied) VALUES (?1, ?2, 0)", joiner, society);
+  dialog.QueryApplyList();
+  ASSERT_TRUE(PumpUntil([&] { return mine.GetApplyListCtrl().GetItemCount() == 1; }));
+  ASSERT_TRUE(WaitIdle());
+  mine.m_dwApplyUserID = joiner;
+  dialog.ApproveApply();
+  ASSERT_TRUE(dialog.WaitBox(u"批准成功!"));
+  ASSERT_TRUE(membersShown(2));
+
+  // Expelled: he leaves the member list.
+  dialog.boxes.clear();
+  mine.m_dwMemberID = joiner;
+  dialog.ExpelMember();
+  ASSERT_TRUE(dialog.WaitBox(u"操作成功!"));
+  ASSERT_TRUE(membersShown(1));
+
+  // Quit: the card forgets the society and the list counts one member less.
+  Run("UPDATE accounts SET society_id = ?2, society_role = 1 WHERE user_id = ?1", joiner, society);
+  Become(joiner, u"新人", 800);
+  dialog.QuerySocietyList();
+  ASSERT_TRUE(PumpUntil([&] { return listedMembers(society) == 2; }));
+  ASSERT_TRUE(WaitIdle());
+  list.UpdateSocietyInfo(&mine.m_SocietyInfo);
+  ASSERT_EQ(cardName(), u"黑白棋社");
+  dialog.QuitSociety();
+  ASSERT_TRUE(dialog.WaitBox(u"退出社团成功!"));
+  EXPECT_EQ(cardName(), u"");
+  EXPECT_TRUE(PumpUntil([&] { return listedMembers(society) == 1; }));
 }
 
 TEST_F(SocietyDialogServiceTest, TheChiefAndHisManagersRunTheSocietyFromTheWindow) {

@@ -14,6 +14,7 @@ enum : UINT {
   IDC_REJECT = 1835,
   IDC_MATCH_DAY = 1327,
   IDC_INVITE_SIDE = 1850,
+  IDC_INVITED_SIDE = 1851,
   IDC_INVITE_BOARD = 1852,
   IDC_INVITED_BOARD = 1860,
   IDC_SCORE = 1869,
@@ -64,6 +65,26 @@ TEST_F(SocietyExchangeTest, ShowingThePageAsksForTheListAndFillsItWithNames) {
   EXPECT_EQ(list.GetItemText(1, 0), u"已结束");
   EXPECT_FALSE(dialog.Reply(SUB_GP_SOCIETY_EXCHANGES, {}));
   EXPECT_FALSE(dialog.Reply(SUB_GP_SOCIETY_EXCHANGES, std::vector<BYTE>(16, 0)));
+}
+
+TEST_F(SocietyExchangeTest, TheOwnSocietyOffTheListedRowsStillHasItsName) {
+  JoinOwnSociety(SOCIETY_ROLE_MANAGER);
+  CSocietyRankListCtrl& rows = dialog.GetSocietyList().GetSocietyListCtrl();
+  rows.DeleteAllDataItems();
+  rows.InsertSocietyItem(RankItem(1, OTHER_SOCIETY_ID, u"他社"));
+  peer.Answer(SUB_GP_SOCIETY_EXCHANGES,
+              {{SUB_GP_SOCIETY_EXCHANGES, Bytes(ListRow(3, OTHER_SOCIETY_ID, OWN_SOCIETY_ID, 0))}});
+  CSocietyExchangeListCtrl& list = Page().GetExchangeListCtrl();
+  ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 1; }));
+  EXPECT_EQ(list.GetItemText(0, 1), u"他社");
+  EXPECT_EQ(list.GetItemText(0, 2), u"本社");
+  tagSocietyExchangeInfo info{};
+  info.dwExchangeID = 3;
+  info.dwInviteSocietyID = OTHER_SOCIETY_ID;
+  info.dwInvitedSocietyID = OWN_SOCIETY_ID;
+  info.cbPlayerCount = 4;
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_EXCHANGE_INFO, Bytes(info)));
+  EXPECT_EQ(Text(IDC_INVITED_SIDE), u"【受邀方】本社");
 }
 
 TEST_F(SocietyExchangeTest, AfterAResetNothingOfAMatchIsShown) {

@@ -109,12 +109,19 @@ tagExchangeCase ExchangeAnswerCase(const char* name, WORD request) {
             t.ShowInvitation();
             t.peer.Answer(request, {{SUB_GP_SOCIETY_SUCCESS, Success()}});
             t.AnswerExchangeList();
+            // The answered match, no longer waiting for the invited side.
+            tagSocietyExchangeInfo answered = t.dialog.GetSocietyExchange().m_ExchangeInfo;
+            answered.cbState = 1;
+            t.peer.Answer(SUB_GP_SOCIETY_EXCHANGE_INFO, {{SUB_GP_SOCIETY_EXCHANGE_INFO, Bytes(answered)}});
             t.AnswerOwnSociety(u"交流");
           },
           [request](SocietyWireTest& t) { t.dialog.StartRequest(request); },
-          {request, SUB_GP_SOCIETY_EXCHANGES, SUB_GP_SOCIETY_MINE},
+          {request, SUB_GP_SOCIETY_EXCHANGES, SUB_GP_SOCIETY_EXCHANGE_INFO, SUB_GP_SOCIETY_MINE},
           {u"操作成功!"},
-          [](SocietyWireTest& t) { return t.ExchangeRows() == 2 && t.Notice() == u"交流"; }};
+          [](SocietyWireTest& t) {
+            return t.ExchangeRows() == 2 && t.Notice() == u"交流" &&
+                   t.dialog.GetSocietyExchange().m_ExchangeInfo.cbState == 1;
+          }};
 }
 
 // The action of a request stub.
@@ -175,15 +182,18 @@ const std::vector<tagExchangeCase>& Cases() {
        {SUB_GP_SOCIETY_INFO},
        {},
        [](SocietyWireTest& t) { return t.dialog.m_LogoIndexArray.m_nElementCount == 1; }},
-      {"dismissing the society (521)",
+      {"dismissing the society (521) asks for the list again",
        [](SocietyWireTest& t) {
          t.JoinOwnSociety(SOCIETY_ROLE_CHIEF);
          t.peer.Answer(SUB_GP_SOCIETY_DISMISS, {{SUB_GP_SOCIETY_DISMISS, {}}});
+         t.peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
+         t.dialog.m_LogoIndexArray.RemoveAll();  // no logo left to fetch after the list
        },
        [](SocietyWireTest& t) { t.dialog.StartRequest(SUB_GP_SOCIETY_DISMISS); },
-       {SUB_GP_SOCIETY_DISMISS},
+       {SUB_GP_SOCIETY_DISMISS, SUB_GP_SOCIETY_LIST},
        {u"社团解散成功!"},
-       [](SocietyWireTest& t) { return t.User().dwSocietyID == 0; }},
+       [](SocietyWireTest& t) { return t.User().dwSocietyID == 0; },
+       2},
       {"uploading a logo (531)",
        [](SocietyWireTest& t) {
          t.JoinOwnSociety(SOCIETY_ROLE_CHIEF);
@@ -200,14 +210,16 @@ const std::vector<tagExchangeCase>& Cases() {
          ASSERT_EQ(requests[0].data.size(), 9224u);
          EXPECT_EQ(requests[0].data[8], 0x5A);
        }},
-      {"leaving the society (545)",
+      {"leaving the society (545) asks for the list again",
        [](SocietyWireTest& t) {
          t.JoinOwnSociety(SOCIETY_ROLE_MEMBER);
          t.dialog.ShowWindow(SW_SHOW);
          t.peer.Answer(SUB_GP_SOCIETY_QUIT, {{SUB_GP_SOCIETY_QUIT, {}}});
+         t.peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
+         t.dialog.m_LogoIndexArray.RemoveAll();  // no logo left to fetch after the list
        },
        Run<&CDlgSociety::QuitSociety>,
-       {SUB_GP_SOCIETY_QUIT},
+       {SUB_GP_SOCIETY_QUIT, SUB_GP_SOCIETY_LIST},
        {u"退出社团成功!"},
        [](SocietyWireTest& t) { return t.User().dwSocietyID == 0 && !t.dialog.IsWindowVisible(); }},
       {"a role set (549) asks for the own society, then the members",
