@@ -1,5 +1,7 @@
 #include "lobby/shell/CGamePlazaApp.h"
 #include "platform/win32/WinResource.h"
+#include "lobby/shell/DeploymentSettings.h"
+#include "lobby/shell/DownloadHttpFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,7 @@ bool IsPlainPathInside(const CString& workDirectory, std::u16string_view relativ
 CGamePlazaApp::CGamePlazaApp() : CWinApp(kAppClass) {}
 
 CGamePlazaApp::~CGamePlazaApp() {
+  JoinStartupWorker();
   if (m_hLockFile != nullptr)
     CloseHandle(m_hLockFile);
 }
@@ -210,6 +213,8 @@ BOOL CGamePlazaApp::InitInstance() {
   m_pPlatformFrame->SetUserOrderParser(GetUserOrderParser());
   m_pPlatformFrame->SetLogoItemControl(GetLogoItemControl());
   ListenForLaterCopies(LockFolder(workDirectory), m_pPlatformFrame->m_hWnd);
+  m_strWorkDirectory = workDirectory;
+  m_StartupWorker = std::thread(&CGamePlazaApp::StartupWorkerThread, this);
 
   DeleteObsoleteFiles(workDirectory);
   return TRUE;
@@ -237,7 +242,22 @@ void CGamePlazaApp::DeleteObsoleteFiles(const CString& workDirectory) {
   }
 }
 
+int CGamePlazaApp::StartupWorkerThread(CGamePlazaApp* application) {
+  // Nothing reads the file yet; a failed download is not reported.
+  CString url;
+  url.Format(u"%s/server/serverinfo.ini", GetServerListHost().GetString());
+  const std::string path = Utf8FromUtf16(application->m_strWorkDirectory.GetString()) + "/serverinfo.ini";
+  DownloadHttpFile(url, CString(path.c_str()));
+  return 0;
+}
+
+void CGamePlazaApp::JoinStartupWorker() {
+  if (m_StartupWorker.joinable())
+    m_StartupWorker.join();
+}
+
 int CGamePlazaApp::ExitInstance() {
+  JoinStartupWorker();
   StopListeningForLaterCopies();
   Tonevale::Release();
   delete m_pPlatformFrame;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int PORT_BLOCK = 10;  // the logon port, then the rooms'
+constexpr int PORT_BLOCK = 10;  // the logon port, then the rooms', the web port last
 constexpr int START_TIMEOUT_MS = 20000;
 
 sockaddr_in LoopbackAddress(int port) {
@@ -71,7 +71,8 @@ bool ServiceProcess::Start() {
   for (int attempt = 0; attempt < 5; ++attempt) {
     m_logonPort = FreePortBlock();
     if (!m_process.Start(ServiceProgram(),
-                         {"serve", DataFolder(), std::to_string(m_logonPort), std::to_string(m_logonPort + 1)},
+                         {"serve", DataFolder(), std::to_string(m_logonPort), std::to_string(m_logonPort + 1),
+                          std::to_string(WebPort())},
                          BaseEnvironment(), LogFile())) {
       return false;
     }
@@ -84,5 +85,7 @@ bool ServiceProcess::Start() {
   }
   return false;
 }
+
+int ServiceProcess::WebPort() const { return m_logonPort + PORT_BLOCK - 1; }
 
 int ServiceProcess::Stop() { return m_process.Stop(); }
