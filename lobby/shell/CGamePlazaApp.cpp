@@ -2,6 +2,8 @@
 #include "platform/win32/WinResource.h"
 #include "lobby/shell/DeploymentSettings.h"
 #include "lobby/shell/DownloadHttpFile.h"
+#include "lobby/shell/CCustomOccManager.h"
+#include "lobby/shell/CImpIDispatch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +185,9 @@ BOOL CGamePlazaApp::InitInstance() {
   m_GlobalUserInfo.InitGlobalUserInfo();
   SetCurrentDirectoryW(workDirectory);
   CSkinResourceManager::GetInstance()->SetSkinResource(m_ParameterGlobal.m_SkinRenderInfo);
+  m_pIDispatch = new CImpIDispatch();
+  m_pCustomOccManager = new CCustomOccManager();
+  AfxEnableControlContainer(m_pCustomOccManager);
   LoadChatFilterWords(workDirectory);
   m_ExpressionManager.LoadExpression(workDirectory);
   if (!m_FaceItemControlModule.CreateComponent())
@@ -251,6 +256,8 @@ int CGamePlazaApp::StartupWorkerThread(CGamePlazaApp* application) {
   return 0;
 }
 
+IDispatch* CGamePlazaApp::GetExternalDispatch() const { return m_pIDispatch; }
+
 void CGamePlazaApp::JoinStartupWorker() {
   if (m_StartupWorker.joinable())
     m_StartupWorker.join();
@@ -270,6 +277,11 @@ int CGamePlazaApp::ExitInstance() {
   m_bAtlModuleRegistered = false;
   if (m_bParameterLoaded)
     m_ParameterGlobal.SaveParameter();
+  AfxEnableControlContainer(nullptr);
+  delete m_pIDispatch;
+  m_pIDispatch = nullptr;
+  delete m_pCustomOccManager;
+  m_pCustomOccManager = nullptr;
   UnregisterClass(kAppClass, m_hInstance);
   return CWinApp::ExitInstance();
 }

@@ -19,7 +19,10 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinHandles.h"
 
+class CCustomOccManager;
+class CImpIDispatch;
 class CPlatformFrame;
+class IDispatch;
 
 class CGamePlazaApp : public CWinApp {
 public:
@@ -42,6 +45,10 @@ public:
   bool IsHoldingLockFile() const { return m_hLockFile != nullptr; }
   // The face item component made at start-up; null before.
   IFaceItemControl* GetFaceItemControl() const { return m_FaceItemControlModule.GetInterface(); }
+  // The object the web pages reach as "external", and the manager of the
+  // sites their browser controls sit on; null outside the run.
+  IDispatch* GetExternalDispatch() const;
+  CCustomOccManager* GetCustomOccManager() const { return m_pCustomOccManager; }
   // The logo item component made at start-up; null before.
   ILogoItemControl* GetLogoItemControl() const { return m_LogoItemControlModule.GetInterface(); }
   // The user-order parser component made at start-up; null before.
@@ -66,6 +73,8 @@ private:
   bool PrepareWorkDirectory(const CString& workDirectory);
   bool SecureLockFile(const CString& workDirectory);
 
+  CImpIDispatch* m_pIDispatch = nullptr;
+  CCustomOccManager* m_pCustomOccManager = nullptr;
   CGlobalUnits m_GlobalUnits;
   CGlobalUserInfo m_GlobalUserInfo;
   CPlatformEvent m_PlatformEvent;
