@@ -379,6 +379,27 @@ void CDlgGameBet::DrawFaces(CDC* dc, int cx) {
   for (int chair = 0; chair < 4; ++chair) m_pGameView->DrawUserFacelore(dc, at[chair].x, at[chair].y, m_pUserItems[chair]);
 }
 
+// The side of each text column: win, draw, lose.
+constexpr BYTE kColumnSide[3] = {0, 2, 1};
+
+void CDlgGameBet::GetPoolTexts(int column, CString& pool, CString& rate) const {
+  const BYTE s = m_cbShowStage;
+  const BYTE side = kColumnSide[column % 3];
+  const bool first = column == 0;
+  // A stage is over once the status passed it: its second stage, the
+  // settlement, or no betting any more (a game start or a dismissal).
+  if (m_cbBetStatus > s) {
+    pool = Format64(first ? u"竞猜总额: %lld" : u"%lld", m_lPools[s][side]);
+    rate.Format(first ? u"  收益率: %.2f" : u"%.2f", static_cast<double>(m_fRates[s][side]));
+  } else if (m_lPools[s][side] > 0) {
+    pool = first ? u"竞猜总额:  ***" : u"***";
+    rate = first ? u"  收益率:  ***" : u"***";
+  } else {
+    pool = first ? u"竞猜总额: 0" : u"0";
+    rate = first ? u"  收益率:  " : u" ";
+  }
+}
+
 void CDlgGameBet::DrawTexts(CDC* dc) {
   constexpr UINT kLine = DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER;
   static constexpr UINT kNameAlign[4] = {DT_LEFT, DT_RIGHT, DT_RIGHT, DT_LEFT};
@@ -388,23 +409,11 @@ void CDlgGameBet::DrawTexts(CDC* dc) {
                          kLine | kNameAlign[chair]);
   }
   const BYTE s = m_cbShowStage;
-  const bool over = m_cbBetStatus != BET_STATUS_NONE && m_cbBetStatus > s;
-  // Columns: win, draw, lose.
-  static constexpr BYTE kColumnSide[3] = {0, 2, 1};
   for (int column = 0; column < 3; ++column) {
     const BYTE side = kColumnSide[column];
     const bool first = column == 0;
     CString pool, rate, own;
-    if (over) {
-      pool = Format64(first ? u"竞猜总额: %lld" : u"%lld", m_lPools[s][side]);
-      rate.Format(first ? u"  收益率: %.2f" : u"%.2f", static_cast<double>(m_fRates[s][side]));
-    } else if (m_lPools[s][side] > 0) {
-      pool = first ? u"竞猜总额:  ***" : u"***";
-      rate = first ? u"  收益率:  ***" : u"***";
-    } else {
-      pool = first ? u"竞猜总额: 0" : u"0";
-      rate = first ? u"  收益率:  " : u" ";
-    }
+    GetPoolTexts(column, pool, rate);
     own = Format64(first ? u"我的竞猜: %lld" : u"%lld", m_lOwnBets[s][side]);
     m_FontText.DrawTextW(dc, pool, &m_rcTexts[5 + column], kPoolColor, kLine | DT_LEFT);
     m_FontText.DrawTextW(dc, rate, &m_rcTexts[8 + column], kPoolColor, kLine | DT_LEFT);

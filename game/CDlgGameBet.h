@@ -63,6 +63,11 @@ public:
   INT64 GetOwnBet(BYTE stage, BYTE side) const { return m_lOwnBets[stage % 2][side % 3]; }
   IGameLevelParser* GetGameLevelParser() const { return m_pGameLevelParser; }
   IClientUserItem* GetGameUserItem(int chair) const { return m_pUserItems[chair % 4]; }
+  IClientUserItem* GetMyClientUserItem() const { return m_pMyUserItem; }
+  // The pool and return-rate texts of a column (0 win, 1 draw, 2 lose) of
+  // the shown stage: figures once the stage is over, "***" while bets of
+  // others are secret.
+  void GetPoolTexts(int column, CString& pool, CString& rate) const;
   CBetStageWnd& StagePage(BYTE stage) { return m_StagePages[stage % 2]; }
   CSkinButton& Button(ButtonIndex index) { return m_Buttons[index]; }
 

@@ -415,13 +415,12 @@ bool CGameClientEngine::OnEventSceneMessage(BYTE, bool, void* data, WORD size) {
   bet.SetBetStatus(m_cbBetStatus);
   bet.SetGameLevelParser(static_cast<IGameLevelParser*>(
       CFrameGlobalUnits::QueryGlobalModule(GLOBAL_MODULE_LEVEL_PARSER, IID_IGameLevelParser, VERSION_GAME_LEVEL_PARSER)));
-  IClientUserItem* const users[4] = {GetTableUserItem(0), GetTableUserItem(1), GetTableUserItem(2),
-                                     GetTableUserItem(3)};
-  bet.SetGameUserItem(users);
   const int betStage = m_cbBetStatus == 0 ? 0 : 1;
   if (m_cbBetStatus <= 4) {
     m_pGameClientView->SetSumBets(m_lBetSums[betStage][0], m_lBetSums[betStage][1], m_lBetSums[betStage][2]);
   }
+  // The own user, the silver and the table's users.
+  RefreshBetWindow();
 
   WCHAR names[4][11];
   BYTE levels[4];

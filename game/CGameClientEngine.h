@@ -109,8 +109,6 @@ public:
   // -2 not four stones on the board, -1 already placed, 0 a mirror image of
   // a placed alternative, 1 allowed.
   int CanPlaceAlterativeMove(const CDArray<tagAlterationInfo>& placed, BYTE x, BYTE y) const;
-  BYTE CanContinuousPlaceStones(BYTE n) const;
-  bool SetAlternativeCount(BYTE count);
   BYTE StonesOnBoard() const { return MoveCount(); }
   static int SquareDistance(float x1, float y1, float x2, float y2);
   // The last alternatives count a player declared, for every table.

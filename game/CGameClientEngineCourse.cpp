@@ -137,7 +137,7 @@ bool CGameClientEngine::OnSubGameStart(const void* data, WORD) {
   m_cbBetStatus = 4;
   view.m_DlgGameBet.ResetData();
   view.m_DlgGameBet.SetBetStatus(4);
-  view.RefreshGameViewBet();
+  RefreshBetWindow();
   return true;
 }
 

@@ -241,34 +241,6 @@ int CGameClientEngine::CanPlaceAlterativeMove(const CDArray<tagAlterationInfo>& 
   return 1;
 }
 
-BYTE CGameClientEngine::CanContinuousPlaceStones(BYTE n) const {
-  const BYTE code = m_GameRuleInfo.cbRuleType;
-  if (n > m_cbOpeningMoves || n > 5 || IsOneOf(code, {2, 6, 7, 8})) return 0;
-  if (IsOneOf(code, {0, 1, 4, 5})) return n == 0 ? 1 : (n == 4 || n == 5) ? n : 0;
-  if (code == 3 || code == 10) return n <= 4 ? 3 : 0;
-  if (code == 9) return n == 3 ? 3 : 0;
-  return 0;
-}
-
-bool CGameClientEngine::SetAlternativeCount(BYTE count) {
-  const BYTE code = m_GameRuleInfo.cbRuleType;
-  bool taken = true;
-  if (code == 0 || code == 4) {
-    m_cbAlternativeCount = count;
-  } else if (code == 2) {
-    m_cbAlternativeCount = 7;
-  } else if (code == 5) {
-    m_cbAlternativeCount = 2;
-  } else if (code == 1) {
-    taken = count >= 1 && count <= 8;
-    m_cbAlternativeCount = taken ? count : 0;
-  } else {
-    m_cbAlternativeCount = 1;
-    taken = false;
-  }
-  return taken;
-}
-
 // ---------------------------------------------------------------------------
 // The opening steps a player lays on the board
 

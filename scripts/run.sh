@@ -28,6 +28,7 @@ if ! (umask 077 && mkdir -p "$data") 2>/dev/null || [[ ! -w "$data" ]]; then
 fi
 logon_port="${KESTRIMO_DEMO_LOGON_PORT:-8300}"
 room_port="${KESTRIMO_DEMO_ROOM_PORT:-8301}"
+web_port="${KESTRIMO_DEMO_WEB_PORT:-8299}"
 
 # The demo passwords are settings (environment) with these defaults.
 password1="${KESTRIMO_DEMO_PASSWORD1:-demo1234}"
@@ -44,8 +45,9 @@ else
   echo "Local demo accounts: demo1 and demo2 (created earlier in $data)."
 fi
 
-"$service" serve "$data" "$logon_port" "$room_port" &
+"$service" serve "$data" "$logon_port" "$room_port" "$web_port" &
 service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
 export KESTRIMO_LOGON_SERVER="127.0.0.1:$logon_port"
+export KESTRIMO_SERVER_LIST_HOST="http://127.0.0.1:$web_port"
 "$build/bin/hallmoor" "$@"

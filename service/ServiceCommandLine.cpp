@@ -24,18 +24,19 @@ bool ParsePort(const std::string& text, const char* name, WORD& port, std::strin
 }  // namespace
 
 const char* ServiceUsage() {
-  return "usage: kestrimo-service serve DATA_FOLDER [LOGON_PORT [ROOM_PORT]]\n"
+  return "usage: kestrimo-service serve DATA_FOLDER [LOGON_PORT [ROOM_PORT [WEB_PORT]]]\n"
          "       kestrimo-service add-account DATA_FOLDER ACCOUNT NICKNAME < password\n"
          "       kestrimo-service grant-master DATA_FOLDER ACCOUNT ORDER\n";
 }
 
 bool ParseServiceCommand(const std::vector<std::string>& arguments, tagServiceCommand& command, std::string& message) {
   const std::size_t count = arguments.size();
-  if (count >= 2 && arguments[0] == "serve" && count <= 4) {
+  if (count >= 2 && arguments[0] == "serve" && count <= 5) {
     command.kind = tagServiceCommand::Kind::Serve;
     command.dataFolder = arguments[1];
     if (count > 2 && !ParsePort(arguments[2], "logon", command.logonPort, message)) return false;
     if (count > 3 && !ParsePort(arguments[3], "room", command.roomPort, message)) return false;
+    if (count > 4 && !ParsePort(arguments[4], "web", command.webPort, message)) return false;
     const unsigned lastRoomPort = unsigned(command.roomPort) + ROOM_COUNT - 1;
     if (lastRoomPort > 65535) {
       message = "the rooms take the room port and the " + std::to_string(ROOM_COUNT - 1) +
@@ -45,6 +46,10 @@ bool ParseServiceCommand(const std::vector<std::string>& arguments, tagServiceCo
     if (command.logonPort >= command.roomPort && command.logonPort <= lastRoomPort) {
       message = "the logon port must differ from the room port and the " + std::to_string(ROOM_COUNT - 1) +
                 " ports after it";
+      return false;
+    }
+    if (command.webPort == command.logonPort || (command.webPort >= command.roomPort && command.webPort <= lastRoomPort)) {
+      message = "the web port must differ from the logon port and the rooms' ports";
       return false;
     }
   } else if (count == 4 && arguments[0] == "add-account") {

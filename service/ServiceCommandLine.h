@@ -1,11 +1,12 @@
 #pragma once
 // The service's command line:
-//   kestrimo-service serve DATA_FOLDER [LOGON_PORT [ROOM_PORT]]
+//   kestrimo-service serve DATA_FOLDER [LOGON_PORT [ROOM_PORT [WEB_PORT]]]
 //   kestrimo-service add-account DATA_FOLDER ACCOUNT NICKNAME  (password on stdin)
 //   kestrimo-service grant-master DATA_FOLDER ACCOUNT ORDER
 // A port is a decimal number from 1 to 65535; anything else is refused
 // with a message. The rooms take the room port and the ports after it,
-// which must all be ports and miss the logon port. A master order is 0
+// which must all be ports and miss the logon port. The web port (the
+// server-information file over HTTP) misses all of them. A master order is 0
 // (none) to 4.
 
 #include <string>
@@ -19,6 +20,7 @@ struct tagServiceCommand {
   std::string dataFolder;
   WORD logonPort = 8300;
   WORD roomPort = 8301;
+  WORD webPort = 8299;
   std::string account;
   std::string nickname;
   BYTE masterOrder = 0;

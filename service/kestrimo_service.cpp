@@ -23,6 +23,7 @@
 #include "lobby/room/RoomManageRecords.h"
 #include "platform/win32/Utf.h"
 #include "service/CAccountBook.h"
+#include "service/CServerInfoWeb.h"
 #include "service/CGameRoom.h"
 #include "service/CLinkLog.h"
 #include "service/CLogonService.h"
@@ -181,6 +182,13 @@ int Serve(const tagServiceCommand& command) {
     std::printf("game server room %u on 127.0.0.1:%u\n", room.Kind().serverId, port);
     ++port;
   }
+  const CServerInfoWeb web(command.webPort,
+                           CServerInfoWeb::ServerInfoText(command.logonPort, command.roomPort, unsigned(rooms.size())));
+  if (!web.IsListening()) {
+    std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.webPort);
+    return 1;
+  }
+  std::printf("server information on http://127.0.0.1:%u%s\n", web.GetPort(), CServerInfoWeb::SERVER_INFO_PATH);
   std::fflush(stdout);
   std::signal(SIGINT, [](int) { g_stop = 1; });
   std::signal(SIGTERM, [](int) { g_stop = 1; });

@@ -1,5 +1,9 @@
 #include "lobby/shell/CGamePlazaApp.h"
 #include "platform/win32/WinResource.h"
+#include "lobby/shell/DeploymentSettings.h"
+#include "lobby/shell/DownloadHttpFile.h"
+#include "lobby/shell/CCustomOccManager.h"
+#include "lobby/shell/CImpIDispatch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +68,7 @@ bool IsPlainPathInside(const CString& workDirectory, std::u16string_view relativ
 CGamePlazaApp::CGamePlazaApp() : CWinApp(kBoxCaption) {}
 
 CGamePlazaApp::~CGamePlazaApp() {
+  JoinStartupWorker();
   if (m_hLockFile != nullptr)
     CloseHandle(m_hLockFile);
 }
@@ -187,6 +192,9 @@ BOOL CGamePlazaApp::InitInstance() {
   m_GlobalUserInfo.InitGlobalUserInfo();
   SetCurrentDirectoryW(workDirectory);
   CSkinResourceManager::GetInstance()->SetSkinResource(m_ParameterGlobal.m_SkinRenderInfo);
+  m_pIDispatch = new CImpIDispatch();
+  m_pCustomOccManager = new CCustomOccManager();
+  AfxEnableControlContainer(m_pCustomOccManager);
   LoadChatFilterWords(workDirectory);
   m_ExpressionManager.LoadExpression(workDirectory);
   if (!m_FaceItemControlModule.CreateComponent())
@@ -217,6 +225,8 @@ BOOL CGamePlazaApp::InitInstance() {
   m_pPlatformFrame->SetUserOrderParser(GetUserOrderParser());
   m_pPlatformFrame->SetLogoItemControl(GetLogoItemControl());
   ListenForLaterCopies(LockFolder(workDirectory), m_pPlatformFrame->m_hWnd);
+  m_strWorkDirectory = workDirectory;
+  m_StartupWorker = std::thread(&CGamePlazaApp::StartupWorkerThread, this);
 
   DeleteObsoleteFiles(workDirectory);
   return TRUE;
@@ -244,7 +254,24 @@ void CGamePlazaApp::DeleteObsoleteFiles(const CString& workDirectory) {
   }
 }
 
+int CGamePlazaApp::StartupWorkerThread(CGamePlazaApp* application) {
+  // Nothing reads the file yet; a failed download is not reported.
+  CString url;
+  url.Format(u"%s/server/serverinfo.ini", GetServerListHost().GetString());
+  const std::string path = Utf8FromUtf16(application->m_strWorkDirectory.GetString()) + "/serverinfo.ini";
+  DownloadHttpFile(url, CString(path.c_str()));
+  return 0;
+}
+
+IDispatch* CGamePlazaApp::GetExternalDispatch() const { return m_pIDispatch; }
+
+void CGamePlazaApp::JoinStartupWorker() {
+  if (m_StartupWorker.joinable())
+    m_StartupWorker.join();
+}
+
 int CGamePlazaApp::ExitInstance() {
+  JoinStartupWorker();
   StopListeningForLaterCopies();
   Tonevale::Release();
   delete m_pPlatformFrame;
@@ -257,6 +284,11 @@ int CGamePlazaApp::ExitInstance() {
   m_bAtlModuleRegistered = false;
   if (m_bParameterLoaded)
     m_ParameterGlobal.SaveParameter();
+  AfxEnableControlContainer(nullptr);
+  delete m_pIDispatch;
+  m_pIDispatch = nullptr;
+  delete m_pCustomOccManager;
+  m_pCustomOccManager = nullptr;
   UnregisterClass(kAppClass, m_hInstance);
   return CWinApp::ExitInstance();
 }

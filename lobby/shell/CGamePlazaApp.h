@@ -4,6 +4,8 @@
 // stops a start for a fault (not a second copy) is shown in a message box
 // and on standard error, and the program's exit status is then 1.
 
+#include <thread>
+
 #include "lobby/shell/CFaceItemControlHelper.h"
 #include "lobby/shell/CLogoItemControlHelper.h"
 #include "lobby/shell/CGlobalUnits.h"
@@ -18,7 +20,10 @@
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinHandles.h"
 
+class CCustomOccManager;
+class CImpIDispatch;
 class CPlatformFrame;
+class IDispatch;
 
 class CGamePlazaApp : public CWinApp {
 public:
@@ -41,9 +46,20 @@ public:
   bool IsHoldingLockFile() const { return m_hLockFile != nullptr; }
   // The face item component made at start-up; null before.
   IFaceItemControl* GetFaceItemControl() const { return m_FaceItemControlModule.GetInterface(); }
-  // The user-order parser component made at start-up; null before.
+  // The object the web pages reach as "external", and the manager of the
+  // sites their browser controls sit on; null outside the run.
+  IDispatch* GetExternalDispatch() const;
+  CCustomOccManager* GetCustomOccManager() const { return m_pCustomOccManager; }
+  // The logo item component made at start-up; null before.
   ILogoItemControl* GetLogoItemControl() const { return m_LogoItemControlModule.GetInterface(); }
+  // The user-order parser component made at start-up; null before.
   IUserOrderParser* GetUserOrderParser() const { return m_UserOrderParserModule.GetInterface(); }
+
+  // The start-up worker's body: fetches the server information from the
+  // server-list host into "serverinfo.ini" of the work directory; 0.
+  static int StartupWorkerThread(CGamePlazaApp* application);
+  // Waits for the start-up worker, when one runs.
+  void JoinStartupWorker();
 
 protected:
   // The system message box; tests replace it.
@@ -60,6 +76,8 @@ private:
   bool PrepareWorkDirectory(const CString& workDirectory);
   bool SecureLockFile(const CString& workDirectory);
 
+  CImpIDispatch* m_pIDispatch = nullptr;
+  CCustomOccManager* m_pCustomOccManager = nullptr;
   CGlobalUnits m_GlobalUnits;
   CGlobalUserInfo m_GlobalUserInfo;
   CPlatformEvent m_PlatformEvent;
@@ -73,4 +91,6 @@ private:
   bool m_bAtlModuleRegistered = false;
   CPlatformFrame* m_pPlatformFrame = nullptr;
   HANDLE m_hLockFile = nullptr;
+  CString m_strWorkDirectory;
+  std::thread m_StartupWorker;
 };

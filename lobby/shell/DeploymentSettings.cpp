@@ -20,3 +20,5 @@ CString GetSiteLink(LPCTSTR path) {
 }
 
 CString GetDefaultLogonServer() { return Setting("KESTRIMO_LOGON_SERVER", "127.0.0.1:8300"); }
+
+CString GetServerListHost() { return Setting("KESTRIMO_SERVER_LIST_HOST", "http://127.0.0.1:8299"); }

@@ -1,8 +1,9 @@
 #pragma once
-// Settings of the deployment: the web site's root address and the default
-// logon-server address. The environment's KESTRIMO_SITE_ROOT and
-// KESTRIMO_LOGON_SERVER when set, else the loopback servers (the peer's
-// logon server listens on 127.0.0.1:8300).
+// Settings of the deployment: the web site's root address, the default
+// logon-server address and the server-list host. The environment's
+// KESTRIMO_SITE_ROOT, KESTRIMO_LOGON_SERVER and KESTRIMO_SERVER_LIST_HOST
+// when set, else the loopback servers (the service's logon server listens
+// on 127.0.0.1:8300, its web side on 127.0.0.1:8299).
 
 #include "platform/mfc/CString.h"
 
@@ -10,3 +11,5 @@ CString GetSiteRoot();
 // The root followed by a path such as "/plaza".
 CString GetSiteLink(LPCTSTR path);
 CString GetDefaultLogonServer();
+// The host the server-information file comes from, as "http://host:port".
+CString GetServerListHost();

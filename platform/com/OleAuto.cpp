@@ -27,3 +27,14 @@ UINT SysStringLen(BSTR text) {
   std::memcpy(&bytes, reinterpret_cast<const BYTE*>(text) - sizeof(UINT), sizeof(UINT));
   return bytes / sizeof(WCHAR);
 }
+
+void VariantInit(VARIANT* value) {
+  if (value) *value = VARIANT{};
+}
+
+HRESULT VariantClear(VARIANT* value) {
+  if (!value) return E_POINTER;
+  if (value->vt == VT_BSTR) SysFreeString(value->bstrVal);
+  *value = VARIANT{};
+  return S_OK;
+}

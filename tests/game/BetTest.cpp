@@ -145,6 +145,34 @@ TEST(BetWindow, BetsBeforeTheWindowOpensAreItsRowsWithTheBettorsNames) {
   EXPECT_EQ(list.GetItemCount(), 2);
 }
 
+// The playing scene and each game start hand the bet window the own user, the
+// silver of the moment and the table's users, before it was ever opened.
+TEST(BetWindow, ThePlayingSceneAndTheGameStartGiveItTheOwnUserSilverAndPlayers) {
+  CGlobalUserInfo info;
+  info.GetGlobalUserData()->lSilver = 700;
+  GameTable table(TableOptions{0, true});
+  TestUser watcher{2001, u"观众", INVALID_CHAIR};
+  watcher.table = INVALID_TABLE;
+  watcher.lookonTable = kTable;
+  table.Frame().SetMeUserItem(&watcher);
+  const tagGameRuleInfo rule = MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_BYOYOMI, 10);
+  std::vector<BYTE> scene(335, 0);
+  scene[0] = kTable;
+  std::memcpy(scene.data() + 2, &rule, sizeof(rule));
+  scene[144] = GS_PLAYING;
+  scene[161] = 4;  // no betting
+  ASSERT_TRUE(table.PlayScene(scene));
+  CDlgGameBet& bet = table.View().m_DlgGameBet;
+  EXPECT_EQ(bet.GetMyClientUserItem(), &watcher);
+  EXPECT_EQ(bet.GetSilver(), 700);
+  EXPECT_EQ(bet.GetGameUserItem(0), &table.players[0]);
+  EXPECT_EQ(bet.GetGameUserItem(1), &table.players[1]);
+  info.GetGlobalUserData()->lSilver = 900;
+  ASSERT_TRUE(table.Game(SUB_S_GAME_START, MakeStart(rule)));
+  EXPECT_EQ(bet.GetSilver(), 900);
+  EXPECT_EQ(bet.GetBetStatus(), BET_STATUS_NONE);
+}
+
 TEST_F(Betting, APlayerWhoLeavesTheTableLeavesTheBetWindowBeforeHisItemGoes) {
   ASSERT_EQ(Bet().GetGameUserItem(1), &table->players[1]);
   table->Frame().UpdateTableUser(table->players[1].GetUserID(), nullptr);
@@ -201,6 +229,27 @@ TEST_F(Betting, TwoStagesShowTheirPoolsInTheViewAndTheLists) {
   for (BYTE stage = 0; stage < 2; ++stage) {
     for (BYTE side = 0; side < 3; ++side) EXPECT_EQ(Bet().StagePage(stage).List(side).GetBetCount(), 0);
   }
+}
+
+// The pools of a stage stay secret while it is open and show their figures
+// once it is over: after the next stage, the settlement or a dismissal.
+TEST_F(Betting, PoolsShowTheirFiguresOnceTheStageIsOver) {
+  ASSERT_TRUE(Stage(SUB_S_BET_START_1));
+  ASSERT_TRUE(table->Game(SUB_S_USER_BET, UserBet{kTable, 1001, 0, 0, 300, {300, 100, 0}}));
+  const auto texts = [&](int column) {
+    CString pool, rate;
+    Bet().GetPoolTexts(column, pool, rate);
+    return std::make_pair(pool, rate);
+  };
+  EXPECT_EQ(texts(0), std::make_pair(CString(u"竞猜总额:  ***"), CString(u"  收益率:  ***")));
+  EXPECT_EQ(texts(1), std::make_pair(CString(u"0"), CString(u" ")));
+  EXPECT_EQ(texts(2), std::make_pair(CString(u"***"), CString(u"***")));
+  ASSERT_TRUE(Stage(SUB_S_BET_DISMISS));
+  ASSERT_EQ(Bet().GetBetStatus(), BET_STATUS_NONE);
+  ASSERT_EQ(Bet().GetShownStage(), 0);
+  EXPECT_EQ(texts(0), std::make_pair(CString(u"竞猜总额: 300"), CString(u"  收益率: 1.31")));
+  EXPECT_EQ(texts(1), std::make_pair(CString(u"0"), CString(u"4.80")));
+  EXPECT_EQ(texts(2), std::make_pair(CString(u"100"), CString(u"3.85")));
 }
 
 TEST_F(Betting, ChipsFollowTheAvailableSilver) {

@@ -18,8 +18,8 @@ std::size_t CharacterCount(const std::string& text) {
 
 }  // namespace
 
-HallmoorProcess::HallmoorProcess(std::string folder, std::string logonServer)
-    : m_folder(std::move(folder)), m_logonServer(std::move(logonServer)) {
+HallmoorProcess::HallmoorProcess(std::string folder, std::string logonServer, std::string serverListHost)
+    : m_folder(std::move(folder)), m_logonServer(std::move(logonServer)), m_serverListHost(std::move(serverListHost)) {
   MakeFolder(m_folder);
   for (const char* sub : {"/home", "/xdg-config", "/xdg-data", "/config", "/work", "/desktop"}) {
     MakeFolder(m_folder + sub);
@@ -50,6 +50,7 @@ bool HallmoorProcess::Start() {
   environment["KESTRIMO_CONFIG_DIR"] = m_folder + "/config";
   environment["KESTRIMO_WORK_DIR"] = m_folder + "/work";
   environment["KESTRIMO_LOGON_SERVER"] = m_logonServer;
+  environment["KESTRIMO_SERVER_LIST_HOST"] = m_serverListHost;
   environment["KESTRIMO_PROBE_SOCKET"] = m_folder + "/probe";
   if (!m_program.Start(KESTRIMO_HALLMOOR_PROGRAM, {}, environment, LogFile())) return false;
   return m_probe.Connect(m_folder + "/probe", WAIT_MS);

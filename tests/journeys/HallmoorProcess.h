@@ -22,7 +22,8 @@ public:
   // Time-outs of the waits: generous, as ASan builds on a busy machine are slow.
   static constexpr int WAIT_MS = 30000;
 
-  HallmoorProcess(std::string folder, std::string logonServer);
+  // serverListHost: where the program fetches its server information.
+  HallmoorProcess(std::string folder, std::string logonServer, std::string serverListHost);
   HallmoorProcess(const HallmoorProcess&) = delete;
   HallmoorProcess& operator=(const HallmoorProcess&) = delete;
   ~HallmoorProcess();
@@ -63,6 +64,7 @@ public:
 private:
   std::string m_folder;
   std::string m_logonServer;
+  std::string m_serverListHost;
   XvfbDisplay m_display;
   std::optional<InputDriver> m_input;
   ChildProcess m_program;

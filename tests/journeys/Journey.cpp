@@ -26,7 +26,8 @@ void JourneyTest::SetUp() {
 }
 
 HallmoorProcess& JourneyTest::AddPlayer(const std::string& name) {
-  m_players.push_back(std::make_unique<HallmoorProcess>(m_folder + "/" + name, m_service->LogonServer()));
+  m_players.push_back(std::make_unique<HallmoorProcess>(m_folder + "/" + name, m_service->LogonServer(),
+                                                        m_service->ServerListHost()));
   return *m_players.back();
 }
 

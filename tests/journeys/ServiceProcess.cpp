@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int PORT_BLOCK = 10;  // the logon port, then the rooms'
+constexpr int PORT_BLOCK = 10;  // the logon port, then the rooms', the web port last
 constexpr int START_TIMEOUT_MS = 20000;
 
 sockaddr_in LoopbackAddress(int port) {
@@ -71,13 +71,13 @@ bool ServiceProcess::Start() {
   mkdir(m_folder.c_str(), 0700);
   std::map<std::string, std::string> environment = BaseEnvironment();
   if (m_roomSilenceMs > 0) environment["KESTRIMO_ROOM_SILENCE_MS"] = std::to_string(m_roomSilenceMs);
+  environment["KESTRIMO_SERVICE_CLOCK"] = ClockStepFile();
   // A port taken between the look and the service's bind: another block.
   for (int attempt = 0; attempt < 5; ++attempt) {
     m_logonPort = FreePortBlock();
-    auto environment = BaseEnvironment();
-    environment["KESTRIMO_SERVICE_CLOCK"] = ClockStepFile();
     if (!m_process.Start(ServiceProgram(),
-                         {"serve", DataFolder(), std::to_string(m_logonPort), std::to_string(m_logonPort + 1)},
+                         {"serve", DataFolder(), std::to_string(m_logonPort), std::to_string(m_logonPort + 1),
+                          std::to_string(WebPort())},
                          environment, LogFile())) {
       return false;
     }
@@ -90,6 +90,8 @@ bool ServiceProcess::Start() {
   }
   return false;
 }
+
+int ServiceProcess::WebPort() const { return m_logonPort + PORT_BLOCK - 1; }
 
 int ServiceProcess::Stop() { return m_process.Stop(); }
 

@@ -31,6 +31,9 @@ public:
 
   int LogonPort() const { return m_logonPort; }
   std::string LogonServer() const { return "127.0.0.1:" + std::to_string(m_logonPort); }
+  // The server-information file's web server: the last port of the block.
+  int WebPort() const;
+  std::string ServerListHost() const { return "http://127.0.0.1:" + std::to_string(WebPort()); }
   std::string DataFolder() const { return m_folder + "/data"; }
   std::string DatabasePath() const { return DataFolder() + "/kestrimo-service.db"; }
   std::string LogFile() const { return m_folder + "/service.log"; }

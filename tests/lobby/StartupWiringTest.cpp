@@ -7,12 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "lobby/shell/CCustomControlSite.h"
+#include "lobby/shell/CCustomOccManager.h"
 #include "lobby/shell/CDlgEnquire.h"
 #include "lobby/shell/CGamePlazaApp.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/mfc/COccManager.h"
+#include "platform/mfc/COleControlContainer.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/quilstone/CRegeditKey.h"
@@ -193,9 +198,26 @@ TEST(StartupInAnEmptyHome, ShowsTheLogonWindow) {
     // The logo item control is made at start and reaches the main window.
     ASSERT_NE(app.GetLogoItemControl(), nullptr);
     EXPECT_EQ(app.GetPlatformFrame()->GetLogoItemControl(), app.GetLogoItemControl());
+    // The program's control sites come from its own manager and give the
+    // pages the application's external object.
+    ASSERT_NE(app.GetCustomOccManager(), nullptr);
+    EXPECT_EQ(AfxGetOccManager(), app.GetCustomOccManager());
+    COleControlContainer container(app.GetPlatformFrame());
+    std::unique_ptr<COleControlSite> site(AfxGetOccManager()->CreateSite(&container));
+    auto* custom = dynamic_cast<CCustomControlSite*>(site.get());
+    ASSERT_NE(custom, nullptr);
+    IDispatch* external = nullptr;
+    EXPECT_EQ(custom->GetDocHostUIHandler()->GetExternal(&external), S_OK);
+    EXPECT_EQ(external, app.GetExternalDispatch());
+    ASSERT_NE(external, nullptr);
+    EXPECT_EQ(external->Release(), 0u);
     EXPECT_TRUE(fs::is_directory(home + "/.config/kestrimo"));
     EXPECT_TRUE(fs::is_regular_file(home + "/.local/share/kestrimo/Sound/Sound.ini"));
     EXPECT_EQ(app.ExitInstance(), 0);
+    // After the exit the framework's own sites are made again.
+    std::unique_ptr<COleControlSite> plain(AfxGetOccManager()->CreateSite(&container));
+    EXPECT_EQ(dynamic_cast<CCustomControlSite*>(plain.get()), nullptr);
+    EXPECT_EQ(app.GetExternalDispatch(), nullptr);
   }
   setenv("HOME", savedHome.c_str(), 1);
 }

@@ -7,6 +7,7 @@ TEST(ServiceCommandLine, TakesGoodCommandsAndRefusesBadOnesWithAMessage) {
     std::vector<std::string> arguments;
     bool good;
     WORD logonPort, roomPort;
+    WORD webPort = 8299;
   };
   const Case cases[] = {
       {{"serve", "/tmp/data"}, true, 8300, 8301},
@@ -27,7 +28,13 @@ TEST(ServiceCommandLine, TakesGoodCommandsAndRefusesBadOnesWithAMessage) {
       {{"serve", "/tmp/data", "8479", "8480"}, true, 8479, 8480},
       {{"serve", "/tmp/data", "8300", "65533"}, false, 0, 0},
       {{"serve", "/tmp/data", "8300", "65532"}, true, 8300, 65532},
-      {{"serve", "/tmp/data", "8480", "8481", "8482"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8480", "8481", "8479"}, true, 8480, 8481, 8479},
+      {{"serve", "/tmp/data", "8480", "8481", "8485"}, true, 8480, 8481, 8485},
+      {{"serve", "/tmp/data", "8480", "8481", "8480"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8480", "8481", "8484"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8480", "8481", "web"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8299", "8301"}, false, 0, 0},
+      {{"serve", "/tmp/data", "8480", "8481", "8482", "8490"}, false, 0, 0},
       {{"serve", ""}, false, 0, 0},
       {{"serve"}, false, 0, 0},
       {{}, false, 0, 0},
@@ -50,6 +57,7 @@ TEST(ServiceCommandLine, TakesGoodCommandsAndRefusesBadOnesWithAMessage) {
     if (c.good) {
       EXPECT_EQ(command.logonPort, c.logonPort) << joined;
       EXPECT_EQ(command.roomPort, c.roomPort) << joined;
+      EXPECT_EQ(command.webPort, c.webPort) << joined;
       EXPECT_EQ(command.dataFolder, "/tmp/data") << joined;
     }
   }

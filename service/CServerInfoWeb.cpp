@@ -1,0 +1,65 @@
+#include "service/CServerInfoWeb.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+
+#include <cstring>
+
+namespace {
+
+MHD_Result Answer(MHD_Connection* connection, unsigned status, const std::string& body, const char* type) {
+  MHD_Response* response =
+      MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  if (response == nullptr)
+    return MHD_NO;
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+  const MHD_Result queued = MHD_queue_response(connection, status, response);
+  MHD_destroy_response(response);
+  return queued;
+}
+
+MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
+                     const char*, size_t* uploadSize, void**) {
+  const auto* web = static_cast<const CServerInfoWeb*>(cls);
+  // A body sent with the request is not wanted: it is dropped.
+  if (*uploadSize != 0) {
+    *uploadSize = 0;
+    return MHD_YES;
+  }
+  const bool get = std::strcmp(method, MHD_HTTP_METHOD_GET) == 0 || std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
+  if (!get)
+    return Answer(connection, MHD_HTTP_METHOD_NOT_ALLOWED, "method not allowed\n", "text/plain");
+  if (std::strcmp(url, CServerInfoWeb::SERVER_INFO_PATH) != 0)
+    return Answer(connection, MHD_HTTP_NOT_FOUND, "not found\n", "text/plain");
+  return Answer(connection, MHD_HTTP_OK, web->GetServerInfo(), "text/plain; charset=utf-8");
+}
+
+}  // namespace
+
+std::string CServerInfoWeb::ServerInfoText(WORD logonPort, WORD roomPort, unsigned roomCount) {
+  std::string text = "[ServerInfo]\r\nLogonServer=127.0.0.1\r\nLogonPort=" + std::to_string(logonPort) + "\r\n";
+  text += "RoomCount=" + std::to_string(roomCount) + "\r\n";
+  for (unsigned i = 0; i < roomCount; ++i)
+    text += "Room" + std::to_string(i + 1) + "=127.0.0.1:" + std::to_string(roomPort + i) + "\r\n";
+  return text;
+}
+
+CServerInfoWeb::CServerInfoWeb(WORD port, std::string serverInfo) : m_strServerInfo(std::move(serverInfo)) {
+  sockaddr_in loopback{};
+  loopback.sin_family = AF_INET;
+  loopback.sin_port = htons(port);
+  loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  m_pDaemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG, port, nullptr, nullptr,
+                               &OnRequest, this, MHD_OPTION_SOCK_ADDR, &loopback, MHD_OPTION_CONNECTION_TIMEOUT,
+                               10u, MHD_OPTION_CONNECTION_LIMIT, 32u, MHD_OPTION_END);
+  if (m_pDaemon == nullptr)
+    return;
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(m_pDaemon, MHD_DAEMON_INFO_BIND_PORT);
+  m_wPort = info != nullptr ? WORD(info->port) : port;
+}
+
+CServerInfoWeb::~CServerInfoWeb() {
+  if (m_pDaemon != nullptr)
+    MHD_stop_daemon(m_pDaemon);
+}
