@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,6 +75,24 @@ TEST_F(ServiceDamageTest, AnEmptyFileThatWasThereIsNoNewDatabase) {
   ASSERT_EQ(::truncate(Path().c_str(), 0), 0);
   const std::string failure = RefusalOnOpen();
   EXPECT_NE(failure.find("is empty"), std::string::npos) << failure;
+}
+
+TEST_F(ServiceDamageTest, AReadOnlyDataFolderIsNamedForWhatItIs) {
+  MakeDatabase();
+  ASSERT_EQ(::chmod(Path().c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  // Permissions bind only a user other than root: the check runs as one.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(2);
+    std::_Exit(RefusalOnOpen().find("is not writable") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(folder.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the refusal does not name the folder's fault";
 }
 
 TEST_F(ServiceDamageTest, DamageFoundWhileServingIsAStorageFailureNeverAWrongPassword) {
