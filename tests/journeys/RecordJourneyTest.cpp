@@ -235,7 +235,7 @@ TEST_F(RecordJourney, AfterTheGameStonesAreLaidInReviewAndTheRecordReopensInALec
            std::vector<std::vector<std::string>>{{"running"}};
   })) << "no lecture started";
   ASSERT_TRUE(ClickGameButton(*m_first, GameButton::OpenRecord));
-  ASSERT_TRUE(ChooseFile(*m_first, "Open", libPath));
+  ASSERT_TRUE(ChooseFile(*m_first, "打开", libPath));
   std::vector<BoardStone> opened;
   EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return Shown(opened = BoardStones(*m_first)) == ExpectedStones(); }))
       << "the opened record shows " << opened.size() << " stones";
