@@ -84,15 +84,15 @@ protected:
     ASSERT_TRUE(chief.Bind(1, std::int64_t(chiefId)).Bind(2, std::int64_t(id)).Run());
   }
   // Every answer heard: the mission ended and its link with it (a link
-  // stays while replies to requests sent on it are still to come). An
-  // exchange that the last answer leaves open ends after its idle time on
-  // the virtual clock.
+  // stays while replies to requests sent on it are still to come). A link
+  // that the last answer leaves open ends after its idle time on the
+  // virtual clock.
   bool WaitIdle() {
     const CMissionManager& missions = dialog.GetMissionManager();
-    if (!PumpUntil([&] { return !dialog.IsMissionActive() || missions.IsLinkIdle(); })) return false;
+    if (!PumpUntil([&] { return !missions.IsLinkConnected() || missions.IsLinkIdle(); })) return false;
     // Units that follow at once restart the idle time.
     PumpMessagesUntil([] { return false; }, 20);
-    if (dialog.IsMissionActive() && missions.IsLinkIdle()) clock.Advance(CMissionManager::IDLE_CLOSE_MS);
+    if (missions.IsLinkIdle()) clock.Advance(CMissionManager::IDLE_CLOSE_MS);
     return PumpUntil([&] { return !dialog.IsMissionActive() && !missions.IsLinkConnected(); });
   }
   tagGlobalUserData& User() { return *userInfo.GetGlobalUserData(); }
@@ -150,7 +150,8 @@ TEST_F(SocietyDialogServiceTest, FoundedJoinedListedDonatedAndLeft) {
   // The member gives silver to the fund, then leaves.
   Become(joiner, u"新人", 800);
   dialog.QueryMySociety();
-  ASSERT_TRUE(PumpUntil([&] { return mine.m_SocietyInfo.dwSocietyID == society && !dialog.IsMissionActive(); }));
+  ASSERT_TRUE(PumpUntil([&] { return mine.m_SocietyInfo.dwSocietyID == society; }));
+  ASSERT_TRUE(WaitIdle());
   const tagSocietyInfo shown = mine.m_SocietyInfo;
   const WORD members = shown.wMemberCount;
   EXPECT_EQ(RECORD_TEXT(shown, szChief), u"团长");
