@@ -84,7 +84,7 @@ TEST_F(GameRepaint, ToolbarButtonsAfterStatesMovesAndHovers) {
   ExpectLikeFullRepaint("the window made larger");
 }
 
-TEST_F(GameRepaint, TheBoardAfterThePointerCrossesItAndStonesArePlayed) {
+TEST_F(GameRepaint, TheBoardAndTheClocksAfterThePointerCrossesAndStonesArePlayed) {
   StartGame();
   CRect board;
   table->Board().GetWindowRect(&board);
@@ -97,6 +97,10 @@ TEST_F(GameRepaint, TheBoardAfterThePointerCrossesItAndStonesArePlayed) {
   ExpectLikeFullRepaint("a stone near the edge");
   ASSERT_TRUE(table->Game(SUB_S_PLACE_STONE, MakeStone(1, 0, 12, 2, STONE_WHITE, 4)));
   ExpectLikeFullRepaint("a stone on the other side");
+  table->Advance(3000);
+  ExpectLikeFullRepaint("the clock three seconds on");
+  table->View().GetButton(IDC_RESIGN)->ShowWindow(SW_HIDE);
+  ExpectLikeFullRepaint("a button hidden over the view's background");
 }
 
 TEST_F(GameRepaint, TheBoardAfterAResignAndAfterTheOpponentLeaves) {
