@@ -485,11 +485,16 @@ void CChessBoard::OnPaint() {
   if (BoardImage().IsNull() || StoneImage().IsNull()) return;
   CRect client;
   GetClientRect(&client);
+  // Only the part to paint is composed (a point under the mouse, a stone
+  // just played); the board is drawn in client coordinates all the same.
+  CRect part;
+  if (!part.IntersectRect(&client, &paint.m_ps.rcPaint)) return;
   CDC dc;
   dc.CreateCompatibleDC(&paint);
   CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
+  surface.CreateCompatibleBitmap(&paint, part.Width(), part.Height());
   CBitmap* oldBitmap = dc.SelectObject(&surface);
+  dc.SetViewportOrg(-part.left, -part.top);
   dc.SetBkMode(TRANSPARENT);
   const CSkinResourceManager* skin = CSkinResourceManager::GetInstance();
   if (skin && skin->GetDefaultFont()) dc.SelectObject(CFont::FromHandle(skin->GetDefaultFont()));
@@ -507,7 +512,7 @@ void CChessBoard::OnPaint() {
   DrawLetters(dc);
   DrawLines(dc);
 
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);
+  paint.BitBlt(part.left, part.top, part.Width(), part.Height(), &dc, part.left, part.top, SRCCOPY);
   dc.SelectObject(oldFont);
   dc.SelectObject(oldBitmap);
 }

@@ -225,15 +225,19 @@ void CGameClientView::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  if (client.IsRectEmpty()) return;
+  // Only the part to paint is composed (a clock's figures each second), in
+  // client coordinates all the same.
+  CRect part;
+  if (!part.IntersectRect(&client, &paint.m_ps.rcPaint)) return;
   CDC dc;
   dc.CreateCompatibleDC(&paint);
   CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
+  surface.CreateCompatibleBitmap(&paint, part.Width(), part.Height());
   CBitmap* old = dc.SelectObject(&surface);
+  dc.SetViewportOrg(-part.left, -part.top);
   dc.SetBkMode(TRANSPARENT);
   DrawGameView(&dc, client.Width(), client.Height());
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);
+  paint.BitBlt(part.left, part.top, part.Width(), part.Height(), &dc, part.left, part.top, SRCCOPY);
   dc.SelectObject(old);
 }
 

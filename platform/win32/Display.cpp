@@ -296,7 +296,7 @@ void Display::WindowDestroyed(Window* window) {
   window->presenter = nullptr;
 }
 
-void Display::Present(Window* window) {
+void Display::Present(Window* window, const RECT& area) {
   SDL_Window* sdl = SdlWindow(window);
   if (sdl && window->minimizeNeeded) {
     window->minimizeNeeded = false;
@@ -309,7 +309,9 @@ void Display::Present(Window* window) {
   Surface& surface = *window->surface;
   // On X11 the surface goes to the server as it is; SDL's window surface
   // would hold a second copy of every window's picture.
-  if (X11PutPicture(sdl, surface.Data(), surface.Width(), surface.Height(), surface.Pitch())) return;
+  const RECT part = RectIntersect(area, RECT{0, 0, surface.Width(), surface.Height()});
+  if (RectEmpty(part)) return;
+  if (X11PutPicture(sdl, surface.Data(), surface.Pitch(), part.left, part.top, part.right, part.bottom)) return;
   SDL_Surface* target = SDL_GetWindowSurface(sdl);
   if (!target) return;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(surface.Data(), surface.Width(), surface.Height(), 32,

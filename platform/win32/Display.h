@@ -34,7 +34,8 @@ public:
   void ModalChanged(Window* window);
   // Draws the user's eye to a shown top-level window once.
   void FlashWindow(Window* window);
-  void Present(Window* window);
+  // Shows the area of the window's surface (in surface coordinates).
+  void Present(Window* window, const RECT& area);
   void SetCursor(int standardCursorId);
 
   // Turns pending display events into input; returns whether any came.

@@ -65,9 +65,11 @@ bool EventLoop::PaintMessage(MSG& msg, HWND hwnd) {
 
 void EventLoop::PresentAll() {
   for (Window* top : WindowManager::Instance().TopLevels()) {
-    if (top->presentNeeded || top->minimizeNeeded) {
+    if (top->presentNeeded || top->minimizeNeeded || !RectEmpty(top->presentArea)) {
+      const RECT area = top->presentNeeded ? RECT{0, 0, top->Width(), top->Height()} : top->presentArea;
       top->presentNeeded = false;
-      Display::Instance().Present(top);
+      top->presentArea = RECT{};
+      Display::Instance().Present(top, area);
     }
   }
 }

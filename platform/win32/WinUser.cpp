@@ -824,8 +824,9 @@ HDC GetDC(HWND hwnd) {
   Window* w = Get(hwnd);
   if (!w) return nullptr;
   Window* top = Wm().TopLevelOf(w);
-  top->presentNeeded = true;
-  return CreateSurfaceDC(top->surface.get(), Wm().OffsetInTop(w), Region(Wm().VisibleRectInTop(w)));
+  const RECT visible = Wm().VisibleRectInTop(w);
+  top->presentArea = RectUnion(top->presentArea, visible);
+  return CreateSurfaceDC(top->surface.get(), Wm().OffsetInTop(w), Region(visible));
 }
 
 HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
@@ -850,7 +851,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   paint->hdc = CreateSurfaceDC(top->surface.get(), origin, Region(dirty));
   paint->fErase = FALSE;
   if (erase) paint->fErase = Wm().Call(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
-  top->presentNeeded = true;
+  top->presentArea = RectUnion(top->presentArea, dirty);
   return paint->hdc;
 }
 

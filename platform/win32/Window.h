@@ -41,7 +41,10 @@ struct Window {
   RECT update{};
   bool eraseNeeded = false;
   bool beganPaint = false;  // BeginPaint called since WM_PAINT was dispatched
-  bool presentNeeded = false;  // top-level surface changed since shown
+  bool presentNeeded = false;  // the whole top-level surface is to go out again
+  // Part of a top-level surface painted since the last present, in surface
+  // coordinates; only that part goes out when nothing asks for the whole.
+  RECT presentArea{};
   bool minimizeNeeded = false;  // minimized since the last present
 
   std::unique_ptr<Surface> surface;  // top-level windows only

@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstddef>
+
 namespace {
 
 struct X11Window {
@@ -103,16 +105,19 @@ bool TakesOurPixels(SDL_Window* window, const X11Window& x) {
 
 }  // namespace
 
-bool X11PutPicture(SDL_Window* window, const void* pixels, int width, int height, int pitch) {
+bool X11PutPicture(SDL_Window* window, const void* pixels, int pitch, int left, int top, int right, int bottom) {
   const X11Window x = X11Of(window);
+  const int width = right - left, height = bottom - top;
   if (!x.display || !pixels || width <= 0 || height <= 0 || !TakesOurPixels(window, x)) return false;
+  // The image starts at the part's first row and spans the picture from its
+  // left edge to the part's right; XPutImage takes the part's columns.
+  const char* first = static_cast<const char*>(pixels) + std::ptrdiff_t(top) * pitch;
   XImage* image = XCreateImage(x.display, DefaultVisual(x.display, DefaultScreen(x.display)), 24, ZPixmap, 0,
-                               static_cast<char*>(const_cast<void*>(pixels)), unsigned(width), unsigned(height), 32,
-                               pitch);
+                               const_cast<char*>(first), unsigned(right), unsigned(height), 32, pitch);
   if (!image) return false;
   image->byte_order = LSBFirst;
   GC gc = XCreateGC(x.display, x.window, 0, nullptr);
-  XPutImage(x.display, x.window, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+  XPutImage(x.display, x.window, gc, image, left, 0, left, top, unsigned(width), unsigned(height));
   XFreeGC(x.display, gc);
   // The pixels stay the caller's.
   image->data = nullptr;

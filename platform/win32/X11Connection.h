@@ -14,8 +14,9 @@ void X11RaiseWindow(SDL_Window* window);
 void X11SetModal(SDL_Window* window, bool modal);
 // Names the window's class (WM_CLASS) for other programs to find it by.
 void X11SetClass(SDL_Window* window, const char* className);
-// Puts a picture of 32-bit pixels (B, G, R and an unused byte) into the
-// window straight from the caller's memory, so that no second copy of it
-// is kept. False, with nothing drawn, when the window's visual does not
-// take that layout.
-bool X11PutPicture(SDL_Window* window, const void* pixels, int width, int height, int pitch);
+// Puts the part from (left, top) to (right, bottom) of a picture of 32-bit
+// pixels (B, G, R and an unused byte) into the same place of the window,
+// straight from the caller's memory, so that no second copy of it is kept.
+// False, with nothing drawn, when the window's visual does not take that
+// layout.
+bool X11PutPicture(SDL_Window* window, const void* pixels, int pitch, int left, int top, int right, int bottom);

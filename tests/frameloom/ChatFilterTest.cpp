@@ -16,7 +16,9 @@ namespace {
 class ChatFilterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    path = ::testing::TempDir() + "chat_filter_words.txt";
+    // One file for each test: CTest runs the tests of this fixture at once.
+    path = ::testing::TempDir() + "chat_filter_words_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::ofstream file(path, std::ios::binary);
     file << "\xEF\xBB\xBF# blocked words\r\nBadWord\r\n\r\n坏话\nbad\n";
   }

@@ -84,6 +84,25 @@ TEST_F(GameRepaint, ToolbarButtonsAfterStatesMovesAndHovers) {
   ExpectLikeFullRepaint("the window made larger");
 }
 
+TEST_F(GameRepaint, TheBoardAndTheClocksAfterThePointerCrossesAndStonesArePlayed) {
+  StartGame();
+  CRect board;
+  table->Board().GetWindowRect(&board);
+  for (const CPoint at : {CPoint(board.left + board.Width() / 3, board.top + board.Height() / 4),
+                          CPoint(board.left + board.Width() * 2 / 3, board.top + board.Height() / 2)}) {
+    InjectMouseMove(at);
+    ExpectLikeFullRepaint("the pointer over the board at " + std::to_string(at.x) + "," + std::to_string(at.y));
+  }
+  ASSERT_TRUE(table->Game(SUB_S_PLACE_STONE, MakeStone(0, 1, 3, 11, STONE_BLACK, 3)));
+  ExpectLikeFullRepaint("a stone near the edge");
+  ASSERT_TRUE(table->Game(SUB_S_PLACE_STONE, MakeStone(1, 0, 12, 2, STONE_WHITE, 4)));
+  ExpectLikeFullRepaint("a stone on the other side");
+  table->Advance(3000);
+  ExpectLikeFullRepaint("the clock three seconds on");
+  table->View().GetButton(IDC_RESIGN)->ShowWindow(SW_HIDE);
+  ExpectLikeFullRepaint("a button hidden over the view's background");
+}
+
 TEST_F(GameRepaint, TheBoardAfterAResignAndAfterTheOpponentLeaves) {
   for (BYTE reason : {BYTE{6}, BYTE{1}}) {
     StartGame();

@@ -10,29 +10,43 @@
 
 namespace {
 
-// From a press on the mover's board to the stone on the opponent's screen:
-// the opponent's display is read at a spot of the point that the stone
-// covers and the grid does not.
-double StoneLatencyMs(HallmoorProcess& mover, HallmoorProcess& opponent, const Move& move) {
+// From a press on the mover's board to the stone on each player's screen:
+// each display is read at a spot of the point that the stone covers and the
+// grid does not, in turn, until both show it.
+struct StoneLatency {
+  double mover = -1;
+  double opponent = -1;
+};
+
+StoneLatency StoneLatencyMs(HallmoorProcess& mover, HallmoorProcess& opponent, const Move& move) {
+  StoneLatency latency;
   const auto moverBoard = FindBoard(mover);
   const auto opponentBoard = FindBoard(opponent);
-  if (!moverBoard || !opponentBoard) return -1;
-  const int cell = (opponentBoard->points.right - opponentBoard->points.left) / 14;
-  const int spotX = opponentBoard->ScreenX(move.x) + cell / 5;
-  const int spotY = opponentBoard->ScreenY(move.y) + cell / 5;
-  const std::uint32_t empty = opponent.Display().PixelAt(spotX, spotY);
-  const auto differs = [empty](std::uint32_t now) {
+  if (!moverBoard || !opponentBoard) return latency;
+  struct Watched {
+    HallmoorProcess& player;
+    int x, y;
+    std::uint32_t empty;
+    double& shownMs;
+  };
+  const auto spot = [&move](HallmoorProcess& player, const BoardPlace& board, double& shownMs) {
+    const int cell = (board.points.right - board.points.left) / 14;
+    const int x = board.ScreenX(move.x) + cell / 5, y = board.ScreenY(move.y) + cell / 5;
+    return Watched{player, x, y, player.Display().PixelAt(x, y), shownMs};
+  };
+  Watched watched[] = {spot(mover, *moverBoard, latency.mover), spot(opponent, *opponentBoard, latency.opponent)};
+  const auto differs = [](std::uint32_t now, std::uint32_t empty) {
     int distance = 0;
     for (int shift : {0, 8, 16}) distance += std::abs(int((now >> shift) & 0xFF) - int((empty >> shift) & 0xFF));
     return distance > 90;
   };
   mover.Input().Press(moverBoard->ScreenX(move.x), moverBoard->ScreenY(move.y));
   const auto pressed = std::chrono::steady_clock::now();
-  double latency = -1;
-  while (std::chrono::steady_clock::now() - pressed < std::chrono::seconds(10)) {
-    if (differs(opponent.Display().PixelAt(spotX, spotY))) {
-      latency = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
-      break;
+  while (std::chrono::steady_clock::now() - pressed < std::chrono::seconds(10) &&
+         (latency.mover < 0 || latency.opponent < 0)) {
+    for (Watched& w : watched) {
+      if (w.shownMs >= 0 || !differs(w.player.Display().PixelAt(w.x, w.y), w.empty)) continue;
+      w.shownMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
     }
   }
   mover.Input().Release();
@@ -236,11 +250,14 @@ TEST_F(TableJourney, PlainGameEndsWithFiveAndTheServiceKeepsIt) {
   const auto secondBefore = AccountRecord("second01");
   ASSERT_NO_FATAL_FAILURE(StartGame(""));
 
-  // The first stone is timed from the click to the opponent's screen.
-  const double latency = StoneLatencyMs(*m_black, *m_white, {7, 7});
-  ASSERT_GE(latency, 0) << "the stone never reached the opponent's screen";
-  std::cout << "click to stone on the opponent's screen: " << latency << " ms (goal: under 16 ms)\n";
-  RecordProperty("stone_latency_us", static_cast<int>(latency * 1000));
+  // The first stone is timed from the click to both players' screens.
+  const StoneLatency latency = StoneLatencyMs(*m_black, *m_white, {7, 7});
+  ASSERT_GE(latency.mover, 0) << "the stone never reached the mover's screen";
+  ASSERT_GE(latency.opponent, 0) << "the stone never reached the opponent's screen";
+  std::cout << "click to stone on the mover's screen: " << latency.mover << " ms (goal: under 10 ms)\n"
+            << "click to stone on the opponent's screen: " << latency.opponent << " ms (goal: under 16 ms)\n";
+  RecordProperty("own_stone_latency_us", static_cast<int>(latency.mover * 1000));
+  RecordProperty("stone_latency_us", static_cast<int>(latency.opponent * 1000));
   ASSERT_TRUE(WaitForStone(*m_white, 7, 7, 1));
 
   ASSERT_NO_FATAL_FAILURE(Play(*m_white, {0, 0}, 2));
