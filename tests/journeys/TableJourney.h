@@ -32,6 +32,9 @@ protected:
   // (0 keeps it), both agree, and the service starts the game; m_black and
   // m_white are then the players of each colour.
   void StartGame(const std::string& ruleName, int baseMinutes = 0);
+  // A third user, "watcher01" (Watcher), logs on, enters the ordinary room
+  // and looks on at table 1 from its grid.
+  HallmoorProcess& AddLookerOn();
   // One move by a player, seen on both boards.
   void Play(HallmoorProcess& mover, const Move& move, int kind);
   // Black and White in turn; Black first.
