@@ -11,6 +11,7 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "platform/win32/ControlProbe.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ void CGameUserView::SetUserInfo(const WCHAR names[4][11], const BYTE levels[4], 
   std::memcpy(m_szNames, names, sizeof(m_szNames));
   std::memcpy(m_cbLevels, levels, sizeof(m_cbLevels));
   UpdateUserInfoArea();
+}
+
+LRESULT CGameUserView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT) return CGameFrameUserView::WindowProc(message, wParam, lParam);
+  reinterpret_cast<ProbeRows*>(lParam)->push_back({u"panel", ProbeNumber(m_cbKind), ProbeNumber(m_wBlackUser)});
+  return TRUE;
 }
 
 void CGameUserView::SetUserInfo(WORD blackUser, BYTE kind) {

@@ -58,6 +58,8 @@ protected:
   void OnSize(UINT type, int cx, int cy) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The control probe reads the panel kind and Black's chair.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
   void RectifyControl(int cx, int cy);

@@ -379,8 +379,11 @@ void CTableReferee::SetDescription(const std::u16string& description) {
 
 bool CTableReferee::PositionOpenTo(WORD chair) const { return !m_bPlaying || IsLecturer(chair); }
 
+bool CTableReferee::GameHoldsPosition() const { return m_bPlaying && m_Rule.cbGameMode != GAME_MODE_LECTURE; }
+
 bool CTableReferee::MarkLetter(BYTE x, BYTE y, BYTE letter) {
-  if ((m_bPlaying && m_Rule.cbGameMode != GAME_MODE_LECTURE) || x >= RENJU_BOARD_SIZE || y >= RENJU_BOARD_SIZE || (letter != 0 && (letter < 'A' || letter > 'Z')))
+  if (GameHoldsPosition() || x >= RENJU_BOARD_SIZE || y >= RENJU_BOARD_SIZE ||
+      (letter != 0 && (letter < 'A' || letter > 'Z')))
     return false;
   // A stone keeps its point; clearing needs a mark there.
   const BYTE there = m_Logic.m_cbChessBoard[x][y];
@@ -390,7 +393,7 @@ bool CTableReferee::MarkLetter(BYTE x, BYTE y, BYTE letter) {
 }
 
 bool CTableReferee::LoadRecord(const std::vector<tagStoneInfo>& moves) {
-  if (m_bPlaying && m_Rule.cbGameMode != GAME_MODE_LECTURE) return false;
+  if (GameHoldsPosition()) return false;
   std::vector<tagStoneInfo> before;
   for (int i = 0; i < m_Logic.m_ChessManualArray.m_nElementCount; ++i) before.push_back(m_Logic.m_ChessManualArray.GetAt(i));
   auto replay = [this](const std::vector<tagStoneInfo>& list) {

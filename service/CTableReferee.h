@@ -107,6 +107,8 @@ private:
   // The lecturer plays Black and steps back and ends the lecture himself,
   // with the answers to requests nobody made.
   bool IsLecturer(WORD chair) const;
+  // A running game other than a lecture: its position is the game's alone.
+  bool GameHoldsPosition() const;
   bool OnDrawAnswer(WORD chair, const std::vector<BYTE>& data);
   bool OnCancelAnswer(WORD chair, const std::vector<BYTE>& data);
   bool OnTimeOut(WORD chair, DWORD nowMs);

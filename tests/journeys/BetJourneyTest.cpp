@@ -46,14 +46,6 @@ bool ClickIn(HallmoorProcess& player, const ProbeWindow& parent, long id) {
 class BetJourney : public TableJourney {
 protected:
   // A third player logs on and enters the room.
-  HallmoorProcess& AddWatcher() {
-    EXPECT_TRUE(Service().AddAccount("watcher01", "Watcher", "secret789"));
-    HallmoorProcess& watcher = AddPlayer("watcher");
-    EXPECT_TRUE(watcher.Start());
-    EXPECT_TRUE(LogOn(watcher, "watcher01", "secret789", false, true));
-    EXPECT_TRUE(EnterRoom(watcher, ORDINARY_ROOM));
-    return watcher;
-  }
   // He looks on from the user menu of a player of the game and opens the
   // bet window.
   std::optional<ProbeWindow> LookOnAndOpenBets(HallmoorProcess& watcher, const std::string& player) {

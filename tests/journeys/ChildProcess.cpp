@@ -81,6 +81,12 @@ int ChildProcess::Stop(int graceMs) {
   return m_status;
 }
 
+void ChildProcess::Kill() {
+  if (m_pid < 0) return;
+  kill(m_pid, SIGKILL);
+  Reap(true);
+}
+
 std::map<std::string, std::string> BaseEnvironment() {
   std::map<std::string, std::string> environment;
   for (const char* name : {"PATH", "LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TMPDIR"}) {

@@ -25,6 +25,8 @@ public:
   // SIGTERM, then SIGKILL after `graceMs`; returns the exit status (a
   // signal that ended it as 128 + the signal), -1 when none ran.
   int Stop(int graceMs = 10000);
+  // SIGKILL at once, as a crash ends a program.
+  void Kill();
   // Waits for it to end by itself; -1 while it still runs after timeoutMs.
   int Wait(int timeoutMs);
   int ExitStatus() const { return m_status; }

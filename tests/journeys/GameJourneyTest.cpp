@@ -295,16 +295,35 @@ TEST_F(TableJourney, ALookerOnAtAFinishedTableSeesHowTheGameEnded) {
   ASSERT_TRUE(WaitForResult(*m_black, 0));
 
   // A third player comes after the end and looks on at the table.
-  ASSERT_TRUE(Service().AddAccount("watcher01", "Watcher", "secret789"));
-  HallmoorProcess& watcher = AddPlayer("watcher");
-  ASSERT_TRUE(watcher.Start());
-  ASSERT_TRUE(LogOn(watcher, "watcher01", "secret789", false, true));
-  ASSERT_TRUE(EnterRoom(watcher, ORDINARY_ROOM));
-  // A click on a taken chair of the grid looks on.
-  ASSERT_TRUE(SitDown(watcher, 0, 0));
-  EXPECT_TRUE(WaitForStoneCount(watcher, 9));
-  EXPECT_TRUE(WaitForStone(watcher, 7, 11, 1));
-  EXPECT_TRUE(WaitForChatLine(watcher, "连五胜,对局结束."));
+  HallmoorProcess* watcher = nullptr;
+  ASSERT_NO_FATAL_FAILURE(watcher = &AddLookerOn());
+  EXPECT_TRUE(WaitForStoneCount(*watcher, 9));
+  EXPECT_TRUE(WaitForStone(*watcher, 7, 11, 1));
+  EXPECT_TRUE(WaitForChatLine(*watcher, "连五胜,对局结束."));
+}
+
+TEST_F(TableJourney, AReturningPlayerAndALookerOnSeeTheColoursOfTheRunningGame) {
+  ASSERT_NO_FATAL_FAILURE(SeatBoth());
+  ASSERT_NO_FATAL_FAILURE(StartGame(""));
+  ASSERT_NO_FATAL_FAILURE(PlayAlternately({{7, 7}}, {{0, 0}}));
+  for (HallmoorProcess* player : {m_first, m_second}) EXPECT_EQ(PanelKind(*player), 4);
+
+  // A looker-on who comes to the running game.
+  HallmoorProcess* watcher = nullptr;
+  ASSERT_NO_FATAL_FAILURE(watcher = &AddLookerOn());
+  EXPECT_TRUE(WaitForStoneCount(*watcher, 2));
+  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return PanelKind(*watcher) == 4; })) << "the looker-on's panel";
+
+  // The second player's program dies; started again, he logs on and his
+  // game window takes the game up.
+  m_second->Kill();
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return SitterAt(*m_first, 0, 1) == "Secondy"; }));
+  ASSERT_TRUE(m_second->Start());
+  ASSERT_TRUE(LogOn(*m_second, "second01", "secret456", false, true));
+  ASSERT_TRUE(EnterRoom(*m_second, ORDINARY_ROOM));
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return FindBoard(*m_second).has_value(); }));
+  EXPECT_TRUE(WaitForStoneCount(*m_second, 2));
+  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return PanelKind(*m_second) == 4; })) << "the returning player's panel";
 }
 
 }  // namespace

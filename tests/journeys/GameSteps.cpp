@@ -19,6 +19,8 @@ constexpr long IDC_VIEW_ITEM_CTRL = 310;
 // The most items a drop-down list is stepped through with the keys.
 constexpr int MAX_LISTED_ITEMS = 100;
 constexpr long IDC_TABLE_GRID = 101;
+// The players' panel of a game window.
+constexpr long IDC_USER_PANEL = 101;
 
 int Number(const std::string& text) { return std::atoi(text.c_str()); }
 
@@ -69,6 +71,14 @@ std::vector<BoardStone> BoardStones(HallmoorProcess& player) { return StonesIn(R
 
 std::vector<BoardStone> StonesOn(HallmoorProcess& player, const ProbeWindow& board) {
   return StonesIn(player.Content(board));
+}
+
+std::optional<int> PanelKind(HallmoorProcess& player) {
+  WindowQuery panel;
+  panel.id = IDC_USER_PANEL;
+  const std::vector<ProbeRow> rows = RowsOf(player, panel, "panel");
+  if (rows.empty() || rows[0].size() != 3) return std::nullopt;
+  return Number(rows[0][1]);
 }
 
 int ShownStep(HallmoorProcess& player, const ProbeWindow& board) {

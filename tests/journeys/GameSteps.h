@@ -41,6 +41,9 @@ std::vector<BoardStone> BoardStones(HallmoorProcess& player);
 // up to which it shows them; -1 when the window is no board.
 std::vector<BoardStone> StonesOn(HallmoorProcess& player, const ProbeWindow& board);
 int ShownStep(HallmoorProcess& player, const ProbeWindow& board);
+// The kind of the players' panel in the player's game window (4: the
+// colours' flags by Black's chair); nullopt while there is none.
+std::optional<int> PanelKind(HallmoorProcess& player);
 // Clicks a point of the board.
 bool ClickPoint(HallmoorProcess& player, int x, int y);
 // Waits until the board shows a stone of `kind` at the point.

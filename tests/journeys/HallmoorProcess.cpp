@@ -61,6 +61,11 @@ int HallmoorProcess::Stop() {
   return m_program.Stop();
 }
 
+void HallmoorProcess::Kill() {
+  m_probe.Close();
+  m_program.Kill();
+}
+
 bool HallmoorProcess::WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {

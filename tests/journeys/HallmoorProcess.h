@@ -33,6 +33,8 @@ public:
   bool Start();
   // SIGTERM as a desktop's log-out sends; the exit status.
   int Stop();
+  // Ends the program at once, as a crash would; Start brings it back.
+  void Kill();
   bool Running() { return m_program.Running(); }
 
   XvfbDisplay& Display() { return m_display; }

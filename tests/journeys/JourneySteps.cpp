@@ -6,6 +6,8 @@ namespace {
 
 // Logon dialog controls.
 constexpr long IDC_ACCOUNTS_COMBO = 1057;
+// The board of a game window.
+constexpr long IDC_GAME_BOARD = 11;
 constexpr long IDC_LOGON_PASSWORD = 1059;
 constexpr long IDC_REMEMBER_PASSWORD = 1012;
 constexpr long IDC_REGISTER_BUTTON = 1013;
@@ -164,7 +166,12 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   WindowQuery grid;
   grid.id = IDC_TABLE_GRID_BUTTON;
   grid.text = "桌子";
-  return player.WaitForWindow(grid).has_value() || StepFailed("the room did not open");
+  // A player who returns to his running game sees its window first.
+  WindowQuery board;
+  board.className = "AfxWnd";
+  board.id = IDC_GAME_BOARD;
+  return HallmoorProcess::WaitUntil([&] { return player.Find(grid) || player.Find(board); }) ||
+         StepFailed("the room did not open");
 }
 
 std::vector<ProbeRow> TableChairs(HallmoorProcess& player) {

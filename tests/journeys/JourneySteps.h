@@ -33,7 +33,8 @@ bool AnswerMessageBox(HallmoorProcess& player, const std::string& textPart, cons
 bool StepFailed(const std::string& why);
 
 // From the main window: opens the room whose entry in the server tree holds
-// `roomName` (double click) and waits for its tables.
+// `roomName` (double click) and waits for its tables, or for the game window
+// of a player who returns to his running game.
 bool EnterRoom(HallmoorProcess& player, const std::string& roomName);
 // In the room: shows the grid of tables ("桌子").
 bool ShowTableGrid(HallmoorProcess& player);

@@ -51,6 +51,22 @@ void TableJourney::WaitForGameStart() {
   ASSERT_TRUE(FindBoard(*m_black) && FindBoard(*m_white));
 }
 
+HallmoorProcess& TableJourney::AddWatcher() {
+  EXPECT_TRUE(Service().AddAccount("watcher01", "Watcher", "secret789"));
+  HallmoorProcess& watcher = AddPlayer("watcher");
+  EXPECT_TRUE(watcher.Start());
+  EXPECT_TRUE(LogOn(watcher, "watcher01", "secret789", false, true));
+  EXPECT_TRUE(EnterRoom(watcher, ORDINARY_ROOM));
+  return watcher;
+}
+
+HallmoorProcess& TableJourney::AddLookerOn() {
+  HallmoorProcess& watcher = AddWatcher();
+  // A click on a taken chair of the grid looks on.
+  EXPECT_TRUE(SitDown(watcher, 0, 0));
+  return watcher;
+}
+
 void TableJourney::Play(HallmoorProcess& mover, const Move& move, int kind) {
   const std::size_t before = BoardStones(mover).size();
   ASSERT_TRUE(ClickPoint(mover, move.x, move.y));

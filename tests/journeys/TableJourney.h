@@ -35,6 +35,11 @@ protected:
   // Waits until the service runs the table's game and sets m_black and
   // m_white.
   void WaitForGameStart();
+  // A third user, "watcher01" (Watcher), logs on and enters the ordinary
+  // room.
+  HallmoorProcess& AddWatcher();
+  // The watcher looks on at table 1 from its grid.
+  HallmoorProcess& AddLookerOn();
   // One move by a player, seen on both boards.
   void Play(HallmoorProcess& mover, const Move& move, int kind);
   // Black and White in turn; Black first.
