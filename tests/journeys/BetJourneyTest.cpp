@@ -45,8 +45,7 @@ bool ClickIn(HallmoorProcess& player, const ProbeWindow& parent, long id) {
 
 class BetJourney : public TableJourney {
 protected:
-  // A third player logs on and enters the room.
-  // He looks on from the user menu of a player of the game and opens the
+  // The watcher looks on from the user menu of a player of the game and opens the
   // bet window.
   std::optional<ProbeWindow> LookOnAndOpenBets(HallmoorProcess& watcher, const std::string& player) {
     if (!RightClickRoomUser(watcher, player) || !ChooseMenuItem(watcher, "旁观 [ " + player + " ] 对局") ||
