@@ -61,6 +61,11 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   ASSERT_NE(logon, nullptr);
   sweep.TakeNew("logon");
   Open(logon->GetDlgItem(CDlgLogon::IDC_FIND_PASSWORD), "find-password", &logon->GetDlgFindPassword());
+  // Registering leaves the logon window; its cancel brings it back.
+  Open(logon->GetDlgItem(CDlgLogon::IDC_REGISTER), "register", nullptr);
+  CDlgRegister* registration = app.GetPlatformFrame()->GetMissionLogon().GetDlgRegister();
+  ASSERT_NE(registration, nullptr);
+  InjectClickOn(registration->GetDlgItem(1026));
   LogOn(app, false);
   frame = app.GetPlatformFrame();
   sweep.TakeNew("hall");
