@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "lobby/room/CServerViewItem.h"
@@ -60,6 +61,13 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   CDlgLogon* logon = OpenLogonWindow(app);
   ASSERT_NE(logon, nullptr);
   sweep.TakeNew("logon");
+  // Centred at the size its picture gave it.
+  RECT work{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  CRect placed;
+  logon->GetWindowRect(&placed);
+  EXPECT_LE(std::abs(placed.CenterPoint().x - (work.left + work.right) / 2), 1);
+  EXPECT_LE(std::abs(placed.CenterPoint().y - (work.top + work.bottom) / 2), 1);
   Open(logon->GetDlgItem(CDlgLogon::IDC_FIND_PASSWORD), "find-password", &logon->GetDlgFindPassword());
   // Registering leaves the logon window; its cancel brings it back.
   Open(logon->GetDlgItem(CDlgLogon::IDC_REGISTER), "register", nullptr);
