@@ -84,6 +84,8 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   Open(Button(IDM_SHOW_MANUAL), "manual", nullptr);
   CDlgManualAnalyse* manual = frame->GetDlgManualAnalyse();
   ASSERT_NE(manual, nullptr);
+  // Its own close button is the only one.
+  EXPECT_FALSE(manual->IsCloseButtonShown());
   // The file dialog names the folder it starts in.
   sweep.Check().AllowDataText(Wide(std::filesystem::current_path().string()));
   OpenModal(manual->GetDlgItem(CDlgManualAnalyse::IDC_SAVE), "save-record");
