@@ -80,6 +80,8 @@ void CDlgManualAnalyse::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgManualAnalyse::OnInitDialog() {
   CSkinDialog::OnInitDialog();
+  // Its own close button (1212) stands where the skin's would.
+  ShowCloseButton(false);
   SetWindowText(TEXT("棋谱欣赏"));
   SetWindowPos(nullptr, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, SWP_NOMOVE | SWP_NOZORDER);
   m_edNickName.LimitText(LEN_MANUAL_NAME - 1);

@@ -95,6 +95,9 @@ void Paint(HWND hwnd, ButtonState& state) {
                                          ControlTheme::kFace);
   if (!enabled) SetTextColor(dc, ControlTheme::kTextDisabled);
   if (push) {
+    // A push button draws its own face, so the parent's colours do not
+    // reach it: its text stays readable on that face.
+    SetTextColor(dc, enabled ? ControlTheme::kText : ControlTheme::kTextDisabled);
     const bool down = state.pushed || (!IsPush(type) && state.check == BST_CHECKED);
     ControlSupport::Fill(dc, rc, down ? ControlTheme::kFacePressed : ControlTheme::kFace);
     const bool isDefault = type == BS_DEFPUSHBUTTON;

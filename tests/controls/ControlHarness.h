@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/InputInjection.h"
@@ -28,6 +29,7 @@ public:
   std::vector<Notice> notices;
   bool refuseTabChange = false;
   HBRUSH staticBrush = nullptr;
+  COLORREF buttonText = CLR_INVALID;  // given to buttons when set
 
   int Count(UINT message, UINT code) const {
     int n = 0;
@@ -53,6 +55,11 @@ protected:
   }
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) override {
     if (kind == CTLCOLOR_STATIC && staticBrush) return staticBrush;
+    if (kind == CTLCOLOR_BTN && buttonText != CLR_INVALID) {
+      HBRUSH brush = CWnd::OnCtlColor(dc, wnd, kind);
+      dc->SetTextColor(buttonText);
+      return brush;
+    }
     return CWnd::OnCtlColor(dc, wnd, kind);
   }
 };

@@ -234,6 +234,31 @@ TEST_F(ControlTest, TheChosenOfDisabledRadioButtonsStillReads) {
   EXPECT_GE(darkest(other), 3 * GetRValue(ControlTheme::kTextDisabled));
 }
 
+// A parent's text colour reaches a check box, drawn on the parent, but not a
+// push button, which draws its own face: white on it would not be read.
+TEST_F(ControlTest, AParentsTextColourLeavesPushButtonsReadable) {
+  host.buttonText = RGB(255, 255, 255);
+  HWND push = Make(WC_BUTTON, u"更多头像>>", BS_PUSHBUTTON, 10, 10, 100, 22, 67);
+  HWND check = Make(WC_BUTTON, u"记住密码", BS_AUTOCHECKBOX, 10, 40, 100, 20, 68);
+  const auto inkOf = [](HWND button, int left) {
+    UpdateWindow(button);
+    HDC dc = GetDC(button);
+    int darkest = 3 * 255, whitest = 0;
+    for (int y = 3; y < 18; ++y)
+      for (int x = left; x < 90; ++x) {
+        const COLORREF p = GetPixel(dc, x, y);
+        const int sum = GetRValue(p) + GetGValue(p) + GetBValue(p);
+        darkest = std::min(darkest, sum);
+        whitest = std::max(whitest, sum);
+      }
+    ReleaseDC(button, dc);
+    return std::pair<int, int>{darkest, whitest};
+  };
+  EXPECT_LT(inkOf(push, 4).first, 3 * 60) << "dark text on the push button's face";
+  EXPECT_EQ(inkOf(check, 20).second, 3 * 255) << "the parent's white on the check box";
+  host.buttonText = CLR_INVALID;
+}
+
 TEST_F(ControlTest, ParentBrushColoursAStatic) {
   host.staticBrush = CreateSolidBrush(RGB(200, 0, 0));
   HWND label = Make(WC_STATIC, u"", SS_LEFT, 10, 10, 80, 20, 64);

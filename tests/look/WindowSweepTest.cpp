@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "lobby/room/CServerViewItem.h"
@@ -60,7 +61,19 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   CDlgLogon* logon = OpenLogonWindow(app);
   ASSERT_NE(logon, nullptr);
   sweep.TakeNew("logon");
+  // Centred at the size its picture gave it.
+  RECT work{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  CRect placed;
+  logon->GetWindowRect(&placed);
+  EXPECT_LE(std::abs(placed.CenterPoint().x - (work.left + work.right) / 2), 1);
+  EXPECT_LE(std::abs(placed.CenterPoint().y - (work.top + work.bottom) / 2), 1);
   Open(logon->GetDlgItem(CDlgLogon::IDC_FIND_PASSWORD), "find-password", &logon->GetDlgFindPassword());
+  // Registering leaves the logon window; its cancel brings it back.
+  Open(logon->GetDlgItem(CDlgLogon::IDC_REGISTER), "register", nullptr);
+  CDlgRegister* registration = app.GetPlatformFrame()->GetMissionLogon().GetDlgRegister();
+  ASSERT_NE(registration, nullptr);
+  InjectClickOn(registration->GetDlgItem(1026));
   LogOn(app, false);
   frame = app.GetPlatformFrame();
   sweep.TakeNew("hall");
@@ -71,6 +84,8 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   Open(Button(IDM_SHOW_MANUAL), "manual", nullptr);
   CDlgManualAnalyse* manual = frame->GetDlgManualAnalyse();
   ASSERT_NE(manual, nullptr);
+  // Its own close button is the only one.
+  EXPECT_FALSE(manual->IsCloseButtonShown());
   // The file dialog names the folder it starts in.
   sweep.Check().AllowDataText(Wide(std::filesystem::current_path().string()));
   OpenModal(manual->GetDlgItem(CDlgManualAnalyse::IDC_SAVE), "save-record");

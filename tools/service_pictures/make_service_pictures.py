@@ -6,10 +6,14 @@ in five rows, one picture per page) and its logo; the exit dialog's three
 buttons (four cells of 90 x 90 each); the skin-colour popup's hue bar (three
 rows of 122 x 10), its marker and the preset cells (eight of 20 x 20, hovered
 below).
-Run from the source tree root (or give it as the one argument); the output is
-written over the old files."""
+Run from the source tree root (or give it as the first argument); the output
+is written over the old files. The settings bar's buttons carry their pages'
+names, written with kestrimo-picture-text (tools/picture_text): give its path
+as the second argument or in KESTRIMO_PICTURE_TEXT."""
 
 import colorsys
+import os
+import subprocess
 import sys
 from pathlib import Path
 
@@ -76,8 +80,21 @@ def collocate_buttons(width, height):
             for y in range(height):
                 for x in range(width):
                     sheet.put(left + x, top + y, strip.pixels[y][column * width + x])
-            marks[row](sheet, left + width // 2 - 9, top + height // 2 - 9)
+            marks[row](sheet, left + 14, top + height // 2 - 9)
     return sheet
+
+
+# The settings pages by the rows of their buttons: notify, custom, system.
+COLLOCATE_NAMES = ["消息设置", "个性设置", "系统设置"]
+
+
+def name_collocate_buttons(path, tool, width, height):
+    """Writes each page's name beside its mark, white on the dark hover face."""
+    for row, name in enumerate(COLLOCATE_NAMES):
+        for column in range(3):
+            colour = "FFFFFF" if column == 2 else "%02X%02X%02X" % INK[:3]
+            subprocess.run([tool, str(path), str(column * width + 38), str(row * height), str(width - 44), str(height),
+                            colour, "12", "1", name], check=True)
 
 
 def collocate_logo():
@@ -156,7 +173,11 @@ def main():
     bar_buttons(145, 23).write_png(root / "png/SERVICE_BAR_BT.png")
     bar_logo().write_png(root / "png/SERVICE_BAR_LOGO.png")
     page_icons().write_png(root / "png/SERVICE_BAR_IMAGE.png")
+    tool = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("KESTRIMO_PICTURE_TEXT")
+    if not tool:
+        sys.exit("give the path of kestrimo-picture-text (second argument or KESTRIMO_PICTURE_TEXT)")
     collocate_buttons(140, 40).write_png(root / "png/COLLOCATE_BAR_BT.png")
+    name_collocate_buttons(root / "png/COLLOCATE_BAR_BT.png", tool, 140, 40)
     collocate_logo().write_png(root / "png/COLLOCATE_BAR_LOGO.png")
     enquire_button((110, 160, 210), (40, 80, 130), mark_switch).write_png(root / "png/BT_ENQUIRE_SWITCH.png")
     enquire_button((120, 180, 120), (50, 110, 50), mark_server).write_png(root / "png/BT_ENQUIRE_SERVER.png")
