@@ -39,13 +39,7 @@ TEST_F(TableJourney, AMoveToAnotherTableTakesTheOldTablesWindowAway) {
 }
 
 TEST_F(TableJourney, APlayerWhoEntersLaterSeesWhoSitsInTheTableList) {
-  ASSERT_TRUE(Service().AddAccount("first01", "Firsty", "secret123"));
-  ASSERT_TRUE(Service().AddAccount("second01", "Secondy", "secret456"));
-  ASSERT_TRUE(Service().Start());
-  m_first = &AddPlayer("first");
-  m_second = &AddPlayer("second");
-  ASSERT_TRUE(m_first->Start());
-  ASSERT_TRUE(m_second->Start());
+  ASSERT_NO_FATAL_FAILURE(StartBoth());
   ASSERT_TRUE(LogOn(*m_first, "first01", "secret123", false, true));
   ASSERT_TRUE(EnterRoom(*m_first, ORDINARY_ROOM));
   ASSERT_TRUE(SitDown(*m_first, 1, 0));
