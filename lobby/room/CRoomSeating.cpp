@@ -42,13 +42,19 @@ void CRoomSeating::UndoPendingSeat() {
   ClearPendingSeat();
 }
 
-void CRoomSeating::ClearPendingSeat() { m_wReqTableID = m_wReqChairID = 0xFFFF; }
+void CRoomSeating::ClearPendingSeat() {
+  m_wReqTableID = m_wReqChairID = 0xFFFF;
+  m_bAnySeatPending = false;
+}
 
 bool CRoomSeating::TrySitDown(WORD table, WORD chair, BYTE automatic) {
   IClientUserItem* self = m_Host.GetSeatSelfUser();
   if (m_Host.GetSeatServiceStatus() != ServiceStatus_ServiceIng || self == nullptr)
     return false;
   if ((m_wReqTableID != 0xFFFF && m_wReqTableID == table) || (m_wReqChairID != 0xFFFF && m_wReqChairID == chair))
+    return false;
+  const bool anySeat = !IsRealSeat(table, chair);
+  if (anySeat && m_bAnySeatPending)
     return false;
   if (IsPlaying(self->GetUserStatus())) {
     m_Host.ShowSeatMessage(kPlayingText, MB_ICONINFORMATION, 0);
@@ -82,6 +88,7 @@ bool CRoomSeating::TrySitDown(WORD table, WORD chair, BYTE automatic) {
   m_wLastSeatTable = 0xFFFF;
   m_wReqTableID = table;
   m_wReqChairID = chair;
+  m_bAnySeatPending = anySeat;
   SendSitDownRequest(table, chair, password, automatic);
   return true;
 }

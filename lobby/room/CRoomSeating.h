@@ -81,6 +81,8 @@ private:
   ITableViewFrame& m_TableFrame;
   WORD m_wReqTableID = 0xFFFF;
   WORD m_wReqChairID = 0xFFFF;
+  // A request for no particular seat is out and not answered yet.
+  bool m_bAnySeatPending = false;
   WORD m_wLastSeatTable = 0xFFFF;
   BYTE m_cbRequestedGameKind = GAME_KIND_ANY;
   // The table list row the seat menu was opened on.

@@ -481,6 +481,7 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
       // The reply reopens the user menu for him.
       m_MenuUserItems.RemoveAll();
       m_MenuUserItems.Add(user);
+      m_dwUserInfoAskedID = userID;
       if (socket != nullptr)
         socket->SendData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
       break;

@@ -140,6 +140,8 @@ public:
   WORD GetChairCount() const { return m_wChairCount; }
   // Server time minus local time, in seconds.
   LONGLONG GetServerTimeSpan() const { return m_lServerTimeSpan; }
+  // The server-time label's text: the wall clock's local time plus the span.
+  CString GetServerTimeText() const;
   // The kind's module name up to its first '.', at most 31 characters.
   void GetKindModuleName(WCHAR (&name)[32]) const;
   IPlazaRosterly* GetPlazaRosterly() const { return m_PlazaRosterlyHelper.GetInterface(); }
@@ -537,6 +539,8 @@ private:
   CUserListControl m_UserListControl;
   // The users of the last user or group menu.
   CDArray<IClientUserItem*> m_MenuUserItems;
+  // The user whose record the menu asked for; only that answer reopens it.
+  DWORD m_dwUserInfoAskedID = 0;
   // Private-chat histories of the whisper windows.
   CChatHistoryManager m_ChatHistoryManager;
   // Whisper windows; an object outlives its window and is used again.

@@ -284,6 +284,7 @@ bool CServerViewItem::OnMenuUserCommand(UINT id, BOOL& result) {
     case IDM_USER_INFO:
       if (item != nullptr) {
         const DWORD userID = item->GetUserID();
+        m_dwUserInfoAskedID = userID;
         SendSeatData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
       }
       return true;

@@ -105,8 +105,8 @@ void CServerViewItem::CreateRoomControls() {
   for (int i = 0; i < 4; ++i)
     CreateButton(m_btChatButton[i], this, IDC_CHAT_EXPRESSION + 2 * i, chatCaptions[i], 40, chatImages[i], 308 + i);
 
-  m_ServerTimeText.Create(u"服务器时间", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,
-                          IDC_SERVER_TIME);
+  // Kept hidden, with the time it would show.
+  m_ServerTimeText.Create(GetServerTimeText(), WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_SERVER_TIME);
   m_PlatformPublicize.Create(this, IDC_PLATFORM_PUBLICIZE);
   m_PlatformPublicize.ShowWindow(SW_SHOW);
   m_ChatMessage.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,

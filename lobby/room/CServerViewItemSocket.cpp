@@ -17,10 +17,10 @@
 #include "platform/quilstone/CCommonService.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
+#include "platform/win32/WinTime.h"
 
 namespace {
 
@@ -365,14 +365,23 @@ bool CServerViewItem::OnServerConfig(const BYTE* data, WORD) {
 
 bool CServerViewItem::OnServerTime(const BYTE* data, WORD) {
   const tagServerTime time = ReadRecord<tagServerTime>(data);
-  const std::time_t now = std::time_t(ClockNowMs() / 1000);
-  std::tm local{};
-  localtime_r(&now, &local);
+  // The span is to the wall clock, not to the process's monotonic one.
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
   const LONGLONG server = SecondsOf(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond);
-  const LONGLONG mine = SecondsOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                  local.tm_sec);
+  const LONGLONG mine = SecondsOf(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond);
   m_lServerTimeSpan = server - mine;
   return true;
+}
+
+CString CServerViewItem::GetServerTimeText() const {
+  const std::time_t shown = std::time(nullptr) + std::time_t(m_lServerTimeSpan);
+  std::tm local{};
+  localtime_r(&shown, &local);
+  CString text;
+  text.Format(u"服务器时间 %d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+              local.tm_min);
+  return text;
 }
 
 bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {

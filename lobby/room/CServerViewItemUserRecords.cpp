@@ -188,10 +188,13 @@ bool CServerViewItem::OnSubUserInfo(const BYTE* data, WORD size) {
     return true;
   }
   rosterly->ActiveUserItem(info, nullptr);
-  // The answer to the menu's "查看玩家信息": the menu opens again with the record.
-  if (m_MenuUserItems.m_nElementCount > 0 && m_MenuUserItems.m_pData[0] != nullptr &&
-      m_MenuUserItems.m_pData[0]->GetUserID() == info.dwUserID)
+  // The answer to the menu's "查看玩家信息": the menu opens again with the
+  // record. A record sent unasked (after a society change) opens nothing.
+  if (m_dwUserInfoAskedID != 0 && m_dwUserInfoAskedID == info.dwUserID && m_MenuUserItems.m_nElementCount > 0 &&
+      m_MenuUserItems.m_pData[0] != nullptr && m_MenuUserItems.m_pData[0]->GetUserID() == info.dwUserID) {
+    m_dwUserInfoAskedID = 0;
     ShowUserMenu(user);
+  }
   return true;
 }
 

@@ -118,9 +118,23 @@ IClientUserItem* CTableViewFrame::GetClientUserItem(WORD table, WORD chair) {
 }
 
 bool CTableViewFrame::SetClientUserItem(WORD table, WORD chair, IClientUserItem* user) {
-  if (CTableView* view = GetView(table))
+  if (CTableView* view = GetView(table)) {
     view->SetClientUserItem(chair, user);
+    // The table list names the players as the grid seats them.
+    UpdateListRow(table, *view);
+  }
   return true;
+}
+
+void CTableViewFrame::UpdateListRow(WORD table, CTableView& view) {
+  if (m_pGameListCtrl == nullptr)
+    return;
+  tagGameListItem row{};
+  row.wTableID = table;
+  for (WORD chair = 0; chair < TABLE_CHAIR_COUNT; ++chair)
+    row.pIClientUserItem[chair] = view.GetClientUserItem(chair);
+  std::memcpy(&row.TableStatus, view.GetTableStatus(), sizeof row.TableStatus);
+  m_pGameListCtrl->UpdateGameItem(&row);
 }
 
 BYTE CTableViewFrame::GetTableMode(WORD table) {
@@ -168,14 +182,7 @@ void CTableViewFrame::SetTableStatus(WORD table, const tagTableStatus* status) {
   if (view == nullptr || status == nullptr)
     return;
   view->SetTableStatus(status);
-  if (m_pGameListCtrl == nullptr)
-    return;
-  tagGameListItem row{};
-  row.wTableID = table;
-  for (WORD chair = 0; chair < TABLE_CHAIR_COUNT; ++chair)
-    row.pIClientUserItem[chair] = view->GetClientUserItem(chair);
-  std::memcpy(&row.TableStatus, status, sizeof row.TableStatus);
-  m_pGameListCtrl->UpdateGameItem(&row);
+  UpdateListRow(table, *view);
 }
 
 tagTableStatus* CTableViewFrame::GetTableStatus(WORD table) {

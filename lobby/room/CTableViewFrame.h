@@ -89,6 +89,8 @@ protected:
 private:
   void DescribeChairs(ProbeRows& rows);
   CTableView* GetView(WORD table) const;
+  // The table list's row of the table: its status and who sits there.
+  void UpdateListRow(WORD table, CTableView& view);
   CTableResource* LayoutOf(WORD table);
   // Scrolls to a position, kept within 0 .. limit.
   void ScrollTo(int position, int limit);

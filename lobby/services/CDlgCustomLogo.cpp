@@ -4,14 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lobby/services/CDlgSociety.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/facelore/CLogoItemView.h"
 #include "platform/facelore/ILogoItemControl.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 
-CDlgCustomLogo::CDlgCustomLogo(CDlgSociety* owner, DWORD dwCustomLogoID)
-    : CSkinDialog(IDD_CUSTOM_LOGO), m_pDlgSociety(owner), m_dwCustomLogoID(dwCustomLogoID) {}
+CDlgCustomLogo::CDlgCustomLogo(DWORD dwCustomLogoID) : CSkinDialog(IDD_CUSTOM_LOGO), m_dwCustomLogoID(dwCustomLogoID) {}
 
 CDlgCustomLogo::~CDlgCustomLogo() = default;
 
@@ -100,9 +98,5 @@ void CDlgCustomLogo::OnOK() {
   }
   ::DeleteObject(picture);
   m_dwLogoSize = CUSTOM_LOGO_INFO_SIZE;
-  if (m_pDlgSociety) {
-    std::memcpy(m_pDlgSociety->m_cbLogoData, m_cbLogoData, CUSTOM_LOGO_BYTES);
-    m_pDlgSociety->StartRequest(SUB_GP_SOCIETY_UPLOAD_LOGO);
-  }
   EndDialog(IDOK);
 }

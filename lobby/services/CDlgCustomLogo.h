@@ -1,15 +1,13 @@
 #pragma once
 // The custom logo editor of the own society: the editor window on a tab, a
-// preview, and OK, which takes the picture and (with an owner) sends it as
-// the society window's upload request.
+// preview, and OK, which takes the picture; the society window uploads it
+// once the editor has closed.
 
 #include "lobby/services/SocietyRecords.h"
 #include "platform/facelore/CLogoItemCustomWnd.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/frameloom/CSkinTabCtrl.h"
-
-class CDlgSociety;
 
 constexpr UINT IDD_CUSTOM_LOGO = 1800;
 constexpr UINT IDC_CUSTOM_LOGO_TAB = 2002;
@@ -20,7 +18,7 @@ public:
   static constexpr int WINDOW_WIDTH = 593;
   static constexpr int WINDOW_HEIGHT = 482;
 
-  CDlgCustomLogo(CDlgSociety* owner, DWORD dwCustomLogoID);
+  explicit CDlgCustomLogo(DWORD dwCustomLogoID);
   ~CDlgCustomLogo() override;
 
   // The picture to start from (48 x 48, rows from the top).
@@ -38,7 +36,6 @@ protected:
   void OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) override;
 
 private:
-  CDlgSociety* m_pDlgSociety;
   DWORD m_dwCustomLogoID;
   DWORD m_dwLogoSize = 0;
   BYTE m_cbLogoData[CUSTOM_LOGO_BYTES] = {};

@@ -82,7 +82,7 @@ void CDlgSociety::StoreCustomLogo(DWORD dwSocietyID, const BYTE* pcbLogoData) {
 
 void CDlgSociety::EditCustomLogo() {
   const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
-  CDlgCustomLogo editor(this, own.dwCustomLogoID);
+  CDlgCustomLogo editor(own.dwCustomLogoID);
   if (own.dwCustomLogoID != 0) {
     if (const DWORD* pixels = GetCustomLogo(own.dwSocietyID)) editor.SetLogoPicture(pixels);
   }
@@ -90,4 +90,7 @@ void CDlgSociety::EditCustomLogo() {
   m_LogoSocietyInfo.dwSocietyID = own.dwSocietyID;
   std::memcpy(m_cbLogoData, editor.GetLogoPicture(), CUSTOM_LOGO_BYTES);
   m_SocietyMine.GetLogoView().SetCustomLogo(own.dwCustomLogoID, reinterpret_cast<const DWORD*>(m_cbLogoData));
+  // Sent once the society is known and the editor has gone, so the reply
+  // caches the logo under it and its box stands over this window.
+  StartRequest(SUB_GP_SOCIETY_UPLOAD_LOGO);
 }

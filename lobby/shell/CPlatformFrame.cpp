@@ -7,6 +7,7 @@
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/LogonCredentials.h"
 #include "lobby/room/CServerViewItem.h"
+#include "platform/cordwain/MissionTicket.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/frameloom/SkinPicture.h"
@@ -347,6 +348,8 @@ BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     OnSocietySwitchAccount();
     ClearLogonCredentials();
+    // The next account logs on afresh; the last one's session is not shown again.
+    ForgetMissionTickets();
     if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance())
       info->ResetUserInfoData();
     if (CPlatformEvent* events = CPlatformEvent::GetInstance())

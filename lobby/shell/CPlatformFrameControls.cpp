@@ -171,10 +171,12 @@ void CPlatformFrame::OnNavigation(UINT id) {
   default:
     break;
   }
-  // The rest are the current room's.
+  // The rest are the current room's; without one the user is told why nothing opens.
   CServerViewItem* room = m_pServerViewItem;
-  if (room == nullptr)
+  if (room == nullptr) {
+    ShowNotice(u"请先进入一个游戏房间，再使用这项功能。", nullptr, MB_ICONINFORMATION, 0);
     return;
+  }
   switch (id) {
   case IDM_SHOW_MATCH:
   case IDM_SHOW_LECTURE:

@@ -3,6 +3,8 @@
 
 #include "lobby/services/CDlgMatchTable.h"
 #include "lobby/services/CDlgSociety.h"
+#include "lobby/services/CSocietyExchange.h"
+#include "lobby/services/CSocietyMine.h"
 #include "lobby/shell/CPlatformFrame.h"
 
 namespace {
@@ -61,8 +63,16 @@ LRESULT CPlatformFrame::OnShowSocietyInfo(const DWORD* societyID) {
 void CPlatformFrame::OnSocietySwitchAccount() {
   if (!m_pDlgSociety || !m_pDlgSociety->m_hWnd) return;
   m_pDlgSociety->GetSocietyList().ResetSocietyInfo();
-  m_pDlgSociety->GetSocietyMine().ResetSocietyInfo();
-  m_pDlgSociety->GetSocietyExchange().ResetExchangeInfo();
+  CSocietyMine& mine = m_pDlgSociety->GetSocietyMine();
+  mine.ResetSocietyInfo();
+  mine.GetMemberListCtrl().DeleteAllDataItems();
+  mine.GetApplyListCtrl().DeleteAllDataItems();
+  mine.GetFundListCtrl().DeleteAllDataItems();
+  // Nothing of the last account's exchange matches stays on the page.
+  CSocietyExchange& exchange = m_pDlgSociety->GetSocietyExchange();
+  exchange.ResetExchangeInfo();
+  exchange.GetExchangeListCtrl().DeleteAllDataItems();
+  exchange.UpdateItemView();
 }
 
 bool CPlatformFrame::OnSocietyMessage(UINT message, WPARAM, LRESULT& result) {

@@ -23,6 +23,12 @@ void KeepMissionTicket(const std::u16string& server, std::vector<BYTE> ticket) {
   store.tickets[server] = std::move(ticket);
 }
 
+void ForgetMissionTickets() {
+  TicketStore& store = Store();
+  std::lock_guard<std::mutex> guard(store.lock);
+  store.tickets.clear();
+}
+
 std::optional<std::vector<BYTE>> MissionTicketOf(const std::u16string& server) {
   TicketStore& store = Store();
   std::lock_guard<std::mutex> guard(store.lock);

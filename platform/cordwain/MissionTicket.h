@@ -11,3 +11,5 @@
 
 void KeepMissionTicket(const std::u16string& server, std::vector<BYTE> ticket);
 std::optional<std::vector<BYTE>> MissionTicketOf(const std::u16string& server);
+// The user logged off: no later link shows his tickets.
+void ForgetMissionTickets();

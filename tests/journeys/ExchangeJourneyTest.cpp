@@ -63,6 +63,8 @@ TEST_F(ExchangeJourney, TheChiefAcceptsTheNeighboursInvitationFromTheExchangePag
   ASSERT_TRUE(ClickChild(chief, *window, IDC_ACCEPT));
   ASSERT_TRUE(AnswerMessageBox(chief, "操作成功!", "确定"));
   EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return NeighbourInvitationState() == "1"; }));
+  // The answered match's page takes no second answer.
+  EXPECT_TRUE(WaitForControl(chief, *window, IDC_ACCEPT, false));
   // Shown again, the accepted match takes no answer.
   ASSERT_TRUE(ClickListRow(chief, *window, IDC_EXCHANGE_LIST, "已接受"));
   EXPECT_TRUE(WaitForControl(chief, *window, IDC_ACCEPT, false));

@@ -357,6 +357,16 @@ bool ShowViewTab(HallmoorProcess& player, const std::string& titlePart) {
          StepFailed("the tab \"" + titlePart + "\" was not shown");
 }
 
+bool WaitForNoViewTab(HallmoorProcess& player, const std::string& titlePart) {
+  const auto tabShown = [&] {
+    for (const ProbeRow& row : ViewTabs(player)) {
+      if (row.size() == 5 && row[0] == "item" && row[2].find(titlePart) != std::string::npos) return true;
+    }
+    return false;
+  };
+  return HallmoorProcess::WaitUntil([&] { return !tabShown(); }) || StepFailed("the tab \"" + titlePart + "\" stayed");
+}
+
 bool WaitForNoBoard(HallmoorProcess& player) {
   return HallmoorProcess::WaitUntil([&] { return !FindBoard(player).has_value(); }) ||
          StepFailed("the game window stayed");

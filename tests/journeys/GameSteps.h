@@ -85,6 +85,8 @@ bool ClickCloseOnActiveTab(HallmoorProcess& player);
 // Clicks the main window's tab whose title holds `titlePart` (a room, a
 // game window) and waits until it is the active one.
 bool ShowViewTab(HallmoorProcess& player, const std::string& titlePart);
+// Waits until the main window has no tab whose title holds `titlePart`.
+bool WaitForNoViewTab(HallmoorProcess& player, const std::string& titlePart);
 // Waits until the player has no game window.
 bool WaitForNoBoard(HallmoorProcess& player);
 // Who sits on a chair of the room's grid as the player's room shows it,

@@ -26,6 +26,7 @@ constexpr long IDC_CREATE = 570;
 constexpr long IDC_QUIT = 532;
 constexpr long IDC_MEMBER_BUTTON = 539;
 constexpr long IDC_APPLY_BUTTON = 541;
+constexpr long IDC_MEMBER_LIST = 580;
 constexpr long IDC_APPLY_LIST = 581;
 // The text input window.
 constexpr long IDC_STRING = 1001;
@@ -142,17 +143,18 @@ TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
   EXPECT_EQ(SocietyOf("founder01").at(1), CHIEF);
   EXPECT_EQ(std::stoll(SocietyOf("founder01").at(2)), silverBefore - 300);
   EXPECT_TRUE(WaitForSocietyLine(founder, true));
-  // Back on the list page, the chief of a society is offered neither.
+  // Back on the list page, the chief of a society is offered neither, and
+  // the new society is listed without asking.
   ASSERT_TRUE(ChoosePage(founder, *founderWindow, IDC_SOCIETY_BAR, LIST_PAGE));
   EXPECT_FALSE(ListPageShows(founder, *founderWindow, IDC_APPLY_JOIN));
   EXPECT_FALSE(ListPageShows(founder, *founderWindow, IDC_CREATE));
+  EXPECT_TRUE(HallmoorProcess::WaitUntil(
+      [&] { return ListRowShowing(founder, *founderWindow, IDC_SOCIETY_LIST, "FiveInRow").has_value(); }));
 
   // The new player picks it from the list and applies.
   const auto joinerWindow = OpenSocieties(joiner);
   ASSERT_TRUE(joinerWindow);
-  // The list was fetched at the logon: entering its page again fetches it anew.
-  ASSERT_TRUE(ChoosePage(joiner, *joinerWindow, IDC_SOCIETY_BAR, MINE_PAGE));
-  ASSERT_TRUE(ChoosePage(joiner, *joinerWindow, IDC_SOCIETY_BAR, LIST_PAGE));
+  // The list was fetched at the logon: opening the window fetches it anew.
   ASSERT_TRUE(ClickListRow(joiner, *joinerWindow, IDC_SOCIETY_LIST, "FiveInRow"));
   ASSERT_TRUE(ClickChild(joiner, *joinerWindow, IDC_APPLY_JOIN));
   ASSERT_TRUE(AnswerMessageBox(joiner, "操作成功!", "确定"));
@@ -183,6 +185,9 @@ TEST_F(SocietyJourney, ASocietyIsFoundedAndJoinedByASecondPlayer) {
   EXPECT_EQ(SocietyOf("joiner01").at(0), "FiveInRow");
   EXPECT_EQ(SocietyOf("joiner01").at(1), MEMBER);
   EXPECT_TRUE(database.Query(applications, {"joiner01"}).empty());
+  // The member list takes him in without 成员列表 being pressed.
+  EXPECT_TRUE(HallmoorProcess::WaitUntil(
+      [&] { return ListRowShowing(founder, *founderWindow, IDC_MEMBER_LIST, "Joiner").has_value(); }));
 
   // The new member learns it when he next opens the window: the society
   // command asks for his own society.

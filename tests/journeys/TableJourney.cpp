@@ -6,6 +6,14 @@ void TableJourney::SeatBoth(const std::string& room) {
 }
 
 void TableJourney::EnterBoth(const std::string& room) {
+  ASSERT_NO_FATAL_FAILURE(StartBoth());
+  ASSERT_TRUE(LogOn(*m_first, "first01", "secret123", false, true));
+  ASSERT_TRUE(LogOn(*m_second, "second01", "secret456", false, true));
+  ASSERT_TRUE(EnterRoom(*m_first, room));
+  ASSERT_TRUE(EnterRoom(*m_second, room));
+}
+
+void TableJourney::StartBoth() {
   ASSERT_TRUE(Service().AddAccount("first01", "Firsty", "secret123"));
   ASSERT_TRUE(Service().AddAccount("second01", "Secondy", "secret456"));
   ASSERT_NO_FATAL_FAILURE(PrepareAccounts());
@@ -16,10 +24,6 @@ void TableJourney::EnterBoth(const std::string& room) {
   m_second = &AddPlayer("second");
   ASSERT_TRUE(m_first->Start());
   ASSERT_TRUE(m_second->Start());
-  ASSERT_TRUE(LogOn(*m_first, "first01", "secret123", false, true));
-  ASSERT_TRUE(LogOn(*m_second, "second01", "secret456", false, true));
-  ASSERT_TRUE(EnterRoom(*m_first, room));
-  ASSERT_TRUE(EnterRoom(*m_second, room));
 }
 
 void TableJourney::SitBoth() {

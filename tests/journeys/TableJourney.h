@@ -25,6 +25,8 @@ protected:
   // The same in two parts: the service starts (unless it runs) and both
   // enter the room; then both sit down.
   void EnterBoth(const std::string& room);
+  // The accounts, the service (unless it runs) and both programs, before logon.
+  void StartBoth();
   void SitBoth();
   // Called once the accounts exist and before the service starts.
   virtual void PrepareAccounts() {}

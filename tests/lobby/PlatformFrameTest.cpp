@@ -124,6 +124,17 @@ TEST_F(PlatformFrameTest, OutsideMessagesAreAnsweredWithoutARoomOrPointer) {
   EXPECT_EQ(user.GetGlobalUserData()->lSilver, 100);
 }
 
+TEST_F(PlatformFrameTest, TheRoomsNavigationButtonsSayWhyWithoutARoom) {
+  // 赛场, 名师讲座, 道具商店 and 在线礼包 belong to the current room.
+  for (UINT id : {IDC_NAVIGATION_FIRST + 4, IDC_NAVIGATION_FIRST + 5, IDC_NAVIGATION_FIRST + 6,
+                  IDC_NAVIGATION_FIRST + 7}) {
+    frame.notices.clear();
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    ASSERT_EQ(frame.notices.size(), 1u) << id;
+    EXPECT_EQ(frame.notices[0], u"请先进入一个游戏房间，再使用这项功能。") << id;
+  }
+}
+
 TEST_F(PlatformFrameTest, OnlineTotalFollowsTheGameListEveryTenSeconds) {
   tagGameType type{0, 1, 1, {}};
   tagGameKind kind{1, 0, 1, 5, 0, 0, 0, {}, {}};

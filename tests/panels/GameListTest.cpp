@@ -390,8 +390,9 @@ TEST(GameListGridTest, TheGridKeepsOneRowPerTableInStep) {
   }
   auto ann = MakeRoomUser(1, u"Ann", 0, 4);
   grid.SetClientUserItem(1, 1, ann.get());
-  // Seating alone leaves the row as it was.
-  EXPECT_EQ(list.SearchGameItem(1)->pIClientUserItem[1], nullptr);
+  // Seating shows the player in the row at once, before the table's next state.
+  EXPECT_EQ(list.SearchGameItem(1)->pIClientUserItem[1], ann.get());
+  EXPECT_EQ(list.SearchGameItem(1)->TableStatus.cbGameState, TABLE_STATE_FREE);
   tagTableStatus status = MakeStatus(6, TABLE_STATE_WAITING);
   grid.SetTableStatus(1, &status);
   EXPECT_EQ(list.SearchGameItem(1)->pIClientUserItem[1], ann.get());

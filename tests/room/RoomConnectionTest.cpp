@@ -7,10 +7,12 @@
 #include <cstring>
 #include <functional>
 
+#include "lobby/room/RoomWindowIds.h"
 #include "lobby/shell/DeploymentSettings.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/win32/WinDialog.h"
+#include "platform/win32/WinTime.h"
 #include "tests/net/NetTestSupport.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
@@ -140,6 +142,25 @@ protected:
   ScriptedGameServer server;
   CTestRoom* room = nullptr;
 };
+
+TEST_F(KeepAliveTest, TheServerTimeIsHeldAgainstTheWallClockAndItsLabelStaysHidden) {
+  Start(0xFFFF);
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  CWnd* label = room->GetDlgItem(IDC_SERVER_TIME);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetStyle() & WS_VISIBLE, 0u);
+  CString text;
+  label->GetWindowText(text);
+  CString year;
+  year.Format(u"服务器时间 %d-", int(now.wYear));
+  EXPECT_EQ(text.Find(year), 0) << text.ToUtf8();
+  // A server whose clock reads as the wall clock does: no span, whatever the process clock reads.
+  clock.Advance(3600 * 1000);
+  server.Queue(2, 102, Bytes(now));
+  Sync(u"timed");
+  EXPECT_LE(std::abs(room->GetServerTimeSpan()), 5);
+}
 
 TEST_F(KeepAliveTest, NoneGoesOutWhileTheOwnUserIsAtNoTable) {
   Start(0xFFFF);

@@ -259,6 +259,27 @@ TEST_F(RoomSeatAnswerTest, TheRoomOpensOnTheTableListWhoseMenuAsksForTheSeat) {
   EXPECT_EQ(list.GetStyle() & WS_VISIBLE, 0u);
 }
 
+TEST_F(RoomSeatAnswerTest, ThePlayersOfATableWhoseStateCameFirstAreNamedInTheList) {
+  // A newcomer hears the tables' states before their players' records.
+  peer::tagTableState state{};
+  state.wTableID = 2;
+  state.cbTableMode = GAME_MODE_PRACTICE;
+  state.cbGameState = peer::TABLE_WAITING;
+  state.wPeopleCount = 1;
+  server.Queue(MDM_GR_STATUS, SUB_GR_TABLE_INFO, Bytes(state));
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 2, 0, peer::US_SIT, {}, {}));
+  Sync(u"seated");
+  const tagGameListItem* row = room->GetGameListCtrl().SearchGameItem(2);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->pIClientUserItem[0], nullptr);
+  EXPECT_EQ(row->pIClientUserItem[0]->GetUserID(), OTHER_USER_ID);
+  EXPECT_EQ(row->TableStatus.cbGameState, peer::TABLE_WAITING);
+  // He stands up: the row forgets him.
+  server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {}, {}));
+  Sync(u"stood");
+  EXPECT_EQ(room->GetGameListCtrl().SearchGameItem(2)->pIClientUserItem[0], nullptr);
+}
+
 TEST_F(RoomSeatAnswerTest, ASecondConfigurationReplacesTheTableListsRows) {
   ASSERT_EQ(room->GetGameListCtrl().GetItemCount(), 8);
   const peer::tagRoomConfig config{8, 2, 0, 0};

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lobby/room/GameServerRecords.h"
+#include "lobby/room/RoomWindowIds.h"
 #include "lobby/shell/CServerListData.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
@@ -96,7 +97,7 @@ TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuTha
   server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 2, 1, peer::US_SIT, u"third"));
   Sync(u"entered");
   // The menu asks for the record ("查看玩家信息"); the reply opens it again.
-  PushModalAnswer(0);
+  PushModalAnswer(int(IDM_USER_INFO));
   room->ShowUserMenu(User(THIRD_USER_ID));
   ASSERT_EQ(PendingModalAnswers(), 0u);
   PushModalAnswer(0);
@@ -113,6 +114,12 @@ TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuTha
   EXPECT_EQ(third->GetTableID(), 2);
   EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(2, 1), third);
   EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(6, 0), nullptr);
+  // A record sent unasked (as after a society change) opens no menu.
+  PushModalAnswer(0);
+  server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1600, 6, peer::US_SIT, u"third", u"社团"));
+  Sync(u"unasked");
+  EXPECT_EQ(PendingModalAnswers(), 1u);
+  ClearModalAnswers();
 
   // A second short record for a held user changes nothing.
   server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 4, 0, peer::US_PLAYING, u"imposter"));

@@ -400,9 +400,14 @@ TEST_F(RoomSeatingTest, AFreeTableAsksHowToPlay) {
 
 TEST_F(RoomSeatingTest, AnonymousRoomsLetTheServerChooseTheSeat) {
   host.serverRule = SERVER_RULE_ANONYMOUS;
-  // A player at no table asks for any seat, as does a seated one.
+  // A player at no table asks for any seat, once while it is unanswered.
   seating.OnLButtonHitTable(4, 1);
   ASSERT_EQ(host.sent.size(), 1u);
+  seating.OnLButtonHitTable(5, 0);
+  seating.OnTableEvent(1);
+  ASSERT_EQ(host.sent.size(), 1u);
+  // Seated by the server, he may ask again.
+  seating.ClearPendingSeat();
   SeatMe(3, 0, US_SIT);
   seating.OnLButtonHitTable(4, 1);
   ASSERT_EQ(host.sent.size(), 2u);

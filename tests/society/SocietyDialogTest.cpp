@@ -469,5 +469,24 @@ TEST_F(SocietyLogoTest, EnterAndEscapeLeaveTheWindowOpen) {
   EXPECT_FALSE(dialog.IsWindowVisible());
 }
 
+TEST_F(SocietyLogoTest, AnEditedLogoIsUploadedAfterTheEditorClosesAndKeptUnderTheOwnSociety) {
+  JoinOwnSociety(SOCIETY_ROLE_CHIEF);
+  tagSocietyInfo own = SocietyInfo(OWN_SOCIETY_ID, u"本社", 9);
+  dialog.GetSocietyMine().m_SocietyInfo = own;
+  peer.Answer(SUB_GP_SOCIETY_UPLOAD_LOGO, {{SUB_GP_SOCIETY_UPLOAD_LOGO, Bytes(tagSocietyLogoUploaded{0, 9})}});
+  PushModalAnswer(IDOK);
+  dialog.EditCustomLogo();
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  // The request waits for the editor's end: nothing was answered inside it.
+  EXPECT_TRUE(dialog.boxes.empty());
+  ASSERT_TRUE(PumpUntil([&] { return dialog.HasBox(u"新社徽上传成功!"); }));
+  ASSERT_EQ(peer.Count(SUB_GP_SOCIETY_UPLOAD_LOGO), 1u);
+  EXPECT_NE(dialog.GetCustomLogo(OWN_SOCIETY_ID), nullptr);
+  EXPECT_EQ(dialog.GetCustomLogo(0), nullptr);
+  tagCustomLogoInfo kept{};
+  EXPECT_TRUE(dialog.LoadCustomLogo(OWN_SOCIETY_ID, 9, &kept));
+  EXPECT_FALSE(dialog.LoadCustomLogo(0, 9, &kept));
+}
+
 }  // namespace
 }  // namespace society

@@ -5,6 +5,8 @@
 #include "lobby/services/CDlgMatchManager.h"
 #include "lobby/services/CDlgMatchTable.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/cordwain/MissionControl.h"
+#include "platform/cordwain/MissionTicket.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/society/SocietyTestSupport.h"
 
@@ -75,11 +77,24 @@ TEST_F(SocietyFrameTest, SwitchingTheAccountEmptiesTheSocietyPanels) {
   CString name;
   Society().GetSocietyList().GetDlgItemText(503, name);
   ASSERT_EQ(name, u"他社");
+  // The last account's exchange matches, members and session ticket.
+  tagSocietyExchangeListItemEx row{};
+  row.dwExchangeID = 4;
+  Society().GetSocietyExchange().GetExchangeListCtrl().InsertExchangeItem(row);
+  Society().GetSocietyExchange().m_ExchangeInfo.dwExchangeID = 4;
+  tagSocietyMemberItem member{};
+  member.dwUserID = OWN_USER_ID;
+  Society().GetSocietyMine().GetMemberListCtrl().InsertMemberItem(member);
+  KeepMissionTicket(peer.Address(), std::vector<BYTE>(MISSION_TICKET_SIZE, 7));
   frame.SendMessage(WM_COMMAND, CMD_SWITCH_ACCOUNT);
   Society().GetSocietyList().GetDlgItemText(503, name);
   EXPECT_EQ(name, u"");
   // The stored record stays.
   EXPECT_NE(Society().GetSocietyList().SearchSocietyInfo(OTHER_SOCIETY_ID), nullptr);
+  EXPECT_EQ(Society().GetSocietyExchange().GetExchangeListCtrl().GetRecordCount(), 0);
+  EXPECT_EQ(Society().GetSocietyExchange().m_ExchangeInfo.dwExchangeID, 0u);
+  EXPECT_EQ(Society().GetSocietyMine().GetMemberListCtrl().GetItemCount(), 0);
+  EXPECT_FALSE(MissionTicketOf(peer.Address()).has_value());
 }
 
 TEST_F(SocietyFrameTest, EachLogonSetsTheListButtonsForThatAccountsSociety) {
