@@ -4,6 +4,7 @@
 // window showing its surface, and SDL2 input becomes window messages.
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/WinHandles.h"
 
@@ -33,6 +34,9 @@ public:
   void FlashWindow(Window* window);
   void Present(Window* window);
   void SetCursor(int standardCursorId);
+  // A picture cursor (straight-alpha ARGB rows), its hot spot at the centre;
+  // made once per handle.
+  void SetPictureCursor(HCURSOR handle, const std::vector<DWORD>& pixels, int width, int height);
 
   // Turns pending display events into input; returns whether any came.
   bool PumpEvents();
