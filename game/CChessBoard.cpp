@@ -459,10 +459,8 @@ BOOL CChessBoard::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
       m_cbSelectX = m_cbSelectY = BOARD_NO_POINT;
     }
   }
-  // NOTE: the window system has only its standard cursors; the hand and the
-  // arrow stand for the library's cursors 151 and 150.
   const bool onPoint = m_cbSelectX < BOARD_NO_POINT;
-  ::SetCursor(::LoadCursor(nullptr, onPoint ? IDC_HAND : IDC_ARROW));
+  ::SetCursor(::LoadCursor(GetModuleHandleW(u"Stonewick"), MAKEINTRESOURCE(onPoint ? IDC_BOARD_POINT : IDC_BOARD_ARROW)));
   return TRUE;
 }
 

@@ -10,10 +10,12 @@
 #include "game/DialogValues.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CRichEditMessage.h"
-#include "platform/frameloom/CSkinHyperLink.h"
+#include "platform/cordwain/CDlgBrowser.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CGameFrame.h"
+#include "platform/tablecraft/CGameFrameWnd.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
@@ -27,7 +29,6 @@ constexpr COLORREF kTextColor = 0x273C50;
 constexpr COLORREF kRegionKey = 0xFF00FF;
 constexpr COLORREF kCornerColor = RGB(96, 120, 150);
 // The command of the button "规则介绍" to the game frame's window.
-constexpr UINT IDM_RULE_INTRODUCTION = 105;
 constexpr TCHAR kPlayGuidePage[] = u"/introduction/additionalrule";
 
 enum : UINT {
@@ -106,13 +107,6 @@ CString Decimal(long long value) {
 INT64 OwnSilver() {
   CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
   return info ? info->GetGlobalUserData()->lSilver : 0;
-}
-
-CString SiteRoot() {
-  const char* root = std::getenv("KESTRIMO_SITE_ROOT");
-  CString text;
-  for (const char* c = root ? root : "http://127.0.0.1:8080"; *c; ++c) text += static_cast<TCHAR>(*c);
-  return text;
 }
 
 }  // namespace
@@ -448,15 +442,29 @@ BOOL CDlgRuleOption::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_RULE_INTRO: {
       const CGameClientEngine* engine = m_pGameClientView ? m_pGameClientView->GetGameEngine() : nullptr;
       const HWND frame = engine && engine->GetGameFrame() ? engine->GetGameFrame()->GetGameFrameWnd() : nullptr;
-      if (frame) ::SendMessage(frame, WM_COMMAND, IDM_RULE_INTRODUCTION, 0);
+      if (frame) ::SendMessage(frame, WM_COMMAND, CGameFrameWnd::IDM_RULE_INTRODUCTION, 0);
       return TRUE;
     }
     case IDC_PLAY_GUIDE:
-      CSkinHyperLink::OpenHyperLink(SiteRoot() + kPlayGuidePage);
+      CDlgBrowser::CreateBrowserControl(u"玩法说明", SiteLink(kPlayGuidePage), CSize(600, 500), this);
       return TRUE;
     default:
       return CDialog::OnCommand(wParam, lParam);
   }
+}
+
+void CDlgRuleOption::OnLButtonDown(UINT flags, CPoint point) {
+  CDialog::OnLButtonDown(flags, point);
+  m_WindowDrag.Begin(*this, point);
+}
+
+void CDlgRuleOption::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_WindowDrag.Move(*this, point)) CDialog::OnMouseMove(flags, point);
+}
+
+void CDlgRuleOption::OnLButtonUp(UINT flags, CPoint point) {
+  m_WindowDrag.End();
+  CDialog::OnLButtonUp(flags, point);
 }
 
 BOOL CDlgRuleOption::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -12,6 +12,7 @@
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CSpinButtonCtrl.h"
+#include "platform/mfc/CWindowDrag.h"
 
 class CGameClientView;
 class IClientUserItem;
@@ -60,6 +61,10 @@ protected:
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
   void OnTimer(UINT_PTR id) override;
   void OnDestroy() override;
+  // The window has no caption: it is dragged by its body.
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
 
 private:
   // The game frame's message box; the plain one without a view.
@@ -99,4 +104,5 @@ private:
   CSpinButtonCtrl m_spFee;
   CSpinButtonCtrl m_spStake;
   bool m_bRefreshing = false;
+  CWindowDrag m_WindowDrag;
 };

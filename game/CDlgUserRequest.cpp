@@ -2,6 +2,7 @@
 
 #include "game/CChessBoard.h"
 #include "game/DialogLayout.h"
+#include "platform/win32/WinResource.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ void CDlgUserRequest::DoDataExchange(CDataExchange* dx) {
 BOOL CDlgUserRequest::OnInitDialog() {
   CSkinDialog::OnInitDialog();
   SetWindowPos(nullptr, 0, 0, 335, 123, SWP_NOMOVE | SWP_NOZORDER);
-  UseStonewickResources();
+  const HINSTANCE module = UseStonewickResources();
   SetWindowText(u"用户请求");
+  SendDlgItemMessage(IDC_REQUEST_ICON, STM_SETICON,
+                     reinterpret_cast<WPARAM>(LoadIcon(module, MAKEINTRESOURCE(IDI_REQUEST))), 0);
   PlaceControls(*this, kPlaces);
   SetDlgItemText(IDC_PROMPT, m_strPrompt);
   m_lSecondsLeft = static_cast<LONG>(m_uSeconds);

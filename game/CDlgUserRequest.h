@@ -12,6 +12,8 @@ constexpr UINT IDD_USER_REQUEST = 161;
 class CDlgUserRequest : public CSkinDialog {
 public:
   static constexpr UINT IDC_APPROVE = 200;
+  static constexpr UINT IDC_REQUEST_ICON = 1059;
+  static constexpr UINT IDI_REQUEST = 128;
 
   CDlgUserRequest();
 

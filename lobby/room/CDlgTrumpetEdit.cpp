@@ -1,15 +1,11 @@
 #include "lobby/room/CDlgTrumpetEdit.h"
 
-#include <iterator>
-
-#include "lobby/room/CChatColorMenu.h"
 #include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/HallChatRecords.h"
 #include "lobby/room/TrumpetRecords.h"
 #include "lobby/services/StoreRecords.h"
 #include "platform/cordwain/CInformation.h"
-#include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CPen.h"
@@ -80,14 +76,7 @@ void CDlgTrumpetEdit::SetDescribe(int maxLength, bool big) {
 
 BOOL CDlgTrumpetEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
-  if (id >= IDM_TRUMPET_COLOR_FIRST && id < IDM_TRUMPET_COLOR_FIRST + std::size(CHAT_MENU_COLORS)) {
-    OnColorMenu(id);
-    return TRUE;
-  }
   switch (id) {
-    case IDM_CHAT_COLOR_OTHER:
-      OnOtherColor();
-      return TRUE;
     case IDC_TRUMPET_SMALL:
       OnSmallTrumpet();
       return TRUE;
@@ -135,23 +124,12 @@ void CDlgTrumpetEdit::OnExpressionSelect(const CExpression* expression, WORD) {
   m_TrumpetEdit.SetSel(text.GetLength(), text.GetLength());
 }
 
+// The colour dialog on the trumpet colour; the edit draws its text in it.
 void CDlgTrumpetEdit::OnColorButton() {
-  CChatColorMenu menu(IDM_TRUMPET_COLOR_FIRST, m_crTrumpetColor);
-  CRect button;
-  m_btColor.GetWindowRect(&button);
-  menu.Track(button.left, button.bottom, this);
-}
-
-void CDlgTrumpetEdit::OnOtherColor() {
   CDlgChatColor dialog(m_crTrumpetColor, this);
-  if (dialog.DoModal() == IDOK)
-    m_crTrumpetColor = dialog.GetColor();
-  m_TrumpetEdit.Invalidate(TRUE);
-  m_TrumpetEdit.SetFocus();
-}
-
-void CDlgTrumpetEdit::OnColorMenu(UINT id) {
-  m_crTrumpetColor = CHAT_MENU_COLORS[id - IDM_TRUMPET_COLOR_FIRST];
+  if (dialog.DoModal() != IDOK)
+    return;
+  m_crTrumpetColor = dialog.GetColor();
   m_TrumpetEdit.Invalidate(TRUE);
   m_TrumpetEdit.SetFocus();
 }

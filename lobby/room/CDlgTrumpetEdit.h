@@ -21,8 +21,6 @@ constexpr UINT IDC_TRUMPET_COLOR = 32943;
 constexpr UINT IDC_TRUMPET_TEXT = 32944;
 constexpr UINT IDC_TRUMPET_SMALL = 32945;
 constexpr UINT IDC_TRUMPET_BIG = 32946;
-// The colour menu's commands: colour i of the chat colours is first + i.
-constexpr UINT IDM_TRUMPET_COLOR_FIRST = 32950;
 
 class CDlgTrumpetEdit : public CSkinDialog, public IExpressionSink {
 public:
@@ -56,9 +54,7 @@ private:
   void OnSmallTrumpet();
   void OnBigTrumpet();
   void OnColorButton();
-  void OnOtherColor();
   void OnExpressionButton();
-  void OnColorMenu(UINT id);
   void SetDescribe(int maxLength, bool big);
 
   CServerViewItem* m_pServerViewItem = nullptr;

@@ -116,8 +116,10 @@ void CServerViewItem::Release() { delete this; }
 void* CServerViewItem::QueryInterface(REFGUID guid, DWORD version) {
   if (!InterfaceVersionCheck(version))
     return nullptr;
-  if (guid == IID_IServerViewItem || guid == IID_IUnknownEx)
+  if (guid == IID_IServerViewItem)
     return static_cast<IServerViewItem*>(this);
+  if (guid == IID_IUnknownEx)
+    return static_cast<IUnknownEx*>(static_cast<IServerViewItem*>(this));
   if (guid == IID_ITCPSocketSink)
     return static_cast<ITCPSocketSink*>(this);
   if (guid == IID_IRosterlySink)

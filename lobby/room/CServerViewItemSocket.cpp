@@ -356,7 +356,7 @@ bool CServerViewItem::OnServerConfig(const BYTE* data, WORD) {
       !m_TableViewFrame.ConfigTableFrame(m_wTableCount, m_wChairCount, m_dwServerRule, m_wServerType,
                                          m_GameServer.wServerID, folder)) {
     CloseConnection();
-    ShowRoomMessage(u"游戏房间资源加载失败，请重新安装游戏！", MB_ICONERROR, 0);
+    ShowRoomMessage(u"游戏资源文件加载失败或者格式错误，是否现在进行修复？", MB_ICONERROR | MB_YESNO, 0);
     PostCloseRoom();
     return false;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The room as a game frame and the main window see it.
 
-#include "platform/win32/Guid.h"
+#include "platform/win32/IUnknownEx.h"
 
 class IClientUserItem;
 
@@ -14,7 +14,7 @@ constexpr DWORD ServiceStatus_Accepted = 3;
 constexpr DWORD ServiceStatus_ServiceIng = 4;
 constexpr DWORD ServiceStatus_Closed = 5;
 
-class IServerViewItem {
+class IServerViewItem : public IUnknownEx {
 public:
   virtual WORD GetServerID() const = 0;
   // 2 and 4 are auto-pairing rooms.

@@ -229,10 +229,15 @@ BOOL CDlgMatchTable::OnSetCursor(CWnd*, UINT, UINT) {
   m_nHoverGame = HitTestGame(point);
   const bool hand = m_nHoverPlace >= 0 || m_nHoverGame >= 0;
   ::SetCursor(::LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));
+  if (!m_bLeaveTracking) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    m_bLeaveTracking = ::TrackMouseEvent(&track) != FALSE;
+  }
   return TRUE;
 }
 
 void CDlgMatchTable::OnMouseLeave() {
+  m_bLeaveTracking = false;
   m_nHoverPlace = -1;
   m_nHoverGame = -1;
   ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));

@@ -55,6 +55,9 @@ public:
   int HitTestPlace(CPoint point) const;
   // The flagged game whose icon holds a client point, or -1.
   int HitTestGame(CPoint point) const;
+  // The place and game under the mouse, -1 for none.
+  int GetHoverPlace() const { return m_nHoverPlace; }
+  int GetHoverGame() const { return m_nHoverGame; }
   // The top-left corner of a game's icon.
   static CPoint GetGamePosition(int game);
   // The two lines that meet in a game; answers the first.
@@ -86,6 +89,8 @@ private:
   CPngImage m_ImageNumber;
   int m_nHoverPlace = -1;
   int m_nHoverGame = -1;
+  // A mouse-leave notice has been asked for.
+  bool m_bLeaveTracking = false;
   int m_nMenuPlace = -1;
   int m_nManualGame = -1;
   tagBracketLine m_Lines[LINE_COUNT] = {};

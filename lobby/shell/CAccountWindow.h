@@ -4,7 +4,7 @@
 // see-through background, and dragging by the band along the top.
 
 #include "image/CPngImage.h"
-#include "lobby/shell/CWindowDrag.h"
+#include "platform/mfc/CWindowDrag.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CBrush.h"
 

@@ -7,7 +7,7 @@
 #include "lobby/shell/CAccountWindow.h"
 #include "image/CPngImage.h"
 #include "lobby/shell/CPasswordEdit.h"
-#include "lobby/shell/CWindowDrag.h"
+#include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/CWndValidateCode.h"
 #include "lobby/shell/UserServiceRecords.h"
 #include "platform/cordwain/CMissionItem.h"

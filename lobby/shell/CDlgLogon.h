@@ -11,7 +11,7 @@
 #include "lobby/shell/CDlgFindPassword.h"
 #include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CServerControl.h"
-#include "lobby/shell/CWindowDrag.h"
+#include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/LogonRecords.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEdit.h"

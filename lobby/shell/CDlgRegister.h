@@ -9,7 +9,7 @@
 #include "image/CPngImage.h"
 #include "lobby/shell/CFaceSelectControlHelper.h"
 #include "lobby/shell/CPasswordEdit.h"
-#include "lobby/shell/CWindowDrag.h"
+#include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/CWndValidateCode.h"
 #include "lobby/shell/LogonRecords.h"
 #include "platform/facelore/CFaceItemView.h"

@@ -3,7 +3,7 @@
 // point on a progress bar, the status text and a cancel button.
 
 #include "image/CPngImage.h"
-#include "lobby/shell/CWindowDrag.h"
+#include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/IStatusViewSink.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/mfc/CDialog.h"

@@ -17,7 +17,7 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/CWndViewItemCtrl.h"
 #include "lobby/shell/CDlgSkinControl.h"
-#include "lobby/shell/CWindowDrag.h"
+#include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/cordwain/CSystemTrayIcon.h"

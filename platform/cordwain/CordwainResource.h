@@ -11,6 +11,7 @@ constexpr UINT IDD_INFORMATION = 100;
 constexpr UINT IDD_NUMBER_EDIT = 101;
 constexpr UINT IDD_STRING_EDIT = 102;
 constexpr UINT IDD_TREASURE = 103;
+constexpr UINT IDD_BROWSER = 104;
 
 HINSTANCE Module();
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cordwain/CDlgBrowser.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/CGameFrameUserView.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
@@ -12,6 +14,12 @@ void CGameFrameWnd::OnTimer(UINT_PTR id) {
     return;
   }
   CWnd::OnTimer(id);
+}
+
+BOOL CGameFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) != IDM_RULE_INTRODUCTION) return CWnd::OnCommand(wParam, lParam);
+  CDlgBrowser::CreateBrowserControl(u"规则介绍", SiteLink(u"/introduction/rule"), CSize(600, 500), this);
+  return TRUE;
 }
 
 void CGameFrameWnd::OnSize(UINT type, int cx, int cy) {

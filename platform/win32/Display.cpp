@@ -331,6 +331,20 @@ void Display::SetCursor(int standardCursorId) {
   if (cursor) SDL_SetCursor(cursor);
 }
 
+void Display::SetPictureCursor(HCURSOR handle, const std::vector<DWORD>& pixels, int width, int height) {
+  if (m_headless || width <= 0 || height <= 0) return;
+  static std::unordered_map<HCURSOR, SDL_Cursor*> cursors;
+  SDL_Cursor*& cursor = cursors[handle];
+  if (!cursor) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<DWORD*>(pixels.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return;
+    cursor = SDL_CreateColorCursor(picture, width / 2, height / 2);
+    SDL_FreeSurface(picture);
+  }
+  if (cursor) SDL_SetCursor(cursor);
+}
+
 bool Display::PumpEvents() {
   if (!m_started || m_headless) return false;
   InputRouter& input = InputRouter::Instance();

@@ -4,6 +4,7 @@
 // window showing its surface, and SDL2 input becomes window messages.
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/WinHandles.h"
 
@@ -37,6 +38,9 @@ public:
   // Shows the area of the window's surface (in surface coordinates).
   void Present(Window* window, const RECT& area);
   void SetCursor(int standardCursorId);
+  // A picture cursor (straight-alpha ARGB rows), its hot spot at the centre;
+  // made once per handle.
+  void SetPictureCursor(HCURSOR handle, const std::vector<DWORD>& pixels, int width, int height);
 
   // Turns pending display events into input; returns whether any came.
   bool PumpEvents();

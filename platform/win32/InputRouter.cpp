@@ -5,6 +5,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/MessageQueue.h"
+#include "platform/win32/PictureCursor.h"
 #include "platform/win32/WindowManager.h"
 
 namespace {
@@ -180,7 +181,14 @@ HCURSOR InputRouter::SetCursor(HCURSOR cursor) {
   const HCURSOR previous = m_currentCursor;
   m_currentCursor = cursor;
   const auto id = reinterpret_cast<std::uintptr_t>(cursor);
-  Display::Instance().SetCursor(id >= 32512 && id <= 32650 ? static_cast<int>(id) : 32512);
+  std::vector<DWORD> pixels;
+  int width = 0, height = 0;
+  if (id >= 32512 && id <= 32650)
+    Display::Instance().SetCursor(static_cast<int>(id));
+  else if (PictureCursorPixels(cursor, pixels, width, height))
+    Display::Instance().SetPictureCursor(cursor, pixels, width, height);
+  else
+    Display::Instance().SetCursor(32512);
   return previous;
 }
 

@@ -1,11 +1,13 @@
 // The resource calls of WinResource.h on ResourceModule.
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/BmpFile.h"
 #include "platform/win32/GdiBitmap.h"
+#include "platform/win32/PictureCursor.h"
 #include "platform/win32/ResourceModule.h"
 #include "platform/win32/SurfacePng.h"
 #include "platform/win32/Utf.h"
@@ -130,6 +132,42 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int, int, UINT flag
 
 HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
   return static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+}
+
+HCURSOR LoadPictureCursor(HINSTANCE module, LPCWSTR name) {
+  if (name == nullptr)
+    return nullptr;
+  static std::map<std::pair<HINSTANCE, std::u16string>, HCURSOR> loaded;
+  const std::u16string key = IS_INTRESOURCE(name) ? u"#" + std::u16string(1, char16_t(reinterpret_cast<ULONG_PTR>(name)))
+                                                  : std::u16string(name);
+  if (auto found = loaded.find({module, key}); found != loaded.end())
+    return found->second;
+  HRSRC resource = FindResourceW(module, name, RT_CURSOR);
+  if (!resource)
+    return nullptr;
+  const auto cursor = reinterpret_cast<HCURSOR>(IconFromPng(ItemOf(resource)->data, ItemOf(resource)->size));
+  if (cursor != nullptr)
+    loaded[{module, key}] = cursor;
+  return cursor;
+}
+
+bool PictureCursorPixels(HCURSOR cursor, std::vector<DWORD>& pixels, int& width, int& height) {
+  std::shared_ptr<GdiBitmap> bitmap = IconBitmap(reinterpret_cast<HICON>(cursor));
+  if (!bitmap)
+    return false;
+  width = bitmap->Width();
+  height = bitmap->Height();
+  pixels.resize(std::size_t(width) * std::size_t(height));
+  PixelView view = bitmap->View();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const DWORD pixel = view.Row(y)[x];
+      const DWORD alpha = pixel >> 24;
+      auto straight = [&](int shift) { return alpha == 0 ? 0u : std::min<DWORD>(255, ((pixel >> shift) & 0xFF) * 255 / alpha) << shift; };
+      pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = (alpha << 24) | straight(16) | straight(8) | straight(0);
+    }
+  }
+  return true;
 }
 
 BOOL DestroyIcon(HICON icon) {

@@ -14,6 +14,7 @@
 #include "platform/win32/ForeignWindows.h"
 #include "platform/win32/InputRouter.h"
 #include "platform/win32/MessageQueue.h"
+#include "platform/win32/PictureCursor.h"
 #include "platform/win32/TimerQueue.h"
 #include "platform/win32/WindowHooks.h"
 #include "platform/win32/WindowManager.h"
@@ -698,8 +699,9 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name) {
-  // Only the standard cursors; the handle is the cursor's id.
-  if (instance != nullptr || !IS_INTRESOURCE(name)) return nullptr;
+  // A module's cursors are pictures; a standard cursor's handle is its id.
+  if (instance != nullptr) return LoadPictureCursor(instance, name);
+  if (!IS_INTRESOURCE(name)) return nullptr;
   return reinterpret_cast<HCURSOR>(const_cast<TCHAR*>(name));
 }
 

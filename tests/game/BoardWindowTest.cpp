@@ -8,6 +8,10 @@
 
 #include <vector>
 
+#include "platform/win32/PictureCursor.h"
+
+#include <vector>
+
 #include "game/CChessBoard.h"
 #include "game/CGameClientEngine.h"
 #include "game/CGameOption.h"
@@ -186,7 +190,21 @@ TEST_F(BoardWindow, CursorTrackingSelectsAdmittedPoints) {
     PumpPendingMessages();
     EXPECT_EQ(board.GetSelectX(), r.x) << r.at.x << "," << r.at.y;
     EXPECT_EQ(board.GetSelectY(), r.y) << r.at.x << "," << r.at.y;
+    // The library's picture cursors: 151 over a point, 150 elsewhere.
+    const HINSTANCE library = GetModuleHandleW(u"Stonewick");
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(library, MAKEINTRESOURCE(r.x < 255 ? 151 : 150))) << r.at.x << "," << r.at.y;
   }
+  const HCURSOR point = ::LoadCursor(GetModuleHandleW(u"Stonewick"), MAKEINTRESOURCE(151));
+  ASSERT_NE(point, nullptr);
+  EXPECT_NE(point, ::LoadCursor(GetModuleHandleW(u"Stonewick"), MAKEINTRESOURCE(150)));
+  std::vector<DWORD> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(PictureCursorPixels(point, pixels, width, height));
+  EXPECT_EQ(width, 32);
+  EXPECT_EQ(height, 32);
+  EXPECT_EQ(pixels[16 * 32 + 16 - 5] >> 24, 255u);  // the cross, opaque
+  EXPECT_EQ(pixels[0] >> 24, 0u);                  // the corner, clear
+  EXPECT_FALSE(PictureCursorPixels(::LoadCursor(nullptr, IDC_ARROW), pixels, width, height));
   // Select mode 0 forgets the selected point.
   InjectMouseMoveTo(board.GetSafeHwnd(), Centre(1, 1));
   PumpPendingMessages();

@@ -12,6 +12,9 @@
 #include "game/CDlgOperateGame.h"
 #include "game/CDlgPublishGame.h"
 #include "game/CDlgUserRequest.h"
+#include "platform/cordwain/CDlgBrowser.h"
+#include "platform/win32/InputInjection.h"
+#include "tests/platform/MouseDrag.h"
 #include "game/CGameOption.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/CComboBox.h"
@@ -164,6 +167,39 @@ TEST_F(RuleDialog, ControlsFollowTheRule) {
     }
     EXPECT_EQ(d.GetCountdown(), CDlgRuleOption::kCountdownSeconds);
   }
+}
+
+// Without a caption the dialog is dragged by its body.
+TEST_F(RuleDialog, IsDraggedByItsBody) {
+  GameTable table;
+  CDlgRuleOption& d = Open(table, MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_BYOYOMI, 10));
+  d.BringWindowToTop();
+  PumpPendingMessages();
+  CRect before;
+  d.GetWindowRect(&before);
+  POINT body{200, 10};
+  POINT screen = body;
+  d.ClientToScreen(&screen);
+  ASSERT_EQ(::WindowFromPoint(screen), d.GetSafeHwnd());
+  DragWithLeftButton(d, body, 30, 20);
+  CRect after;
+  d.GetWindowRect(&after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// "规则介绍" opens the rules' page window through the game frame's window,
+// never the view, whose command 105 proposes a draw.
+TEST_F(RuleDialog, TheRulesButtonOpensThePageWindowOfTheFrame) {
+  GameTable table;
+  CDlgRuleOption& d = Open(table, MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_BYOYOMI, 10));
+  const std::size_t sent = table.channel.sent.size();
+  PushModalAnswer(IDCANCEL);
+  Click(d, 1053);
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  EXPECT_EQ(table.channel.sent.size(), sent);
+  EXPECT_TRUE(d.IsVisible());
 }
 
 TEST_F(RuleDialog, RuleAndModeListsByFamilyAndRoom) {
@@ -383,12 +419,24 @@ bool RecordLink(LPCTSTR url) {
   return true;
 }
 
-TEST_F(RuleDialog, PlayGuideOpensTheSitePageInTheBrowser) {
+// Clicks the page link of the page window that runs.
+void ClickPageLink(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  auto* page = dynamic_cast<CDlgBrowser*>(CWnd::FromHandle(::FindWindow(nullptr, u"玩法说明")));
+  if (page == nullptr) return;
+  InjectClick(page->GetDlgItem(CDlgBrowser::IDC_PAGE_LINK)->GetSafeHwnd(), POINT{5, 5});
+}
+
+TEST_F(RuleDialog, PlayGuideOpensTheSitePageInItsWindow) {
   GameTable table;
   CDlgRuleOption& d = Open(table, MakeRule(GAME_MODE_PRACTICE, 0, TIME_MODE_INCREMENT, 10));
   const CSkinHyperLink::LinkOpener previous = CSkinHyperLink::SetLinkOpener(&RecordLink);
   g_openedLink.Empty();
+  SetVirtualClock(true);
+  ::SetTimer(nullptr, 0, 50, ClickPageLink);
+  PushModalAnswer(ModalAnswer{IDCANCEL, 300, 0, {}, false});
   Click(d, 1063);
+  SetVirtualClock(false);
   CSkinHyperLink::SetLinkOpener(previous);
   const CString page = u"/introduction/additionalrule";
   ASSERT_GT(g_openedLink.GetLength(), page.GetLength());
@@ -474,6 +522,8 @@ TEST(UserRequest, AnswersArePostedWithTheUndoByte) {
     ASSERT_TRUE(dialog.GetSafeHwnd());
     dialog.SetUndoTo(9);
     EXPECT_EQ(Text(dialog, 203), CString(u"对手请求 [ 悔棋到第9手 ] 你是否同意？"));
+    // The question carries the library's icon.
+    EXPECT_NE(dialog.SendDlgItemMessage(CDlgUserRequest::IDC_REQUEST_ICON, STM_GETICON, 0, 0), 0);
     if (c.press) {
       Click(dialog, c.press);
     } else {

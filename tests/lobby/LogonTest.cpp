@@ -31,6 +31,7 @@
 #include "platform/facelore/CCustomFaceManager.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
+#include "tests/platform/MouseDrag.h"
 #include "tests/net/NetTestSupport.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
@@ -824,15 +825,7 @@ TEST_F(LogonRoad, WindowsAreDraggedByTheirOwnArea) {
     PumpPendingMessages();
     CRect before;
     c.window->GetWindowRect(&before);
-    POINT screen = c.press;
-    c.window->ClientToScreen(&screen);
-    InjectMouseMove(screen);
-    InjectMouseButton(VK_LBUTTON, true, screen);
-    PumpPendingMessages();
-    InjectMouseMove(POINT{screen.x + 30, screen.y + 20});
-    PumpPendingMessages();
-    InjectMouseButton(VK_LBUTTON, false, POINT{screen.x + 30, screen.y + 20});
-    PumpPendingMessages();
+    DragWithLeftButton(*c.window, c.press, 30, 20);
     CRect after;
     c.window->GetWindowRect(&after);
     EXPECT_EQ(after.left - before.left, c.moves ? 30 : 0) << c.name;

@@ -16,6 +16,9 @@
 #include "lobby/shell/CGamePlazaApp.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "image/vazadazu/IOleImage.h"
+#include "platform/com/IClassFactory.h"
+#include "platform/com/ObjBase.h"
 #include "platform/mfc/COccManager.h"
 #include "platform/mfc/COleControlContainer.h"
 #include "platform/mfc/CWinApp.h"
@@ -195,6 +198,14 @@ TEST(StartupInAnEmptyHome, ShowsTheLogonWindow) {
     WNDCLASS mainClass{};
     ASSERT_TRUE(GetClassInfo(nullptr, u"Hallmoor", &mainClass));
     EXPECT_NE(mainClass.hIcon, nullptr);
+    // The animated pictures' class object is registered for the run.
+    {
+      IClassFactory* factory = nullptr;
+      ASSERT_EQ(CoGetClassObject(CLSID_OleImage, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                 reinterpret_cast<void**>(&factory)),
+                S_OK);
+      factory->Release();
+    }
     // The logo item control is made at start and reaches the main window.
     ASSERT_NE(app.GetLogoItemControl(), nullptr);
     EXPECT_EQ(app.GetPlatformFrame()->GetLogoItemControl(), app.GetLogoItemControl());
@@ -215,6 +226,10 @@ TEST(StartupInAnEmptyHome, ShowsTheLogonWindow) {
     EXPECT_TRUE(fs::is_regular_file(home + "/.local/share/kestrimo/Sound/Sound.ini"));
     EXPECT_EQ(app.ExitInstance(), 0);
     // After the exit the framework's own sites are made again.
+    IClassFactory* revoked = nullptr;
+    EXPECT_EQ(CoGetClassObject(CLSID_OleImage, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                               reinterpret_cast<void**>(&revoked)),
+              REGDB_E_CLASSNOTREG);
     std::unique_ptr<COleControlSite> plain(AfxGetOccManager()->CreateSite(&container));
     EXPECT_EQ(dynamic_cast<CCustomControlSite*>(plain.get()), nullptr);
     EXPECT_EQ(app.GetExternalDispatch(), nullptr);

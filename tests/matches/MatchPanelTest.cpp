@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/services/CDlgMatchInfo.h"
+
 #include <cstring>
 
 #include "lobby/room/GameServerRecords.h"
@@ -160,6 +162,42 @@ TEST_F(MatchPanelTest, SignUpAndQuitFollowStatusConditionAndSignedUp) {
     Show(info, players);
     EXPECT_EQ(panel.IsButtonEnabled(IDC_MATCH_SIGN_UP), c.signUp) << int(c.status) << "/" << int(c.condition);
     EXPECT_EQ(panel.IsButtonEnabled(IDC_MATCH_QUIT), c.quit) << int(c.status) << "/" << int(c.condition);
+  }
+}
+
+// The information page: the fee in silver or "免费", and the societies of
+// a society match in a read-only box that other matches hide and empty.
+TEST_F(MatchPanelTest, TheInformationPageShowsTheFeeAndTheSocietiesOfASocietyMatch) {
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  struct Case {
+    LONG fee;
+    BYTE condition;
+    const char16_t* feeText;
+    const char16_t* societies;
+  };
+  const Case cases[] = {
+      {300, MATCH_CONDITION_SOCIETIES, u"300 银两", u"星火社 弈林社"},
+      {0, 0, u"免费", u""},
+      {-5, MATCH_CONDITION_SOCIETIES, u"免费", u"星火社 弈林社"},
+      {1, 0, u"1 银两", u""},
+  };
+  for (const Case& c : cases) {
+    tagMatchInfo info = MatchInfo(9, MATCH_TYPE_CUSTOM, 1);
+    info.lSignUpFee = c.fee;
+    info.cbCondition = c.condition;
+    PUT_TEXT(info.szSocieties, u"星火社 弈林社");
+    Show(info, {Player(55, u"对手")});
+    CDlgMatchInfo& page = panel.GetInfoPage();
+    ASSERT_NE(page.m_hWnd, nullptr);
+    CString text;
+    page.GetDlgItemText(IDC_MATCH_FEE, text);
+    EXPECT_EQ(text, c.feeText) << c.fee;
+    CWnd* societies = page.GetDlgItem(IDC_MATCH_SOCIETIES);
+    societies->GetWindowText(text);
+    EXPECT_EQ(text, c.societies) << c.fee;
+    EXPECT_EQ((societies->GetStyle() & WS_VISIBLE) != 0, c.condition == MATCH_CONDITION_SOCIETIES) << c.fee;
+    EXPECT_NE(societies->GetStyle() & ES_READONLY, 0u) << c.fee;
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/InputInjection.h"
+
 #include "lobby/room/GameServerRecords.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/matches/MatchTestSupport.h"
@@ -145,6 +147,26 @@ TEST_F(MatchTableTest, PlacesAndGamesUnderTheMouse) {
                         {664, 48, 8},  {285, 86, 16}, {453, 314, 30}, {483, 344, 30}, {373, 314, -1}};
   for (const Case& c : games)
     EXPECT_EQ(Page().HitTestGame(CPoint(c.x, c.y)), c.place) << c.x << "," << c.y;
+}
+
+// The page asks to hear when the mouse leaves it: what was under the mouse
+// is then forgotten.
+TEST_F(MatchTableTest, LeavingThePageClearsWhatWasUnderTheMouse) {
+  Open(MatchInfo(1, MATCH_TYPE_RAPID, 6), kFinishedBracket);
+  panel.ShowWindow(SW_SHOW);
+  PumpPending();
+  InjectMouseMoveTo(Page().GetSafeHwnd(), POINT{241, 48});
+  PumpPending();
+  EXPECT_EQ(Page().GetHoverGame(), 0);
+  InjectMouseMoveTo(Page().GetSafeHwnd(), POINT{100, 10});
+  PumpPending();
+  EXPECT_EQ(Page().GetHoverPlace(), 0);
+  CRect page;
+  Page().GetWindowRect(&page);
+  InjectMouseMove(POINT{page.right + 40, page.bottom + 40});
+  PumpPending();
+  EXPECT_EQ(Page().GetHoverPlace(), -1);
+  EXPECT_EQ(Page().GetHoverGame(), -1);
 }
 
 TEST_F(MatchTableTest, AClickOnAnotherPlayerOffersFlowersAndSendsTheChosenNumber) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <functional>
 
@@ -78,6 +80,19 @@ TEST_F(RoomConnectionTest, RefusedLogonShowsTheServersTextAndEndsTheRoom) {
   EXPECT_EQ(lobby.log.boxSeconds[0], 60u);
   // A refusal is not a lost connection: the game list stays as it is.
   EXPECT_FALSE(lobby.missionList.IsServerListDue());
+}
+
+// Without the table pictures of the room's kind the room configuration
+// fails: the room says so, asking whether to repair, and ends.
+TEST_F(RoomConnectionTest, MissingTablePicturesEndTheRoomWithTheRepairQuestion) {
+  std::filesystem::remove_all(std::filesystem::path(lobby.folders.Work()) / "Stonewick");
+  ScriptedGameServer server;
+  server.SetLogonReplies(LogonReplies(0xFFFF, peer::US_FREE));
+  ASSERT_NE(lobby.Enter(server.GetPort()), nullptr);
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.log.deleted; }));
+  ASSERT_EQ(lobby.log.boxes.size(), 1u);
+  EXPECT_EQ(lobby.log.boxes[0], u"游戏资源文件加载失败或者格式错误，是否现在进行修复？");
+  EXPECT_EQ(lobby.log.boxTypes[0], UINT(MB_ICONERROR | MB_YESNO));
 }
 
 TEST_F(RoomConnectionTest, TheLogonRecordCarriesVersionsUserAndDigest) {
@@ -349,7 +364,11 @@ TEST(RoomInterfaceTest, InterfacesAnswerOnlyForAPassingVersion) {
     EXPECT_EQ(room->QueryInterface(IID_IProcessManagerSink, c.version) != nullptr, c.answered);
     EXPECT_EQ(room->QueryInterface(IID_IUnknownEx, c.version) != nullptr, c.answered);
   }
-  EXPECT_EQ(room->QueryInterface(IID_IUnknownEx, VER_IUnknownEx), static_cast<IServerViewItem*>(room));
+  // The base interface is a real IUnknownEx: asked again, it answers the room.
+  auto* base = static_cast<IUnknownEx*>(room->QueryInterface(IID_IUnknownEx, VER_IUnknownEx));
+  EXPECT_EQ(base, static_cast<IUnknownEx*>(static_cast<IServerViewItem*>(room)));
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->QueryInterface(IID_IServerViewItem, VER_IUnknownEx), static_cast<IServerViewItem*>(room));
   EXPECT_EQ(room->QueryInterface(IID_ITCPSocket, VER_IUnknownEx), nullptr);
   room->DestroyWindow();
   PumpPending();

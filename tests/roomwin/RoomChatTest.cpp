@@ -193,6 +193,28 @@ TEST_F(RoomChatTest, TheSendButtonSendsTheTrimmedInputAndEmptiesIt) {
   EXPECT_EQ(kept, u"还在吗");
 }
 
+// In the room window Enter sends the hall message and Escape does nothing;
+// both keys go no further.
+TEST_F(RoomChatTest, EnterSendsTheHallMessageAndEscapeDoesNothing) {
+  EnterWith({OWN_USER_ID, u"me"}, kOthers);
+  CWnd* input = room->GetDlgItem(IDC_CHAT_INPUT);
+  ASSERT_NE(input, nullptr);
+  input->SetWindowText(u"大家好");
+  MSG escape{input->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+  EXPECT_TRUE(static_cast<CWnd*>(room)->PreTranslateMessage(&escape));
+  PumpPendingMessages();
+  CString kept;
+  input->GetWindowText(kept);
+  EXPECT_EQ(kept, u"大家好");
+  EXPECT_EQ(server.Count(3, 221), 0u);
+  MSG enter{input->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_TRUE(static_cast<CWnd*>(room)->PreTranslateMessage(&enter));
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 221) == 1; }));
+  EXPECT_EQ(ReadSentChat(server.Received(3, 221)[0].data).text, std::u16string(u"大家好") + u'\0');
+  input->GetWindowText(kept);
+  EXPECT_TRUE(kept.IsEmpty());
+}
+
 class RoomPhraseTest : public RoomChatTest {
 protected:
   void WritePhrases(const std::string& body) {

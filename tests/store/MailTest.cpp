@@ -355,6 +355,15 @@ TEST_F(MailTest, FailureTexts) {
   EXPECT_EQ(mail.boxes[1].type, UINT(MB_ICONINFORMATION));
 }
 
+TEST_F(MailTest, AnUnreachableServerEndsInTheBox) {
+  CGlobalServer::SetLastServerName(u"127.0.0.1:1");
+  Open();
+  mail.RefreshMailBox();
+  ASSERT_TRUE(PumpUntil([&] { return !mail.boxes.empty(); }));
+  EXPECT_EQ(mail.boxes[0].text, u"连接服务器超时，邮件查询失败，请稍后再次重试！");
+  EXPECT_EQ(mail.boxes[0].type, UINT(MB_ICONERROR));
+}
+
 TEST_F(MailTest, CloseHidesAndResets) {
   Open();
   ASSERT_TRUE(mail.Reply(SUB_GP_MAIL_LIST, ListReply({Mail(1, 0, 1, u"一")})));

@@ -250,20 +250,24 @@ TEST_F(TrumpetTest, EditorSendsItsTextKindAndColour) {
   edit->GetWindowText(typed);
   EXPECT_TRUE(typed.IsEmpty());
 
-  PushModalAnswer(int(IDM_TRUMPET_COLOR_FIRST + 5));
+  // The colour button opens the colour dialog on the trumpet colour.
+  PushModalAnswer(ModalAnswer{IDOK, 0, int(IDC_CHAT_COLOR_GREEN), u"128", false});
   editor.SendMessage(WM_COMMAND, IDC_TRUMPET_COLOR, 0);
   PumpPendingMessages();
   EXPECT_EQ(editor.GetTrumpetColor(), RGB(0, 128, 0));
-  // "选择其他颜色" opens the chat colour dialog on the trumpet colour.
-  PushModalAnswer(int(IDM_CHAT_COLOR_OTHER));
   PushModalAnswer(ModalAnswer{IDOK, 0, int(IDC_CHAT_COLOR_RED), u"40", false});
   editor.SendMessage(WM_COMMAND, IDC_TRUMPET_COLOR, 0);
   PumpPendingMessages();
-  EXPECT_EQ(PendingModalAnswers(), 0u);
   EXPECT_EQ(editor.GetTrumpetColor(), RGB(40, 128, 0));
-  PushModalAnswer(int(IDM_TRUMPET_COLOR_FIRST + 5));
+  // Cancelled, the colour stays.
+  PushModalAnswer(ModalAnswer{IDCANCEL, 0, int(IDC_CHAT_COLOR_RED), u"99", false});
   editor.SendMessage(WM_COMMAND, IDC_TRUMPET_COLOR, 0);
   PumpPendingMessages();
+  EXPECT_EQ(editor.GetTrumpetColor(), RGB(40, 128, 0));
+  PushModalAnswer(ModalAnswer{IDOK, 0, int(IDC_CHAT_COLOR_RED), u"0", false});
+  editor.SendMessage(WM_COMMAND, IDC_TRUMPET_COLOR, 0);
+  PumpPendingMessages();
+  EXPECT_EQ(PendingModalAnswers(), 0u);
 
   const std::u16string full(64, u'满');
   edit->SetWindowText(full.c_str());

@@ -230,6 +230,28 @@ def selection_mark():
     return c
 
 
+def board_cursor(on_point):
+    """The board's cursors, hot spot at the centre: a thin cross off the
+    points (150), and over a point a ring for the stone with its cross (151)."""
+    c = Canvas(32, 32)
+    arms = [d for d in range(-9, 10) if abs(d) >= 3]
+    cross = [(16 + d, 16) for d in arms] + [(16, 16 + d) for d in arms]
+    # A light edge keeps the cross visible on dark stones.
+    for (x, y) in cross:
+        for (hx, hy) in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+            c.put(hx, hy, (255, 255, 255, 200))
+    for (x, y) in cross:
+        c.put(x, y, (30, 30, 30, 255))
+    if on_point:
+        for y in range(32):
+            for x in range(32):
+                dist = math.hypot(x + 0.5 - 16.5, y + 0.5 - 16.5)
+                cover = 1.0 - abs(dist - 11.0)
+                if cover > 0:
+                    c.blend(x, y, (200, 30, 30), min(cover, 1.0))
+    return c
+
+
 def view_background():
     c = Canvas(50, 50)
     for y in range(50):
@@ -861,6 +883,8 @@ def main():
     for ident, kind in ((170, "win"), (171, "draw"), (172, "loss")):
         write_bmp(result_picture(kind), out / f"bitmap/{ident}.bmp")
     write_png(game_icon(), out / "icon/128.png")
+    for ident, on_point in ((150, False), (151, True)):
+        write_png(board_cursor(on_point), out / f"cursor/{ident}.png")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "lobby/shell/CWindowDrag.h"
+#include "platform/mfc/CWindowDrag.h"
 
 void CWindowDrag::Begin(CWnd& window, CPoint client) {
   m_bDragging = true;
