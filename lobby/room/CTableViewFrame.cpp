@@ -59,7 +59,7 @@ bool CTableViewFrame::CreateTableFrame(CWnd* parent, UINT id, IUnknownEx* sink) 
                 CRect(0, 0, 0, 0), parent, id) != FALSE;
 }
 
-bool CTableViewFrame::ConfigTableFrame(WORD tableCount, WORD, DWORD serverRule, WORD serverType, WORD,
+bool CTableViewFrame::ConfigTableFrame(WORD tableCount, WORD chairCount, DWORD serverRule, WORD serverType, WORD,
                                        LPCWSTR folder) {
   m_SkinScrollBar.InitScroolBar(this);
   if (!m_TableResource1V1.LoadTableResource(folder, 2) || !m_TableResource2V2.LoadTableResource(folder, 4))
@@ -75,7 +75,7 @@ bool CTableViewFrame::ConfigTableFrame(WORD tableCount, WORD, DWORD serverRule, 
   m_TableViewArray.SetSize(tableCount);
   for (WORD i = 0; i < tableCount; ++i) {
     m_TableViewArray.ElementAt(i) = new CTableView();
-    m_TableViewArray.ElementAt(i)->InitTableView(i, 2, this);
+    m_TableViewArray.ElementAt(i)->InitTableView(i, chairCount, this);
     if (m_pGameListCtrl != nullptr && m_pGameListCtrl->GetSafeHwnd() != nullptr) {
       tagGameListItem row{};
       row.wTableID = i;

@@ -26,6 +26,14 @@ protected:
   TableFolders folders;
 };
 
+TEST_F(TableGridTest, FreshTablesHaveTheConfiguredChairs) {
+  GridWindow room(540, 420, 3);
+  ASSERT_TRUE(room.configured);
+  ASSERT_TRUE(room.grid.ConfigTableFrame(3, 4, 0, 0, 1, u"Stonewick"));
+  for (WORD table = 0; table < 3; ++table)
+    EXPECT_EQ(room.grid.GetTableViewItem(table)->GetChairCount(), 4) << table;
+}
+
 TEST_F(TableGridTest, LayoutInRows) {
   struct Case {
     int width, height;
