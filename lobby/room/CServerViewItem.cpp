@@ -53,6 +53,7 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
     throw u"等级解释组件创建失败！";
   if (!m_PlazaRosterlyHelper.CreateComponent())
     throw u"用户管理组件创建失败！";
+  m_FlashControl.CreateControl(this, CRect(0, 0, 300, 300), this);
   m_TableViewFrame.CreateTableFrame(this, IDC_TABLE_VIEW_FRAME,
                                     static_cast<IUnknownEx*>(static_cast<ITableViewFrameSink*>(this)));
   m_GameListCtrl.SetGameListFrameSink(this);
@@ -128,8 +129,12 @@ void* CServerViewItem::QueryInterface(REFGUID guid, DWORD version) {
     return static_cast<IProcessManagerSink*>(this);
   if (guid == IID_ITableViewFrameSink)
     return static_cast<ITableViewFrameSink*>(this);
+  if (guid == IID_IFlashControlSink)
+    return static_cast<IFlashControlSink*>(this);
   return nullptr;
 }
+
+void CServerViewItem::OnFlashHide() { m_FlashControl.ShowControl(false); }
 
 // Seats.
 

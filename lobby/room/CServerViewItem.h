@@ -37,6 +37,8 @@
 #include "lobby/shell/CTCPSocketHelper.h"
 #include "lobby/shell/GameListRecords.h"
 #include "lobby/shell/IStatusViewSink.h"
+#include "platform/cordwain/CFlashControl.h"
+#include "platform/cordwain/IFlashControlSink.h"
 #include "platform/cordwain/CExpressionControl.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/frameloom/CEncircleBMP.h"
@@ -87,6 +89,7 @@ class CServerViewItem : public CWnd,
                         public IProcessManagerSink,
                         public IProcessChannel,
                         public IStatusViewSink,
+                        public IFlashControlSink,
                         public IRoomSeatingHost,
                         public ITableViewFrameSink,
                         public IGameListFrameSink,
@@ -201,6 +204,9 @@ public:
 
   // IStatusViewSink
   void OnStatusCancel() override;
+  // IFlashControlSink
+  void OnFlashHide() override;
+  CFlashControl& GetFlashControl() { return m_FlashControl; }
 
   // IRoomSeatingHost
   DWORD GetSeatServiceStatus() const override { return m_dwServiceStatus; }
@@ -407,6 +413,8 @@ private:
   CStatic m_ServerTimeText;
   // The web publicity pane: the site's news page once the logon succeeded.
   CPlazaViewItem m_PlatformPublicize;
+  // Created hidden and never shown: nothing plays in it.
+  CFlashControl m_FlashControl;
   CRichEditMessage m_ChatMessage;
   CRichEditMessage m_SocietyMessage;
   CWndChatControl m_ChatControl;

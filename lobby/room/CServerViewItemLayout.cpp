@@ -245,6 +245,14 @@ void CServerViewItem::RectifyControl(int cx, int cy) {
   m_btUserList.SetWindowPos(nullptr, (SPLITTER_SIZE - button.Width()) / 2, (cy - button.Height()) / 2, 0, 0,
                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 
+  // The animation pane: over the tables, hidden, then put away.
+  CRect grid;
+  m_TableViewFrame.GetWindowRect(&grid);
+  ScreenToClient(&grid);
+  m_FlashControl.SetPosition(grid.left + (grid.Width() - 300) / 2, grid.top + (2 * grid.Height() - 600) / 5, 300, 300,
+                             SWP_HIDEWINDOW);
+  m_FlashControl.SetPosition(0, 0, 0, 0, SWP_HIDEWINDOW);
+
   // The grid or the table list, whichever was chosen; the grid at first.
   CWnd* tableList = GetDlgItem(IDC_GAME_LIST);
   const bool listChosen = tableList != nullptr && (tableList->GetStyle() & WS_VISIBLE) != 0;

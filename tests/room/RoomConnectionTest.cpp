@@ -370,6 +370,17 @@ TEST(RoomInterfaceTest, InterfacesAnswerOnlyForAPassingVersion) {
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->QueryInterface(IID_IServerViewItem, VER_IUnknownEx), static_cast<IServerViewItem*>(room));
   EXPECT_EQ(room->QueryInterface(IID_ITCPSocket, VER_IUnknownEx), nullptr);
+  // The animation pane is made hidden, reports to the room, and stays hidden.
+  CFlashControl& flash = room->GetFlashControl();
+  ASSERT_NE(flash.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(flash.GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_EQ(flash.GetSink(), room->QueryInterface(IID_IFlashControlSink, VER_IUnknownEx));
+  EXPECT_EQ(flash.GetSink(), static_cast<IFlashControlSink*>(room));
+  room->MoveWindow(0, 0, 1000, 700);
+  EXPECT_EQ(flash.GetStyle() & WS_VISIBLE, 0u);
+  flash.ShowControl(true);
+  flash.GetSink()->OnFlashHide();
+  EXPECT_EQ(flash.GetStyle() & WS_VISIBLE, 0u);
   room->DestroyWindow();
   PumpPending();
   EXPECT_TRUE(lobby.log.deleted);
