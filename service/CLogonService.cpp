@@ -125,16 +125,13 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
 bool CLogonService::BindUser(CPeerSession& session, DWORD userId) const {
   if (session.User() == userId) return true;
   std::lock_guard<std::mutex> lock(m_LinkLock);
-  int& held = m_LinksByUser[userId];
-  if (held >= LINKS_PER_USER) {
-    session.SetUser(userId);
-    session.CloseFor(CPeerSession::End::AccountLinks);
-    return false;
-  }
-  ++held;
+  const bool full = m_LinksByUser[userId] >= LINKS_PER_USER;
+  if (!full) ++m_LinksByUser[userId];
   if (const DWORD previous = session.User(); previous != 0 && --m_LinksByUser[previous] == 0) m_LinksByUser.erase(previous);
+  // The log names the user the link was refused for.
   session.SetUser(userId);
-  return true;
+  if (full) session.CloseFor(CPeerSession::End::AccountLinks);
+  return !full;
 }
 
 void CLogonService::ReleaseUserLink(DWORD userId) const {

@@ -149,8 +149,9 @@ protected:
 TEST_F(ServiceTransportTest, AMemberWhoStopsReadingIsDroppedAndTheRoomGoesOn) {
   auto server = ServeRoom();
   auto [alice, bob] = EnterBoth(*server);
-  // Alice reads nothing more; far more than her link holds is said.
-  ASSERT_TRUE(Chat(*bob, 4000));
+  // Alice reads nothing more; far more is said than the largest socket
+  // buffers the system gives (4 MiB) hold.
+  ASSERT_TRUE(Chat(*bob, 40000));
   EXPECT_TRUE(Leaves(m_dwAlice));
   EXPECT_TRUE(m_Log.WaitFor("KiB of output not taken (user " + std::to_string(m_dwAlice) + ")"));
   // The room goes on: it answers, lets a newcomer in and lists who is there.
