@@ -125,6 +125,8 @@ public:
   static constexpr int MAX_WHISPER_WINDOWS = 10;
   void WhisperToUsers(IClientUserItem** users, WORD count);
   CDlgWhisper* ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create);
+  // The open window of exactly these members; null when there is none.
+  CDlgWhisper* FindWhisperWnd(const DWORD* userIDs, WORD count) const;
   const CDArray<CDlgWhisper*>& GetWhisperWindows() const { return m_DlgWhisperItems; }
 
   // IServerViewItem

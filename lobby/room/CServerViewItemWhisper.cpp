@@ -12,6 +12,7 @@
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
 
 namespace {
 
@@ -51,12 +52,18 @@ void CServerViewItem::WhisperToUsers(IClientUserItem** users, WORD count) {
     main->RemoveWhisperItem(window);
 }
 
-CDlgWhisper* CServerViewItem::ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create) {
+CDlgWhisper* CServerViewItem::FindWhisperWnd(const DWORD* userIDs, WORD count) const {
   for (int i = 0; i < m_DlgWhisperItems.m_nElementCount; ++i) {
     CDlgWhisper* window = m_DlgWhisperItems.m_pData[i];
     if (window != nullptr && window->GetSafeHwnd() != nullptr && window->MatchMembers(userIDs, count))
       return window;
   }
+  return nullptr;
+}
+
+CDlgWhisper* CServerViewItem::ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create) {
+  if (CDlgWhisper* window = FindWhisperWnd(userIDs, count))
+    return window;
   // The own user first, then every id the room still knows.
   std::vector<IClientUserItem*> users;
   if (m_pIMySelfUserItem != nullptr)
@@ -122,7 +129,13 @@ CDlgWhisper* CServerViewItem::GetReceivingWhisperWnd(DWORD senderID, DWORD targe
   if (!mine && (sender->GetCompanion() == COMPANION_BLOCKED || !PassesChatFilter(sender)))
     return nullptr;
   const DWORD pair[2] = {own, mine ? target->GetUserID() : sender->GetUserID()};
-  return ActiveWhisperWnd(pair, 2, !mine);
+  const bool opened = FindWhisperWnd(pair, 2) != nullptr;
+  CDlgWhisper* window = ActiveWhisperWnd(pair, 2, !mine);
+  // A conversation the peer starts waits for the hot key unless whispers pop up.
+  const CParameterGlobal* parameter = CParameterGlobal::GetInstance();
+  if (window != nullptr && !opened && !mine && parameter != nullptr && parameter->m_bWhisperPopup != 1)
+    window->ShowWindow(SW_HIDE);
+  return window;
 }
 
 bool CServerViewItem::OnSubUserWhisper(const BYTE* data, WORD size) {

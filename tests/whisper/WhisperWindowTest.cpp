@@ -309,6 +309,21 @@ TEST_F(WhisperWindowTest, WithoutSavingTheHistoryFileIsNotWritten) {
   EXPECT_FALSE(std::filesystem::exists(HistoryFile(OTHER_USER_ID)));
 }
 
+TEST_F(WhisperWindowTest, AConversationThePeerStartsWaitsForTheHotKeyUnlessWhispersPopUp) {
+  room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"hello"));
+  ASSERT_EQ(WindowCount(), 1);
+  CDlgWhisper* waiting = room->GetWhisperWindows().m_pData[0];
+  EXPECT_FALSE(waiting->IsWindowVisible());
+  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 1);
+  EXPECT_TRUE(Contains(TextOf(waiting->GetMessageView()), u"hello"));
+
+  parameters.m_bWhisperPopup = 1;
+  room->Receive(3, 223, WhisperRecord(THIRD_USER_ID, OWN_USER_ID, u"hi"));
+  ASSERT_EQ(WindowCount(), 2);
+  EXPECT_TRUE(room->GetWhisperWindows().m_pData[1]->IsWindowVisible());
+  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 1);
+}
+
 TEST_F(WhisperWindowTest, AHiddenWindowWaitsInTheMainWindowOrPopsUp) {
   CDlgWhisper* window = Open({OTHER_USER_ID});
   ASSERT_NE(window, nullptr);
