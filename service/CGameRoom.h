@@ -39,7 +39,7 @@ struct CMD_S_GameEnd;
 
 class CGameRoom {
 public:
-  static constexpr WORD TABLE_COUNT = 8;
+  static constexpr WORD TABLE_COUNT = 50;
   static constexpr WORD CHAIR_COUNT = 2;
   // Tables a user may watch at once (every user here has member order 0).
   static constexpr std::size_t LOOKON_MOST = 3;
