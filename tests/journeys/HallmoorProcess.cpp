@@ -103,6 +103,10 @@ bool HallmoorProcess::TypeInto(const WindowQuery& query, const std::string& text
   std::optional<ProbeWindow> edit = WaitForWindow(query, timeoutMs);
   if (!edit) return false;
   Click(*edit);
+  // Keys typed before the click has moved the focus would land in the
+  // field that had it; an edit that never reports the focus is typed into
+  // all the same, and the text check below tells.
+  WaitUntil([&] { return m_probe.Focus() == edit->handle; }, FOCUS_WAIT_MS);
   m_input->Key("End");
   for (std::size_t i = CharacterCount(edit->text); i > 0; --i) m_input->Key("BackSpace");
   m_input->Type(text);
