@@ -8,6 +8,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPen.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
@@ -274,7 +275,10 @@ void CTableView::DrawTableView(CDC* dc, DWORD serverRule, CTableResource* layout
     layout->m_ImageLocker.DrawImage(dc, layout->m_ptLock.x, layout->m_ptLock.y);
   if (layout->m_bShowTableID)
     DrawTableNumber(dc, layout);
-  if (layout->m_bShowFocus && mine)
+  // The own table's frame follows the setting that highlights it.
+  const CParameterGlobal* parameters = CParameterGlobal::GetInstance();
+  const bool salient = parameters == nullptr || parameters->m_bSalienceTable != 0;
+  if (layout->m_bShowFocus && mine && salient)
     dc->Draw3dRect(0, 0, table.cx, table.cy, kFrameGrey, kFrameGrey);
 }
 

@@ -8,6 +8,7 @@
 
 #include "RoomTableFixture.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/SurfacePng.h"
 #include "tests/ReferencePicture.h"
@@ -57,6 +58,19 @@ TEST(TableGridPicture, SeatedGridMatchesItsReference) {
   seated.room.grid.Invalidate();
   PumpPendingMessages();
   EXPECT_TRUE(MatchesReference(seated.room.window, "table_grid"));
+}
+
+// With "突出显示自己所在的游戏桌" off, the own table has no frame.
+TEST(TableGridPicture, TheOwnTableIsFramedOnlyWhileTheSettingAsks) {
+  CGlobalUserInfo own;
+  own.GetGlobalUserData()->dwUserID = 3;
+  CParameterGlobal parameters;
+  parameters.m_bSalienceTable = 0;
+  SeatedGrid seated;
+  ASSERT_TRUE(seated.room.configured);
+  seated.room.grid.Invalidate();
+  PumpPendingMessages();
+  EXPECT_TRUE(MatchesReference(seated.room.window, "table_grid_without_frame"));
 }
 
 TEST(TableScreenshot, GridWithUsersSeated) {
