@@ -16,6 +16,9 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
+#include "service/DemoOutfit.h"
 #include "tests/lobby/StartedLobby.h"
 #include "tests/look/WindowSweep.h"
 
@@ -55,6 +58,12 @@ protected:
 };
 
 TEST_F(Sweep, EveryWindowReadsRight) {
+  // The demo account's outfit fills the lists: a mail, a society, institutes.
+  const auto account = peers.book.SetAccount(u"demo1", kPassword, u"Demo One");
+  ASSERT_TRUE(account.has_value());
+  ASSERT_TRUE(DemoOutfit::Equip(peers.book.Database(), account->userId));
+  // Read already, so no question about it stops the sweep.
+  ASSERT_TRUE(CSqlStatement(peers.book.Database().Handle(), "UPDATE mail SET read = 1").Run());
   sweep.Check().AllowDataText(u"demo1");
   sweep.Check().AllowDataText(u"Demo One");
   ASSERT_TRUE(app.InitInstance());
