@@ -88,7 +88,15 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   sweep.TakeNew("hall");
 
   // The navigation column and the caption's skin button.
-  Open(Button(CMD_SHOW_SOCIETY), "society", &frame->GetDlgSociety());
+  Open(Button(CMD_SHOW_SOCIETY), "society", nullptr);
+  CDlgSociety& society = frame->GetDlgSociety();
+  const auto answered = [&] { return !society.IsMissionActive() && !society.GetMissionManager().IsLinkConnected(); };
+  // The own society's reply shows the list page: the challenge page after it.
+  ASSERT_TRUE(PumpUntil(answered));
+  society.ShowChallengePage();
+  ASSERT_TRUE(PumpUntil(answered));
+  sweep.Take(society.m_hWnd, "society-challenge");
+  society.ShowWindow(SW_HIDE);
   Open(Button(IDM_SHOW_RANK_LIST), "rank", &frame->GetDlgRankList());
   Open(Button(IDM_SHOW_MANUAL), "manual", nullptr);
   CDlgManualAnalyse* manual = frame->GetDlgManualAnalyse();
