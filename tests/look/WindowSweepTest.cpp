@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/services/CDlgMail.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/shell/CDlgCollocate.h"
@@ -16,6 +18,7 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/win32/CommCtrl.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 #include "service/DemoOutfit.h"
@@ -38,9 +41,13 @@ protected:
 
   CSkinButton* Button(UINT id) { return static_cast<CSkinButton*>(frame->GetDlgItem(int(id))); }
 
-  // Clicks control and takes what opens; hides a window it opened.
-  void Open(CWnd* control, const std::string& step, CWnd* opened) {
+  // Clicks control and takes what opens, once ready holds (its data came);
+  // hides a window it opened.
+  void Open(CWnd* control, const std::string& step, CWnd* opened, const std::function<bool()>& ready = nullptr) {
     InjectClickOn(control);
+    if (ready) {
+      EXPECT_TRUE(PumpUntil(ready)) << step;
+    }
     sweep.TakeNew(step);
     if (opened != nullptr && opened->m_hWnd != nullptr) opened->ShowWindow(SW_HIDE);
   }
@@ -111,7 +118,9 @@ TEST_F(Sweep, EveryWindowReadsRight) {
 
   // The own-user panel.
   CWndUserInfoCtrl& panel = frame->GetWndUserInfoCtrl();
-  Open(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3), "mail", &frame->GetDlgMail());
+  Open(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3), "mail", &frame->GetDlgMail(), [&] {
+    return ::SendMessage(::GetDlgItem(frame->GetDlgMail().m_hWnd, IDC_MAIL_LIST), LVM_GETITEMCOUNT, 0, 0) > 0;
+  });
   OpenModal(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_4), "settings");
   OpenModal(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_SET), "service");
 
@@ -119,7 +128,8 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   CServerViewItem* room = EnterRoomByTree(frame);
   ASSERT_NE(room, nullptr);
   sweep.Take(frame->m_hWnd, "room");
-  Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore());
+  Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore(),
+       [&] { return room->GetDlgStore().GetPackage().m_nElementCount > 0; });
   Open(room->GetDlgItem(1066), "trumpet", &room->GetTrumpetEdit());
 
   // The program's own questions, as the main window asks them.
