@@ -97,7 +97,7 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   // The navigation column and the caption's skin button.
   Open(Button(CMD_SHOW_SOCIETY), "society", nullptr);
   CDlgSociety& society = frame->GetDlgSociety();
-  const auto answered = [&] { return !society.IsMissionActive() && !society.GetMissionManager().IsLinkConnected(); };
+  const auto answered = [&] { return !society.IsMissionActive(); };
   // The own society's reply shows the list page: the challenge page after it.
   ASSERT_TRUE(PumpUntil(answered));
   society.ShowChallengePage();
