@@ -677,6 +677,12 @@ void CDlgStore::DrawPackage(CDC* dc) {
   if (item == nullptr)
     return;
   CRect label(x, y - 22, x + 100, y - 2);
+  // Above the top row the tab strip would cover it: it goes below the cell.
+  CRect tabs;
+  m_TabCtrl.GetWindowRect(&tabs);
+  ScreenToClient(&tabs);
+  if (label.top < tabs.bottom)
+    label.OffsetRect(0, PACKAGE_CELL + 24);
   if (label.right > PACKAGE_RIGHT + 10)
     label.OffsetRect(PACKAGE_RIGHT + 10 - label.right, 0);
   dc->FillSolidRect(&label, LABEL_BACK);

@@ -3,6 +3,13 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
 
+namespace {
+
+// Room on each side of a heading: two Song characters fit a 35-pixel column.
+constexpr int kLabelInset = 5;
+
+}  // namespace
+
 void CSkinHeaderCtrl::SetSortArrow(int column, bool ascending) {
   m_sortColumn = column;
   m_ascending = ascending;
@@ -56,7 +63,7 @@ void CSkinHeaderCtrl::OnPaint() {
     GetItem(i, &item);
     dc->FillSolidRect(cell.right - 1, cell.top + 4, 1, cell.Height() - 8, skin->GetEditBorderColor());
     CRect label = cell;
-    label.DeflateRect(6, 0);
+    label.DeflateRect(kLabelInset, 0);
     if (i == m_sortColumn) {
       // A small filled triangle at the right, pointing up when ascending.
       const int cx = label.right - 4;

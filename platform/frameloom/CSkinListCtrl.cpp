@@ -6,6 +6,9 @@ namespace {
 
 constexpr int kTextSize = 256;
 constexpr int kRowHeight = 22;
+// Room on each side of a cell's text: a full date and time fits a
+// 120-pixel column.
+constexpr int kCellInset = 2;
 
 }  // namespace
 
@@ -160,7 +163,7 @@ void CSkinListCtrl::DrawCustomItem(CDC* pDC, LPDRAWITEMSTRUCT lpDrawItemStruct, 
   if (GetTextAlignment(nColumnIndex) == 1) align = DT_CENTER;
   else if (GetTextAlignment(nColumnIndex) == 2) align = DT_RIGHT;
   CRect area = rcSubItem;
-  area.DeflateRect(4, 0);
+  area.DeflateRect(kCellInset, 0);
   pDC->DrawText(text, &area, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 

@@ -142,6 +142,17 @@ CMD_S_GameStart MakeStart(const tagGameRuleInfo& rule, WORD table) {
   return start;
 }
 
+bool GameTable::PlaceStones(const std::vector<std::pair<BYTE, BYTE>>& moves) {
+  BYTE number = 1;
+  for (const auto& [x, y] : moves) {
+    const WORD placer = number % 2 == 1 ? 0 : 1;
+    if (!Game(SUB_S_PLACE_STONE, MakeStone(placer, WORD(1 - placer), x, y, placer == 0 ? STONE_BLACK : STONE_WHITE, number)))
+      return false;
+    ++number;
+  }
+  return true;
+}
+
 CMD_S_PlaceStone MakeStone(WORD placer, WORD next, BYTE x, BYTE y, BYTE kind, BYTE number, DWORD clock0,
                            DWORD clock1) {
   CMD_S_PlaceStone stone{};

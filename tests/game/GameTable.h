@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/CChessBoard.h"
@@ -128,6 +129,9 @@ public:
     return Game(sub, &record, sizeof(T));
   }
   bool FreeScene(const tagGameRuleInfo& rule, WORD table = kTable);
+  // Black (chair 0) and White lay the stones at (x, y) in turn, from the
+  // first move on; false when one is refused.
+  bool PlaceStones(const std::vector<std::pair<BYTE, BYTE>>& moves);
   bool PlayScene(const std::vector<BYTE>& scene);
   // Moves the virtual clock on and runs what became due, one second at a time.
   void Advance(DWORD ms);

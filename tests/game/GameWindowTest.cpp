@@ -66,14 +66,7 @@ void ShowFrame(GameTable& table) {
 
 // Black (chair 0, me) and White lay stones until Black has five in a row.
 void PlayToFive(GameTable& table) {
-  const BYTE moves[][2] = {{7, 7}, {7, 8}, {8, 7}, {8, 8}, {9, 7}, {9, 8}, {10, 7}, {10, 8}, {11, 7}};
-  BYTE number = 1;
-  for (const auto& move : moves) {
-    const WORD placer = number % 2 == 1 ? 0 : 1;
-    ASSERT_TRUE(table.Game(SUB_S_PLACE_STONE, MakeStone(placer, WORD(1 - placer), move[0], move[1],
-                                                        placer == 0 ? STONE_BLACK : STONE_WHITE, number)));
-    ++number;
-  }
+  ASSERT_TRUE(table.PlaceStones({{7, 7}, {7, 8}, {8, 7}, {8, 8}, {9, 7}, {9, 8}, {10, 7}, {10, 8}, {11, 7}}));
 }
 
 CMD_S_GameEnd FiveEnd() {

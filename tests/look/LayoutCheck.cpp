@@ -14,9 +14,10 @@
 namespace {
 
 // Room the controls keep beside their text: a check box's mark and gap, a
-// header cell's margins, a group box's inset heading.
+// header cell's margins, a list cell's, a group box's inset heading.
 constexpr int kMarkAndGap = 13 + 4;
 constexpr int kHeaderMargins = 2 * 5;
+constexpr int kCellMargins = 2 * 2;
 constexpr int kGroupInset = 2 * 8;
 constexpr int kPushMargins = 4;
 
@@ -257,6 +258,27 @@ void LayoutCheck::CheckItems(HWND control, const std::string& where, std::vector
                                      std::to_string(item.cxy - kHeaderMargins) + " wide"});
       CheckWords(text, name, faults);
     }
+  } else if (cls == WC_LISTVIEW && (GetWindowLong(control, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT) {
+    const HWND header = reinterpret_cast<HWND>(SendMessage(control, LVM_GETHEADER, 0, 0));
+    const int columns = header != nullptr ? static_cast<int>(SendMessage(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    const int rows = static_cast<int>(SendMessage(control, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = buffer;
+        item.cchTextMax = 256;
+        buffer[0] = 0;
+        SendMessage(control, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        const std::u16string text = buffer;
+        const int width = static_cast<int>(SendMessage(control, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+        if (text.empty() || width <= 0) continue;
+        const SIZE need = measure.Line(text);
+        if (need.cx > width - kCellMargins)
+          faults->push_back({where + " row " + std::to_string(row) + " " + Quoted(text),
+                             "text " + std::to_string(need.cx) + " wide in a cell " +
+                                 std::to_string(width - kCellMargins) + " wide"});
+      }
   }
 }
 

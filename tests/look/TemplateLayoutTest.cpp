@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win32/CommCtrl.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Utf.h"
@@ -115,6 +116,37 @@ TEST(TemplateLayout, ALabelOneCharacterLongerThanItsControlShowsFails) {
     label->text = longer.substr(0, longer.size() - 1);
     OpenTemplate open(t);
     EXPECT_TRUE(check.Check(open.Dialog()).empty()) << c.file;
+  }
+}
+
+// A list's cell text that its column cuts is a fault too: a full date and
+// time fits a 120-pixel column, one more digit does not.
+TEST(TemplateLayout, AListCellItsColumnCutsFails) {
+  std::u16string error;
+  auto t = DialogTemplate::Parse("dialog 0 0 200 100\nfont 9 \"宋体\"\nstyle WS_POPUP\n"
+                                 "control SysListView32 10 \"\" LVS_REPORT 4 4 190 90\n",
+                                 &error);
+  ASSERT_TRUE(t.has_value()) << Utf8FromUtf16(error);
+  const LayoutCheck check;
+  for (const std::u16string& time : {std::u16string(u"2026-12-24 20:17:10"), std::u16string(u"2026-12-24 20:17:100")}) {
+    OpenTemplate open(*t);
+    const HWND list = GetDlgItem(open.Dialog(), 10);
+    ASSERT_NE(list, nullptr);
+    char16_t caption[] = u"时间";
+    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, LVCFMT_CENTER, 120, caption, 0, 0, 0, 0};
+    SendMessage(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    std::u16string text = time;
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = text.data();
+    SendMessage(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    const auto faults = check.Check(open.Dialog());
+    if (time.size() == 19) {
+      EXPECT_TRUE(faults.empty()) << LayoutCheck::Describe(faults);
+    } else {
+      ASSERT_EQ(faults.size(), 1u) << LayoutCheck::Describe(faults);
+      EXPECT_NE(faults[0].where.find("row 0 \"" + Utf8FromUtf16(time) + "\""), std::string::npos) << faults[0].where;
+    }
   }
 }
 

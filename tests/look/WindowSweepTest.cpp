@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/services/CDlgMail.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/shell/CDlgCollocate.h"
@@ -16,6 +18,10 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/win32/CommCtrl.h"
+#include "service/CServiceDatabase.h"
+#include "service/CSqlStatement.h"
+#include "service/DemoOutfit.h"
 #include "tests/lobby/StartedLobby.h"
 #include "tests/look/WindowSweep.h"
 
@@ -35,9 +41,13 @@ protected:
 
   CSkinButton* Button(UINT id) { return static_cast<CSkinButton*>(frame->GetDlgItem(int(id))); }
 
-  // Clicks control and takes what opens; hides a window it opened.
-  void Open(CWnd* control, const std::string& step, CWnd* opened) {
+  // Clicks control and takes what opens, once ready holds (its data came);
+  // hides a window it opened.
+  void Open(CWnd* control, const std::string& step, CWnd* opened, const std::function<bool()>& ready = nullptr) {
     InjectClickOn(control);
+    if (ready) {
+      EXPECT_TRUE(PumpUntil(ready)) << step;
+    }
     sweep.TakeNew(step);
     if (opened != nullptr && opened->m_hWnd != nullptr) opened->ShowWindow(SW_HIDE);
   }
@@ -55,6 +65,12 @@ protected:
 };
 
 TEST_F(Sweep, EveryWindowReadsRight) {
+  // The demo account's outfit fills the lists: a mail, a society, institutes.
+  const auto account = peers.book.SetAccount(u"demo1", kPassword, u"Demo One");
+  ASSERT_TRUE(account.has_value());
+  ASSERT_TRUE(DemoOutfit::Equip(peers.book.Database(), account->userId));
+  // Read already, so no question about it stops the sweep.
+  ASSERT_TRUE(CSqlStatement(peers.book.Database().Handle(), "UPDATE mail SET read = 1").Run());
   sweep.Check().AllowDataText(u"demo1");
   sweep.Check().AllowDataText(u"Demo One");
   ASSERT_TRUE(app.InitInstance());
@@ -79,7 +95,15 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   sweep.TakeNew("hall");
 
   // The navigation column and the caption's skin button.
-  Open(Button(CMD_SHOW_SOCIETY), "society", &frame->GetDlgSociety());
+  Open(Button(CMD_SHOW_SOCIETY), "society", nullptr);
+  CDlgSociety& society = frame->GetDlgSociety();
+  const auto answered = [&] { return !society.IsMissionActive(); };
+  // The own society's reply shows the list page: the challenge page after it.
+  ASSERT_TRUE(PumpUntil(answered));
+  society.ShowChallengePage();
+  ASSERT_TRUE(PumpUntil(answered));
+  sweep.Take(society.m_hWnd, "society-challenge");
+  society.ShowWindow(SW_HIDE);
   Open(Button(IDM_SHOW_RANK_LIST), "rank", &frame->GetDlgRankList());
   Open(Button(IDM_SHOW_MANUAL), "manual", nullptr);
   CDlgManualAnalyse* manual = frame->GetDlgManualAnalyse();
@@ -94,7 +118,9 @@ TEST_F(Sweep, EveryWindowReadsRight) {
 
   // The own-user panel.
   CWndUserInfoCtrl& panel = frame->GetWndUserInfoCtrl();
-  Open(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3), "mail", &frame->GetDlgMail());
+  Open(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3), "mail", &frame->GetDlgMail(), [&] {
+    return ::SendMessage(::GetDlgItem(frame->GetDlgMail().m_hWnd, IDC_MAIL_LIST), LVM_GETITEMCOUNT, 0, 0) > 0;
+  });
   OpenModal(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_4), "settings");
   OpenModal(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_SET), "service");
 
@@ -102,7 +128,8 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   CServerViewItem* room = EnterRoomByTree(frame);
   ASSERT_NE(room, nullptr);
   sweep.Take(frame->m_hWnd, "room");
-  Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore());
+  Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore(),
+       [&] { return room->GetDlgStore().GetPackage().m_nElementCount > 0; });
   Open(room->GetDlgItem(1066), "trumpet", &room->GetTrumpetEdit());
 
   // The program's own questions, as the main window asks them.

@@ -4,6 +4,7 @@
 #include "image/CPngImage.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/win32/InputInjection.h"
+#include "platform/win32/RepaintCheck.h"
 #include "tests/store/StoreTestSupport.h"
 
 namespace store {
@@ -434,6 +435,22 @@ TEST_F(StoreTest, HoverFollowsOwnedCells) {
     return store.GetHoverCell();
   };
   EXPECT_EQ(hover(700, 100), 0);
+  // The name label of a top-row cell shows whole: the tab strip above the
+  // grid covers none of it.
+  store.ShowWindow(SW_SHOW);
+  store.UpdateWindow();
+  const Surface shown = WindowPicture(store.m_hWnd);
+  RECT label{shown.Width(), shown.Height(), 0, 0};
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = CDlgStore::PACKAGE_LEFT - 10; x < shown.Width(); ++x)
+      if (ColorFromPixel(shown.At(x, y)) == RGB(240, 240, 240)) {
+        label.left = std::min<LONG>(label.left, x);
+        label.top = std::min<LONG>(label.top, y);
+        label.right = std::max<LONG>(label.right, x + 1);
+        label.bottom = std::max<LONG>(label.bottom, y + 1);
+      }
+  EXPECT_GE(label.right - label.left, 96);
+  EXPECT_GE(label.bottom - label.top, 16);
   EXPECT_EQ(hover(750, 100), CDlgStore::NO_PACKAGE_CELL);
   EXPECT_EQ(hover(100, 100), CDlgStore::NO_PACKAGE_CELL);
 }

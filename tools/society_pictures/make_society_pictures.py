@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Draws the pictures of the society window into resources/hallmoor: the page
 bar's buttons, logo and page icons, and the challenge and exchange pages'
-pictures. Run from the source tree root (or give it as the one argument);
-the output is written over the old files."""
+pictures. Run from the source tree root (or give it as the first argument);
+the output is written over the old files. The academy map carries the
+institutes' names, written with kestrimo-picture-text (tools/picture_text):
+give its path as the second argument or in KESTRIMO_PICTURE_TEXT."""
 
+import os
+import subprocess
 import sys
 from pathlib import Path
 
@@ -72,17 +76,61 @@ def exchange_background():
     return back
 
 
+# The institutes by number, with their anchors on the page; the first four
+# are of the second level.
+INSTITUTES = [("岳麓棋院", (350, 290)), ("白鹿洞棋院", (490, 275)), ("应天棋院", (485, 170)), ("嵩阳棋院", (360, 175)),
+              ("岭南棋院", (540, 400)), ("徂徕棋院", (630, 80)), ("华山棋院", (215, 120)), ("蜀山棋院", (55, 225)),
+              ("长白棋院", (780, 0)), ("丽江棋院", (55, 400)), ("京城棋院", (495, 40)), ("东林棋院", (710, 215)),
+              ("宝岛棋院", (800, 390))]
+SECOND_LEVEL = 4
+# The picture stands at (8, 10) on the page; an institute's plot covers
+# (16, 16) to (124, 114) from its anchor.
+PICTURE_AT = (8, 10)
+PLOT = (16, 16, 124, 114)
+PLAQUE_HEIGHT = 18
+ROOF = (150, 40, 30, 255)
+WALL = (176, 132, 64, 255)
+PLAQUE = (250, 240, 214, 255)
+
+
+def plot_of(anchor):
+    return (anchor[0] + PLOT[0] - PICTURE_AT[0], anchor[1] + PLOT[1] - PICTURE_AT[1],
+            anchor[0] + PLOT[2] - PICTURE_AT[0], anchor[1] + PLOT[3] - PICTURE_AT[1])
+
+
+def hall(back, cx, base, width, height, roof_rise):
+    """A hall of width x height standing on base, centred on cx, with its roof."""
+    back.rect(cx - width // 2, base - height, cx + width // 2, base, WALL)
+    back.frame(cx - width // 2, base - height, cx + width // 2, base, INK)
+    back.rect(cx - 5, base - 14, cx + 5, base, INK)
+    back.triangle([(cx - width // 2 - 8, base - height + 2), (cx, base - height - roof_rise),
+                   (cx + width // 2 + 8, base - height + 2)], ROOF)
+
+
 def challenge_background():
-    """The academy map: thirteen institute plots on a field."""
-    back = Picture(900, 520, (214, 206, 170, 255))
-    anchors = [(350, 290), (490, 275), (485, 170), (360, 175), (540, 400), (630, 80), (215, 120),
-               (55, 225), (780, 0), (55, 400), (495, 40), (710, 215), (800, 390)]
-    for ax, ay in anchors:
-        left, top = ax + 16 - 8, ay + 16 - 10
-        back.rect(left + 20, top + 30, left + 90, top + 90, (176, 132, 64, 255))
-        back.triangle([(left + 12, top + 32), (left + 55, top + 8), (left + 98, top + 32)], (150, 40, 30, 255))
-        back.frame(left + 20, top + 30, left + 90, top + 90, INK)
+    """The academy map: the thirteen institutes on a field, each a courtyard
+    with its hall (a second-level institute has a tower behind it) over a
+    plaque that carries its name."""
+    back = Picture(924, 520, (214, 206, 170, 255))
+    for number, (_, anchor) in enumerate(INSTITUTES, 1):
+        left, top, right, bottom = plot_of(anchor)
+        cx = (left + right) // 2
+        ground = bottom - PLAQUE_HEIGHT - 4
+        back.rect(left + 4, ground - 6, right - 4, ground, (190, 176, 136, 255))
+        if number <= SECOND_LEVEL:
+            hall(back, cx, ground - 24, 30, 22, 12)
+        hall(back, cx, ground - 2, 70, 30, 14)
+        back.rect(left, bottom - PLAQUE_HEIGHT, right, bottom, PLAQUE)
+        back.frame(left, bottom - PLAQUE_HEIGHT, right, bottom, INK)
     return back
+
+
+def name_institutes(path, tool):
+    """Writes each institute's name on its plaque."""
+    for name, anchor in INSTITUTES:
+        left, _, right, bottom = plot_of(anchor)
+        subprocess.run([tool, str(path), str(left), str(bottom - PLAQUE_HEIGHT), str(right - left), str(PLAQUE_HEIGHT),
+                        "785028", "12", "1", name], check=True)
 
 
 def challenge_marker():
@@ -95,12 +143,16 @@ def challenge_marker():
 
 def main():
     root = Path(sys.argv[1] if len(sys.argv) > 1 else ".") / "resources/hallmoor"
+    tool = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("KESTRIMO_PICTURE_TEXT")
+    if not tool:
+        sys.exit("give the path of kestrimo-picture-text (tools/picture_text) to write the institutes' names")
     bar_buttons(140, 32).write_png(root / "png/SOCIETY_BAR_BT.png")
     bar_logo().write_png(root / "png/SOCIETY_BAR_LOGO.png")
     page_icons().write_png(root / "png/SOCIETY_BAR_IMAGE.png")
     game_results().write_png(root / "png/SOCIETY_GAME_RESULT.png")
     exchange_background().write_png(root / "png/SOCIETY_EXCHANGE_BACKGROUND.png")
     challenge_background().write_png(root / "png/SOCIETY_CHALLENGE_BACKGROUND.png")
+    name_institutes(root / "png/SOCIETY_CHALLENGE_BACKGROUND.png", tool)
     challenge_marker().write_png(root / "png/SOCIETY_CHALLENGE_CURRENT_CHALLENGE.png")
 
 
