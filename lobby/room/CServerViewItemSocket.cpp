@@ -304,6 +304,7 @@ void CServerViewItem::OnLogonFinish() {
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
   m_dwServiceStatus = ServiceStatus_ServiceIng;
+  StartHallChatPause();
   if (CPlatformFrame* main = CPlatformFrame::GetInstance())
     main->ActiveServerViewItem(this);
   ResetPanelsOnLogon();
