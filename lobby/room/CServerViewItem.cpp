@@ -60,6 +60,8 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
   // The room opens on the table list; the grid is a button away.
   m_GameListCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_GAME_LIST);
   m_TableViewFrame.SetGameListCtrl(&m_GameListCtrl);
+  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+    m_TableViewFrame.SetFaceItemControl(main->GetWndUserInfoCtrl().GetFaceItemControl());
   m_TableViewFrame.ShowWindow(SW_HIDE);
   m_AutoPairServerView.CreatePanel(this, this);
   m_UserListControl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT, CRect(0, 0, 0, 0), this,

@@ -521,6 +521,8 @@ private:
   bool OnSubSocietyRefused();
   bool OnSubServerNotice(const BYTE* data, WORD size);
   bool OnSubBetResult(const BYTE* data, WORD size);
+  // Entering service counts as a hall message: the first one waits the pause.
+  void StartHallChatPause();
 
   DWORD m_tLastHallChat = 0;
   // The user's settings for this room's kind and server.

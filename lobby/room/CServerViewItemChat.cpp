@@ -118,6 +118,8 @@ bool CServerViewItem::CheckHallChat(LPCTSTR text, bool) {
   return true;
 }
 
+void CServerViewItem::StartHallChatPause() { m_tLastHallChat = NowSeconds(); }
+
 bool CServerViewItem::SendHallChat(BYTE channel, DWORD targetUserID, LPCTSTR text, COLORREF color) {
   if (channel == CHAT_CHANNEL_SOCIETY && SocietyOf(GetMySelfRosterItem()) == 0)
     return false;

@@ -304,6 +304,7 @@ void CServerViewItem::OnLogonFinish() {
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
   m_dwServiceStatus = ServiceStatus_ServiceIng;
+  StartHallChatPause();
   if (CPlatformFrame* main = CPlatformFrame::GetInstance())
     main->ActiveServerViewItem(this);
   ResetPanelsOnLogon();
@@ -323,8 +324,10 @@ bool CServerViewItem::OnUpdateNotify(const BYTE* data, WORD) {
   if (ShowRoomMessage(u"游戏版本已升级，现在开始自动更新！", MB_ICONINFORMATION, 0) != IDOK)
     return true;
   // NOTE: no updater is started on a server's word; the user downloads
-  // the new client, and the program ends as it would for the update.
-  ShowRoomMessage(u"启动自动更新程序错误，请重新下载客户端！", MB_ICONINFORMATION, 0);
+  // the new client from the site, and the program ends as it would for the
+  // update.
+  if (ShowRoomMessage(u"启动自动更新程序错误，请重新下载客户端！", MB_ICONINFORMATION, 0) == IDOK)
+    ShellExecuteW(nullptr, u"OPEN", GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   PostQuitMessage(0);
   return true;
 }

@@ -4,18 +4,18 @@
 
 #include "lobby/room/CTableResource.h"
 #include "lobby/room/ITableViewFrame.h"
-#include "platform/mfc/CBrush.h"
 #include "platform/mfc/CDC.h"
-#include "platform/mfc/CPen.h"
+#include "platform/facelore/IFaceItemControl.h"
+#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
 
 constexpr COLORREF kFrameGrey = RGB(125, 125, 125);
 constexpr UINT kBoxFormat = DT_SINGLELINE | DT_END_ELLIPSIS | DT_LEFT | DT_VCENTER;
-constexpr WORD kSystemFaceCount = 12;
 
 struct ModeText {
   LPCWSTR text;
@@ -139,28 +139,30 @@ void CTableView::Redraw() {
     m_pITableViewFrame->UpdateTableView(m_wTableID);
 }
 
-// NOTE: stands in for the outside face control: a round face in a colour of
-// the face number.
-void CTableView::DrawFace(CDC* dc, const CRect& chairRect, WORD faceId) {
-  static constexpr COLORREF kFaceColors[kSystemFaceCount] = {
-      RGB(236, 196, 150), RGB(220, 170, 120), RGB(250, 214, 170), RGB(196, 140, 96),
-      RGB(240, 200, 160), RGB(210, 160, 110), RGB(246, 206, 176), RGB(180, 128, 84),
-      RGB(230, 190, 140), RGB(200, 150, 100), RGB(252, 220, 186), RGB(170, 120, 80)};
-  const int x = chairRect.left + (chairRect.Width() - TABLE_FACE_SIZE) / 2;
-  const int y = chairRect.top + (chairRect.Height() - TABLE_FACE_SIZE) / 2;
-  CBrush skin(kFaceColors[faceId % kSystemFaceCount]);
-  CPen edge(PS_SOLID, 1, RGB(90, 60, 40));
-  CBrush* oldBrush = dc->SelectObject(&skin);
-  CPen* oldPen = dc->SelectObject(&edge);
-  dc->Ellipse(x + 6, y + 4, x + TABLE_FACE_SIZE - 6, y + TABLE_FACE_SIZE - 2);
-  CBrush eyes(RGB(40, 30, 20));
-  dc->SelectObject(&eyes);
-  dc->Ellipse(x + 16, y + 18, x + 21, y + 23);
-  dc->Ellipse(x + 27, y + 18, x + 32, y + 23);
-  dc->MoveTo(x + 18, y + 33);
-  dc->LineTo(x + 30, y + 33);
-  dc->SelectObject(oldPen);
-  dc->SelectObject(oldBrush);
+namespace {
+
+CPoint FacePlace(const CRect& chairRect) {
+  return CPoint(chairRect.left + (chairRect.Width() - TABLE_FACE_SIZE) / 2,
+                chairRect.top + (chairRect.Height() - TABLE_FACE_SIZE) / 2);
+}
+
+} // namespace
+
+void CTableView::DrawUserFace(CDC* dc, IFaceItemControl* faces, const CRect& chairRect, IClientUserItem* user) {
+  if (faces == nullptr)
+    return;
+  const CPoint at = FacePlace(chairRect);
+  if (const auto* roomUser = dynamic_cast<const CClientUserItem*>(user);
+      roomUser != nullptr && roomUser->GetCustomFaceID() != 0 && user->GetMemberOrder() >= 2) {
+    tagCustomFaceInfo face;
+    static_assert(sizeof(face) == CUSTOM_FACE_SIZE);
+    std::memcpy(&face, roomUser->GetCustomFace(), sizeof(face));
+    if (face.dwDataSize != 0) {
+      faces->DrawFaceNormal(dc, at.x, at.y, face.dwCustomFace);
+      return;
+    }
+  }
+  faces->DrawFaceNormal(dc, at.x, at.y, user->GetFaceID());
 }
 
 void CTableView::DrawTableNumber(CDC* dc, CTableResource* layout) {
@@ -181,7 +183,7 @@ void CTableView::DrawTableNumber(CDC* dc, CTableResource* layout) {
     layout->m_ImageNumberNB.DrawImage(dc, x, centre.y - h / 2, w, h, (n % 10) * w, 0);
 }
 
-void CTableView::DrawTableView(CDC* dc, DWORD serverRule, CTableResource* layout) {
+void CTableView::DrawTableView(CDC* dc, DWORD serverRule, CTableResource* layout, IFaceItemControl* faces) {
   if (dc == nullptr || layout == nullptr)
     return;
   const bool anonymous = (serverRule & SERVER_RULE_ANONYMOUS) != 0;
@@ -217,8 +219,10 @@ void CTableView::DrawTableView(CDC* dc, DWORD serverRule, CTableResource* layout
       if (layout->m_bCustomUser)
         layout->m_ImageCustomUser.DrawImage(dc, place.left, place.top, place.Width(), place.Height(),
                                             i * place.Width(), placeholder % 2 == 0 ? place.Height() : 0);
-      else
-        DrawFace(dc, place, placeholder);
+      else if (faces != nullptr && faces->GetFaceCount() != 0) {
+        const CPoint at = FacePlace(place);
+        faces->DrawFaceNormal(dc, at.x, at.y, static_cast<WORD>(placeholder % faces->GetFaceCount()));
+      }
       DrawUserName(dc, i, u"分配位置", layout);
       continue;
     }
@@ -231,7 +235,7 @@ void CTableView::DrawTableView(CDC* dc, DWORD serverRule, CTableResource* layout
         layout->m_ImageCustomUser.DrawImage(dc, place.left, place.top, place.Width(), place.Height(),
                                             i * place.Width(), place.Height());
       else
-        DrawFace(dc, place, user->GetFaceID());
+        DrawUserFace(dc, faces, place, user);
       if (user->GetTableID() == m_wTableID && user->GetChairID() == i &&
           (state == TABLE_STATE_WAITING || state == TABLE_STATE_REVIEW) && user->GetUserStatus() == US_READY)
         layout->m_ImageReady.DrawImage(dc, layout->m_ptReady[i].x, layout->m_ptReady[i].y);
@@ -243,14 +247,10 @@ void CTableView::DrawTableView(CDC* dc, DWORD serverRule, CTableResource* layout
         around.InflateRect(1, 1);
         dc->Draw3dRect(&around, kFrameGrey, kFrameGrey);
       }
-    } else if (m_wHoverChair == i || (user != nullptr && !anonymous)) {
-      // Face frame: normal, hovered, pressed.
-      const COLORREF light = m_wHoverChair != i ? RGB(96, 96, 96) : m_cbMouseDown ? RGB(60, 60, 60) : RGB(255, 255, 255);
-      CRect face(place.left + (place.Width() - TABLE_FACE_SIZE) / 2, place.top + (place.Height() - TABLE_FACE_SIZE) / 2,
-                 0, 0);
-      face.right = face.left + TABLE_FACE_SIZE;
-      face.bottom = face.top + TABLE_FACE_SIZE;
-      dc->Draw3dRect(&face, light, light);
+    } else if (faces != nullptr && (m_wHoverChair == i || (user != nullptr && !anonymous))) {
+      const BYTE frameState = m_wHoverChair != i ? FACE_FRAME_NORMAL : m_cbMouseDown ? FACE_FRAME_DOWN : FACE_FRAME_HOVER;
+      const CPoint at = FacePlace(place);
+      faces->DrawFaceItemFrame(dc, at.x, at.y, frameState);
     }
   }
 

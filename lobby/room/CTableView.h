@@ -6,6 +6,7 @@
 #include "platform/mfc/CRect.h"
 
 class CDC;
+class IFaceItemControl;
 class CTableResource;
 class ITableViewFrame;
 
@@ -41,8 +42,9 @@ public:
   WORD GetHoverChair() const { return m_wHoverChair; }
   BYTE GetMouseDown() const { return m_cbMouseDown; }
 
-  // Paints the whole table at (0, 0).
-  void DrawTableView(CDC* dc, DWORD serverRule, CTableResource* layout);
+  // Paints the whole table at (0, 0); faces and face frames come from the
+  // face control and are left out without one.
+  void DrawTableView(CDC* dc, DWORD serverRule, CTableResource* layout, IFaceItemControl* faces);
   // One name in the chair's name box.
   void DrawUserName(CDC* dc, WORD chair, LPCWSTR text, CTableResource* layout);
 
@@ -51,7 +53,9 @@ public:
 
 private:
   void Redraw();
-  void DrawFace(CDC* dc, const CRect& chairRect, WORD faceId);
+  // A seated user's custom face when he has one and a member order of 2 or
+  // more, else his system face, centred in the chair.
+  static void DrawUserFace(CDC* dc, IFaceItemControl* faces, const CRect& chairRect, IClientUserItem* user);
   void DrawTableNumber(CDC* dc, CTableResource* layout);
 
   BYTE m_cbMouseDown = 0;

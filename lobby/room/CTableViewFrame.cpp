@@ -307,7 +307,7 @@ void CTableViewFrame::OnPaint() {
         continue;
       }
       CTableView* view = m_TableViewArray.GetAt(index);
-      view->DrawTableView(imageDC, m_dwServerRule, LayoutOf(static_cast<WORD>(index)));
+      view->DrawTableView(imageDC, m_dwServerRule, LayoutOf(static_cast<WORD>(index)), m_pIFaceItemControl);
       image.BitBlt(dc.GetSafeHdc(), x, y, SRCCOPY);
     }
   }

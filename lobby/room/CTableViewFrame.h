@@ -59,6 +59,8 @@ public:
   void RectifyControl(int cx, int cy);
   // The room's table list, kept in step with the tables; may be null.
   void SetGameListCtrl(CGameListCtrl* list) { m_pGameListCtrl = list; }
+  // The face control that draws the seated users' faces; may be null.
+  void SetFaceItemControl(IFaceItemControl* faces) { m_pIFaceItemControl = faces; }
 
   int GetColumnCount() const { return m_nXTableCount; }
   int GetRowCount() const { return m_nYTableCount; }
@@ -108,6 +110,7 @@ private:
   WORD m_wDownChairID = 0xFFFF;
   WORD m_wTableCount = 0;
   DWORD m_dwServerRule = 0;
+  IFaceItemControl* m_pIFaceItemControl = nullptr;
   WORD m_wServerType = 0;
   int m_nXExcursion = 0;
   int m_nYExcursion = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/CRenjuGameFrame.h"
+#include "lobby/shell/AccountUserInformation.h"
 #include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/LogonCredentials.h"
@@ -381,6 +382,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     if (m_bHideGameList)
       ShowGameList(true);
     SaveLogonCredentials();
+    OpenAccountUserInformation();
     try {
       Tonevale::GetInstance()->Initialize("Sound\\", "Sound.ini");
     } catch (...) {
@@ -396,6 +398,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     while (m_ServerViewItemArray.m_nElementCount > 0)
       DeleteServerViewItem(m_ServerViewItemArray.GetAt(0));
     m_bLogonFinished = 0;
+    CloseAccountUserInformation();
     ShowWindow(SW_HIDE);
     ShowLogonWindow();
     break;

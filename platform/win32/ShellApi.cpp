@@ -28,6 +28,11 @@ bool StartsWith(std::u16string_view text, std::u16string_view head) {
 
 HINSTANCE Result(long value) { return reinterpret_cast<HINSTANCE>(value); }
 
+std::function<void(std::u16string_view)>& WebAddressOpener() {
+  static std::function<void(std::u16string_view)> opener;
+  return opener;
+}
+
 } // namespace
 
 bool IsWebAddress(LPCTSTR text) {
@@ -44,9 +49,15 @@ bool IsWebAddress(LPCTSTR text) {
 }
 
 HINSTANCE ShellExecuteW(HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR parameters, LPCTSTR directory, int) {
-  if ((verb != nullptr && std::u16string_view(verb) != u"open") || parameters != nullptr || directory != nullptr ||
+  // Verbs are matched without regard to case.
+  if ((verb != nullptr && (std::u16string_view(verb).size() != 4 || !StartsWith(verb, u"open"))) ||
+      parameters != nullptr || directory != nullptr ||
       !IsWebAddress(file))
     return Result(2);
+  if (WebAddressOpener()) {
+    WebAddressOpener()(file);
+    return Result(42);
+  }
   std::string address = Utf8FromUtf16(file);
   char program[] = "xdg-open";
   char* argv[] = {program, address.data(), nullptr};
@@ -55,4 +66,8 @@ HINSTANCE ShellExecuteW(HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR parameters, LP
     return Result(2);
   std::thread([child] { waitpid(child, nullptr, 0); }).detach();
   return Result(42);
+}
+
+void SetWebAddressOpener(std::function<void(std::u16string_view address)> opener) {
+  WebAddressOpener() = std::move(opener);
 }

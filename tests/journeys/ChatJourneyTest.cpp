@@ -53,7 +53,7 @@ TEST_F(ChatJourney, HallChatWhisperAndTrumpetReachTheOtherPlayer) {
   // Hall chat: typed in the room's input and sent with its button.
   ASSERT_TRUE(SayInHall(*m_talker, "good evening, hall"));
   EXPECT_TRUE(WaitForShownText(*m_hearer, HallMessages(), "good evening, hall"));
-  EXPECT_TRUE(WaitForShownText(*m_talker, HallMessages(), "good evening, hall"));
+  EXPECT_TRUE(WaitForShownText(*m_talker, HallMessages(), "Talker 说：good evening, hall"));
 
   // A whisper: the user menu on the hearer's row opens the talk.
   ASSERT_TRUE(RightClickRoomUser(*m_talker, "Hearer"));

@@ -9,6 +9,10 @@ constexpr long IDC_USER_LIST = 1280;
 constexpr long IDC_CHAT_INPUT = 1055;
 constexpr long IDC_SEND_CHAT = 1056;
 constexpr long IDC_HALL_MESSAGE = 1300;
+// A held hall line is sent again each second, over more than the room's
+// 20-second pause.
+constexpr int HALL_CHAT_RETRY_MS = 1000;
+constexpr int HALL_CHAT_TRIES = 25;
 
 constexpr long IDC_USER_INFO_CTRL = 312;
 
@@ -177,7 +181,19 @@ bool SayInHall(HallmoorProcess& player, const std::string& text) {
   WindowQuery send;
   send.parent = chatInput->parent;
   send.id = IDC_SEND_CHAT;
-  return player.ClickWhenReady(send) || StepFailed("no hall chat send button");
+  // The room holds hall messages back for a while after entering; a held
+  // line stays in the input and is sent again until the room takes it.
+  for (int tries = 0; tries < HALL_CHAT_TRIES; ++tries) {
+    if (!player.ClickWhenReady(send)) return StepFailed("no hall chat send button");
+    const bool taken = HallmoorProcess::WaitUntil(
+        [&] {
+          const auto shown = player.Find(input);
+          return shown && ShownText(player, *shown).empty();
+        },
+        HALL_CHAT_RETRY_MS);
+    if (taken) return true;
+  }
+  return StepFailed("the room never took the hall chat line");
 }
 
 WindowQuery HallMessages() {

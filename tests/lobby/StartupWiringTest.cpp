@@ -24,6 +24,8 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/quilstone/CRegeditKey.h"
+#include "platform/rosterly/CUserInformation.h"
+#include "platform/rosterly/UserRecords.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/InputInjection.h"
@@ -114,6 +116,38 @@ TEST_F(StartedLobby, SwitchingAccountsClearsTheOldUserAndClosingTheLogonWindowEn
   dialog->SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), LPARAM(dialog->GetDlgItem(IDCANCEL)->m_hWnd));
   ASSERT_TRUE(PumpUntil([&] { return frame->m_hWnd == nullptr; }));
   EXPECT_EQ(PendingModalAnswers(), 0u);
+  app.ExitInstance();
+}
+
+// Friends and detested users marked in one run are the account's again
+// after the next start and logon, and no other account's after switching.
+TEST_F(StartedLobby, CompanionMarksOutliveTheProgramAndFollowTheAccount) {
+  constexpr DWORD kFriend = 4101, kDetested = 4102;
+  {
+    CGamePlazaApp app;
+    ASSERT_TRUE(app.InitInstance());
+    LogOn(app, false);
+    CUserInformation::GetInstance().SetCompanion(kFriend, COMPANION_FRIEND);
+    CUserInformation::GetInstance().SetCompanion(kDetested, COMPANION_DETEST);
+    CUserInformation::GetInstance().SetUserNote(kFriend, u"周三对局");
+    app.ExitInstance();
+  }
+  // A new process starts with an empty store.
+  CUserInformation::GetInstance().Clear();
+  CGamePlazaApp app;
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(kFriend), COMPANION_NONE);
+  LogOn(app, false);
+  EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(kFriend), COMPANION_FRIEND);
+  EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(kDetested), COMPANION_DETEST);
+  EXPECT_EQ(std::u16string(CUserInformation::GetInstance().GetUserNote(kFriend)), u"周三对局");
+
+  PushModalAnswer(CDlgEnquire::IDC_SWITCH_ACCOUNTS);
+  CPlatformFrame* frame = app.GetPlatformFrame();
+  InjectClickOn(frame->GetDlgItem(IDC_BT_CLOSE));
+  ASSERT_TRUE(PumpUntil([&] { return LogonWindow(app) != nullptr; }));
+  EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(kFriend), COMPANION_NONE);
+  EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(kDetested), COMPANION_NONE);
   app.ExitInstance();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/quilstone/CMD5.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/win32/WinDialog.h"
+#include "platform/win32/WinShell.h"
 #include "platform/win32/WinTime.h"
 #include "tests/net/NetTestSupport.h"
 #include "service/CAccountBook.h"
@@ -157,6 +158,51 @@ protected:
   ScriptedGameServer server;
   CTestRoom* room = nullptr;
 };
+
+// An update demand asks first; once answered, the site opens for the new
+// client and the program ends. Flags 0, 0, 1 ask for nothing.
+TEST_F(KeepAliveTest, AnUpdateDemandOpensTheSiteAndEndsTheProgramOnceAnswered) {
+  Start(0xFFFF);
+  std::vector<std::u16string> opened;
+  SetWebAddressOpener([&](std::u16string_view address) { opened.emplace_back(address); });
+  struct Case {
+    const char* name;
+    std::vector<BYTE> flags;
+    int answer;
+    std::size_t boxes;
+    bool siteAndQuit;
+  };
+  const Case cases[] = {
+      {"no update needed", {0, 0, 1}, IDOK, 0, false},
+      {"update, answered", {1, 0, 0}, IDOK, 2, true},
+      {"update, first box closed", {0, 1, 0}, IDCANCEL, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lobby.log.boxes.clear();
+    lobby.log.boxAnswer = c.answer;
+    opened.clear();
+    std::vector<BYTE> demand(15, 0);
+    std::copy(c.flags.begin(), c.flags.end(), demand.begin());
+    EXPECT_TRUE(room->Receive(1, 200, demand));
+    ASSERT_EQ(lobby.log.boxes.size(), c.boxes);
+    const std::vector<std::u16string> texts = {u"游戏版本已升级，现在开始自动更新！", u"启动自动更新程序错误，请重新下载客户端！"};
+    for (std::size_t i = 0; i < c.boxes; ++i)
+      EXPECT_EQ(lobby.log.boxes[i], texts[i]);
+    EXPECT_EQ(opened, c.siteAndQuit ? std::vector<std::u16string>{GetSiteRoot().GetString()}
+                                    : std::vector<std::u16string>{});
+    bool quit = false;
+    MSG msg;
+    while (!quit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT)
+        quit = true;
+      else
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(quit, c.siteAndQuit);
+  }
+  SetWebAddressOpener({});
+}
 
 TEST_F(KeepAliveTest, TheServerTimeIsHeldAgainstTheWallClockAndItsLabelStaysHidden) {
   Start(0xFFFF);

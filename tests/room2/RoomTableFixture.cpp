@@ -52,6 +52,7 @@ void* CRecordingSink::QueryInterface(REFGUID guid, DWORD version) {
 GridWindow::GridWindow(int width, int height, WORD tables, DWORD serverRule, const char16_t* folder) {
   window.CreateEx(0, nullptr, u"Room", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
   grid.CreateTableFrame(&window, 101, &sink);
+  grid.SetFaceItemControl(&faces);
   grid.MoveWindow(0, 0, width, height);
   configured = grid.ConfigTableFrame(tables, 2, serverRule, 0, 1, folder);
   PumpPendingMessages();

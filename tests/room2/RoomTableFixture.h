@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lobby/room/CTableViewFrame.h"
+#include "platform/facelore/CFaceItemControl.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 class TableFolders {
@@ -86,6 +87,7 @@ public:
   GridWindow& operator=(const GridWindow&) = delete;
 
   bool configured = false;
+  CFaceItemControl faces;
   CWnd window;
   CTableViewFrame grid;
   CRecordingSink sink;

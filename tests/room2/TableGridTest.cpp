@@ -9,10 +9,15 @@
 #include <string>
 
 #include "RoomTableFixture.h"
+#include "platform/mfc/CDC.h"
+#include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/UserRecords.h"
+#include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/SurfacePng.h"
+#include "tests/platform/Canvas.h"
 
 namespace {
 
@@ -282,6 +287,77 @@ TEST_F(TableGridTest, AMissingPictureFailsTheConfiguration) {
   GridWindow host(540, 420, 2, 0, u"Broken");
   EXPECT_FALSE(host.configured);
   EXPECT_EQ(host.grid.GetTableCount(), 0);
+}
+
+// A seated user's face is the face control's: his custom face when he has
+// one and a member order of 2 or more, else his system face.
+TEST_F(TableGridTest, SeatedUsersShowTheirCustomFaceOnlyAsSeniorMembers) {
+  GridWindow room(540, 420, 1);
+  ASSERT_TRUE(room.configured);
+  CTableResource& layout = room.grid.GetTableResource(false);
+  auto* view = static_cast<CTableView*>(room.grid.GetTableViewItem(0));
+  ASSERT_NE(view, nullptr);
+  const CRect chair = layout.m_rcChair[0];
+  const CPoint face(chair.left + (chair.Width() - TABLE_FACE_SIZE) / 2,
+                    chair.top + (chair.Height() - TABLE_FACE_SIZE) / 2);
+  constexpr WORD kSystemFace = 4;
+  constexpr COLORREF kCustomColor = RGB(12, 200, 34);
+  tagCustomFaceInfo custom{};
+  custom.dwDataSize = sizeof custom;
+  for (DWORD& pixel : custom.dwCustomFace)
+    pixel = 0xFF000000 | (GetRValue(kCustomColor) << 16) | (GetGValue(kCustomColor) << 8) | GetBValue(kCustomColor);
+
+  struct Case {
+    const char* name;
+    BYTE memberOrder;
+    DWORD customFaceID;
+    bool withPicture;
+    bool customShown;
+  };
+  const Case cases[] = {
+      {"senior member with a custom face", 2, 77, true, true},
+      {"member below order 2", 1, 77, true, false},
+      {"no custom face id", 3, 0, true, false},
+      {"custom face id without a picture", 3, 77, false, false},
+  };
+  // The same table with a user of the system face only, as the reference.
+  CFakeUser plain(1, u"棋手", 0, 0, US_SIT);
+  plain.faceID = kSystemFace;
+  const CSize& size = layout.m_SizeTable;
+  Canvas reference(size.cx, size.cy);
+  room.grid.SetClientUserItem(0, 0, &plain);
+  view->DrawTableView(CDC::FromHandle(reference.dc()), 0, &layout, &room.faces);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tagUserInfo info{};
+    info.dwUserID = 1;
+    info.wFaceID = kSystemFace;
+    info.dwCustomFaceID = c.customFaceID;
+    info.cbOrders[4] = c.memberOrder;
+    tagCustomFaceInfo picture = c.withPicture ? custom : tagCustomFaceInfo{};
+    CClientUserItem user;
+    user.SetUserInfo(info, reinterpret_cast<const BYTE*>(&picture));
+    tagUserStatus status{};
+    status.wTableID = 0;
+    status.wChairID = 0;
+    status.cbUserStatus = US_SIT;
+    user.SetUserStatusBlock(status);
+    room.grid.SetClientUserItem(0, 0, &user);
+    Canvas shot(size.cx, size.cy);
+    view->DrawTableView(CDC::FromHandle(shot.dc()), 0, &layout, &room.faces);
+    room.grid.SetClientUserItem(0, 0, nullptr);
+    int customPixels = 0, asReference = 0;
+    // Inside the face frame.
+    for (int y = 4; y < TABLE_FACE_SIZE - 4; ++y)
+      for (int x = 4; x < TABLE_FACE_SIZE - 4; ++x) {
+        const COLORREF drawn = shot.Color(face.x + x, face.y + y);
+        customPixels += drawn == kCustomColor;
+        asReference += drawn == reference.Color(face.x + x, face.y + y);
+      }
+    constexpr int kInside = (TABLE_FACE_SIZE - 8) * (TABLE_FACE_SIZE - 8);
+    EXPECT_EQ(customPixels, c.customShown ? kInside : 0);
+    EXPECT_EQ(asReference == kInside, !c.customShown);
+  }
 }
 
 } // namespace

@@ -45,7 +45,13 @@ tagSentChat ReadSentChat(const std::vector<BYTE>& data) {
 
 TEST_F(RoomChatTest, TheChecksRefuseInOrderAndTheFirstPassRecordsTheTime) {
   EnterWith({OWN_USER_ID, u"me"}, kOthers);
-  WaitOutPause();
+  // Entering counts as the last message: the first one waits the pause too.
+  EXPECT_FALSE(room->CheckHallChat(u"刚进来"));
+  EXPECT_EQ(LastHallLine(), u"【系统消息】20秒后您才能在大厅说话！");
+  clock.Advance(20000);
+  EXPECT_FALSE(room->CheckHallChat(u"刚进来"));
+  EXPECT_EQ(LastHallLine(), u"【系统消息】0秒后您才能在大厅说话！");
+  clock.Advance(1000);
   // The level comes before every other check.
   room->Receive(3, 103, LevelRecord(OWN_USER_ID, 0));
   room->SetServerRule(SERVER_RULE_NO_HALL_CHAT);
@@ -162,7 +168,8 @@ TEST_F(RoomChatTest, TheSendButtonSendsTheTrimmedInputAndEmptiesIt) {
   EnterWith({OWN_USER_ID, u"me"}, kOthers);
   CWnd* input = room->GetDlgItem(IDC_CHAT_INPUT);
   ASSERT_NE(input, nullptr);
-  // The first message after entering goes at once.
+  // The first message once the pause after entering has passed.
+  WaitOutPause();
   parameters.m_crChatColor = RGB(0, 0, 128);
   room->GetChatControl().SetChatTargetUser(room->SearchUserItem(kFriend));
   input->SetWindowText(u"  早上好  ");
@@ -197,6 +204,7 @@ TEST_F(RoomChatTest, TheSendButtonSendsTheTrimmedInputAndEmptiesIt) {
 // both keys go no further.
 TEST_F(RoomChatTest, EnterSendsTheHallMessageAndEscapeDoesNothing) {
   EnterWith({OWN_USER_ID, u"me"}, kOthers);
+  WaitOutPause();
   CWnd* input = room->GetDlgItem(IDC_CHAT_INPUT);
   ASSERT_NE(input, nullptr);
   input->SetWindowText(u"大家好");
