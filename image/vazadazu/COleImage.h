@@ -9,8 +9,16 @@
 #include "platform/atl/CComCoClass.h"
 #include "platform/atl/CComControl.h"
 #include "platform/atl/CComObjectRootEx.h"
+#include "platform/atl/IConnectionPointContainerImpl.h"
+#include "platform/atl/IDataObjectImpl.h"
 #include "platform/atl/IDispatchImpl.h"
+#include "platform/atl/IOleControlImpl.h"
+#include "platform/atl/IOleInPlaceActiveObjectImpl.h"
+#include "platform/atl/IOleInPlaceObjectWindowlessImpl.h"
 #include "platform/atl/IOleObjectImpl.h"
+#include "platform/atl/IProvideClassInfo2Impl.h"
+#include "platform/atl/IQuickActivateImpl.h"
+#include "platform/atl/ISupportErrorInfoImpl.h"
 #include "platform/atl/IViewObjectExImpl.h"
 #include "platform/com/OleAuto.h"
 #include "platform/gdiplus/Image.h"
@@ -24,8 +32,16 @@ class COleImage : public ATL::CComObjectRootEx<ATL::CComSingleThreadModel>,
                   public ATL::CComCoClass<COleImage, &CLSID_OleImage>,
                   public ATL::CComControl<COleImage>,
                   public ATL::IDispatchImpl<IOleImage>,
+                  public ATL::IOleControlImpl<COleImage>,
                   public ATL::IOleObjectImpl<COleImage>,
-                  public ATL::IViewObjectExImpl<COleImage> {
+                  public ATL::IOleInPlaceActiveObjectImpl<COleImage>,
+                  public ATL::IViewObjectExImpl<COleImage>,
+                  public ATL::IOleInPlaceObjectWindowlessImpl<COleImage>,
+                  public ATL::ISupportErrorInfoImpl<&IID_IOleImage>,
+                  public ATL::IConnectionPointContainerImpl<COleImage, &DIID__IOleImageEvents>,
+                  public ATL::IQuickActivateImpl<COleImage>,
+                  public ATL::IDataObjectImpl<COleImage>,
+                  public ATL::IProvideClassInfo2Impl<&DIID__IOleImageEvents> {
 public:
   // Wider pictures are rendered at this width, their height scaled with it.
   static constexpr int kMaxWidth = 400;
@@ -34,8 +50,21 @@ public:
   BEGIN_COM_MAP(COleImage)
   COM_INTERFACE_ENTRY(IOleImage)
   COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY(IOleControl)
   COM_INTERFACE_ENTRY(IOleObject)
-  COM_INTERFACE_ENTRY(IViewObject)
+  COM_INTERFACE_ENTRY(IOleInPlaceActiveObject)
+  COM_INTERFACE_ENTRY(IViewObjectEx)
+  COM_INTERFACE_ENTRY2(IViewObject2, IViewObjectEx)
+  COM_INTERFACE_ENTRY2(IViewObject, IViewObjectEx)
+  COM_INTERFACE_ENTRY(IOleInPlaceObjectWindowless)
+  COM_INTERFACE_ENTRY2(IOleInPlaceObject, IOleInPlaceObjectWindowless)
+  COM_INTERFACE_ENTRY2(IOleWindow, IOleInPlaceObjectWindowless)
+  COM_INTERFACE_ENTRY(ISupportErrorInfo)
+  COM_INTERFACE_ENTRY(IConnectionPointContainer)
+  COM_INTERFACE_ENTRY(IQuickActivate)
+  COM_INTERFACE_ENTRY(IDataObject)
+  COM_INTERFACE_ENTRY(IProvideClassInfo2)
+  COM_INTERFACE_ENTRY2(IProvideClassInfo, IProvideClassInfo2)
   END_COM_MAP()
 
   HRESULT FinalConstruct();
@@ -73,5 +102,4 @@ private:
   int m_nCurrentTick = 0;
   CRichEditCtrlEx* m_pOwner = nullptr;
   bool m_bReleased = false;
-  CRect m_rcPos;  // where it was drawn last, in the owner's client area
 };

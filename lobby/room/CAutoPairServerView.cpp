@@ -7,7 +7,6 @@
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CDC.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 
 namespace {
@@ -82,18 +81,18 @@ CString CAutoPairServerView::GetPopulationText() const {
 }
 
 CString CAutoPairServerView::GetStrengthText() const {
-  const auto* self = m_pHost != nullptr ? dynamic_cast<CClientUserItem*>(m_pHost->GetPanelSelfUser()) : nullptr;
+  IClientUserItem* self = m_pHost != nullptr ? m_pHost->GetPanelSelfUser() : nullptr;
   if (self == nullptr)
     return CString();
   IGameLevelParser* parser = m_pHost->GetPanelLevelParser();
-  const LPCWSTR level = parser != nullptr ? parser->GetLevelDescribe(const_cast<CClientUserItem*>(self)) : nullptr;
+  const LPCWSTR level = parser != nullptr ? parser->GetLevelDescribe(self) : nullptr;
   CString text;
   text.Format(u"我的棋力：%s    等级分：%d", level != nullptr ? level : u"", int(self->GetUserScoreBlock().lRatingScore));
   return text.Left(31);
 }
 
 CString CAutoPairServerView::GetRecordText() const {
-  const auto* self = m_pHost != nullptr ? dynamic_cast<CClientUserItem*>(m_pHost->GetPanelSelfUser()) : nullptr;
+  IClientUserItem* self = m_pHost != nullptr ? m_pHost->GetPanelSelfUser() : nullptr;
   if (self == nullptr)
     return CString();
   const tagUserScore& score = self->GetUserScoreBlock();

@@ -4,7 +4,6 @@
 
 #include "lobby/room/GameServerRecords.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/rosterly/CClientUserItem.h"
 
 namespace {
 
@@ -86,8 +85,7 @@ void CDlgPresent::UpdatePresentView() {
   if (m_dwCurrentStage >= PRESENT_STAGE_COUNT) {
     state = u"恭喜您领取到了今日所有的礼包！";
   } else {
-    const auto* rosterItem = dynamic_cast<const CClientUserItem*>(self);
-    const WORD level = rosterItem != nullptr ? rosterItem->GetGameLevel() : 0;
+    const WORD level = self != nullptr ? self->GetGameLevel() : 0;
     const LONGLONG silver = GetPromisedSilver(m_dwCurrentStage, level, memberOrder);
     const WORD remain = m_PresentInfo.wRemainTime[m_dwCurrentStage];
     if (remain >= 60) {

@@ -3,7 +3,6 @@
 #include "lobby/room/RoomPopupPanel.h"
 #include "lobby/shell/FixedText.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/rosterly/CClientUserItem.h"
 
 namespace {
 
@@ -11,21 +10,18 @@ constexpr UINT IDB_PANEL_CLOSE = 393;
 constexpr int TITLE_WIDTH = 543;
 constexpr int TITLE_HEIGHT = 392;
 
-const CClientUserItem* RosterItem(IClientUserItem* user) { return dynamic_cast<const CClientUserItem*>(user); }
-
 } // namespace
 
 CDlgTitle::CDlgTitle(IClientUserItem* user, CWnd* parent)
     : CSkinDialog(IDD_USER_TITLE, parent), m_pIClientUserItem(user) {
-  if (const CClientUserItem* item = RosterItem(user))
-    m_cbChosenTitle = item->GetWornTitle();
+  if (user != nullptr)
+    m_cbChosenTitle = user->GetWornTitle();
 }
 
 CDlgTitle::~CDlgTitle() = default;
 
 DWORD CDlgTitle::TitleMask() const {
-  const CClientUserItem* item = RosterItem(m_pIClientUserItem);
-  return item != nullptr ? item->GetTitleMask() : 0;
+  return m_pIClientUserItem != nullptr ? m_pIClientUserItem->GetTitleMask() : 0;
 }
 
 BOOL CDlgTitle::OnInitDialog() {
@@ -39,15 +35,14 @@ BOOL CDlgTitle::OnInitDialog() {
   m_btNone.SubclassDlgItem(IDC_TITLE_NONE, this);
   m_TitleList.SubclassDlgItem(IDC_TITLE_LIST, this);
   const DWORD mask = TitleMask();
-  const CClientUserItem* item = RosterItem(m_pIClientUserItem);
-  if (mask == 0 || item == nullptr) {
+  if (mask == 0) {
     SetDlgItemText(IDC_TITLE_INFO, u"您尚未获得任何称号");
     return TRUE;
   }
   SetDlgItemText(IDC_TITLE_INFO, u"");
   for (BYTE title = 0; title < USER_TITLE_COUNT; ++title) {
     tagTitleListItem describe{};
-    if ((mask & (DWORD(1) << title)) != 0 && item->GetTitleDescribe(title, describe))
+    if ((mask & (DWORD(1) << title)) != 0 && m_pIClientUserItem->GetTitleDescribe(title, describe))
       m_TitleList.InsertTitle(describe);
   }
   return TRUE;

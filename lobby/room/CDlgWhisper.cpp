@@ -11,7 +11,6 @@
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
@@ -47,8 +46,6 @@ DWORD OwnUserID() {
 CParameterGlobal* Parameters() { return CParameterGlobal::GetInstance(); }
 
 COLORREF WhisperColor() { return Parameters() != nullptr ? Parameters()->m_crWhisperColor : RGB(0, 0, 0); }
-
-CClientUserItem* RosterItem(IClientUserItem* user) { return dynamic_cast<CClientUserItem*>(user); }
 
 int RelationIndex(UINT buttonID) {
   for (int i = 0; i < 3; ++i)
@@ -133,12 +130,10 @@ bool CDlgWhisper::CreateWhisperWnd(IClientUserItem** users, WORD count, CWnd* pa
       peers == 1 && peer->GetUserID() != 0) {
     m_dwPeerUserID = peer->GetUserID();
     m_pIChatHistory = m_pIChatHistoryManager->OpenChatHistory(m_dwPeerUserID);
-    if (CClientUserItem* item = RosterItem(peer)) {
-      const BYTE companion = item->GetCompanion();
-      SetRelationShown(IDC_WHISPER_FRIEND, companion == COMPANION_FRIEND);
-      SetRelationShown(IDC_WHISPER_DETEST, companion == COMPANION_DETEST);
-      SetRelationShown(IDC_WHISPER_BLOCK, companion == COMPANION_BLOCKED);
-    }
+    const BYTE companion = peer->GetCompanion();
+    SetRelationShown(IDC_WHISPER_FRIEND, companion == COMPANION_FRIEND);
+    SetRelationShown(IDC_WHISPER_DETEST, companion == COMPANION_DETEST);
+    SetRelationShown(IDC_WHISPER_BLOCK, companion == COMPANION_BLOCKED);
   }
   ShowWindow(SW_SHOW);
   BringWindowToTop();
@@ -312,7 +307,7 @@ void CDlgWhisper::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
     rect.InflateRect(1, 1);
     pDC->Draw3dRect(&rect, kFrameColor, kFrameColor);
   }
-  CClientUserItem* peer = GetPrivatePeer();
+  IClientUserItem* peer = GetPrivatePeer();
   if (peer == nullptr) return;
   DrawPeerFace(pDC, peer);
   const CRect face = GetPeerFaceRect();
@@ -338,8 +333,8 @@ void CDlgWhisper::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
   ::SelectObject(pDC->m_hDC, oldFont);
 }
 
-CClientUserItem* CDlgWhisper::GetPrivatePeer() const {
-  return m_MemberUserItems.m_nElementCount == 2 ? RosterItem(GetPeerMember()) : nullptr;
+IClientUserItem* CDlgWhisper::GetPrivatePeer() const {
+  return m_MemberUserItems.m_nElementCount == 2 ? GetPeerMember() : nullptr;
 }
 
 CRect CDlgWhisper::GetPeerFaceRect() const {
@@ -350,7 +345,7 @@ CRect CDlgWhisper::GetPeerFaceRect() const {
   return CRect(left, top, left + kFaceSize, top + kFaceSize);
 }
 
-void CDlgWhisper::DrawPeerFace(CDC* pDC, CClientUserItem* peer) {
+void CDlgWhisper::DrawPeerFace(CDC* pDC, IClientUserItem* peer) {
   if (m_pIFaceItemControl == nullptr) return;
   const CRect face = GetPeerFaceRect();
   tagCustomFaceInfo custom{};
@@ -362,7 +357,7 @@ void CDlgWhisper::DrawPeerFace(CDC* pDC, CClientUserItem* peer) {
 }
 
 std::vector<CString> CDlgWhisper::GetPeerInfoLines() const {
-  CClientUserItem* peer = GetPrivatePeer();
+  IClientUserItem* peer = GetPrivatePeer();
   if (peer == nullptr) return {};
   const tagUserInfo& info = peer->GetUserInfo();
   const tagUserScore& score = peer->GetUserScoreBlock();
@@ -503,18 +498,17 @@ void CDlgWhisper::ShowFilterMenu() {
 
 void CDlgWhisper::OnRelationButton(UINT buttonID) {
   IClientUserItem* peer = GetPeerMember();
-  CClientUserItem* item = RosterItem(peer);
-  if (item == nullptr || m_pServerViewItem == nullptr) return;
+  if (peer == nullptr || m_pServerViewItem == nullptr) return;
   if (buttonID == IDC_WHISPER_BLOCK) {
-    const BYTE companion = item->GetCompanion() == COMPANION_BLOCKED ? COMPANION_NONE : COMPANION_BLOCKED;
+    const BYTE companion = peer->GetCompanion() == COMPANION_BLOCKED ? COMPANION_NONE : COMPANION_BLOCKED;
     SetRelationShown(IDC_WHISPER_BLOCK, companion == COMPANION_BLOCKED);
-    CUserInformation::GetInstance().SetCompanion(item->GetUserID(), companion);
-    item->SetCompanion(companion);
+    CUserInformation::GetInstance().SetCompanion(peer->GetUserID(), companion);
+    peer->SetCompanion(companion);
     return;
   }
   const bool friendButton = buttonID == IDC_WHISPER_FRIEND;
   const BYTE mark = friendButton ? COMPANION_FRIEND : COMPANION_DETEST;
-  const bool set = item->GetCompanion() != mark;
+  const bool set = peer->GetCompanion() != mark;
   SetRelationShown(buttonID, set);
   if (set) SetRelationShown(friendButton ? IDC_WHISPER_DETEST : IDC_WHISPER_FRIEND, false);
   m_pServerViewItem->SendMessage(friendButton ? WM_ROOM_SET_FRIEND : WM_ROOM_SET_DETEST,

@@ -17,7 +17,6 @@
 #include "rules/CDArray.h"
 
 class CServerViewItem;
-class CClientUserItem;
 class IClientUserItem;
 
 constexpr UINT IDD_DLG_WHISPER = 281;
@@ -111,8 +110,8 @@ protected:
 
 private:
   // The peer of a private conversation, or null.
-  CClientUserItem* GetPrivatePeer() const;
-  void DrawPeerFace(CDC* pDC, CClientUserItem* peer);
+  IClientUserItem* GetPrivatePeer() const;
+  void DrawPeerFace(CDC* pDC, IClientUserItem* peer);
   void CreateControls();
   void RectifyControl(int cx, int cy);
   void UpdateTitle();

@@ -6,8 +6,8 @@
 #include "lobby/shell/FixedText.h"
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CBrush.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
+#include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
 
@@ -75,16 +75,12 @@ CString PlayerNameOf(const tagTableStatus& status, WORD chair) {
   return FixedText(status.szPlayerName[chair], TABLE_NAME_LENGTH);
 }
 
-const CClientUserItem* RosterItem(IClientUserItem* user) { return dynamic_cast<const CClientUserItem*>(user); }
-
 LONG RatingOf(IClientUserItem* user) {
-  const CClientUserItem* item = RosterItem(user);
-  return item != nullptr ? item->GetUserScoreBlock().lRatingScore : 0;
+  return user != nullptr ? user->GetUserScoreBlock().lRatingScore : 0;
 }
 
 BYTE GradeOf(IClientUserItem* user) {
-  const CClientUserItem* item = RosterItem(user);
-  return item != nullptr ? item->GetUserScoreBlock().cbScoreByte : 0;
+  return user != nullptr ? user->GetUserScoreBlock().cbScoreByte : 0;
 }
 
 int Greater(long long a, long long b) { return a > b ? 1 : -1; }
@@ -163,8 +159,7 @@ void CGameListCtrl::BuildNameTexts(tagGameListItem& item) const {
     IClientUserItem* user = item.pIClientUserItem[chair];
     if (user == nullptr || m_pIGameListFrameSink == nullptr)
       continue;
-    auto* rosterItem = dynamic_cast<CClientUserItem*>(user);
-    const LPCWSTR level = parser != nullptr && rosterItem != nullptr ? parser->GetLevelDescribe(rosterItem) : nullptr;
+    const LPCWSTR level = parser != nullptr ? parser->GetLevelDescribe(user) : nullptr;
     const LPCWSTR nick = user->GetNickName();
     CString text;
     if (chair % 2 == 0)

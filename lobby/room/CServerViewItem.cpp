@@ -46,8 +46,7 @@ CServerViewItem::~CServerViewItem() {
 }
 
 BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
-  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent,
-                    templateId))
+  if (!CDialog::Create(templateId, parent))
     return FALSE;
   if (!m_GameLevelParserHelper.CreateComponent())
     throw u"等级解释组件创建失败！";
@@ -295,10 +294,10 @@ LRESULT CServerViewItem::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       LRESULT result = 0;
       if (OnChatLink(reinterpret_cast<const NMHDR*>(lParam), &result))
         return result;
-      return CWnd::WindowProc(message, wParam, lParam);
+      return CDialog::WindowProc(message, wParam, lParam);
     }
     default:
-      return CWnd::WindowProc(message, wParam, lParam);
+      return CDialog::WindowProc(message, wParam, lParam);
   }
 }
 
@@ -310,7 +309,7 @@ BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnManageCommand(LOWORD(wParam)) || m_RoomSeating.OnTableListCommand(LOWORD(wParam)))
     return TRUE;
   if (LOWORD(wParam) != CMD_CLOSE_ROOM)
-    return CWnd::OnCommand(wParam, lParam);
+    return CDialog::OnCommand(wParam, lParam);
   if (m_dwServiceStatus != ServiceStatus_Closed && m_pIMySelfUserItem != nullptr &&
       m_pIMySelfUserItem->GetUserStatus() >= US_PLAYING) {
     ShowRoomMessage(u"您正在游戏中，暂时不能离开，请先结束当前游戏！", MB_OK, 0);
@@ -336,7 +335,7 @@ BOOL CServerViewItem::PreTranslateMessage(MSG* msg) {
     PostMessage(WM_COMMAND, IDC_SEND_CHAT, 0);
     return TRUE;
   }
-  return CWnd::PreTranslateMessage(msg);
+  return CDialog::PreTranslateMessage(msg);
 }
 
 void CServerViewItem::PostNcDestroy() {

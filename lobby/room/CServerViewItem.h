@@ -22,6 +22,7 @@
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
 #include "lobby/room/CWndChatControl.h"
+#include "platform/mfc/CDialog.h"
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/IProcessManagerSink.h"
 #include "lobby/room/IRoomSeatingHost.h"
@@ -82,7 +83,7 @@ constexpr UINT TIME_KEEP_ALIVE = 180000;
 constexpr UINT TIME_KEEP_ALIVE_ANSWER = 20000;
 constexpr UINT TIME_ONLINE_MINUTE = 60000;
 
-class CServerViewItem : public CWnd,
+class CServerViewItem : public CDialog,
                         public IServerViewItem,
                         public ITCPSocketSink,
                         public IRosterlySink,
@@ -101,9 +102,10 @@ public:
   CServerViewItem();
   ~CServerViewItem() override;
 
-  // The room's window, a child of the main window, with its user manager
-  // and level parser. Throws a UTF-16 text when a component is missing.
-  BOOL Create(UINT templateId, CWnd* parent);
+  // The room's window from its dialog template, a child of the main
+  // window, with its user manager and level parser. Throws a UTF-16 text
+  // when a component is missing.
+  BOOL Create(UINT templateId, CWnd* parent) override;
   // Takes the server and the game list's entry values, creates the socket
   // and connects. Throws a UTF-16 text when the room cannot be entered.
   void EnterRoom(CGameServerItem* serverItem, WORD entryValue, DWORD entryData);
@@ -324,6 +326,9 @@ protected:
   void OnSize(UINT type, int cx, int cy) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   void PostNcDestroy() override;
+  // Neither Enter nor Esc ends the room.
+  void OnOK() override {}
+  void OnCancel() override {}
 
   // A box captioned with the server name; answers the button pressed.
   virtual int ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds);

@@ -9,7 +9,6 @@
 #include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 
@@ -118,7 +117,7 @@ void CDlgMatch::SendMatchRequest(WORD sub, DWORD matchID) {
 void CDlgMatch::SendFlowers(DWORD receiverID, BYTE count) {
   if (m_pServerViewItem == nullptr)
     return;
-  const auto* me = dynamic_cast<const CClientUserItem*>(m_pServerViewItem->GetMeUserItem());
+  const IClientUserItem* me = m_pServerViewItem->GetMeUserItem();
   const LONGLONG silver = me != nullptr ? me->GetUserScoreBlock().lSilver : 0;
   if (silver < LONGLONG(count) * 100) {
     ShowMatchMessage(u"您的银两不足!", MB_ICONERROR, 0);

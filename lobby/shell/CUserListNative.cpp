@@ -4,7 +4,6 @@
 
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/FixedText.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 
 namespace {
@@ -31,11 +30,6 @@ CString Number(long long value) {
 }
 
 int Order(long long a, long long b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
-// The user item as the room's user manager keeps it.
-const CClientUserItem* RosterItem(const tagNativeListData* row) {
-  return dynamic_cast<const CClientUserItem*>(row->pIClientUserItem);
-}
 
 }  // namespace
 
@@ -126,18 +120,17 @@ void CUserListNative::ConstructString(void* pItemData, WORD wColumnIndex, LPWSTR
     PutText(text, pszString, wMaxCount);
     return;
   }
-  const CClientUserItem* item = RosterItem(row);
-  const tagUserScore* score = item != nullptr ? &item->GetUserScoreBlock() : nullptr;
-  const DWORD played = score != nullptr ? score->dwWinCount + score->dwLostCount + score->dwDrawCount : 0;
+  const tagUserScore& score = user->GetUserScoreBlock();
+  const DWORD played = score.dwWinCount + score.dwLostCount + score.dwDrawCount;
   switch (wColumnIndex) {
   case NativeColumnNickName: text = user->GetNickName(); break;
   case NativeColumnUserID: text = Number(user->GetUserID()); break;
   case NativeColumnRating:
-    if (score != nullptr) text = Number(score->lRatingScore);
+    text = Number(score.lRatingScore);
     break;
   case NativeColumnLevel:
-    if (row->pIGameLevelParser != nullptr && item != nullptr) {
-      LPCTSTR name = row->pIGameLevelParser->GetLevelDescribe(const_cast<CClientUserItem*>(item));
+    if (row->pIGameLevelParser != nullptr) {
+      LPCTSTR name = row->pIGameLevelParser->GetLevelDescribe(user);
       if (name != nullptr) text.Format(u"%s", name);
     }
     break;
@@ -145,29 +138,29 @@ void CUserListNative::ConstructString(void* pItemData, WORD wColumnIndex, LPWSTR
     if (user->GetTableID() != INVALID_TABLE) text = Number(user->GetTableID() + 1);
     break;
   case NativeColumnExperience:
-    if (score != nullptr) text = Number(score->dwExperience);
+    text = Number(score.dwExperience);
     break;
   case NativeColumnCharm:
-    if (score != nullptr) text = Number(score->dwCharm);
+    text = Number(score.dwCharm);
     break;
   case NativeColumnWinRate:
-    if (score != nullptr) text = Percent(score->dwWinCount, played);
+    text = Percent(score.dwWinCount, played);
     break;
   case NativeColumnPlayCount:
-    if (score != nullptr) text = Number(played);
+    text = Number(played);
     break;
   case NativeColumnWinCount:
-    if (score != nullptr) text = Number(score->dwWinCount);
+    text = Number(score.dwWinCount);
     break;
   case NativeColumnLostCount:
-    if (score != nullptr) text = Number(score->dwLostCount);
+    text = Number(score.dwLostCount);
     break;
   case NativeColumnDrawCount:
-    if (score != nullptr) text = Number(score->dwDrawCount);
+    text = Number(score.dwDrawCount);
     break;
   case NativeColumnSociety: text = user->GetGroupName(); break;
   case NativeColumnUnderWrite:
-    if (item != nullptr) text = FixedText(item->GetUserInfo().szSignature, LEN_USER_SIGNATURE);
+    text = FixedText(user->GetUserInfo().szSignature, LEN_USER_SIGNATURE);
     break;
   case NativeColumnPosition:
     if (row->pServerViewItem != nullptr)

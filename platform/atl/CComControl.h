@@ -1,12 +1,13 @@
 #pragma once
 // The state of an ActiveX control in the ATL manner: its extents (natural
-// and current, HIMETRIC), its client site, and the description of one draw
-// that its OnDraw receives.
+// and current, HIMETRIC), its place in the container, its client site, and
+// the description of one draw that its OnDraw receives.
 
 #include "platform/atl/CComPtr.h"
 #include "platform/com/IOleObject.h"
 #include "platform/com/IViewObject.h"
 #include "platform/com/Ole2.h"
+#include "platform/mfc/CRect.h"
 
 namespace ATL {
 
@@ -42,6 +43,8 @@ class CComControl {
 public:
   SIZEL m_sizeNatural{};
   SIZEL m_sizeExtent{};
+  // Where it stands in the container's client area.
+  CRect m_rcPos;
   CComPtr<IOleClientSite> m_spClientSite;
 };
 

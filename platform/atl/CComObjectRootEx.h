@@ -58,6 +58,9 @@ public:                                                                         
     static const ::ATL::_ATL_INTMAP_ENTRY entries[] = {
 #define COM_INTERFACE_ENTRY(x) \
   {&IID_##x, [](void* self) -> IUnknown* { return static_cast<x*>(static_cast<_ComMapClass*>(self)); }},
+// x answered through the base interface x2 that derives from it.
+#define COM_INTERFACE_ENTRY2(x, x2) \
+  {&IID_##x, [](void* self) -> IUnknown* { return static_cast<x*>(static_cast<x2*>(static_cast<_ComMapClass*>(self))); }},
 #define END_COM_MAP() \
   {nullptr, nullptr}  \
   }                   \

@@ -25,35 +25,28 @@ public:
   WORD GetTableID() const override { return m_UserStatus.wTableID; }
   WORD GetChairID() const override { return m_UserStatus.wChairID; }
 
-  virtual const tagUserInfo& GetUserInfo() const { return m_UserInfo; }
-  // CUSTOM_FACE_SIZE bytes; the first DWORD is 0 when there is no face.
-  virtual const BYTE* GetCustomFace() const { return m_cbCustomFace; }
-  virtual DWORD GetCustomFaceID() const { return m_UserInfo.dwCustomFaceID; }
-  virtual const tagUserStatus& GetUserStatusBlock() const { return m_UserStatus; }
-  virtual const tagUserScore& GetUserScoreBlock() const { return m_UserScore; }
-  // One game level for every hundred points of experience.
-  virtual WORD GetGameLevel() const { return WORD(std::min<DWORD>(m_UserScore.dwExperience / 100, 0xFFFF)); }
-  // Wins over all games; 0 before the first game.
-  virtual double GetUserWinRate() const;
-  virtual BYTE GetLookonEvent() const { return m_UserStatus.cbLookonEvent; }
-  // INVALID_TABLE for a free slot.
-  virtual WORD GetLookonTable(std::size_t slot) const { return slot < MAX_LOOKON_TABLE ? m_wLookonTable[slot] : INVALID_TABLE; }
-  virtual WORD GetLookonChair(std::size_t slot) const { return slot < MAX_LOOKON_TABLE ? m_wLookonChair[slot] : INVALID_CHAIR; }
-  virtual bool IsSitAtTable(WORD table) const;
+  const tagUserInfo& GetUserInfo() const override { return m_UserInfo; }
+  const BYTE* GetCustomFace() const override { return m_cbCustomFace; }
+  DWORD GetCustomFaceID() const override { return m_UserInfo.dwCustomFaceID; }
+  const tagUserStatus& GetUserStatusBlock() const override { return m_UserStatus; }
+  const tagUserScore& GetUserScoreBlock() const override { return m_UserScore; }
+  WORD GetGameLevel() const override { return WORD(std::min<DWORD>(m_UserScore.dwExperience / 100, 0xFFFF)); }
+  double GetUserWinRate() const override;
+  BYTE GetLookonEvent() const override { return m_UserStatus.cbLookonEvent; }
+  WORD GetLookonTable(std::size_t slot) const override { return slot < MAX_LOOKON_TABLE ? m_wLookonTable[slot] : INVALID_TABLE; }
+  WORD GetLookonChair(std::size_t slot) const override { return slot < MAX_LOOKON_TABLE ? m_wLookonChair[slot] : INVALID_CHAIR; }
+  bool IsSitAtTable(WORD table) const override;
   bool IsLookonTable(WORD table) const override;
-  virtual DWORD GetUserFlags() const { return m_UserStatus.dwUserFlags; }
-  virtual void SetUserFlags(DWORD flags);
-  // Bit i set: title i is earned.
-  virtual DWORD GetTitleMask() const { return m_dwTitleMask; }
-  virtual BYTE GetWornTitle() const { return m_cbWornTitle; }
-  // Fills the record for title i; false for a number that is no title.
-  virtual bool GetTitleDescribe(BYTE title, tagTitleListItem& item) const;
-  virtual void SetTitleMask(DWORD mask) { m_dwTitleMask = mask; }
-  virtual void SetWornTitle(BYTE title) { m_cbWornTitle = title; }
-  virtual BYTE GetCompanion() const { return m_cbCompanion; }
-  // The remark the user-information store keeps for him; empty for none.
-  virtual LPCTSTR GetUserNoteInfo() const;
-  virtual void SetCompanion(BYTE companion) { m_cbCompanion = companion; }
+  DWORD GetUserFlags() const override { return m_UserStatus.dwUserFlags; }
+  void SetUserFlags(DWORD flags) override;
+  DWORD GetTitleMask() const override { return m_dwTitleMask; }
+  BYTE GetWornTitle() const override { return m_cbWornTitle; }
+  bool GetTitleDescribe(BYTE title, tagTitleListItem& item) const override;
+  void SetTitleMask(DWORD mask) override { m_dwTitleMask = mask; }
+  void SetWornTitle(BYTE title) override { m_cbWornTitle = title; }
+  BYTE GetCompanion() const override { return m_cbCompanion; }
+  LPCTSTR GetUserNoteInfo() const override;
+  void SetCompanion(BYTE companion) override { m_cbCompanion = companion; }
 
   // For the user manager.
   void SetUserInfo(const tagUserInfo& info, const BYTE* customFace);

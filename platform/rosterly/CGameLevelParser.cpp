@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void* CGameLevelParser::QueryInterface(REFGUID guid, DWORD version) {
   return nullptr;
 }
 
-LPCTSTR CGameLevelParser::GetLevelDescribe(CClientUserItem* user) {
+LPCTSTR CGameLevelParser::GetLevelDescribe(const IClientUserItem* user) {
   return GetLevelName(user != nullptr ? user->GetUserInfo().Score.cbScoreByte : 0);
 }
 

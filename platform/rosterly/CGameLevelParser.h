@@ -8,6 +8,6 @@ public:
   void Release() override;
   void* QueryInterface(REFGUID guid, DWORD version) override;
 
-  LPCTSTR GetLevelDescribe(CClientUserItem* user) override;
+  LPCTSTR GetLevelDescribe(const IClientUserItem* user) override;
   LPCTSTR GetLevelName(BYTE grade) override;
 };

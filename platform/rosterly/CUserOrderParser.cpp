@@ -1,6 +1,6 @@
 #include "platform/rosterly/CUserOrderParser.h"
 
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 
 void CUserOrderParser::Release() { delete this; }
 
@@ -12,7 +12,7 @@ void* CUserOrderParser::QueryInterface(REFGUID guid, DWORD version) {
   return nullptr;
 }
 
-COLORREF CUserOrderParser::GetNickNameColor(const CClientUserItem* user) {
+COLORREF CUserOrderParser::GetNickNameColor(const IClientUserItem* user) {
   if (user == nullptr)
     return PLAIN_COLOR;
   if (user->GetMasterOrder() != 0)

@@ -14,5 +14,5 @@ public:
   void Release() override;
   void* QueryInterface(REFGUID guid, DWORD version) override;
 
-  COLORREF GetNickNameColor(const CClientUserItem* user) override;
+  COLORREF GetNickNameColor(const IClientUserItem* user) override;
 };

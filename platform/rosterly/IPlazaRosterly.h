@@ -7,6 +7,7 @@
 #include "platform/win32/IUnknownEx.h"
 
 class CClientUserItem;
+class IClientUserItem;
 class CUserInformation;
 
 constexpr GUID IID_IPlazaRosterly = {0xA2992AB9, 0x2FDD, 0x4F9F, {0xBB, 0xAC, 0xCF, 0x8B, 0x60, 0x70, 0x80, 0xCD}};
@@ -56,7 +57,7 @@ protected:
 
 class IGameLevelParser : public IUnknownEx {
 public:
-  virtual LPCTSTR GetLevelDescribe(CClientUserItem* user) = 0;  // 2
+  virtual LPCTSTR GetLevelDescribe(const IClientUserItem* user) = 0;  // 2
   virtual LPCTSTR GetLevelName(BYTE grade) = 0;                 // 3
 
 protected:
@@ -66,7 +67,7 @@ protected:
 // Colours of the user orders: masters and members stand out by name.
 class IUserOrderParser : public IUnknownEx {
 public:
-  virtual COLORREF GetNickNameColor(const CClientUserItem* user) = 0;  // 2
+  virtual COLORREF GetNickNameColor(const IClientUserItem* user) = 0;  // 2
 
 protected:
   ~IUserOrderParser() = default;

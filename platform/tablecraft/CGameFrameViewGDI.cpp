@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "platform/facelore/IFaceItemControl.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/tablecraft/CGameFrame.h"
+#include "platform/tablecraft/IClientUserItem.h"
 
 CGameFrameViewGDI::CGameFrameViewGDI(CGameFrame* frame) : m_pGameFrame(frame) { frame->SetGameFrameView(this); }
 
@@ -27,10 +27,8 @@ IClientUserItem* CGameFrameViewGDI::GetClientUserItem(WORD chair) const { return
 
 CString CGameFrameViewGDI::GetUserLevelText(IClientUserItem* user) const {
   IGameLevelParser* parser = m_pGameFrame->GetGameLevelParser();
-  // The parser reads the room's own user items; another item has no level.
-  auto* roomUser = dynamic_cast<CClientUserItem*>(user);
-  if (parser == nullptr || roomUser == nullptr) return CString();
-  const LPCTSTR text = parser->GetLevelDescribe(roomUser);
+  if (parser == nullptr || user == nullptr) return CString();
+  const LPCTSTR text = parser->GetLevelDescribe(user);
   return CString(text ? text : u"");
 }
 
@@ -44,10 +42,10 @@ bool CGameFrameViewGDI::DrawUserFacelore(CDC* dc, int x, int y, IClientUserItem*
   IFaceItemControl* faces = m_pGameFrame->GetFaceItemControl();
   if (faces == nullptr || user == nullptr) return false;
   const bool offline = user->GetUserStatus() == US_OFFLINE;
-  if (const auto* roomUser = dynamic_cast<const CClientUserItem*>(user); roomUser && roomUser->GetCustomFaceID() != 0) {
+  if (user->GetCustomFaceID() != 0) {
     tagCustomFaceInfo face;
     static_assert(sizeof(face) == CUSTOM_FACE_SIZE);
-    std::memcpy(&face, roomUser->GetCustomFace(), sizeof(face));
+    std::memcpy(&face, user->GetCustomFace(), sizeof(face));
     if (face.dwDataSize != 0) {
       return offline ? faces->DrawFaceOffLine(dc, x, y, face.dwCustomFace) : faces->DrawFaceNormal(dc, x, y, face.dwCustomFace);
     }

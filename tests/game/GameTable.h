@@ -17,7 +17,7 @@
 #include "game/GameMessages.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/tablecraft/GameFrameMessages.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/CClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 
 class IFaceItemControl;
@@ -57,7 +57,7 @@ public:
   std::vector<SentRecord> sent;
 };
 
-class TestUser : public IClientUserItem {
+class TestUser : public CClientUserItem {
 public:
   TestUser(DWORD id, const char16_t* name, WORD chair) : m_id(id), m_name(name), m_chair(chair) {}
   DWORD GetUserID() const override { return m_id; }

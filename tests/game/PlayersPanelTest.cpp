@@ -138,13 +138,13 @@ class TestLevelParser : public IGameLevelParser {
 public:
   void Release() override {}
   void* QueryInterface(REFGUID, DWORD) override { return nullptr; }
-  LPCTSTR GetLevelDescribe(CClientUserItem* user) override {
+  LPCTSTR GetLevelDescribe(const IClientUserItem* user) override {
     return GetLevelName(user ? user->GetUserInfo().Score.cbScoreByte : 0);
   }
   LPCTSTR GetLevelName(BYTE grade) override { return grade >= 5 ? u"九段" : u"初段"; }
 };
 
-// Level texts come from the room's level parser: for the room's user items,
+// Level texts come from the room's level parser: for any user item,
 // and with the names of a table the scene describes.
 TEST(PlayersPanelLevels, LevelTextsOfTheRoomsParser) {
   TestLevelParser parser;
@@ -162,8 +162,9 @@ TEST(PlayersPanelLevels, LevelTextsOfTheRoomsParser) {
   table->Frame().SetTableUserItem(0, &master);
   CGameClientView& view = table->View();
   EXPECT_EQ(view.GetUserLevelText(&master), CString(u"九段"));
-  // An item that is not the room's has no level text.
-  EXPECT_EQ(view.GetUserLevelText(&table->players[1]), CString());
+  // Any user item is read through its score byte; no user has no level text.
+  EXPECT_EQ(view.GetUserLevelText(&table->players[1]), CString(u"初段"));
+  EXPECT_EQ(view.GetUserLevelText(nullptr), CString());
   EXPECT_EQ(view.GetLevelText(1), CString(u"初段"));
 
   CGameUserView& panel = *table->Engine().GetGameUserView();

@@ -10,14 +10,14 @@
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/CClientUserItem.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinDialog.h"
 
 namespace {
 
-class CTestUser : public IClientUserItem {
+class CTestUser : public CClientUserItem {
 public:
   BYTE status = US_FREE;
   WORD table = INVALID_TABLE;

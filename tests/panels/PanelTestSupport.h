@@ -13,7 +13,7 @@ class CGradeLevelParser : public IGameLevelParser {
 public:
   void Release() override {}
   void* QueryInterface(REFGUID, DWORD) override { return nullptr; }
-  LPCTSTR GetLevelDescribe(CClientUserItem* user) override {
+  LPCTSTR GetLevelDescribe(const IClientUserItem* user) override {
     return GetLevelName(user != nullptr ? user->GetUserScoreBlock().cbScoreByte : 0);
   }
   LPCTSTR GetLevelName(BYTE grade) override {

@@ -216,7 +216,7 @@ TEST_F(RoomPanelsTest, AGameWindowsRequestOnlyOpensTheSearch) {
 
 TEST_F(RoomPanelsTest, TheChosenTitleIsSentWithTheOwnUserID) {
   ASSERT_TRUE(Start());
-  auto* me = dynamic_cast<CClientUserItem*>(room->GetMeUserItem());
+  IClientUserItem* me = room->GetMeUserItem();
   ASSERT_NE(me, nullptr);
   // Without titles the confirm button sends nothing.
   PushModalAnswer(IDC_TITLE_CONFIRM);

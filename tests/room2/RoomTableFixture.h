@@ -9,7 +9,7 @@
 
 #include "lobby/room/CTableViewFrame.h"
 #include "platform/facelore/CFaceItemControl.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/CClientUserItem.h"
 
 class TableFolders {
 public:
@@ -28,7 +28,7 @@ private:
   std::string m_work;
 };
 
-class CFakeUser : public IClientUserItem {
+class CFakeUser : public CClientUserItem {
 public:
   CFakeUser(DWORD id, std::u16string name, WORD table = INVALID_TABLE, WORD chair = INVALID_CHAIR,
             BYTE status = US_FREE)

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/frameloom/CSkinResourceManager.h"
+#include "platform/rosterly/CClientUserItem.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/room/RoomTestSupport.h"
 
 // A user known only to the test.
-class CTestUser : public IClientUserItem {
+class CTestUser : public CClientUserItem {
 public:
   CTestUser(DWORD id, std::u16string name) : m_id(id), m_name(std::move(name)) {}
   DWORD GetUserID() const override { return m_id; }

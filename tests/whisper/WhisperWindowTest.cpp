@@ -412,7 +412,7 @@ TEST_F(WhisperWindowTest, ThePeerColumnShowsTheFaceTheNamesAndTheOrderColour) {
     title[8] = c.wornTitle;
     server.Queue(3, 105, title);
     Sync(u"peer " + std::u16string(1, char16_t(u'0' + c.id % 10)));
-    auto* user = dynamic_cast<CClientUserItem*>(User(c.id));
+    IClientUserItem* user = User(c.id);
     ASSERT_NE(user, nullptr);
     ASSERT_EQ(user->GetWornTitle(), c.wornTitle);
 
@@ -486,7 +486,7 @@ TEST_F(WhisperWindowTest, ANewWornTitleRepaintsThePeersWindow) {
   title[8] = 2;
   server.Queue(3, 105, title);
   Sync(u"title");
-  auto* peer = dynamic_cast<CClientUserItem*>(User(OTHER_USER_ID));
+  IClientUserItem* peer = User(OTHER_USER_ID);
   ASSERT_NE(peer, nullptr);
   ASSERT_EQ(peer->GetWornTitle(), 2);
   tagTitleListItem worn{};
