@@ -16,7 +16,7 @@ namespace {
 // Room the controls keep beside their text: a check box's mark and gap, a
 // header cell's margins, a group box's inset heading.
 constexpr int kMarkAndGap = 13 + 4;
-constexpr int kHeaderMargins = 2 * 5;
+constexpr int kHeaderMargins = 2 * ControlTheme::kHeaderTextMargin;
 constexpr int kGroupInset = 2 * 8;
 constexpr int kPushMargins = 4;
 
