@@ -103,7 +103,9 @@ BOOL CDlgLogon::OnInitDialog() {
   m_PlatformPublicize.SetWindowPos(nullptr, window.Width() - 355, 80, 350, window.Height() - 86, SWP_NOZORDER);
   m_PlatformPublicize.ShowWindow(SW_SHOW);
 
+  m_TabControl.SetItemSize(CSize(TAB_WIDTH, TAB_HEIGHT));
   m_TabControl.InsertItem(0, TEXT(" 帐号登录 "));
+  m_TabControl.SetTabCtrlColor(BACK_COLOR, TAB_BORDER_COLOR);
 
   LoadAccountsInfo();
   if (m_AccountsControl.GetCurSel() != CB_ERR) {

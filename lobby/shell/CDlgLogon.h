@@ -16,7 +16,7 @@
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEdit.h"
 #include "platform/mfc/CBrush.h"
-#include "platform/mfc/CTabCtrl.h"
+#include "platform/frameloom/CSkinTabCtrl.h"
 #include "rules/CDArray.h"
 
 // One remembered account.
@@ -45,6 +45,10 @@ public:
   static constexpr UINT IDC_PUBLICIZE = 300;
   static constexpr UINT_PTR IDI_CHECK_VERSION = 1122;
   static constexpr UINT CHECK_VERSION_DELAY_MS = 1000;
+  // The one tab over the account fields, as wide as its control.
+  static constexpr int TAB_WIDTH = 100;
+  static constexpr int TAB_HEIGHT = 25;
+  static constexpr COLORREF TAB_BORDER_COLOR = RGB(80, 60, 39);
 
   CDlgLogon();
   ~CDlgLogon() override;
@@ -92,7 +96,7 @@ private:
   CAccountsCtrl m_AccountsControl;
   CServerControl m_ServerControl;
   CSkinEdit m_PasswordControl;
-  CTabCtrl m_TabControl;
+  CSkinTabCtrl m_TabControl;
   CSkinButton m_btEnter;
   CSkinButton m_btQuit;
   CSkinButton m_btRegister;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/frameloom/CSkinRenderManager.h"
+#include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPaintDC.h"
@@ -208,7 +209,15 @@ void CWndViewItemCtrl::OnLButtonUp(UINT, CPoint point) {
 
 BOOL CWndViewItemCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
 
+CRect CWndViewItemCtrl::TitleRect(int index) const {
+  const int x = index * m_nItemWidth;
+  return CRect(x + m_nCloseWidth, 6, x + m_nItemWidth - m_nCloseWidth, m_nItemHeight);
+}
+
 LRESULT CWndViewItemCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The titles are drawn in the skin's font.
+  if (message == WM_GETFONT)
+    return reinterpret_cast<LRESULT>(CSkinResourceManager::GetInstance()->GetDefaultFont());
   if (message != WM_PROBE_CONTENT)
     return CWnd::WindowProc(message, wParam, lParam);
   auto& rows = *reinterpret_cast<ProbeRows*>(lParam);
@@ -222,6 +231,9 @@ LRESULT CWndViewItemCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       ClientToScreen(&close);
     rows.push_back({u"item", ProbeRect(tab), m_ViewItemArray.GetAt(i)->szItemTitle, ProbeNumber(active),
                     ProbeRect(close)});
+    CRect title = TitleRect(i);
+    ClientToScreen(&title);
+    rows.push_back({u"text", ProbeRect(title), m_ViewItemArray.GetAt(i)->szItemTitle});
   }
   return TRUE;
 }
@@ -245,6 +257,7 @@ void CWndViewItemCtrl::OnPaint() {
     CSkinRenderManager::GetInstance()->RenderImage(tinted);
   }
   memory.SetBkMode(TRANSPARENT);
+  CFont* oldFont = memory.SelectObject(CFont::FromHandle(CSkinResourceManager::GetInstance()->GetDefaultFont()));
   for (int i = 0; i < m_ViewItemArray.m_nElementCount; ++i) {
     const tagViewItemInfo* item = m_ViewItemArray.GetAt(i);
     const int column = (i == m_wItemDown) ? 1 : (i == m_wItemHover ? 2 : 0);
@@ -254,10 +267,11 @@ void CWndViewItemCtrl::OnPaint() {
       tinted.BitBlt(memory, x, 0, m_nItemWidth, m_nItemHeight, column * m_nItemWidth, row * m_nItemHeight);
     if (item->szItemTitle[0] != 0) {
       memory.SetTextColor(i == m_wActiveItem ? kActiveTitleColor : RGB(0, 0, 0));
-      CRect text(x + 55 - 50, 6, x + 55 + 50, m_nItemHeight);
+      CRect text = TitleRect(i);
       memory.DrawText(item->szItemTitle, -1, &text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
     }
   }
+  memory.SelectObject(oldFont);
   dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   memory.SelectObject(oldBitmap);
 }

@@ -52,6 +52,9 @@ protected:
 
 private:
   WORD ItemAtPoint(CPoint point) const;
+  // Where tab index draws its title: centred on the tab, clear of the
+  // close box at its right end.
+  CRect TitleRect(int index) const;
   void RectifyControl();
   COLORREF SkinColor() const;
 

@@ -13,6 +13,28 @@ void WriteDescribe(LPTSTR target, WORD maxCount, std::u16string_view text) {
   target[count] = 0;
 }
 
+// Level marks, one row of pixels a string: '#' the edge, '+' the face.
+// A star for each level, a crown for each ten.
+constexpr std::string_view kStar[] = {
+    "    #    ", "   #+#   ", "   #+#   ", "####+####", "#+++++++#", " #+++++# ",
+    "  #+++#  ", " #++#++# ", " #+# #+# ", " ##   ## ",
+};
+constexpr std::string_view kCrown[] = {
+    "              ", " #    ##    # ", "#+#  #++#  #+#", "#++# #++# #++#", "#+++#++++#+++#",
+    "#++++++++++++#", "#++++++++++++#", "#+++##++##+++#", "#++++++++++++#", "##############",
+    "#++++++++++++#", "##############", "              ", "              ",
+};
+
+template <std::size_t Rows>
+int DrawMark(CDC* dc, int x, int y, const std::string_view (&rows)[Rows], COLORREF edge, COLORREF face) {
+  for (std::size_t row = 0; row < Rows; ++row)
+    for (std::size_t column = 0; column < rows[row].size(); ++column) {
+      const char c = rows[row][column];
+      if (c != ' ') dc->SetPixel(x + int(column), y + int(row), c == '#' ? edge : face);
+    }
+  return int(rows[0].size());
+}
+
 std::u16string_view TextOf(LPCTSTR text) { return text != nullptr ? std::u16string_view(text) : std::u16string_view(); }
 
 bool IsNameCharacter(char16_t c) {
@@ -127,14 +149,10 @@ void CUserItemElement::DrawExperience(CDC* pDC, int x, int y, DWORD dwExperience
   if (pDC == nullptr) return;
   const WORD level = GetExperienceLevel(dwExperience);
   int left = x;
-  for (int i = 0; i < level / 10; ++i, left += 16) {
-    pDC->FillSolidRect(left, y, 14, 14, RGB(214, 160, 30));
-    pDC->Draw3dRect(left, y, 14, 14, RGB(250, 220, 120), RGB(150, 100, 10));
-  }
-  for (int i = 0; i < level % 10; ++i, left += 10) {
-    pDC->FillSolidRect(left, y + 4, 8, 8, RGB(90, 150, 220));
-    pDC->Draw3dRect(left, y + 4, 8, 8, RGB(170, 210, 250), RGB(40, 80, 150));
-  }
+  for (int i = 0; i < level / 10; ++i)
+    left += DrawMark(pDC, left, y, kCrown, RGB(150, 100, 10), RGB(236, 188, 48)) + 2;
+  for (int i = 0; i < level % 10; ++i)
+    left += DrawMark(pDC, left, y + 2, kStar, RGB(40, 80, 150), RGB(110, 170, 235)) + 1;
 }
 
 void CUserItemElement::DrawMember(CDC* pDC, int x, int y, BYTE cbMemberOrder) const {

@@ -1,14 +1,19 @@
 #include "platform/frameloom/CSkinHeaderCtrl.h"
 
+#include <algorithm>
+
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/ControlTheme.h"
 
 namespace {
 
-// Room on each side of a heading: two Song characters fit a 35-pixel column.
-constexpr int kLabelInset = 5;
+// The sort arrow: rows of the triangle, and its gap to the heading.
+constexpr int kArrowRows = 3;
+constexpr int kArrowGap = 2;
 
-}  // namespace
+} // namespace
+
 
 void CSkinHeaderCtrl::SetSortArrow(int column, bool ascending) {
   m_sortColumn = column;
@@ -48,7 +53,9 @@ void CSkinHeaderCtrl::OnPaint() {
   GetClientRect(&client);
   dc->FillSolidRect(&client, skin->GetHeaderColor());
   dc->FillSolidRect(client.left, client.bottom - 1, client.Width(), 1, skin->GetEditBorderColor());
-  HGDIOBJ oldFont = ::SelectObject(hdc, skin->GetDefaultFont());
+  // The list hands its font on to its header.
+  HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+  HGDIOBJ oldFont = ::SelectObject(hdc, font != nullptr ? font : skin->GetDefaultFont());
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(skin->GetTextColor());
   const int count = GetItemCount();
@@ -63,16 +70,19 @@ void CSkinHeaderCtrl::OnPaint() {
     GetItem(i, &item);
     dc->FillSolidRect(cell.right - 1, cell.top + 4, 1, cell.Height() - 8, skin->GetEditBorderColor());
     CRect label = cell;
-    label.DeflateRect(kLabelInset, 0);
+    label.DeflateRect(ControlTheme::kHeaderTextMargin, 0);
     if (i == m_sortColumn) {
-      // A small filled triangle at the right, pointing up when ascending.
-      const int cx = label.right - 4;
+      // A small filled triangle in the right margin, pointing up when
+      // ascending; a narrow cell gives its heading the left margin too.
+      const int arrowLeft = cell.right - 2 - (2 * kArrowRows - 1);
       const int cy = (cell.top + cell.bottom) / 2;
-      for (int row = 0; row < 4; ++row) {
-        const int y = m_ascending ? cy - 2 + row : cy + 1 - row;
-        dc->FillSolidRect(cx - row, y, 2 * row + 1, 1, skin->GetBorderColor());
+      for (int row = 0; row < kArrowRows; ++row) {
+        const int y = m_ascending ? cy - 1 + row : cy + 1 - row;
+        dc->FillSolidRect(arrowLeft + kArrowRows - 1 - row, y, 2 * row + 1, 1, skin->GetBorderColor());
       }
-      label.right -= 12;
+      label.right = std::min(label.right, arrowLeft - kArrowGap);
+      const int textWidth = dc->GetTextExtent(CString(text)).cx;
+      if (label.Width() < textWidth) label.left = std::max(cell.left + 1, label.right - textWidth);
     }
     UINT align = DT_LEFT;
     if ((item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER) align = DT_CENTER;

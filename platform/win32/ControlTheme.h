@@ -45,4 +45,7 @@ inline HFONT DefaultFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GU
 // horizontal one.
 constexpr int kScrollBarSize = 17;
 
+// Room a header cell keeps on each side of its heading.
+constexpr int kHeaderTextMargin = 5;
+
 } // namespace ControlTheme

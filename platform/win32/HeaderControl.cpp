@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kDividerGrip = 4;
-constexpr int kTextMargin = 5;
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
@@ -241,7 +240,8 @@ void HeaderControl::Paint() {
     }
     ::MoveToEx(dc, cell.right - 1, cell.top + 3, nullptr);
     ::LineTo(dc, cell.right - 1, cell.bottom - 3);
-    RECT text{cell.left + kTextMargin, cell.top, cell.right - kTextMargin, cell.bottom};
+    RECT text{cell.left + ControlTheme::kHeaderTextMargin, cell.top, cell.right - ControlTheme::kHeaderTextMargin,
+              cell.bottom};
     UINT align = DT_LEFT;
     if ((item.format & HDF_JUSTIFYMASK) == HDF_CENTER) align = DT_CENTER;
     if ((item.format & HDF_JUSTIFYMASK) == HDF_RIGHT) align = DT_RIGHT;

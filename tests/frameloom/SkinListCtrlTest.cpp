@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "platform/frameloom/CSkinListCtrl.h"
+#include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CClientDC.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/InputInjection.h"
@@ -178,6 +179,51 @@ TEST_F(SkinListCtrlTest, RowsArePaintedInTheColoursOfGetItemColor) {
     const auto* item = reinterpret_cast<const tagScoreItem*>(list.GetItemData(row));
     // A point of the row left of its centred text.
     EXPECT_EQ(dc.GetPixel(rect.left + 3, rect.top + 3), item->lScore >= 1000 ? kLeaderBack : kOtherBack) << row;
+  }
+}
+
+// Pixels of rect in dc well darker than its first pixel, the background.
+int InkPixels(CDC& dc, const CRect& rect) {
+  const COLORREF back = dc.GetPixel(rect.left, rect.top);
+  const auto level = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+  int count = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) count += level(back) - level(dc.GetPixel(x, y)) > 240 ? 1 : 0;
+  return count;
+}
+
+// A two-character heading in a 35-pixel column reads whole, with and
+// without the sort arrow beside it.
+TEST_F(SkinListCtrlTest, ANarrowColumnShowsItsWholeHeadingAlsoWhenSorted) {
+  list.InsertColumn(2, u"棋室", LVCFMT_CENTER, 35);
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  CRect cell;
+  ASSERT_TRUE(header->GetItemRect(2, &cell));
+  // The heading alone, drawn where nothing cuts it.
+  CClientDC screen(header);
+  CDC alone;
+  alone.CreateCompatibleDC(&screen);
+  CBitmap surface;
+  surface.CreateCompatibleBitmap(&screen, 100, cell.Height());
+  CBitmap* old = alone.SelectObject(&surface);
+  alone.FillSolidRect(0, 0, 100, cell.Height(), CSkinResourceManager::GetInstance()->GetHeaderColor());
+  ::SelectObject(alone.m_hDC, reinterpret_cast<HFONT>(header->SendMessage(WM_GETFONT)));
+  alone.SetBkMode(TRANSPARENT);
+  alone.SetTextColor(CSkinResourceManager::GetInstance()->GetTextColor());
+  CRect free(0, 0, 100, cell.Height());
+  alone.DrawText(CString(u"棋室"), &free, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  const int whole = InkPixels(alone, free);
+  alone.SelectObject(old);
+  ASSERT_GT(whole, 20);
+  for (const bool sorted : {false, true}) {
+    if (sorted) list.GetHeaderCtrl()->SetSortArrow(2, true);
+    header->Invalidate();
+    header->UpdateWindow();
+    PumpPendingMessages();
+    CClientDC dc(header);
+    // The divider and the arrow stand in the last pixels.
+    const CRect heading(cell.left, cell.top + 1, cell.right - 8, cell.bottom - 1);
+    EXPECT_NEAR(InkPixels(dc, heading), whole, whole / 10) << (sorted ? "sorted" : "unsorted");
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A loopback logon server whose game list names a loopback game room
-// (server id 7, "一号房间"), for tests that start the program. The tests add
-// the accounts.
+// (server id 7, "Kestrimo 开局规则房间", the longest of the service's room
+// names), for tests that start the program. The tests add the accounts.
 
 #include <atomic>
 #include <string>
@@ -15,7 +15,7 @@
 struct LoopbackLogonPeers {
   LoopbackLogonPeers()
       : roomServer([this](CPeerSession& session) { gameRoom.Serve(session, PEER_IDLE_MS); }),
-        service(book, tagPeerRoom{7, WORD(roomServer.GetPort()), u"127.0.0.1", u"一号房间"}, online),
+        service(book, tagPeerRoom{7, WORD(roomServer.GetPort()), u"127.0.0.1", u"Kestrimo 开局规则房间"}, online),
         server([this](CPeerSession& session) { service.Serve(session, NET_WAIT_MS); }) {}
 
   // The logon server as KESTRIMO_LOGON_SERVER names it.

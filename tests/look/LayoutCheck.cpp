@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cwctype>
 
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/ControlProbe.h"
 #include "platform/win32/ControlTheme.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinControls.h"
@@ -16,7 +18,7 @@ namespace {
 // Room the controls keep beside their text: a check box's mark and gap, a
 // header cell's margins, a list cell's, a group box's inset heading.
 constexpr int kMarkAndGap = 13 + 4;
-constexpr int kHeaderMargins = 2 * 5;
+constexpr int kHeaderMargins = 2 * ControlTheme::kHeaderTextMargin;
 constexpr int kCellMargins = 2 * 2;
 constexpr int kGroupInset = 2 * 8;
 constexpr int kPushMargins = 4;
@@ -173,6 +175,7 @@ void LayoutCheck::CheckTree(HWND window, const std::string& path, std::vector<La
                               std::to_string(GetDlgCtrlID(child)) + " " + Quoted(TextOf(child));
     CheckText(child, where, faults);
     CheckItems(child, where, faults);
+    if (!IsReadControl(ClassOf(child))) CheckDrawnTexts(child, where, faults);
     CheckTree(child, where, faults);
   }
   CheckSiblings(window, path, faults);
@@ -279,6 +282,22 @@ void LayoutCheck::CheckItems(HWND control, const std::string& where, std::vector
                              "text " + std::to_string(need.cx) + " wide in a cell " +
                                  std::to_string(width - kCellMargins) + " wide"});
       }
+  }
+}
+
+void LayoutCheck::CheckDrawnTexts(HWND window, const std::string& where, std::vector<LayoutFault>* faults) const {
+  ProbeRows rows;
+  if (!SendMessage(window, WM_PROBE_CONTENT, 0, reinterpret_cast<LPARAM>(&rows))) return;
+  const Measure measure(window);
+  for (const std::vector<std::u16string>& row : rows) {
+    if (row.size() != 3 || row[0] != u"text" || row[2].empty()) continue;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (std::sscanf(Utf8FromUtf16(row[1]).c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) continue;
+    const std::string name = where + " drawn " + Quoted(row[2]);
+    const SIZE need = measure.Line(row[2]);
+    if (need.cx > right - left || need.cy > bottom - top)
+      faults->push_back({name, "text " + Size(need.cx, need.cy) + " in " + Size(right - left, bottom - top)});
+    CheckWords(row[2], name, faults);
   }
 }
 

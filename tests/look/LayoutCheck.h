@@ -37,6 +37,9 @@ private:
   void CheckTree(HWND window, const std::string& path, std::vector<LayoutFault>* faults) const;
   void CheckText(HWND control, const std::string& where, std::vector<LayoutFault>* faults) const;
   void CheckItems(HWND control, const std::string& where, std::vector<LayoutFault>* faults) const;
+  // Texts a window draws itself, as it reports them ("text" rows of its
+  // probe content: the rectangle it draws in and the text).
+  void CheckDrawnTexts(HWND window, const std::string& where, std::vector<LayoutFault>* faults) const;
   void CheckWords(const std::u16string& text, const std::string& where, std::vector<LayoutFault>* faults) const;
   void CheckSiblings(HWND parent, const std::string& path, std::vector<LayoutFault>* faults) const;
   bool FromData(const std::u16string& text) const;

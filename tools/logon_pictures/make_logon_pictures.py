@@ -184,24 +184,82 @@ def status_point():
     return point
 
 
+def folder(p, left, colour, edge):
+    """A folder 14 wide and 11 high, its tab at the top left."""
+    p.rect(left + 2, 4, left + 8, 6, edge)
+    p.rect(left + 2, 5, left + 16, 15, colour)
+    p.frame(left + 2, 5, left + 16, 15, edge)
+
+
+def stone(p, cx, cy, radius, black):
+    p.disc(cx, cy, radius, (30, 30, 30, 255))
+    if not black:
+        p.disc(cx, cy, radius - 1, (245, 245, 245, 255))
+
+
+def catalogue(p, left):
+    """The game list: a red cover with the lines of its entries."""
+    p.rect(left + 3, 2, left + 15, 16, (200, 60, 40, 255))
+    p.frame(left + 3, 2, left + 15, 16, (120, 30, 20, 255))
+    p.rect(left + 4, 2, left + 5, 16, (150, 40, 30, 255))
+    for y in (5, 8, 11):
+        p.rect(left + 7, y, left + 13, y + 1, (255, 255, 255, 255))
+
+
+def board(p, left):
+    """A game without its own logo: a small board with a black and a white stone."""
+    p.rect(left + 2, 2, left + 16, 16, (222, 178, 104, 255))
+    p.frame(left + 2, 2, left + 16, 16, (120, 84, 40, 255))
+    for k in range(5, 16, 3):
+        p.rect(left + 3, k, left + 15, k + 1, (120, 84, 40, 255))
+        p.rect(left + k, 3, left + k + 1, 15, (120, 84, 40, 255))
+    stone(p, left + 8, 8, 3, True)
+    stone(p, left + 11, 11, 3, False)
+
+
+def page(p, left):
+    """A web page: a sheet with a folded corner and lines of text."""
+    sheet, edge, line = (255, 255, 255, 255), (110, 90, 160, 255), (120, 90, 180, 255)
+    p.rect(left + 4, 2, left + 14, 16, sheet)
+    p.frame(left + 4, 2, left + 14, 16, edge)
+    p.triangle([(left + 11, 2), (left + 13, 2), (left + 13, 4)], (200, 190, 230, 255))
+    for y in (6, 9, 12):
+        p.rect(left + 6, y, left + 12, y + 1, line)
+
+
+def helper(p, left):
+    """The assistant: an orange disc with a white question mark."""
+    white = (255, 255, 255, 255)
+    p.disc(left + 9, 9, 7, (200, 120, 40, 255))
+    p.rect(left + 7, 5, left + 11, 6, white)
+    p.rect(left + 11, 6, left + 12, 9, white)
+    p.rect(left + 9, 9, left + 11, 10, white)
+    p.rect(left + 9, 10, left + 10, 12, white)
+    p.rect(left + 9, 13, left + 10, 14, white)
+    p.rect(left + 6, 6, left + 7, 7, white)
+
+
+def room(p, left):
+    """A game room: a green disc with a light."""
+    p.disc(left + 9, 9, 6, (60, 160, 80, 255))
+    p.disc(left + 7, 7, 2, (170, 230, 180, 255))
+
+
 def list_images():
     """Twelve 18x18 images on magenta: root, type, node, unknown kind,
     (spare), placeholder, (spare), server, (spare x2), page, assistant."""
     images = Picture(12 * 18, 18, MAGENTA)
-    colours = [(200, 60, 40), (60, 110, 200), (120, 120, 120), (150, 150, 150), (0, 0, 0), (230, 170, 40),
-               (0, 0, 0), (60, 160, 80), (0, 0, 0), (0, 0, 0), (120, 90, 180), (200, 120, 40)]
-    for index, colour in enumerate(colours):
-        left = index * 18
-        if index in (4, 6, 8, 9):
-            continue
-        if index == 7:
-            images.disc(left + 9, 9, 6, colour + (255,))
-        elif index == 5:
-            for dot in range(3):
-                images.disc(left + 4 + dot * 5, 9, 2, colour + (255,))
-        else:
-            images.rect(left + 3, 3, left + 15, 15, colour + (255,))
-            images.frame(left + 3, 3, left + 15, 15, (40, 40, 40, 255))
+    catalogue(images, 0)
+    folder(images, 18, (240, 196, 90, 255), (150, 110, 30, 255))
+    stone(images, 18 + 8, 11, 3, True)
+    stone(images, 18 + 12, 11, 3, False)
+    folder(images, 36, (240, 210, 130, 255), (150, 110, 30, 255))
+    board(images, 54)
+    for dot in range(3):
+        images.disc(90 + 4 + dot * 5, 9, 2, (230, 170, 40, 255))
+    room(images, 126)
+    page(images, 180)
+    helper(images, 198)
     return images
 
 

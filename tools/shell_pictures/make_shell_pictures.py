@@ -65,9 +65,9 @@ def close_glyph(picture, cx, cy, colour):
 
 
 def view_tabs():
-    """110 x 26 cells: columns normal, pressed, hover; rows inactive, active.
+    """160 x 26 cells: columns normal, pressed, hover; rows inactive, active.
     The active row's bottom line is the view's colour, read for the seam."""
-    width, height = 110, 26
+    width, height = 160, 26
     tabs = Picture(3 * width, 2 * height, (62, 98, 142, 255))
     faces = [[(196, 212, 232), (170, 190, 218), (214, 226, 242)],
              [(244, 247, 252), (226, 234, 246), (250, 252, 255)]]
