@@ -2,7 +2,9 @@
 // on Xvfb or a desktop; without DISPLAY the figures are the headless ones):
 // - the program itself at its logon window (target: at most 25 MB);
 // - the main window with one room and three game windows, built in a child
-//   process of this program (target: at most 50 MB).
+//   process of this program (target: at most 50 MB);
+// - the same after a game window of that room was opened and closed again
+//   K times, and what each time added.
 // Each figure is VmRSS, read once the windows have been shown and painted.
 
 #include <benchmark/benchmark.h>
@@ -83,12 +85,19 @@ void BM_ResidentAtTheLogonWindow(benchmark::State& state) {
 BENCHMARK(BM_ResidentAtTheLogonWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 
-// In the child: the main window, one room, three game windows; their
-// resident memory in MB.
-double RoomAndGames() {
+// In the child: the main window with one room, where a game window is
+// opened and closed `reopened` times, then three game windows are opened;
+// the resident memory in MB after the first close, the last and at the end.
+struct Resident {
+  double afterFirstClose;
+  double afterLastClose;
+  double atTheEnd;
+};
+
+Resident RoomAndGames(int reopened) {
   // Nobody is there to answer the logon window's failure box.
   SetAnsweringModalsAtOnce(true);
-  double mb = -1;
+  Resident mb{-1, -1, -1};
   {
     CGlobalUserInfo info;
     CPlatformEvent events;
@@ -99,9 +108,17 @@ double RoomAndGames() {
     auto* room = new CQuietRoom(1);
     room->Create(IDD_SERVER_VIEW_ITEM, &frame);
     frame.ActiveServerViewItem(room);
+    for (int time = 1; time <= reopened; ++time) {
+      CGameFrame* game = frame.CreateGameFrame(room, 4);
+      PumpFor(std::chrono::milliseconds(200));
+      frame.DeleteGameFrame(game);
+      PumpFor(std::chrono::milliseconds(50));
+      if (time == 1) mb.afterFirstClose = ResidentMb(getpid());
+      mb.afterLastClose = ResidentMb(getpid());
+    }
     for (WORD table = 1; table <= 3; ++table) frame.CreateGameFrame(room, table);
     PumpFor(std::chrono::seconds(2));
-    mb = ResidentMb(getpid());
+    mb.atTheEnd = ResidentMb(getpid());
   }
   return mb;
 }
@@ -109,9 +126,23 @@ double RoomAndGames() {
 void BM_ResidentWithARoomAndThreeGames(benchmark::State& state) {
   for (auto _ : state) {
     Folders folders;
-    state.counters["resident_MB"] = MeasureInChild(RoomAndGames).value_or(-1);
+    state.counters["resident_MB"] = MeasureInChild([] { return RoomAndGames(0); }).value_or(Resident{-1, -1, -1}).atTheEnd;
   }
 }
 BENCHMARK(BM_ResidentWithARoomAndThreeGames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ResidentAfterGameWindowsClosed(benchmark::State& state) {
+  const int reopened = int(state.range(0));
+  for (auto _ : state) {
+    Folders folders;
+    const auto mb = MeasureInChild([reopened] { return RoomAndGames(reopened); });
+    if (!mb) continue;
+    state.counters["resident_MB"] = mb->atTheEnd;
+    state.counters["after_first_close_MB"] = mb->afterFirstClose;
+    state.counters["after_last_close_MB"] = mb->afterLastClose;
+    state.counters["KB_per_close"] = (mb->afterLastClose - mb->afterFirstClose) * 1024 / (reopened - 1);
+  }
+}
+BENCHMARK(BM_ResidentAfterGameWindowsClosed)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

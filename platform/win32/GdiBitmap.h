@@ -4,9 +4,9 @@
 // callers of its bits expect.
 
 #include <memory>
-#include <vector>
 
 #include "platform/win32/GdiObject.h"
+#include "platform/win32/PixelMemory.h"
 #include "platform/win32/PixelView.h"
 #include "platform/win32/WinGdi.h"
 
@@ -36,5 +36,5 @@ private:
   bool m_monochrome;
   bool m_bottomUp;
   bool m_dib;
-  std::vector<DWORD> m_pixels;
+  PixelBuffer m_pixels;
 };

@@ -3,8 +3,7 @@
 // out as B, G, R, A bytes (0xAARRGGBB when read as a DWORD). Top-level
 // windows, memory bitmaps and DIB sections all draw into one of these.
 
-#include <vector>
-
+#include "platform/win32/PixelMemory.h"
 #include "platform/win32/WinTypes.h"
 
 class Surface {
@@ -21,7 +20,7 @@ public:
   // Gives the pixel memory back; the surface is then empty.
   void Release() {
     m_width = m_height = 0;
-    std::vector<DWORD>().swap(m_pixels);
+    PixelBuffer().swap(m_pixels);
   }
 
   int Width() const { return m_width; }
@@ -39,7 +38,7 @@ public:
 private:
   int m_width = 0;
   int m_height = 0;
-  std::vector<DWORD> m_pixels;
+  PixelBuffer m_pixels;
 };
 
 // COLORREF (0x00BBGGRR) to a surface pixel and back.

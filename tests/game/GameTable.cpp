@@ -174,3 +174,26 @@ std::vector<BYTE> Bytes(const void* data, std::size_t size) {
   const BYTE* bytes = static_cast<const BYTE*>(data);
   return std::vector<BYTE>(bytes, bytes + size);
 }
+
+void PlayToFive(GameTable& table) {
+  const BYTE moves[][2] = {{7, 7}, {7, 8}, {8, 7}, {8, 8}, {9, 7}, {9, 8}, {10, 7}, {10, 8}, {11, 7}};
+  BYTE number = 1;
+  for (const auto& move : moves) {
+    const WORD placer = number % 2 == 1 ? 0 : 1;
+    ASSERT_TRUE(table.Game(SUB_S_PLACE_STONE, MakeStone(placer, WORD(1 - placer), move[0], move[1],
+                                                        placer == 0 ? STONE_BLACK : STONE_WHITE, number)));
+    ++number;
+  }
+}
+
+CMD_S_GameEnd FiveEnd() {
+  CMD_S_GameEnd end{};
+  end.wTableID = kTable;
+  end.wWinUser = 0;
+  end.dwUserClock[0] = 500000;
+  end.dwUserClock[1] = 520000;
+  end.lSilverChange[0] = 80;
+  end.cbEndReason = 3;
+  end.wGameScore[0] = 2;
+  return end;
+}

@@ -162,3 +162,7 @@ CMD_S_GameStart MakeStart(const tagGameRuleInfo& rule, WORD table = kTable);
 CMD_S_PlaceStone MakeStone(WORD placer, WORD next, BYTE x, BYTE y, BYTE kind, BYTE number, DWORD clock0 = 60000,
                            DWORD clock1 = 60000);
 std::vector<BYTE> Bytes(const void* data, std::size_t size);
+// Black (chair 0, me) and White lay stones until Black has five in a row.
+void PlayToFive(GameTable& table);
+// The end of that game: Black wins by five.
+CMD_S_GameEnd FiveEnd();

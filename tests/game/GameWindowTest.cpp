@@ -64,23 +64,6 @@ void ShowFrame(GameTable& table) {
   PumpPendingMessages();
 }
 
-// Black (chair 0, me) and White lay stones until Black has five in a row.
-void PlayToFive(GameTable& table) {
-  ASSERT_TRUE(table.PlaceStones({{7, 7}, {7, 8}, {8, 7}, {8, 8}, {9, 7}, {9, 8}, {10, 7}, {10, 8}, {11, 7}}));
-}
-
-CMD_S_GameEnd FiveEnd() {
-  CMD_S_GameEnd end{};
-  end.wTableID = kTable;
-  end.wWinUser = 0;
-  end.dwUserClock[0] = 500000;
-  end.dwUserClock[1] = 520000;
-  end.lSilverChange[0] = 80;
-  end.cbEndReason = 3;
-  end.wGameScore[0] = 2;
-  return end;
-}
-
 TEST(GameWindow, ScriptedGameShowsPromptsResultAndResultWindow) {
   GameTable table;
   ShowFrame(table);
