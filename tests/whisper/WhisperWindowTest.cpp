@@ -182,8 +182,9 @@ TEST_F(WhisperWindowTest, AReceivedWhisperOpensItsWindowAndIsKeptInTheHistory) {
 }
 
 // Windows of several senders stand apart, each a step down and right of
-// the one before, so that none hides another.
+// the one before, so that none hides another, when whispers pop up.
 TEST_F(WhisperWindowTest, WindowsOfSeveralSendersStandApart) {
+  parameters.m_bWhisperPopup = 1;
   for (int i = 0; i < 3; ++i) {
     const std::string nick = "p" + std::to_string(i);
     ASSERT_TRUE(room->Receive(3, 100, UserEnterRecord(6000 + i, 0xFFFF, 0xFFFF, peer::US_FREE,
