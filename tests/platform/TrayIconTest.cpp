@@ -130,6 +130,14 @@ protected:
     XSync(d, False);
   }
 
+  // Opens the tray, adds the red icon and waits until the tray shows it; the
+  // owner window is shown.
+  bool DockRedIconOfShownWindow(FakeTray& tray, NOTIFYICONDATAW& data) {
+    if (!tray.Open() || !Shell_NotifyIcon(NIM_ADD, &data)) return false;
+    ShowWindow(m_window, SW_SHOW);
+    return Eventually(&tray, [&] { return tray.Icons().size() == 1 && tray.Pixel(tray.Latest(), 5, 5) == kRed; });
+  }
+
   HWND m_window = nullptr;
   std::vector<HICON> m_iconHandles;
 };
@@ -221,11 +229,8 @@ TEST_F(TrayIconTest, TheTipShowsWhileThePointerRestsOnTheIcon) {
 TEST_F(TrayIconTest, APressWhileTheProgramHoldsTheCaptureEndsItAndIsReportedAfterwards) {
   if (!OnX11()) GTEST_SKIP() << "needs an X display";
   FakeTray tray(24);
-  ASSERT_TRUE(tray.Open());
   NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON, MakeIcon(kRed, kRed), nullptr);
-  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data));
-  ASSERT_TRUE(Eventually(&tray, [&] { return tray.Icons().size() == 1 && tray.Pixel(tray.Latest(), 5, 5) == kRed; }));
-  ShowWindow(m_window, SW_SHOW);
+  ASSERT_TRUE(DockRedIconOfShownWindow(tray, data));
   SetCapture(m_window);
   ASSERT_EQ(GetCapture(), m_window);
   Click(tray, tray.Latest(), 3);
@@ -241,11 +246,8 @@ TEST_F(TrayIconTest, APressWhileTheProgramHoldsTheCaptureEndsItAndIsReportedAfte
 TEST_F(TrayIconTest, EachRightClickOnTheIconOpensItsMenuWhileOneIsOpen) {
   if (!OnX11()) GTEST_SKIP() << "needs an X display";
   FakeTray tray(24);
-  ASSERT_TRUE(tray.Open());
   NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON, MakeIcon(kRed, kRed), nullptr);
-  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data));
-  ASSERT_TRUE(Eventually(&tray, [&] { return tray.Icons().size() == 1 && tray.Pixel(tray.Latest(), 5, 5) == kRed; }));
-  ShowWindow(m_window, SW_SHOW);
+  ASSERT_TRUE(DockRedIconOfShownWindow(tray, data));
   const ::Window icon = tray.Latest();
   constexpr int kClicks = 3;
   int menus = 0;
