@@ -1,5 +1,6 @@
 #include "lobby/shell/CGamePlazaApp.h"
 #include "platform/win32/WinResource.h"
+#include "lobby/shell/AccountUserInformation.h"
 #include "lobby/shell/DeploymentSettings.h"
 #include "lobby/shell/DownloadHttpFile.h"
 #include "lobby/shell/CCustomOccManager.h"
@@ -279,6 +280,7 @@ int CGamePlazaApp::ExitInstance() {
   m_pMainWnd = nullptr;
   // Every room is gone with the main window.
   CChatHistoryManager::DeleteFreePools();
+  CloseAccountUserInformation();
   if (m_bAtlModuleRegistered)
     RevokeAtlModule();
   m_bAtlModuleRegistered = false;

@@ -30,8 +30,9 @@ struct NotifyIcon {
   // The last press, for double clicks.
   unsigned pressedButton = 0;
   unsigned long pressedAt = 0;
-  // A press that ended another window's capture: its release is not told.
-  unsigned swallowedButton = 0;
+  // A press held back until another window's capture had ended; its
+  // release waits behind it.
+  unsigned deferredButton = 0;
 };
 
 std::vector<std::unique_ptr<NotifyIcon>>& Icons() {
@@ -59,6 +60,14 @@ UINT MouseMessage(NotifyIcon& icon, const TrayPointer& pointer) {
   return down;
 }
 
+void Report(HWND hwnd, UINT id, const TrayPointer& pointer) {
+  NotifyIcon* icon = Find(hwnd, id);
+  if (icon == nullptr) return;
+  if (pointer.kind == TrayPointer::Kind::Press && pointer.button == icon->deferredButton) icon->deferredButton = 0;
+  const UINT message = MouseMessage(*icon, pointer);
+  if (icon->callback != 0) SendMessage(hwnd, icon->callback, id, message);
+}
+
 // In order with the input and messages before it: a press that opened a
 // menu has its capture in place when the release is handled.
 void Deliver(HWND hwnd, UINT id, const TrayPointer& pointer) {
@@ -70,19 +79,23 @@ void Deliver(HWND hwnd, UINT id, const TrayPointer& pointer) {
     HideNotifyIconTip();
   }
   if (pointer.kind == TrayPointer::Kind::Leave) return;
-  if (pointer.kind == TrayPointer::Kind::Release && pointer.button == icon->swallowedButton) {
-    icon->swallowedButton = 0;
+  if (pointer.kind == TrayPointer::Kind::Release && pointer.button == icon->deferredButton) {
+    PostTaskToUiThread([hwnd, id, pointer] { Deliver(hwnd, id, pointer); });
     return;
   }
   if (GetCapture() != nullptr) {
+    // A press ends the capture (an open menu closes) and is told once the
+    // capturing window's loop has unwound, so that it may open a new menu;
+    // it starts no double click with the press before.
     if (pointer.kind == TrayPointer::Kind::Press) {
       ReleaseCapture();
-      icon->swallowedButton = pointer.button;
+      icon->deferredButton = pointer.button;
+      icon->pressedButton = 0;
+      PostTaskToUiThread([hwnd, id, pointer] { Report(hwnd, id, pointer); });
     }
     return;
   }
-  const UINT message = MouseMessage(*icon, pointer);
-  if (icon->callback != 0) SendMessage(hwnd, icon->callback, id, message);
+  Report(hwnd, id, pointer);
 }
 
 void OnPointer(HWND hwnd, UINT id, const TrayPointer& pointer) {

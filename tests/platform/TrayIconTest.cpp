@@ -16,6 +16,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Surface.h"
 #include "platform/win32/SurfacePng.h"
+#include "platform/win32/WinMenu.h"
 #include "platform/win32/WinNotifyIcon.h"
 #include "platform/win32/WinResource.h"
 #include "platform/win32/WinUser.h"
@@ -39,9 +40,14 @@ struct Callback {
   bool operator==(const Callback&) const = default;
 };
 std::vector<Callback> g_callbacks;
+// Called after each callback is recorded, when set.
+std::function<void(LPARAM mouse)> g_onCallback;
 
 LRESULT TrayTestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TRAY_TEST && lParam != WM_MOUSEMOVE) g_callbacks.push_back(Callback{wParam, lParam});
+  if (message == WM_TRAY_TEST && lParam != WM_MOUSEMOVE) {
+    g_callbacks.push_back(Callback{wParam, lParam});
+    if (g_onCallback) g_onCallback(lParam);
+  }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -68,6 +74,7 @@ protected:
   }
 
   void TearDown() override {
+    g_onCallback = nullptr;
     if (IsWindow(m_window)) DestroyWindow(m_window);
     for (HICON icon : m_iconHandles) DestroyIcon(icon);
     PumpPendingMessages();
@@ -121,6 +128,14 @@ protected:
     XTestFakeButtonEvent(d, button, True, CurrentTime);
     XTestFakeButtonEvent(d, button, False, CurrentTime);
     XSync(d, False);
+  }
+
+  // Opens the tray, adds the red icon and waits until the tray shows it; the
+  // owner window is shown.
+  bool DockRedIconOfShownWindow(FakeTray& tray, NOTIFYICONDATAW& data) {
+    if (!tray.Open() || !Shell_NotifyIcon(NIM_ADD, &data)) return false;
+    ShowWindow(m_window, SW_SHOW);
+    return Eventually(&tray, [&] { return tray.Icons().size() == 1 && tray.Pixel(tray.Latest(), 5, 5) == kRed; });
   }
 
   HWND m_window = nullptr;
@@ -211,21 +226,47 @@ TEST_F(TrayIconTest, TheTipShowsWhileThePointerRestsOnTheIcon) {
   EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
 }
 
-TEST_F(TrayIconTest, APressWhileTheProgramHoldsTheCaptureEndsItAndIsNotReported) {
+TEST_F(TrayIconTest, APressWhileTheProgramHoldsTheCaptureEndsItAndIsReportedAfterwards) {
   if (!OnX11()) GTEST_SKIP() << "needs an X display";
   FakeTray tray(24);
-  ASSERT_TRUE(tray.Open());
   NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON, MakeIcon(kRed, kRed), nullptr);
-  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data));
-  ASSERT_TRUE(Eventually(&tray, [&] { return tray.Icons().size() == 1 && tray.Pixel(tray.Latest(), 5, 5) == kRed; }));
-  ShowWindow(m_window, SW_SHOW);
+  ASSERT_TRUE(DockRedIconOfShownWindow(tray, data));
   SetCapture(m_window);
   ASSERT_EQ(GetCapture(), m_window);
   Click(tray, tray.Latest(), 3);
-  EXPECT_TRUE(Eventually(&tray, [&] { return GetCapture() == nullptr; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  Eventually(&tray, [] { return true; });
-  EXPECT_TRUE(g_callbacks.empty());
+  const std::vector<Callback> expected = {{kIconId, WM_RBUTTONDOWN}, {kIconId, WM_RBUTTONUP}};
+  EXPECT_TRUE(Eventually(&tray, [&] { return g_callbacks.size() >= expected.size(); }));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(g_callbacks, expected);
+  EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
+}
+
+// A right press on the icon while the menu it opened is still up closes
+// that menu and opens the next one: every right click shows a menu.
+TEST_F(TrayIconTest, EachRightClickOnTheIconOpensItsMenuWhileOneIsOpen) {
+  if (!OnX11()) GTEST_SKIP() << "needs an X display";
+  FakeTray tray(24);
+  NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON, MakeIcon(kRed, kRed), nullptr);
+  ASSERT_TRUE(DockRedIconOfShownWindow(tray, data));
+  const ::Window icon = tray.Latest();
+  constexpr int kClicks = 3;
+  int menus = 0;
+  // Each press opens a menu away from the icon, as long as clicks remain;
+  // the next click is made while that menu is up.
+  g_onCallback = [&](LPARAM mouse) {
+    if (mouse != WM_RBUTTONDOWN || ++menus >= kClicks) return;
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, u"显示界面");
+    int x = 0, y = 0;
+    tray.Centre(icon, x, y);
+    PostTaskToUiThread([&tray, icon] { Click(tray, icon, 3); });
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x + 80, y + 80, 0, m_window, nullptr);
+    DestroyMenu(menu);
+  };
+  Click(tray, icon, 3);
+  EXPECT_TRUE(Eventually(&tray, [&] { return menus == kClicks; })) << menus << " menus for " << kClicks << " clicks";
+  EXPECT_EQ(GetCapture(), nullptr);
+  g_onCallback = nullptr;
   EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
 }
 
