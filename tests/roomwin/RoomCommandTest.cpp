@@ -44,7 +44,7 @@ TEST_F(RoomChatTest, StatusButtonsToggleTheirFlagsAndSendThem) {
     ASSERT_EQ(sent[i].data.size(), 4u);
     EXPECT_EQ(FlagsOf(sent[i]), presses[i].flags) << i;
   }
-  EXPECT_EQ(static_cast<CClientUserItem*>(room->SearchUserItem(OWN_USER_ID))->GetUserFlags(), 0u);
+  EXPECT_EQ(room->SearchUserItem(OWN_USER_ID)->GetUserFlags(), 0u);
 }
 
 TEST_F(RoomChatTest, InvitationsKeepTenSecondsApartExceptTheTeachingOne) {
