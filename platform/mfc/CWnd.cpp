@@ -26,6 +26,15 @@ std::unordered_map<HWND, WNDPROC>& SuperProcs() {
   return procs;
 }
 
+// Hands WM_NCDESTROY on to the procedure the window had before it was
+// subclassed, so that its class lets go of the window's state; also when
+// the window's object was deleted before the message came.
+LRESULT PassNcDestroyOn(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  auto super = SuperProcs().extract(hwnd);
+  if (super.empty() || super.mapped() == &AfxWndProc) return 0;
+  return ::CallWindowProc(super.mapped(), hwnd, WM_NCDESTROY, wParam, lParam);
+}
+
 // The message being handled, for CWnd::Default.
 thread_local MSG t_current{};
 
@@ -47,15 +56,16 @@ LPCTSTR AfxDefaultWndClass() {
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto it = Map().find(hwnd);
-  if (it == Map().end()) return ::DefWindowProc(hwnd, message, wParam, lParam);
+  if (it == Map().end()) {
+    if (message == WM_NCDESTROY) return PassNcDestroyOn(hwnd, wParam, lParam);
+    return ::DefWindowProc(hwnd, message, wParam, lParam);
+  }
   CWnd* wnd = it->second;
   const MSG saved = std::exchange(t_current, MSG{hwnd, message, wParam, lParam, 0, {}});
   LRESULT result = 0;
   if (message == WM_NCDESTROY) {
     Map().erase(it);
-    if (auto super = SuperProcs().extract(hwnd); !super.empty() && super.mapped() != &AfxWndProc) {
-      result = ::CallWindowProc(super.mapped(), hwnd, message, wParam, lParam);
-    }
+    result = PassNcDestroyOn(hwnd, wParam, lParam);
     // A window object already attached to a newer window keeps it.
     if (wnd->m_hWnd == hwnd || wnd->m_hWnd == nullptr) {
       wnd->m_hWnd = nullptr;
@@ -80,11 +90,8 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 CWnd::~CWnd() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-  std::erase_if(Map(), [this](const auto& entry) {
-    if (entry.second != this) return false;
-    SuperProcs().erase(entry.first);
-    return true;
-  });
+  // The saved procedures stay until their windows' WM_NCDESTROY.
+  std::erase_if(Map(), [this](const auto& entry) { return entry.second == this; });
 }
 
 CWnd* CWnd::GetDlgItem(int id) const {
