@@ -287,6 +287,8 @@ void CGameRoom::SendRoomTo(CPeerSession& session, const tagMember& member) {
   const std::vector<BYTE> own = FullUserRecord(member);
   session.SendUnit(MDM_GR_USER, SUB_GR_USER_INFO, own.data(), own.size());
   SendTitles(session, member);
+  // The line the room's marquee shows.
+  SendSystemMessage(member, SMT_MARQUEE, u"欢迎来到" + std::u16string(m_Kind.name) + u"，祝您对局愉快！");
 }
 
 bool CGameRoom::Dispatch(tagMember& member, const tagPeerUnit& unit) {

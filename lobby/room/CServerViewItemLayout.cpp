@@ -98,7 +98,7 @@ void CServerViewItem::CreateRoomControls() {
                      this, IDC_CHAT_INPUT);
   m_ChatInput.LimitText(CHAT_INPUT_LIMIT);
   CreateButton(m_btSendChat, this, IDC_SEND_CHAT, u"发送", 40, nullptr, 0);
-  CreateButton(m_btChatPhrase, this, IDC_CHAT_PHRASE, u"语", 18, nullptr, 0);
+  CreateButton(m_btChatPhrase, this, IDC_CHAT_PHRASE, u"", 18, u"BT_CHAT_PHRASE", 0);
   const LPCTSTR chatCaptions[4] = {u"表情", u"颜色", u"过滤", u"喇叭"};
   const LPCTSTR chatImages[4] = {u"BT_CHAT_BUTTON_1", u"BT_CHAT_BUTTON_2", u"BT_CHAT_BUTTON_3",
                                  u"BT_CHAT_BUTTON_4"};

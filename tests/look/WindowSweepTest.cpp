@@ -29,6 +29,9 @@ namespace {
 
 // Time a modal window stands open for the sweep to take it.
 constexpr DWORD kModalShowMs = 50;
+// The room marquee's timer step and the time from one line to the next.
+constexpr DWORD kMarqueeTickMs = 100;
+constexpr DWORD kMarqueeCycleMs = 12000;
 
 class Sweep : public StartedLobby {
 protected:
@@ -127,6 +130,26 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   // In a room.
   CServerViewItem* room = EnterRoomByTree(frame);
   ASSERT_NE(room, nullptr);
+  // The marquee scrolls its welcome line in within two of its cycles.
+  for (DWORD waited = 0; waited < 2 * kMarqueeCycleMs; waited += kMarqueeTickMs) {
+    clock.Advance(kMarqueeTickMs);
+    PumpPendingMessages();
+  }
+  CWnd* marquee = room->GetDlgItem(IDC_ROLL_MESSAGE);
+  ASSERT_NE(marquee, nullptr);
+  CRect strip;
+  marquee->GetWindowRect(&strip);
+  bool shown = false;
+  for (const int slot : {200, 201}) {
+    CRect line;
+    marquee->GetDlgItem(slot)->GetWindowRect(&line);
+    CString text;
+    marquee->GetDlgItem(slot)->GetWindowText(text);
+    shown = shown || (line.top == strip.top && text.Find(u"欢迎来到") == 0);
+  }
+  EXPECT_TRUE(shown);
+  // The list view of the tables, with its headings.
+  InjectClickOn(room->GetDlgItem(IDC_TABLE_LIST_VIEW));
   sweep.Take(frame->m_hWnd, "room");
   Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore(),
        [&] { return room->GetDlgStore().GetPackage().m_nElementCount > 0; });

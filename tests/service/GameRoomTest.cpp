@@ -114,7 +114,9 @@ TEST_F(GameRoomTest, LogonSendsRightsConfigurationRuleTablesAndUsersInOrder) {
     WORD main, sub;
     std::size_t size;
   };
-  const Expected order[] = {{1, 100, 8}, {2, 101, 10}, {4, 150, 114}, {4, 101, 16u * CGameRoom::TABLE_COUNT}, {3, 101, sizeof(tagUserInfoHead) + 4 + 6}, {1, 102, 4}};
+  // The marquee's line welcomes him to the room by its name.
+  const std::u16string welcome = u"欢迎来到Kestrimo 本机房间，祝您对局愉快！";
+  const Expected order[] = {{1, 100, 8}, {2, 101, 10}, {4, 150, 114}, {4, 101, 16u * CGameRoom::TABLE_COUNT}, {3, 101, sizeof(tagUserInfoHead) + 4 + 6}, {1000, 1, sizeof(tagSystemMessageHead) + 2 * welcome.size()}, {1, 102, 4}};
   ASSERT_EQ(client.units.size(), std::size(order));
   for (std::size_t i = 0; i < std::size(order); ++i) {
     EXPECT_EQ(+client.units[i].main, order[i].main) << i;
@@ -133,6 +135,10 @@ TEST_F(GameRoomTest, LogonSendsRightsConfigurationRuleTablesAndUsersInOrder) {
   EXPECT_EQ(+self.wTableID, INVALID_ID);
   EXPECT_EQ(+self.Score.dwExperience, 250u);
   EXPECT_EQ(TextAfter(client.units[4], sizeof self + 4), u"爱丽丝");
+  tagSystemMessageHead line{};
+  std::memcpy(&line, client.units[5].data.data(), sizeof line);
+  EXPECT_EQ(+line.wMessageFlags, SMT_MARQUEE);
+  EXPECT_EQ(TextAfter(client.units[5], sizeof line), welcome);
   EXPECT_EQ(m_Online.load(), 1u);
   // Keep-alive answered.
   ASSERT_TRUE(client.Send(MDM_GR_LOGON, 210));

@@ -3,6 +3,7 @@
 // records over real links to a running room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -61,6 +62,16 @@ protected:
   void Open(const tagRoomKind& kind) {
     m_pRoom = std::make_unique<CGameRoom>(m_Accounts, m_Online, kind);
     m_pServer = std::make_unique<CLoopbackServer>([this](CPeerSession& session) { m_pRoom->Serve(session, NET_WAIT_MS); });
+  }
+
+  // System messages a user got beside the marquee's welcome line.
+  static std::size_t SystemLines(const RoomClient& client) {
+    return std::size_t(std::count_if(client.units.begin(), client.units.end(), [](const Received& unit) {
+      tagSystemMessageHead head{};
+      if (unit.main != MDM_GR_SYSTEM || unit.sub != SUB_GR_SYSTEM_MESSAGE || unit.data.size() < sizeof head) return false;
+      std::memcpy(&head, unit.data.data(), sizeof head);
+      return head.wMessageFlags != SMT_MARQUEE;
+    }));
   }
 
   std::unique_ptr<RoomClient> Enter(DWORD userId, const std::u16string& password) {
@@ -464,7 +475,7 @@ TEST_F(RoomServicesTest, AdministrationIsRefusedWithoutTheRightsOfTheSendersLink
   // Nothing changed: Bob is there, may play, and heard no message.
   EXPECT_EQ(+m_Standing.Read(m_dwBob).userRight, 0u);
   EXPECT_FALSE(bob->closed);
-  EXPECT_EQ(bob->Count(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE), 0u);
+  EXPECT_EQ(SystemLines(*bob), 0u);
   EXPECT_FALSE(m_Standing.ReadSettings(RoomKinds::ALL[0].serverId).has_value());
 }
 
@@ -697,7 +708,7 @@ TEST_F(RoomServicesTest, AMessageForAllRoomsReachesTheUsersOfEveryRoom) {
   const Received* line = alice->Next(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(TextAfter(*line, sizeof(tagSystemMessageHead)), u"bc");
-  EXPECT_EQ(alice->Count(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE), 1u);
+  EXPECT_EQ(SystemLines(*alice), 1u);
   alice.reset();
   otherServer.Stop();
 }

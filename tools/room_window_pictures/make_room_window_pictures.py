@@ -163,6 +163,22 @@ def arrow_strip(pointing_right):
     return c
 
 
+def phrase_strip():
+    """An 18 x 20 button with a speech bubble: the menu of set phrases."""
+    width, height = 18, 20
+    c = button_strip(width, height)
+    bubble, ink = (255, 255, 255, 255), (60, 80, 110, 255)
+    for i in range(4):
+        left = i * width
+        c.rect(left + 3, 4, left + 15, 13, ink)
+        c.rect(left + 4, 5, left + 14, 12, bubble)
+        c.rect(left + 5, 13, left + 7, 14, ink)
+        c.rect(left + 5, 14, left + 6, 16, ink)
+        for dot in range(3):
+            c.rect(left + 6 + 2 * dot, 8, left + 7 + 2 * dot, 9, ink)
+    return c
+
+
 # The expression catalogue shipped with the program: shortcut and face.
 EXPRESSIONS = [
     ("微笑", "smile"), ("大笑", "laugh"), ("难过", "sad"), ("惊讶", "surprise"),
@@ -211,6 +227,7 @@ def main():
     for name in CHECKED:
         button_strip(60, 20, checked=True).write_png(out / "png" / f"{name}.png")
     quit_strip().write_png(out / "png" / "BT_QUIT_SERVER.png")
+    phrase_strip().write_png(out / "png" / "BT_CHAT_PHRASE.png")
     expression = root / "data" / "Expression"
     expression.mkdir(parents=True, exist_ok=True)
     lines = ["[Expression]"]
