@@ -65,6 +65,12 @@ protected:
   void SetUp() override {
     SetVirtualClock(true);
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
+    // The window asks itself to open the logon window; that road has tests
+    // of its own, and here it would reach for a logon server that is not
+    // there once the clock moves.
+    MSG posted{};
+    while (PeekMessage(&posted, frame.m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
     events.RegisterEventWnd(frame);
   }
   void TearDown() override {
