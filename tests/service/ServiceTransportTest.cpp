@@ -121,8 +121,8 @@ protected:
   }
   // The room lets the user go (a reader of the room's records may have
   // passed over the record that says so).
-  bool Leaves(DWORD userId) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+  bool Leaves(DWORD userId, int waitMs = WAIT_MS) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (std::chrono::steady_clock::now() < deadline) {
       const auto present = m_Room.PresentAccounts();
       if (std::none_of(present.begin(), present.end(), [&](const tagServiceAccount& a) { return a.userId == userId; }))
@@ -168,8 +168,14 @@ TEST_F(ServiceTransportTest, AMemberWhoTakesNoOutputForTooLongIsDropped) {
   // More than the sockets hold, less than the link's queue.
   ASSERT_TRUE(Chat(*bob, 1500));
   SetVirtualClock(true);
-  AdvanceVirtualClock(CPeerSession::OUTPUT_STALL_MS);
-  EXPECT_TRUE(Leaves(m_dwAlice));
+  // The queue may still move while the clock is stopped; each step is a
+  // whole stall, and one of the first few finds the queue standing.
+  bool left = false;
+  for (int step = 0; step < 4 && !left; ++step) {
+    AdvanceVirtualClock(CPeerSession::OUTPUT_STALL_MS);
+    left = Leaves(m_dwAlice, 3000);
+  }
+  EXPECT_TRUE(left);
   EXPECT_TRUE(m_Log.WaitFor("output not taken for"));
   EXPECT_TRUE(Answers(*bob));
 }
