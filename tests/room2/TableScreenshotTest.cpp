@@ -47,9 +47,9 @@ struct SeatedGrid {
   CFakeUser e{5, u"甲", 3, 0}, f{6, u"乙", 3, 1}, g{7, u"丙", 3, 2}, h{8, u"丁", 3, 3};
 };
 
-// Chairs, faces, names, the ready mark, the state and people texts, the
-// lock, and the focus frame of the own table, pixel for pixel.
-TEST(TableGridPicture, SeatedGridMatchesItsReference) {
+// The seated grid, seen by the user of id 3 (at table 2), against a
+// reference picture.
+void ExpectSeatedGridPicture(const char* reference) {
   CGlobalUserInfo own;
   ASSERT_EQ(CGlobalUserInfo::GetInstance(), &own);
   own.GetGlobalUserData()->dwUserID = 3;
@@ -57,20 +57,18 @@ TEST(TableGridPicture, SeatedGridMatchesItsReference) {
   ASSERT_TRUE(seated.room.configured);
   seated.room.grid.Invalidate();
   PumpPendingMessages();
-  EXPECT_TRUE(MatchesReference(seated.room.window, "table_grid"));
+  EXPECT_TRUE(MatchesReference(seated.room.window, reference));
 }
+
+// Chairs, faces, names, the ready mark, the state and people texts, the
+// lock, and the focus frame of the own table, pixel for pixel.
+TEST(TableGridPicture, SeatedGridMatchesItsReference) { ExpectSeatedGridPicture("table_grid"); }
 
 // With "突出显示自己所在的游戏桌" off, the own table has no frame.
 TEST(TableGridPicture, TheOwnTableIsFramedOnlyWhileTheSettingAsks) {
-  CGlobalUserInfo own;
-  own.GetGlobalUserData()->dwUserID = 3;
   CParameterGlobal parameters;
   parameters.m_bSalienceTable = 0;
-  SeatedGrid seated;
-  ASSERT_TRUE(seated.room.configured);
-  seated.room.grid.Invalidate();
-  PumpPendingMessages();
-  EXPECT_TRUE(MatchesReference(seated.room.window, "table_grid_without_frame"));
+  ExpectSeatedGridPicture("table_grid_without_frame");
 }
 
 TEST(TableScreenshot, GridWithUsersSeated) {
