@@ -102,20 +102,24 @@ bool HallmoorProcess::ClickWhenReady(const WindowQuery& query, int timeoutMs) {
 bool HallmoorProcess::TypeInto(const WindowQuery& query, const std::string& text, int timeoutMs) {
   std::optional<ProbeWindow> edit = WaitForWindow(query, timeoutMs);
   if (!edit) return false;
-  Click(*edit);
-  // Keys typed before the click has moved the focus would land in the
-  // field that had it; an edit that never reports the focus is typed into
-  // all the same, and the text check below tells.
-  WaitUntil([&] { return m_probe.Focus() == edit->handle; }, FOCUS_WAIT_MS);
-  m_input->Key("End");
-  for (std::size_t i = CharacterCount(edit->text); i > 0; --i) m_input->Key("BackSpace");
-  m_input->Type(text);
   // A password edit shows a star for each character.
   const std::string stars(CharacterCount(text), '*');
-  return WaitUntil(
-      [&] {
-        const auto now = Refresh(*edit);
-        return now && (now->text == text || now->text == stars);
-      },
-      timeoutMs);
+  const auto typed = [&] {
+    const auto now = Refresh(*edit);
+    return now && (now->text == text || now->text == stars);
+  };
+  // On a loaded machine the click may not have moved the focus before the
+  // keys arrive, so they land in the field that had it: then the field is
+  // cleared and typed into again.
+  for (int attempt = 0; attempt < TYPING_ATTEMPTS; ++attempt) {
+    Click(*edit);
+    WaitUntil([&] { return m_probe.Focus() == edit->handle; }, FOCUS_WAIT_MS);
+    const auto before = Refresh(*edit);
+    if (!before) return false;
+    m_input->Key("End");
+    for (std::size_t i = CharacterCount(before->text); i > 0; --i) m_input->Key("BackSpace");
+    m_input->Type(text);
+    if (WaitUntil(typed, timeoutMs / TYPING_ATTEMPTS)) return true;
+  }
+  return false;
 }

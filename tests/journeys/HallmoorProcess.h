@@ -22,7 +22,10 @@ public:
   // Time-outs of the waits: generous, as ASan builds on a busy machine are slow.
   static constexpr int WAIT_MS = 30000;
   // How long a typing step waits for its click to move the focus.
-  static constexpr int FOCUS_WAIT_MS = 2000;
+  static constexpr int FOCUS_WAIT_MS = 5000;
+  // How often a typing step clicks and types again when the text does not
+  // arrive in the field.
+  static constexpr int TYPING_ATTEMPTS = 3;
 
   // serverListHost: where the program fetches its server information.
   HallmoorProcess(std::string folder, std::string logonServer, std::string serverListHost);
