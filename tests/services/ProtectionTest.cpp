@@ -165,7 +165,9 @@ TEST_F(Scramble, RefusalsLeaveAnEmptyOutput) {
   EXPECT_EQ(Crevasse(scrambled, 21), std::u16string(20, u'z'));
   EXPECT_EQ(Crevasse(u""), u"<refused>");
   EXPECT_EQ(Crevasse(u"not scrambled"), u"<refused>");
-  EXPECT_EQ(Crevasse(scrambled.substr(0, scrambled.size() - 2) + u"00"), u"<refused>");
+  // The last two characters changed to other ones.
+  const std::u16string otherTail = scrambled.ends_with(u"00") ? u"11" : u"00";
+  EXPECT_EQ(Crevasse(scrambled.substr(0, scrambled.size() - 2) + otherTail), u"<refused>");
 }
 
 TEST_F(Scramble, KeyIsASetting) {
