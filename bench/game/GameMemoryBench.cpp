@@ -18,6 +18,7 @@
 
 #include "bench/MeasureInChild.h"
 #include "bench/ResidentMemory.h"
+#include "platform/mfc/TemporaryWrappers.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/game/GameTable.h"
 
@@ -50,6 +51,8 @@ void PlayOneGame(GameTable& table) {
   PlayToFive(table);
   table.Game(SUB_S_GAME_END, FiveEnd());
   table.Advance(3000);
+  // What the program's loop frees once it is idle.
+  DeleteTemporaryWrappers();
 }
 
 void ShowTable(GameTable& table) {

@@ -1,5 +1,7 @@
 #include "platform/mfc/CWinApp.h"
 
+#include "platform/mfc/TemporaryWrappers.h"
+
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/TerminationSignals.h"
 #include "platform/win32/WinProfile.h"
@@ -17,7 +19,9 @@ CWinApp::~CWinApp() {
 
 int CWinApp::Run() {
   SetMessageFilter([this](MSG& msg) { return PreTranslateMessage(&msg) != FALSE; });
-  m_exitCode = RunMessageLoop();
+  // Temporary wrappers made by FromHandle live until the loop is idle, when
+  // no handler can still hold one.
+  m_exitCode = RunMessageLoop(DeleteTemporaryWrappers);
   if (g_signalled) CloseMainWindowAtOnce();
   SetMessageFilter(nullptr);
   return ExitInstance();

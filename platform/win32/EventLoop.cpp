@@ -187,9 +187,13 @@ void Handle(MSG& msg) {
 
 }  // namespace
 
-int RunMessageLoop() {
+int RunMessageLoop(const std::function<void()>& onIdle) {
   MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0)) Handle(msg);
+  for (;;) {
+    if (onIdle && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) onIdle();
+    if (!GetMessage(&msg, nullptr, 0, 0)) break;
+    Handle(msg);
+  }
   return static_cast<int>(msg.wParam);
 }
 

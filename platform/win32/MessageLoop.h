@@ -14,7 +14,8 @@ void PostTaskToUiThread(std::function<void()> task);
 void SetMessageFilter(std::function<bool(MSG&)> filter);
 
 // GetMessage, filter, translate, dispatch until WM_QUIT; returns its code.
-int RunMessageLoop();
+// `onIdle` runs each time the queue has emptied, before the loop waits.
+int RunMessageLoop(const std::function<void()>& onIdle = nullptr);
 // A nested loop that returns true once `done()` holds, checked after every
 // message; on WM_QUIT it posts the quit again and returns false.
 bool RunNestedLoop(const std::function<bool()>& done);

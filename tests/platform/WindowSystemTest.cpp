@@ -267,6 +267,23 @@ TEST_F(WindowSystemTest, SendIsImmediatePostWaitsForTheLoopInOrder) {
   EXPECT_EQ(order, (std::vector<UINT>{10, 11, 12, 13}));
 }
 
+TEST_F(WindowSystemTest, TheLoopRunsItsIdleStepOnlyOnceTheQueueHasEmptied) {
+  HWND top = Top(0, 0, 100, 100);
+  PumpPendingMessages();
+  g_log.clear();
+  PostMessage(top, WM_USER + 1, 0, 0);
+  PostMessage(top, WM_USER + 2, 0, 0);
+  std::vector<std::size_t> handledAtIdle;
+  const int code = RunMessageLoop([&] {
+    handledAtIdle.push_back(g_log.size());
+    // The first idle step posts more work, the second ends the loop.
+    if (handledAtIdle.size() == 1) PostMessage(top, WM_USER + 3, 0, 0);
+    else PostQuitMessage(7);
+  });
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(handledAtIdle, (std::vector<std::size_t>{2, 3}));
+}
+
 TEST_F(WindowSystemTest, PostsFromOtherThreadsArriveAndMessagesToDestroyedWindowsAreDropped) {
   HWND keep = Top(0, 0, 100, 100);
   HWND gone = Top(0, 0, 100, 100);
