@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "game/IGameBetEvent.h"
-#include "game/GameMessages.h"
-#include "game/GameRuleInfo.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CString.h"
 #include "platform/tablecraft/CGameFrameEngine.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameRuleInfo.h"
 #include "rules/CDArray.h"
 #include "rules/CGameLogic.h"
 

@@ -9,10 +9,10 @@
 #include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CWndViewItemCtrl.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

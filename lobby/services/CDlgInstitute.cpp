@@ -3,11 +3,11 @@
 #include "lobby/services/BoardScore.h"
 #include "lobby/services/FormCombo.h"
 #include "lobby/shell/ComboItemValue.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "lobby/services/FormCombo.h"
 #include "lobby/shell/ComboItemValue.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/GameListRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameListRecords.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "lobby/services/CDlgMatchManager.h"
 #include "lobby/services/CMatchListCtrl.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

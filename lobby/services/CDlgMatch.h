@@ -9,11 +9,11 @@
 #include "lobby/services/CDlgMatchInfo.h"
 #include "lobby/services/CDlgMatchTable.h"
 #include "lobby/services/CMissionRequests.h"
-#include "lobby/services/MatchRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
+#include "protocol/MatchRecords.h"
 #include "rules/CDArray.h"
 
 class CServerViewItem;

@@ -6,7 +6,6 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/atl/CImage.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
@@ -14,6 +13,7 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPen.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

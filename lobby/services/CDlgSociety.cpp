@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/shell/FixedText.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/GameListRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameListRecords.h"
 
 CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
   m_SocietyList.SetDlgSociety(this);

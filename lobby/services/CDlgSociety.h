@@ -18,12 +18,12 @@
 #include "lobby/services/CSocietyExchange.h"
 #include "lobby/services/CSocietyList.h"
 #include "lobby/services/CSocietyMine.h"
-#include "lobby/services/SocietyRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CCriticalSection.h"
+#include "protocol/SocietyRecords.h"
 #include "rules/CDArray.h"
 
 struct tagGlobalUserData;

@@ -8,10 +8,10 @@
 #include "lobby/services/FormCombo.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/ComboItemValue.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDC.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

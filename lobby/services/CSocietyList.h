@@ -5,9 +5,9 @@
 
 #include "lobby/services/CSocietyItem.h"
 #include "lobby/services/CSocietyRankListCtrl.h"
-#include "lobby/services/SocietyRecords.h"
 #include "platform/facelore/CLogoItemView.h"
 #include "platform/mfc/CBrush.h"
+#include "protocol/SocietyRecords.h"
 #include "rules/CDArray.h"
 
 class CDlgSociety;

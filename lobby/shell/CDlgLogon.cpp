@@ -5,7 +5,6 @@
 
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/DeploymentSettings.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"
@@ -14,6 +13,7 @@
 #include "platform/quilstone/CRegeditKey.h"
 #include "platform/win32/WinResource.h"
 #include "platform/win32/WinShell.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

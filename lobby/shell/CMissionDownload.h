@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "lobby/shell/FaceDownloadRecords.h"
 #include "lobby/shell/ICustomFaceEvent.h"
-#include "lobby/shell/UserServiceCommand.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/mfc/CCriticalSection.h"
+#include "protocol/FaceDownloadRecords.h"
+#include "protocol/UserServiceCommand.h"
 #include "rules/CDArray.h"
 
 class CMissionManager;

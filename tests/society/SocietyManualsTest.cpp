@@ -4,10 +4,10 @@
 
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/services/CDlgMatch.h"
-#include "lobby/services/ManualRecords.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/ManualRecords.h"
 #include "tests/net/MissionTimeOuts.h"
 #include "tests/society/SocietyTestSupport.h"
 #include "tests/store/ServicePeer.h"
