@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "containers/CDArray.h"
 #include "game/IGameBetEvent.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CString.h"
 #include "platform/tablecraft/CGameFrameEngine.h"
 #include "protocol/GameMessages.h"
 #include "protocol/GameRuleInfo.h"
-#include "rules/CDArray.h"
 #include "rules/CGameLogic.h"
 
 class CGameClientView;

@@ -4,6 +4,7 @@
 // flowers. Asks the logon server on main command 9 through a mission of
 // its own; flowers and the manager's decisions go on the room's connection.
 
+#include "containers/CDArray.h"
 #include "lobby/services/CDlgMatchBar.h"
 #include "lobby/services/CDlgMatchBrowser.h"
 #include "lobby/services/CDlgMatchInfo.h"
@@ -14,7 +15,6 @@
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "protocol/MatchRecords.h"
-#include "rules/CDArray.h"
 
 class CServerViewItem;
 

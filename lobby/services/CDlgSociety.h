@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "containers/CDArray.h"
 #include "lobby/services/CMissionRequests.h"
 #include "lobby/services/CSocietyBar.h"
 #include "lobby/services/CSocietyBrowser.h"
@@ -24,7 +25,6 @@
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "protocol/SocietyRecords.h"
-#include "rules/CDArray.h"
 
 struct tagGlobalUserData;
 

@@ -4,6 +4,7 @@
 // its grid. Asks the logon server on main command 14 through a mission of
 // its own; the props' names, prices and pictures come from the catalogue.
 
+#include "containers/CDArray.h"
 #include "image/CPngImage.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
@@ -12,7 +13,6 @@
 #include "platform/frameloom/CSkinTabCtrl.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "protocol/StoreRecords.h"
-#include "rules/CDArray.h"
 
 #include <map>
 #include <memory>

@@ -5,6 +5,7 @@
 // a remembered account. One second after it opens it starts the logon
 // mission's version check; its confirm starts the logon.
 
+#include "containers/CDArray.h"
 #include "image/CPngImage.h"
 #include "lobby/shell/CAccountWindow.h"
 #include "lobby/shell/CAccountsCtrl.h"
@@ -17,7 +18,6 @@
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CWindowDrag.h"
 #include "protocol/LogonRecords.h"
-#include "rules/CDArray.h"
 
 // One remembered account.
 struct tagAccountsInfo {

@@ -7,12 +7,12 @@
 
 #include <vector>
 
+#include "containers/CDArray.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "protocol/FaceDownloadRecords.h"
 #include "protocol/UserServiceCommand.h"
-#include "rules/CDArray.h"
 
 class CMissionManager;
 
