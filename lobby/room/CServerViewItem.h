@@ -30,6 +30,7 @@
 #include "lobby/services/CDlgStore.h"
 #include "lobby/services/CLectureListCtrl.h"
 #include "lobby/services/CMatchListCtrl.h"
+#include "lobby/services/IMatchPanelRoom.h"
 #include "lobby/shell/CDlgStatus.h"
 #include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CTCPSocketHelper.h"
@@ -97,7 +98,8 @@ class CServerViewItem : public CDialog,
                         public IRoomPanelHost,
                         public ISplitterEvent,
                         public IChatControlSink,
-                        public IExpressionSink {
+                        public IExpressionSink,
+                        public IMatchPanelRoom {
 public:
   CServerViewItem();
   ~CServerViewItem() override;
@@ -176,12 +178,14 @@ public:
 
   // The room's match panel and its match and lecture lists.
   CDlgMatch& GetDlgMatch() { return m_DlgMatch; }
-  CMatchListCtrl& GetMatchListCtrl() { return m_MatchListCtrl; }
+  CMatchListCtrl& GetMatchListCtrl() override { return m_MatchListCtrl; }
   CLectureListCtrl& GetLectureListCtrl() { return m_LectureListCtrl; }
   // Sends the own seat conditions again (3,1), after the settings changed.
   void SendUserRule();
   // A request on the room's connection.
-  bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) { return SendSeatData(main, sub, data, size); }
+  bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) override {
+    return SendSeatData(main, sub, data, size);
+  }
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;

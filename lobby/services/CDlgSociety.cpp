@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/services/IServiceHost.h"
 #include "lobby/shell/CPlatformEvent.h"
-#include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/quilstone/CDataLocker.h"
@@ -382,7 +382,7 @@ void CDlgSociety::CaptureRequest(WORD wRequestCode) {
 
 void CDlgSociety::PostSilverDelta(INT64 lDelta) {
   m_lSilverDelta = lDelta;
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance(); main && main->m_hWnd) {
+  if (CWnd* main = IServiceHost::GetOpenHostWindow()) {
     main->PostMessage(WM_ADD_USER_SILVER, reinterpret_cast<WPARAM>(&m_lSilverDelta));
   }
 }
