@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "lobby/base/CPlazaViewItem.h"
 #include "lobby/room/CAutoPairServerView.h"
 #include "lobby/room/CChatHistoryManager.h"
 #include "lobby/room/CDlgManageUser.h"
@@ -32,7 +33,6 @@
 #include "lobby/services/CMatchListCtrl.h"
 #include "lobby/services/IMatchPanelRoom.h"
 #include "lobby/shell/CDlgStatus.h"
-#include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CTCPSocketHelper.h"
 #include "lobby/shell/IStatusViewSink.h"
 #include "platform/cordwain/CExpressionControl.h"

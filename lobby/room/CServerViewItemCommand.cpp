@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "lobby/base/CWndViewItemCtrl.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/CWndViewItemCtrl.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"

@@ -6,11 +6,11 @@
 #include <ctime>
 #include <string>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"

@@ -1,7 +1,7 @@
 #include "lobby/services/CDlgLectureManager.h"
 
+#include "lobby/base/ComboItemValue.h"
 #include "lobby/services/FormCombo.h"
-#include "lobby/shell/ComboItemValue.h"
 #include "platform/cordwain/CInformation.h"
 #include "protocol/FixedText.h"
 

@@ -1,6 +1,6 @@
 #include "lobby/services/CDlgMatchBrowser.h"
 
-#include "lobby/shell/DeploymentSettings.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "protocol/FixedText.h"
 
 void CDlgMatchBrowser::SetBrowserInfo(LPCTSTR title, LPCTSTR path) {

@@ -1,8 +1,8 @@
 #include "lobby/services/CDlgMatchInfo.h"
 
+#include "lobby/base/ComboItemValue.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/FormCombo.h"
-#include "lobby/shell/ComboItemValue.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "protocol/FixedText.h"

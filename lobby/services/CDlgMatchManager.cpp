@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "lobby/base/ComboItemValue.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/FormCombo.h"
 #include "lobby/services/IServiceHost.h"
-#include "lobby/shell/ComboItemValue.h"
 #include "platform/cordwain/CInformation.h"
 #include "protocol/FixedText.h"
 

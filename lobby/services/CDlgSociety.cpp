@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/services/IServiceHost.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/quilstone/CDataLocker.h"

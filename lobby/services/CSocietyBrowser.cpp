@@ -1,6 +1,6 @@
 #include "lobby/services/CSocietyBrowser.h"
 
-#include "lobby/shell/DeploymentSettings.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "protocol/FixedText.h"
 
 void CSocietyBrowser::SetBrowserInfo(LPCTSTR title, LPCTSTR path) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "lobby/base/ComboItemValue.h"
 #include "lobby/services/BoardScore.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/FormCombo.h"
 #include "lobby/services/IServiceHost.h"
-#include "lobby/shell/ComboItemValue.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDC.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"

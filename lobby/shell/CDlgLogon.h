@@ -7,10 +7,10 @@
 
 #include "containers/CDArray.h"
 #include "image/CPngImage.h"
+#include "lobby/base/CPlazaViewItem.h"
 #include "lobby/shell/CAccountWindow.h"
 #include "lobby/shell/CAccountsCtrl.h"
 #include "lobby/shell/CDlgFindPassword.h"
-#include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CServerControl.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEdit.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/sharedrift/CGlobalServer.h"

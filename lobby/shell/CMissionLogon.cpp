@@ -4,11 +4,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"

@@ -1,7 +1,7 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CDlgService.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"

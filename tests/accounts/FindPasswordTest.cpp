@@ -1,8 +1,8 @@
 #include <mutex>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CDlgFindPassword.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/InputInjection.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CServerListData.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"

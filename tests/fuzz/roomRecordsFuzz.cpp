@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CMissionList.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CServerListData.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"

@@ -8,9 +8,9 @@
 
 #include <cstring>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CDlgService.h"
 #include "lobby/shell/CMissionDownload.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"

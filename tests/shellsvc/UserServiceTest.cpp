@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CDlgCustomFace.h"
 #include "lobby/shell/CDlgService.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/facelore/CCustomFaceManager.h"

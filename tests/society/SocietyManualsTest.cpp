@@ -2,9 +2,9 @@
 // pages, through the main window: one request on the wire for each, on one
 // link, and no retry after every time-out has run out.
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/services/CDlgMatch.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/win32/ModalScript.h"
 #include "protocol/ManualRecords.h"

@@ -4,8 +4,8 @@
 
 #include "containers/CDArray.h"
 #include "image/CBitImage.h"
-#include "lobby/shell/IViewItemEvent.h"
-#include "lobby/shell/tagViewItemInfo.h"
+#include "lobby/base/IViewItemEvent.h"
+#include "lobby/base/tagViewItemInfo.h"
 #include "platform/mfc/CWnd.h"
 
 class CDC;
