@@ -7,11 +7,11 @@
 // as WM_LHIT_CHESSBOARD / WM_RHIT_CHESSBOARD (defined with the engine's
 // messages); it never talks to a server.
 
+#include "containers/CDArray.h"
 #include "image/CBitImage.h"
 #include "image/CPngImage.h"
 #include "platform/mfc/CSize.h"
 #include "platform/mfc/CWnd.h"
-#include "rules/CDArray.h"
 #include "rules/RenjuTypes.h"
 
 class CDC;

@@ -4,7 +4,6 @@
 // refuses it. The object outlives its window, so the engine reads the
 // agreed rule after the window is gone.
 
-#include "game/GameRuleInfo.h"
 #include "image/CBitImage.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinComboBoxList.h"
@@ -13,6 +12,7 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CSpinButtonCtrl.h"
 #include "platform/mfc/CWindowDrag.h"
+#include "protocol/GameRuleInfo.h"
 
 class CGameClientView;
 class IClientUserItem;

@@ -8,7 +8,6 @@
 #include "game/CGameUserView.h"
 #include "game/CSoundPlayer.h"
 #include "game/GameEngineSupport.h"
-#include "game/GameMessageSize.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrame.h"
@@ -20,6 +19,7 @@
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinProfile.h"
 #include "platform/win32/WinResource.h"
+#include "protocol/GameMessageSize.h"
 
 using namespace GameEngine;
 

@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "containers/CDArray.h"
 #include "game/IGameBetEvent.h"
-#include "game/GameMessages.h"
-#include "game/GameRuleInfo.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CString.h"
 #include "platform/tablecraft/CGameFrameEngine.h"
-#include "rules/CDArray.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameRuleInfo.h"
 #include "rules/CGameLogic.h"
 
 class CGameClientView;

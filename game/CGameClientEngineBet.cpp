@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "game/CGameClientEngine.h"
-#include "game/BetRecords.h"
 #include "game/CGameClientView.h"
 #include "game/GameEngineSupport.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IGameFrameService.h"
+#include "protocol/BetRecords.h"
 
 namespace {
 

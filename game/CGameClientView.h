@@ -11,13 +11,13 @@
 #include "game/CDlgRuleOption.h"
 #include "game/CDlgUserRequest.h"
 #include "game/CGameResultWnd.h"
-#include "game/GameRuleInfo.h"
 #include "image/CBitImageEx.h"
 #include "image/CDFontEx.h"
 #include "image/CPngImage.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
+#include "protocol/GameRuleInfo.h"
 
 class CGameClientEngine;
 class CGameUserView;

@@ -2,8 +2,8 @@
 // The bets of one side of one stage: bettor and amount; the amounts read
 // "***" while hidden.
 
+#include "containers/CDArray.h"
 #include "platform/frameloom/CSkinListCtrl.h"
-#include "rules/CDArray.h"
 
 struct tagUserBetsItem {
   WCHAR szName[11];

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/GameRuleInfo.h"
 #include "platform/mfc/CString.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "protocol/GameRuleInfo.h"
 #include "rules/RenjuTypes.h"
 
 namespace GameEngine {

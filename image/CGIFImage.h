@@ -6,8 +6,8 @@
 // delay, disposal method and position; composing frames and timing them
 // is the caller's business.
 
+#include "containers/CDArray.h"
 #include "platform/com/IPicture.h"
-#include "rules/CDArray.h"
 
 class CDC;
 

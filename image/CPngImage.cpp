@@ -1,6 +1,6 @@
 #include "image/CPngImage.h"
 
-#include "image/PngImageDraw.h"
+#include "platform/gdiplus/PngImageDraw.h"
 
 CPngImage::~CPngImage() { DestroyImage(); }
 

@@ -1,7 +1,7 @@
 #include "image/CPngImageEx.h"
 
 #include "image/CDrawlith.h"
-#include "image/PngImageDraw.h"
+#include "platform/gdiplus/PngImageDraw.h"
 
 CPngImageEx::~CPngImageEx() { DestroyImage(); }
 

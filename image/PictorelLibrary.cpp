@@ -2,15 +2,8 @@
 
 PictorelLibrary PictorelLibrary::s_library;
 
-PictorelLibrary::PictorelLibrary() {
-  Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok)
-    m_gdiplusToken = 0;
-}
+PictorelLibrary::PictorelLibrary() = default;
 
-PictorelLibrary::~PictorelLibrary() {
-  if (m_gdiplusToken != 0)
-    Gdiplus::GdiplusShutdown(m_gdiplusToken);
-}
+PictorelLibrary::~PictorelLibrary() = default;
 
-ULONG_PTR PictorelLibrary::GdiplusToken() { return s_library.m_gdiplusToken; }
+ULONG_PTR PictorelLibrary::GdiplusToken() { return s_library.m_gdiplus.Token(); }

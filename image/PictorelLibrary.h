@@ -2,7 +2,7 @@
 // The library's entry: GDI+ runs from the moment the library is loaded
 // until it is unloaded, for every picture user in the process.
 
-#include "platform/gdiplus/GdiplusTypes.h"
+#include "platform/gdiplus/GdiplusSession.h"
 
 class PictorelLibrary {
 public:
@@ -16,7 +16,7 @@ private:
   PictorelLibrary();
   ~PictorelLibrary();
 
-  ULONG_PTR m_gdiplusToken = 0;
+  GdiplusSession m_gdiplus;
 
   static PictorelLibrary s_library;
 };

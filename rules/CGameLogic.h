@@ -3,8 +3,8 @@
 // list (stones, passes, letter marks), the fifth-move alternatives and
 // Black's forbidden points.
 
+#include "containers/CDArray.h"
 #include "platform/win32/WinTypes.h"
-#include "rules/CDArray.h"
 #include "rules/CForbiddenPointFinder.h"
 #include "rules/RenjuTypes.h"
 

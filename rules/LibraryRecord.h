@@ -11,7 +11,7 @@
 // followed by one text, a node with the board-text bit by one more; the
 // writer's pass node reads back as a pass; node i is Black's when i is even.
 
-#include "rules/CDArray.h"
+#include "containers/CDArray.h"
 #include "rules/MoveNode.h"
 #include "rules/RenjuTypes.h"
 

@@ -6,9 +6,9 @@
 // Saving creates the file first (the record-title dialog runs in between)
 // and writes it with Write; the target is replaced only when Write succeeds.
 
+#include "containers/CDArray.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CString.h"
-#include "rules/CDArray.h"
 #include "rules/RenjuTypes.h"
 
 #pragma pack(push, 1)

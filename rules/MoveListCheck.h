@@ -3,7 +3,7 @@
 // every entry a known kind on the board, never two stones on one point, and
 // no more entries than one upload of a record carries.
 
-#include "rules/CDArray.h"
+#include "containers/CDArray.h"
 #include "rules/RenjuTypes.h"
 
 class MoveListCheck {

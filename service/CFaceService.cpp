@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "lobby/shell/FaceDownloadRecords.h"
-#include "lobby/shell/UserProfileRecords.h"
-#include "lobby/shell/UserServiceRecords.h"
+#include "protocol/FaceDownloadRecords.h"
+#include "protocol/UserProfileRecords.h"
+#include "protocol/UserServiceRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "game/GameRuleInfo.h"
-#include "lobby/services/MatchRecords.h"
-#include "lobby/room/SeatRecords.h"
+#include "protocol/GameRuleInfo.h"
+#include "protocol/MatchRecords.h"
+#include "protocol/SeatRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CBetLedger.h"
 #include "service/CGameJournal.h"

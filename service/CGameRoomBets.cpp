@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/GameMessages.h"
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/NoticeRecords.h"
-#include "lobby/room/RoomManageRecords.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/NoticeRecords.h"
+#include "protocol/RoomManageRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

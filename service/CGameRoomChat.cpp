@@ -2,10 +2,10 @@
 // conversations, relayed to the users they are for.
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/HallChatRecords.h"
-#include "lobby/room/TrumpetRecords.h"
-#include "lobby/room/WhisperRecords.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/HallChatRecords.h"
+#include "protocol/TrumpetRecords.h"
+#include "protocol/WhisperRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/RecordFields.h"

@@ -1,9 +1,9 @@
 // A player's invitations to his table, and his refusals of users who sit
 // or look on there.
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/NoticeRecords.h"
-#include "lobby/room/TableStatusRecord.h"
 #include "platform/rosterly/UserRecords.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/NoticeRecords.h"
+#include "protocol/TableStatusRecord.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

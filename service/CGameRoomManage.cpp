@@ -4,10 +4,10 @@
 // them is told so and nothing changes.
 #include <cstring>
 
-#include "game/GameMessages.h"
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/RoomManageRecords.h"
-#include "lobby/room/TableStatusRecord.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/RoomManageRecords.h"
+#include "protocol/TableStatusRecord.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

@@ -5,7 +5,7 @@
 // follows it across restarts.
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
+#include "protocol/GameServerRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/TableStatusRecord.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/TableStatusRecord.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/IRoomSeatingHost.h"
-#include "lobby/room/RoomPanelRecords.h"
-#include "lobby/room/TableStatusRecord.h"
-#include "lobby/room/UserRuleRecords.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/RoomPanelRecords.h"
+#include "protocol/SeatRecords.h"
+#include "protocol/TableStatusRecord.h"
+#include "protocol/UserRuleRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

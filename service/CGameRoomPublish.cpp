@@ -7,10 +7,10 @@
 // betting early and ends the published game with its result.
 #include <cstddef>
 
-#include "game/GameMessages.h"
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/RoomManageRecords.h"
-#include "lobby/room/TableStatusRecord.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/RoomManageRecords.h"
+#include "protocol/TableStatusRecord.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

@@ -2,8 +2,8 @@
 // lecturer, mark points with letters and lay out the moves of a record they
 // opened; the table sees each change. While another game runs the position
 // is the game's, and the sender gets the game's moves back.
-#include "game/GameMessages.h"
-#include "lobby/room/TableStatusRecord.h"
+#include "protocol/GameMessages.h"
+#include "protocol/TableStatusRecord.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <ctime>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/NoticeRecords.h"
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/NoticeRecords.h"
+#include "protocol/SocietyRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CServiceDatabase.h"

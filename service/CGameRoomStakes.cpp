@@ -2,7 +2,7 @@
 // stake as it starts and pays them out as it ends.
 #include <algorithm>
 
-#include "game/GameMessages.h"
+#include "protocol/GameMessages.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/CGameRoomTable.h"

@@ -3,9 +3,9 @@
 
 #include <optional>
 
-#include "game/GameMessages.h"
-#include "lobby/room/RoomManageRecords.h"
-#include "lobby/room/TableStatusRecord.h"
+#include "protocol/GameMessages.h"
+#include "protocol/RoomManageRecords.h"
+#include "protocol/TableStatusRecord.h"
 #include "service/CGameRoom.h"
 #include "service/CTableBets.h"
 

@@ -2,7 +2,7 @@
 // user flags each user sets for himself.
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
+#include "protocol/GameServerRecords.h"
 #include "service/CGameRoom.h"
 #include "service/CGameRoomMember.h"
 #include "service/RecordFields.h"

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "protocol/GameListRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CFaceService.h"
 #include "service/CMailService.h"
 #include "service/CMatchService.h"
-#include "service/CRankService.h"
 #include "service/CPeerSession.h"
+#include "service/CRankService.h"
 #include "service/CRecordService.h"
 #include "service/CRecoveryCodes.h"
 #include "service/CSearchService.h"
@@ -22,7 +23,6 @@
 #include "service/CSocietyService.h"
 #include "service/CStoreService.h"
 #include "service/CUserService.h"
-#include "lobby/shell/GameListRecords.h"
 
 struct tagPeerRoom {
   WORD wServerID;

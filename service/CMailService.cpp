@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "lobby/services/MailRecords.h"
+#include "protocol/MailRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/services/MatchRecords.h"
+#include "protocol/MatchRecords.h"
 
 class CServiceDatabase;
 

@@ -7,7 +7,7 @@
 // eight, 3 last four, 4 final, 5 champion. A player is out when the player
 // he met in the round of his state went on past it.
 
-#include "lobby/services/MatchRecords.h"
+#include "protocol/MatchRecords.h"
 
 class CMatchBracket {
 public:

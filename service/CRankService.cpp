@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "lobby/services/RankRecords.h"
+#include "protocol/RankRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"

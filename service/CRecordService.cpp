@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "lobby/services/ManualRecords.h"
+#include "protocol/ManualRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"

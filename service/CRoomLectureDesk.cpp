@@ -3,9 +3,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/services/LectureRecords.h"
 #include "platform/netharbor/WireFormat.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/LectureRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
 #include "service/CServiceDatabase.h"

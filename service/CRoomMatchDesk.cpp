@@ -1,6 +1,6 @@
 #include "service/CRoomMatchDesk.h"
 
-#include "lobby/room/GameServerRecords.h"
+#include "protocol/GameServerRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
 #include "service/RecordFields.h"

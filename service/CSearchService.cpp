@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "lobby/shell/SearchUserRecords.h"
+#include "protocol/SearchUserRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
 #include "service/RecordFields.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 
 class CPeerSession;
 class CServiceDatabase;

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "lobby/services/StoreRecords.h"
+#include "protocol/StoreRecords.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/BetRecords.h"
-#include "lobby/room/NoticeRecords.h"
+#include "protocol/BetRecords.h"
+#include "protocol/NoticeRecords.h"
 
 class CTableBets {
 public:

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/GameMessages.h"
-#include "game/GameRuleInfo.h"
 #include "platform/win32/WinTypes.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameRuleInfo.h"
 #include "rules/CGameLogic.h"
 
 class CTableReferee {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "game/GameMessages.h"
+#include "protocol/GameMessages.h"
 #include "service/RecordFields.h"
 
 namespace {

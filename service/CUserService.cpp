@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "lobby/shell/tagPacketItemHead.h"
-#include "lobby/shell/UserProfileRecords.h"
-#include "lobby/shell/UserServiceRecords.h"
 #include "platform/netharbor/CRecordReader.h"
+#include "protocol/UserProfileRecords.h"
+#include "protocol/UserServiceRecords.h"
+#include "protocol/tagPacketItemHead.h"
 #include "service/CAccountBook.h"
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"

@@ -3,17 +3,17 @@
 #include <cstddef>
 #include <cstring>
 
-#include "lobby/services/MailRecords.h"
-#include "lobby/services/ManualRecords.h"
-#include "lobby/services/MatchRecords.h"
-#include "lobby/services/RankRecords.h"
-#include "lobby/services/SocietyRecords.h"
-#include "lobby/services/StoreRecords.h"
-#include "lobby/shell/FaceDownloadRecords.h"
-#include "lobby/shell/SearchUserRecords.h"
-#include "lobby/shell/UserProfileRecords.h"
-#include "lobby/shell/UserServiceCommand.h"
-#include "lobby/shell/UserServiceRecords.h"
+#include "protocol/FaceDownloadRecords.h"
+#include "protocol/MailRecords.h"
+#include "protocol/ManualRecords.h"
+#include "protocol/MatchRecords.h"
+#include "protocol/RankRecords.h"
+#include "protocol/SearchUserRecords.h"
+#include "protocol/SocietyRecords.h"
+#include "protocol/StoreRecords.h"
+#include "protocol/UserProfileRecords.h"
+#include "protocol/UserServiceCommand.h"
+#include "protocol/UserServiceRecords.h"
 
 namespace {
 

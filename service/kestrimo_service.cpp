@@ -19,11 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/RoomManageRecords.h"
 #include "platform/win32/Utf.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/RoomManageRecords.h"
 #include "service/CAccountBook.h"
-#include "service/CServerInfoWeb.h"
 #include "service/CGameRoom.h"
 #include "service/CLinkLog.h"
 #include "service/CLogonService.h"
@@ -31,10 +30,11 @@
 #include "service/CRoomLectureDesk.h"
 #include "service/CRoomMatchDesk.h"
 #include "service/CRoomStanding.h"
+#include "service/CServerInfoWeb.h"
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
-#include "service/RoomClock.h"
 #include "service/RecoveryMailbox.h"
+#include "service/RoomClock.h"
 #include "service/ServiceCommandLine.h"
 
 namespace {

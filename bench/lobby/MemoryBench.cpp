@@ -22,7 +22,7 @@
 
 #include "bench/MeasureInChild.h"
 #include "bench/ResidentMemory.h"
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/MessageLoop.h"

@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "bench/ResidentMemory.h"
-#include "game/GameMessages.h"
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/SeatRecords.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/Utf.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/SeatRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "game/GameMessages.h"
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/SeatRecords.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/SeatRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLoopbackServer.h"

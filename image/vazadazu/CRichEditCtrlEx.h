@@ -4,10 +4,10 @@
 // pictures that are in view. A process-wide queue keeps the live pictures
 // in insertion order; beyond 50 the oldest lose their frames.
 
+#include "containers/CDArray.h"
 #include "platform/com/IRichEditOle.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CRichEditCtrl.h"
-#include "rules/CDArray.h"
 
 class COleImage;
 

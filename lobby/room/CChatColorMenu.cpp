@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#include "lobby/room/HallChatRecords.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/atl/CImage.h"
 #include "platform/mfc/CDC.h"
+#include "protocol/HallChatRecords.h"
 
 CChatColorMenu::CChatColorMenu(UINT firstColorID, COLORREF current) {
   if (!m_Menu.CreatePopupMenu())

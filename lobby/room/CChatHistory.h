@@ -2,10 +2,10 @@
 // The messages exchanged with one peer, in the order they were stored, while
 // a history manager holds them open.
 
+#include "containers/CDArray.h"
 #include "lobby/room/CChatMsgItem.h"
 #include "lobby/room/IChatHistory.h"
 #include "platform/mfc/CObject.h"
-#include "rules/CDArray.h"
 
 class CChatHistoryManager;
 

@@ -6,10 +6,10 @@
 
 #include <unordered_map>
 
+#include "containers/CDArray.h"
 #include "lobby/room/CChatHistory.h"
 #include "lobby/room/IChatHistory.h"
 #include "platform/mfc/CString.h"
-#include "rules/CDArray.h"
 
 class CChatHistoryManager : public IChatHistoryManager {
 public:

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "lobby/room/RoomManageRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/CButton.h"
+#include "protocol/RoomManageRecords.h"
 
 CDlgIssueMessage::CDlgIssueMessage(CWnd* parent) : CSkinDialog(IDD_ISSUE_MESSAGE, parent) {}
 

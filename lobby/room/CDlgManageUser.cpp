@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "lobby/room/CDlgKickUser.h"
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/RoomManageRecords.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/RoomManageRecords.h"
 
 CDlgManageUser::CDlgManageUser() : CSkinDialog(IDD_MANAGE_USER) {}
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "lobby/room/GameServerRecords.h"
 #include "platform/mfc/AfxResource.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // each minute and shows them in this popup.
 
 #include "lobby/room/CPictureEx.h"
-#include "lobby/room/RoomPanelRecords.h"
 #include "lobby/room/RoomPopupPanel.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CStatic.h"
+#include "protocol/RoomPanelRecords.h"
 
 constexpr UINT IDD_ONLINE_PRESENT = 1290;
 constexpr UINT IDC_RECEIVE_PRESENT = 1291;

@@ -1,7 +1,7 @@
 #include "lobby/room/CDlgRatedGame.h"
 
-#include "lobby/room/GameServerRecords.h"
 #include "platform/mfc/AfxResource.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
 

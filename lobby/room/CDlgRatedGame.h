@@ -3,10 +3,10 @@
 // opponent of similar strength, and starts or cancels that search.
 
 #include "lobby/room/CPictureEx.h"
-#include "lobby/room/RoomPanelRecords.h"
 #include "lobby/room/RoomPopupPanel.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
+#include "protocol/RoomPanelRecords.h"
 
 constexpr UINT IDD_RATED_GAME = 1289;
 constexpr UINT IDC_RATED_SEARCH = 1297;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/CDC.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
 

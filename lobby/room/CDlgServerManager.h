@@ -2,12 +2,12 @@
 // Shows and edits the room's running options; the server sends them when
 // the dialog opens and takes them back on OK.
 
-#include "lobby/room/RoomManageRecords.h"
 #include "lobby/room/RoomPopupPanel.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CPen.h"
+#include "protocol/RoomManageRecords.h"
 
 constexpr UINT IDD_SERVER_MANAGER = 426;
 constexpr UINT IDC_OPTION_SERVER_NAME = 1001;

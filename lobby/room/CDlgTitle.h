@@ -2,10 +2,10 @@
 // Lets the player choose which earned title he wears, or wear none.
 
 #include "lobby/room/CTitleListCtrl.h"
-#include "lobby/room/RoomPanelRecords.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "protocol/RoomPanelRecords.h"
 
 constexpr UINT IDD_USER_TITLE = 440;
 constexpr UINT IDC_TITLE_LIST = 1820;

@@ -2,13 +2,13 @@
 
 #include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/HallChatRecords.h"
-#include "lobby/room/TrumpetRecords.h"
-#include "lobby/services/StoreRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CPen.h"
+#include "protocol/HallChatRecords.h"
+#include "protocol/StoreRecords.h"
+#include "protocol/TrumpetRecords.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "lobby/room/CChatColorMenu.h"
 #include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/WhisperRecords.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/frameloom/CSkinMenu.h"
@@ -17,6 +16,7 @@
 #include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/win32/ControlTheme.h"
 #include "platform/win32/WinResource.h"
+#include "protocol/WhisperRecords.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "containers/CDArray.h"
 #include "platform/cordwain/CExpressionControl.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/facelore/IFaceItemControl.h"
@@ -14,7 +15,6 @@
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/rosterly/IPlazaRosterly.h"
-#include "rules/CDArray.h"
 
 class CServerViewItem;
 class IClientUserItem;

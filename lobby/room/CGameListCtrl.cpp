@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/shell/FixedText.h"
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

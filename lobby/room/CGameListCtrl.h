@@ -4,11 +4,11 @@
 // text. Rows are grouped by kind and state and re-sorted shortly after a
 // table changes its kind or state.
 
+#include "containers/CDArray.h"
 #include "lobby/room/IGameListFrameSink.h"
 #include "lobby/room/ITableView.h"
 #include "platform/frameloom/CSkinListCtrl.h"
 #include "platform/mfc/CImageList.h"
-#include "rules/CDArray.h"
 
 constexpr UINT IDC_GAME_LIST = 1281;
 constexpr UINT_PTR IDI_SORT_TIMER = 122;

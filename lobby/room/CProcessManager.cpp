@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/GameListRecords.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
+#include "protocol/GameListRecords.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
 

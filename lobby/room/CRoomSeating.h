@@ -3,10 +3,10 @@
 // their checks, the pending seat, the quick-seat search and the clicks on
 // the table grid. Requests go out as (3,2), (3,4), (3,5) and (3,11).
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/SeatRecords.h"
 #include "lobby/room/IRoomSeatingHost.h"
 #include "platform/mfc/CString.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/SeatRecords.h"
 
 class ITableViewFrame;
 struct tagGameListItem;

@@ -3,9 +3,9 @@
 // group menu for users selected together. Which items appear, greyed or
 // ticked depends on the user, on the own user and on the room.
 
-#include "lobby/room/RoomManageRecords.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/frameloom/CSkinMenu.h"
+#include "protocol/RoomManageRecords.h"
 
 class CClientUserItem;
 class IClientUserItem;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CDlgTablePassword.h"
 #include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/CWndViewItemCtrl.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/rosterly/CClientUserItem.h"

@@ -5,16 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "lobby/room/CChatHistoryManager.h"
-#include "lobby/room/CDlgWhisper.h"
-#include "lobby/room/CGameLevelParserHelper.h"
-#include "lobby/shell/CPlazaViewItem.h"
+#include "lobby/base/CPlazaViewItem.h"
 #include "lobby/room/CAutoPairServerView.h"
+#include "lobby/room/CChatHistoryManager.h"
 #include "lobby/room/CDlgManageUser.h"
 #include "lobby/room/CDlgPresent.h"
 #include "lobby/room/CDlgRatedGame.h"
 #include "lobby/room/CDlgServerManager.h"
 #include "lobby/room/CDlgTrumpetEdit.h"
+#include "lobby/room/CDlgWhisper.h"
+#include "lobby/room/CGameLevelParserHelper.h"
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
@@ -22,34 +22,35 @@
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
 #include "lobby/room/CWndChatControl.h"
-#include "platform/mfc/CDialog.h"
-#include "lobby/room/GameServerRecords.h"
 #include "lobby/room/IProcessManagerSink.h"
 #include "lobby/room/IRoomSeatingHost.h"
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "lobby/room/ServerRollMessageView.h"
-#include "lobby/room/TrumpetRecords.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/CDlgStore.h"
 #include "lobby/services/CLectureListCtrl.h"
 #include "lobby/services/CMatchListCtrl.h"
+#include "lobby/services/IMatchPanelRoom.h"
 #include "lobby/shell/CDlgStatus.h"
 #include "lobby/shell/CTCPSocketHelper.h"
-#include "lobby/shell/GameListRecords.h"
 #include "lobby/shell/IStatusViewSink.h"
-#include "platform/cordwain/CFlashControl.h"
-#include "platform/cordwain/IFlashControlSink.h"
 #include "platform/cordwain/CExpressionControl.h"
+#include "platform/cordwain/CFlashControl.h"
 #include "platform/cordwain/CRichEditMessage.h"
+#include "platform/cordwain/IFlashControlSink.h"
 #include "platform/frameloom/CEncircleBMP.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEditEx.h"
 #include "platform/frameloom/CSkinSplitter.h"
+#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
+#include "protocol/GameListRecords.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/TrumpetRecords.h"
 
 class CGameServerItem;
 class CParameterGame;
@@ -97,7 +98,8 @@ class CServerViewItem : public CDialog,
                         public IRoomPanelHost,
                         public ISplitterEvent,
                         public IChatControlSink,
-                        public IExpressionSink {
+                        public IExpressionSink,
+                        public IMatchPanelRoom {
 public:
   CServerViewItem();
   ~CServerViewItem() override;
@@ -176,12 +178,14 @@ public:
 
   // The room's match panel and its match and lecture lists.
   CDlgMatch& GetDlgMatch() { return m_DlgMatch; }
-  CMatchListCtrl& GetMatchListCtrl() { return m_MatchListCtrl; }
+  CMatchListCtrl& GetMatchListCtrl() override { return m_MatchListCtrl; }
   CLectureListCtrl& GetLectureListCtrl() { return m_LectureListCtrl; }
   // Sends the own seat conditions again (3,1), after the settings changed.
   void SendUserRule();
   // A request on the room's connection.
-  bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) { return SendSeatData(main, sub, data, size); }
+  bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) override {
+    return SendSeatData(main, sub, data, size);
+  }
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;

@@ -9,7 +9,6 @@
 #include "lobby/room/CChatColorMenu.h"
 #include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/HallChatRecords.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/quilstone/CCommonService.h"
@@ -17,6 +16,7 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WinProfile.h"
+#include "protocol/HallChatRecords.h"
 
 namespace {
 

@@ -4,14 +4,11 @@
 
 #include <cstring>
 
+#include "lobby/base/CWndViewItemCtrl.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/NoticeRecords.h"
-#include "lobby/room/RoomManageRecords.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/CWndViewItemCtrl.h"
-#include "lobby/shell/DeploymentSettings.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
@@ -19,6 +16,9 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WinClipboard.h"
+#include "protocol/FixedText.h"
+#include "protocol/NoticeRecords.h"
+#include "protocol/RoomManageRecords.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CWndViewItemCtrl.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 

@@ -6,9 +6,9 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgLectureManager.h"
 #include "lobby/services/CDlgMatchManager.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/CommCtrl.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/NoticeRecords.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinTime.h"
+#include "protocol/FixedText.h"
+#include "protocol/NoticeRecords.h"
 #include "sound/Tonevale.h"
 
 namespace {

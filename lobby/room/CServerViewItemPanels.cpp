@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "lobby/room/CServerViewItem.h"
 #include "lobby/room/CDlgPlayGuide.h"
 #include "lobby/room/CDlgTitle.h"
+#include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/win32/WinDialog.h"
+#include "protocol/FixedText.h"
 
 void CServerViewItem::DestroyPopupPanels() {
   if (m_DlgPresent.GetSafeHwnd() != nullptr)

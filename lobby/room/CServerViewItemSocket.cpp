@@ -6,11 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/DeploymentSettings.h"
-#include "lobby/room/TrumpetRecords.h"
-#include "lobby/room/HallChatRecords.h"
-#include "lobby/room/NoticeRecords.h"
 #include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
@@ -21,6 +18,9 @@
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
 #include "platform/win32/WinTime.h"
+#include "protocol/HallChatRecords.h"
+#include "protocol/NoticeRecords.h"
+#include "protocol/TrumpetRecords.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/TrumpetRecords.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "protocol/FixedText.h"
+#include "protocol/TrumpetRecords.h"
 
 namespace {
 

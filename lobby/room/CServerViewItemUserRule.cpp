@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/UserRuleRecords.h"
-#include "lobby/shell/CPacketItemWriter.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "protocol/CPacketItemWriter.h"
+#include "protocol/UserRuleRecords.h"
 
 // The user rule (3,1): the seat conditions and, unless the server refuses
 // it, the table password; and where they come from: the lobby's settings,

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CDlgSearchUser.h"
-#include "lobby/shell/CPlatformEvent.h"
-#include "lobby/shell/CWndViewItemCtrl.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

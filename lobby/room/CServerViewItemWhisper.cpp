@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/WhisperRecords.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "protocol/WhisperRecords.h"
 
 namespace {
 

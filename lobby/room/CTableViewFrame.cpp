@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "platform/frameloom/CSkinRenderManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CClientDC.h"

@@ -3,6 +3,7 @@
 // scrolls them, tracks the mouse over tables and chairs and reports clicks
 // to the room.
 
+#include "containers/CDArray.h"
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CTableResource.h"
 #include "lobby/room/CTableView.h"
@@ -10,7 +11,6 @@
 #include "platform/frameloom/CSkinScrollBar.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/ControlProbe.h"
-#include "rules/CDArray.h"
 
 class CTableViewFrame : public CWnd, public ITableViewFrame {
 public:

@@ -2,6 +2,7 @@
 // What the room's seating needs of the room itself.
 
 #include "platform/win32/WinTypes.h"
+#include "protocol/SeatRecords.h"
 
 class IClientUserItem;
 
@@ -16,12 +17,6 @@ struct tagSeatMenuItem {
   UINT id;
   LPCWSTR text;
 };
-
-constexpr DWORD USER_RIGHT_PLAY = 0x01;
-constexpr DWORD USER_RIGHT_LOOKON = 0x02;
-constexpr DWORD SERVER_RULE_DYNAMIC_JOIN = 0x40;
-constexpr WORD LOOKON_TABLE_SLOTS = 5;
-constexpr WORD TABLE_PASSWORD_LENGTH = 33;
 
 // The game kind's limits on the other players at a table.
 struct tagSeatRule {

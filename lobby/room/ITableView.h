@@ -1,8 +1,8 @@
 #pragma once
 // One table of a room: its status record and the users on its chairs.
 
-#include "lobby/room/TableStatusRecord.h"
 #include "platform/win32/IUnknownEx.h"
+#include "protocol/TableStatusRecord.h"
 
 class IClientUserItem;
 

@@ -3,11 +3,11 @@
 // it scroll up through a 17-pixel strip, one every twelve seconds. A line
 // with a link opens it when clicked.
 
-#include "lobby/shell/FixedText.h"
+#include "containers/CDArray.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CWnd.h"
-#include "rules/CDArray.h"
+#include "protocol/FixedText.h"
 
 #pragma pack(push, 1)
 struct tagRollMessageItem {

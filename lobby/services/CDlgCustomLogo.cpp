@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/facelore/CLogoItemView.h"
 #include "platform/facelore/ILogoItemControl.h"
 #include "platform/frameloom/CSkinResourceManager.h"
@@ -60,8 +60,8 @@ void CDlgCustomLogo::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
   pDC->SetTextColor(RGB(0, 0, 0));
   ::SelectObject(pDC->m_hDC, CSkinResourceManager::GetInstance()->GetDefaultFont());
   pDC->TextOut(nWidth - 95, 88, TEXT("预览："));
-  CPlatformFrame* frame = CPlatformFrame::GetInstance();
-  ILogoItemControl* logos = frame != nullptr ? frame->GetLogoItemControl() : nullptr;
+  IServiceHost* host = IServiceHost::GetInstance();
+  ILogoItemControl* logos = host != nullptr ? host->GetLogoItemControl() : nullptr;
   if (logos != nullptr) logos->DrawLogoItemFrame(pDC, nWidth - 80, 112);
   if (m_dwCustomLogoID != 0) {
     m_LogoEditor.DrawEditImage(pDC, nWidth - 80, 112, CLogoItemView::LOGO_CX, CLogoItemView::LOGO_CY);

@@ -3,11 +3,11 @@
 // preview, and OK, which takes the picture; the society window uploads it
 // once the editor has closed.
 
-#include "lobby/services/SocietyRecords.h"
 #include "platform/facelore/CLogoItemCustomWnd.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/frameloom/CSkinTabCtrl.h"
+#include "protocol/SocietyRecords.h"
 
 constexpr UINT IDD_CUSTOM_LOGO = 1800;
 constexpr UINT IDC_CUSTOM_LOGO_TAB = 2002;

@@ -5,8 +5,8 @@
 // then valid), quit the residence, look at the records, or 2 (closed).
 
 #include "image/CPngImage.h"
-#include "lobby/services/SocietyRecords.h"
 #include "platform/frameloom/CSkinDialog.h"
+#include "protocol/SocietyRecords.h"
 
 constexpr UINT IDD_INSTITUTE = 390;
 constexpr UINT INSTITUTE_RESULT_APPLY = 1400;

@@ -1,9 +1,9 @@
 #include "lobby/services/CDlgLectureManager.h"
 
+#include "lobby/base/ComboItemValue.h"
 #include "lobby/services/FormCombo.h"
-#include "lobby/shell/ComboItemValue.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // (mode 0). It ends with 21 create, 22 modify or 23 cancel; the caller sets
 // the record and the mode before the run and reads the record after it.
 
-#include "lobby/services/LectureRecords.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
+#include "protocol/LectureRecords.h"
 
 constexpr UINT IDD_LECTURE_MANAGER = 1315;
 constexpr UINT IDC_LECTURE_CREATE = 1340;

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/GameListRecords.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameListRecords.h"
 
 namespace {
 
@@ -441,7 +441,7 @@ bool CDlgMail::OnMailList(const BYTE* data, WORD size) {
   }
   if (unread && m_cbUnreadNoticed == 0) {
     m_cbUnreadNoticed = 1;
-    if (CPlatformFrame* main = CPlatformFrame::GetInstance(); main != nullptr && main->m_hWnd != nullptr)
+    if (CWnd* main = IServiceHost::GetOpenHostWindow())
       main->PostMessage(WM_NEW_MAIL_NOTIFY, 0, 0);
   }
   ConcludeMission();

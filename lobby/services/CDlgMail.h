@@ -4,7 +4,6 @@
 // deletes. One window with three views: list, read and compose.
 
 #include "lobby/services/CMailListCtrl.h"
-#include "lobby/services/MailRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
@@ -12,6 +11,7 @@
 #include "platform/frameloom/CSkinEdit.h"
 #include "platform/frameloom/CSkinRichEdit.h"
 #include "platform/mfc/CStatic.h"
+#include "protocol/MailRecords.h"
 
 constexpr UINT IDD_DLG_MAIL = 1260;
 constexpr UINT IDC_MAIL_CLOSE = 1212;

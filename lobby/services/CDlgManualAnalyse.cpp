@@ -5,16 +5,17 @@
 #include "game/CDlgManualSave.h"
 #include "game/CGameClientEngine.h"
 #include "game/CManualFileDialog.h"
-#include "lobby/shell/FixedText.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CDataLocker.h"
-#include "lobby/shell/LogonRecords.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinProfile.h"
+#include "protocol/FixedText.h"
+#include "protocol/LogonRecords.h"
 #include "rules/LibraryRecord.h"
 #include "rules/ManualFile.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr UINT BOX_SECONDS = 30;
 constexpr UINT IDB_BT_CLOSE = 393;
-constexpr UINT WM_ADD_USER_SILVER_MESSAGE = 0xDAC;
 constexpr int WINDOW_WIDTH = 1053;
 constexpr int WINDOW_HEIGHT = 700;
 constexpr int STEP_BUTTON_IDS[7] = {
@@ -285,7 +285,7 @@ bool CDlgManualAnalyse::OnMissionData(DWORD dwCommand, const void* pData, WORD w
       std::memcpy(&amount, data, sizeof amount);
       if (m_wRequestCode == SUB_GP_QUERY_USER_MANUALS && amount != 0) {
         m_lPendingCharge = -amount;
-        if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_ADD_USER_SILVER_MESSAGE, WPARAM(&m_lPendingCharge), 0);
+        if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_ADD_USER_SILVER, WPARAM(&m_lPendingCharge), 0);
       }
       return true;
     }

@@ -6,7 +6,6 @@
 
 #include "game/CChessBoard.h"
 #include "lobby/services/CManualListCtrl.h"
-#include "lobby/services/ManualRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
@@ -14,6 +13,7 @@
 #include "platform/frameloom/CSkinEdit.h"
 #include "platform/frameloom/CSkinRichEdit.h"
 #include "platform/mfc/CCriticalSection.h"
+#include "protocol/ManualRecords.h"
 #include "rules/CGameLogic.h"
 
 class CDlgManualAnalyse : public CSkinDialog, public CMissionItem {

@@ -2,15 +2,17 @@
 
 #include <cstring>
 
-#include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgMatchManager.h"
 #include "lobby/services/CMatchListCtrl.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/tablecraft/IClientUserItem.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameListRecords.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
 
@@ -494,8 +496,8 @@ void CDlgMatch::OnClaimReward() {
 }
 
 void CDlgMatch::OnViewManuals() {
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
-  if (main == nullptr || main->m_hWnd == nullptr)
+  CWnd* main = IServiceHost::GetOpenHostWindow();
+  if (main == nullptr)
     return;
   DWORD matchID = m_MatchInfo.dwMatchID;
   main->SendMessage(WM_SHOW_MATCH_MANUALS, reinterpret_cast<WPARAM>(&matchID), 0);

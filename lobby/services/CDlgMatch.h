@@ -4,19 +4,18 @@
 // flowers. Asks the logon server on main command 9 through a mission of
 // its own; flowers and the manager's decisions go on the room's connection.
 
+#include "containers/CDArray.h"
 #include "lobby/services/CDlgMatchBar.h"
 #include "lobby/services/CDlgMatchBrowser.h"
 #include "lobby/services/CDlgMatchInfo.h"
 #include "lobby/services/CDlgMatchTable.h"
 #include "lobby/services/CMissionRequests.h"
-#include "lobby/services/MatchRecords.h"
+#include "lobby/services/IMatchPanelRoom.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
-#include "rules/CDArray.h"
-
-class CServerViewItem;
+#include "protocol/MatchRecords.h"
 
 constexpr UINT IDD_DLG_MATCH = 190;
 constexpr UINT IDC_MATCH_BAR = 100;
@@ -38,8 +37,8 @@ public:
   ~CDlgMatch() override;
 
   // Set by the room before the panel's window is made.
-  void SetServerViewItem(CServerViewItem* room) { m_pServerViewItem = room; }
-  CServerViewItem* GetServerViewItem() const { return m_pServerViewItem; }
+  void SetServerViewItem(IMatchPanelRoom* room) { m_pServerViewItem = room; }
+  IMatchPanelRoom* GetServerViewItem() const { return m_pServerViewItem; }
 
   void QueryMatchList();
   void QueryMatchInfo(DWORD matchID);
@@ -133,7 +132,7 @@ private:
   CDlgMatchInfo m_DlgMatchInfo;
   CDlgMatchTable m_DlgMatchTable;
 
-  CServerViewItem* m_pServerViewItem = nullptr;
+  IMatchPanelRoom* m_pServerViewItem = nullptr;
   CMissionManager m_MissionManager;
   CMissionRequests m_Requests;
   WORD m_wRequestCode = 0;

@@ -2,8 +2,8 @@
 // The match panel's tab bar: one titled button per page; a page may refuse
 // to be shown (the bracket page does for matches that have none).
 
+#include "lobby/base/CPageItemBar.h"
 #include "lobby/services/CDlgMatchItem.h"
-#include "lobby/shell/CPageItemBar.h"
 
 class CDlgMatchBar : public CTitledPageItemBar<CDlgMatchItem> {
 public:

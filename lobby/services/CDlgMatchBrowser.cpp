@@ -1,7 +1,7 @@
 #include "lobby/services/CDlgMatchBrowser.h"
 
-#include "lobby/shell/DeploymentSettings.h"
-#include "lobby/shell/FixedText.h"
+#include "lobby/base/DeploymentSettings.h"
+#include "protocol/FixedText.h"
 
 void CDlgMatchBrowser::SetBrowserInfo(LPCTSTR title, LPCTSTR path) {
   CopyFixedText(m_szTitle, 32, CString(title));

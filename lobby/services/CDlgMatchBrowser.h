@@ -2,8 +2,8 @@
 // The rules page of the match panel: a web page of the site. Pages cannot
 // be embedded, so the pane shows the address and opens it on a click.
 
+#include "lobby/base/CPlazaViewItem.h"
 #include "lobby/services/CDlgMatchItem.h"
-#include "lobby/shell/CPlazaViewItem.h"
 
 constexpr UINT IDD_MATCH_BROWSER = 350;
 constexpr UINT IDC_MATCH_WEB_PANE = 100;

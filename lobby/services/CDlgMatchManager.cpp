@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "lobby/base/ComboItemValue.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/FormCombo.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/ComboItemValue.h"
-#include "lobby/shell/FixedText.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
+#include "protocol/FixedText.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ CDlgMatchManager::CDlgMatchManager(CWnd* parent) : CSkinDialog(IDD_MATCH_MANAGER
 
 std::vector<tagKnownSociety> CDlgMatchManager::LoadedSocieties() {
   std::vector<tagKnownSociety> societies;
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
-  if (main == nullptr)
+  IServiceHost* host = IServiceHost::GetInstance();
+  if (host == nullptr)
     return societies;
-  const CSocietyRankListCtrl& list = main->GetDlgSociety().GetSocietyList().GetSocietyListCtrl();
+  const CSocietyRankListCtrl& list = host->GetDlgSociety().GetSocietyList().GetSocietyListCtrl();
   for (int i = 0; i < list.GetRecordCount(); ++i) {
     const tagSocietyRankItem* item = list.GetRecord(i);
     societies.push_back({item->dwSocietyID, FixedText(item->szSocietyName, SOCIETY_NAME_LENGTH)});

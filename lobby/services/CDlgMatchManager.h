@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "lobby/services/MatchRecords.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CRichEditCtrl.h"
 #include "platform/mfc/CSpinButtonCtrl.h"
+#include "protocol/MatchRecords.h"
 
 constexpr UINT IDD_MATCH_MANAGER = 1310;
 constexpr UINT IDC_MANAGER_TYPE = 1323;

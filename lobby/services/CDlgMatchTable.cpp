@@ -3,10 +3,8 @@
 #include <cstring>
 
 #include "image/CDFontEx.h"
-#include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgMatch.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/atl/CImage.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
@@ -14,6 +12,8 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPen.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/tablecraft/IClientUserItem.h"
+#include "protocol/FixedText.h"
 
 namespace {
 
@@ -73,8 +73,7 @@ bool CDlgMatchTable::OnShowItem() {
   const BYTE type = m_pDlgMatch != nullptr ? m_pDlgMatch->GetMatchInfo().cbMatchType : 0;
   if (type == MATCH_TYPE_RAPID)
     return true;
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
-  if (main != nullptr && main->m_hWnd != nullptr) {
+  if (CWnd* main = IServiceHost::GetOpenHostWindow()) {
     if (type == MATCH_TYPE_SOCIETY_CHALLENGE)
       main->SendMessage(WM_SHOW_SOCIETY_CHALLENGE, 0, 0);
     else if (type == MATCH_TYPE_SOCIETY_EXCHANGE)
@@ -256,8 +255,7 @@ void CDlgMatchTable::OnLButtonUp(UINT, CPoint point) {
         TrackFlowerMenu(flowers);
     } else if (m_nHoverGame >= 0) {
       m_nManualGame = m_nHoverGame;
-      CPlatformFrame* main = CPlatformFrame::GetInstance();
-      if (main != nullptr && main->m_hWnd != nullptr) {
+      if (CWnd* main = IServiceHost::GetOpenHostWindow()) {
         DWORD matchID = info.dwMatchID;
         DWORD game = DWORD(m_nManualGame);
         main->SendMessage(WM_SHOW_MATCH_MANUALS, reinterpret_cast<WPARAM>(&matchID),

@@ -5,8 +5,8 @@
 
 #include "image/CPngImage.h"
 #include "lobby/services/CDlgMatchItem.h"
-#include "lobby/services/MatchRecords.h"
 #include "platform/mfc/CString.h"
+#include "protocol/MatchRecords.h"
 
 class CDlgMatch;
 

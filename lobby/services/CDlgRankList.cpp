@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "lobby/shell/GameListRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalServer.h"
+#include "protocol/GameListRecords.h"
 
 namespace {
 

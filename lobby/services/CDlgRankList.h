@@ -4,13 +4,13 @@
 // its own). The main window makes it once and shows it.
 
 #include "lobby/services/CUserRankListCtrl.h"
-#include "lobby/services/RankRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/frameloom/CSkinTabCtrl.h"
 #include "platform/mfc/CStatic.h"
+#include "protocol/RankRecords.h"
 
 constexpr UINT IDD_DLG_RANK_LIST = 189;
 constexpr UINT IDC_RANK_CLOSE = 1210;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/CPlatformEvent.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/GameListRecords.h"
+#include "lobby/base/CPlatformEvent.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameListRecords.h"
 
 CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
   m_SocietyList.SetDlgSociety(this);
@@ -382,7 +382,7 @@ void CDlgSociety::CaptureRequest(WORD wRequestCode) {
 
 void CDlgSociety::PostSilverDelta(INT64 lDelta) {
   m_lSilverDelta = lDelta;
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance(); main && main->m_hWnd) {
+  if (CWnd* main = IServiceHost::GetOpenHostWindow()) {
     main->PostMessage(WM_ADD_USER_SILVER, reinterpret_cast<WPARAM>(&m_lSilverDelta));
   }
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "containers/CDArray.h"
 #include "lobby/services/CMissionRequests.h"
 #include "lobby/services/CSocietyBar.h"
 #include "lobby/services/CSocietyBrowser.h"
@@ -18,13 +19,12 @@
 #include "lobby/services/CSocietyExchange.h"
 #include "lobby/services/CSocietyList.h"
 #include "lobby/services/CSocietyMine.h"
-#include "lobby/services/SocietyRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CCriticalSection.h"
-#include "rules/CDArray.h"
+#include "protocol/SocietyRecords.h"
 
 struct tagGlobalUserData;
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "lobby/services/CDlgSociety.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

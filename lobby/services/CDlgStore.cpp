@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/shell/GameListRecords.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/itemvault/CItemvaultItem.h"
@@ -14,6 +13,7 @@
 #include "platform/mfc/CPen.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/GameListRecords.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // its grid. Asks the logon server on main command 14 through a mission of
 // its own; the props' names, prices and pictures come from the catalogue.
 
-#include "lobby/services/StoreRecords.h"
+#include "containers/CDArray.h"
 #include "image/CPngImage.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
@@ -12,7 +12,7 @@
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/frameloom/CSkinTabCtrl.h"
 #include "platform/mfc/CToolTipCtrl.h"
-#include "rules/CDArray.h"
+#include "protocol/StoreRecords.h"
 
 #include <map>
 #include <memory>

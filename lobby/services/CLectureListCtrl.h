@@ -2,7 +2,7 @@
 // The room's list of lectures (control 1283), in rising lecture id.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/LectureRecords.h"
+#include "protocol/LectureRecords.h"
 
 constexpr UINT IDC_LECTURE_LIST = 1283;
 

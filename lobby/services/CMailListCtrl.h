@@ -3,7 +3,7 @@
 // ascending; unread mails stand out.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/MailRecords.h"
+#include "protocol/MailRecords.h"
 
 class CMailListCtrl : public CRecordListOf<tagMailListItem> {
 public:

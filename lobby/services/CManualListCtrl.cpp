@@ -1,6 +1,6 @@
 #include "lobby/services/CManualListCtrl.h"
 
-#include "lobby/shell/FixedText.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

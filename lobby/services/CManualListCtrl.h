@@ -3,7 +3,7 @@
 // the order of the record number.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/ManualRecords.h"
+#include "protocol/ManualRecords.h"
 
 class CManualListCtrl : public CRecordListOf<tagManualListItem> {
 public:

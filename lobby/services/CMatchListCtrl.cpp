@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lobby/shell/FixedText.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

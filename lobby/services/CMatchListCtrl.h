@@ -3,7 +3,7 @@
 // match list. Rows always read in rising status, whatever column is asked.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/MatchRecords.h"
+#include "protocol/MatchRecords.h"
 
 constexpr UINT IDC_MATCH_LIST = 1282;
 

@@ -1,7 +1,7 @@
 #include "lobby/services/CMatchPlayerListCtrl.h"
 
 #include "lobby/services/GradeName.h"
-#include "lobby/shell/FixedText.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The players of the match on show (control 1374 of the information page).
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/MatchRecords.h"
+#include "protocol/MatchRecords.h"
 
 class CMatchPlayerListCtrl : public CRecordListOf<tagMatchPlayerListItem> {
 public:

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <span>
 
+#include "containers/CDArray.h"
 #include "platform/frameloom/CSkinListCtrl.h"
-#include "rules/CDArray.h"
 
 struct tagRecordColumn {
   const WCHAR* pszTitle;

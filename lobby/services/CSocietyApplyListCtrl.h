@@ -2,7 +2,7 @@
 // The applicants of the own society.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 
 class CSocietyApplyListCtrl : public CRecordListOf<tagSocietyApplyItem> {
 public:

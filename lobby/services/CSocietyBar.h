@@ -1,8 +1,8 @@
 #pragma once
 // The society window's bar of page buttons. Escape closes the window.
 
+#include "lobby/base/CPageItemBar.h"
 #include "lobby/services/CSocietyItem.h"
-#include "lobby/shell/CPageItemBar.h"
 
 class CSocietyBar : public CTitledPageItemBar<CSocietyItem> {
 public:

@@ -2,8 +2,8 @@
 // The society window's web page: one page of the site by its path. Pages
 // cannot be embedded, so the pane shows the address and opens it on a click.
 
+#include "lobby/base/CPlazaViewItem.h"
 #include "lobby/services/CSocietyItem.h"
-#include "lobby/shell/CPlazaViewItem.h"
 
 constexpr UINT IDD_SOCIETY_BROWSER = 350;
 constexpr UINT IDC_SOCIETY_WEB_PANE = 120;

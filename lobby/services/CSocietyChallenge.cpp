@@ -3,7 +3,7 @@
 #include "lobby/services/CDlgInstitute.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/CDlgSociety.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDC.h"
@@ -117,7 +117,7 @@ void CSocietyChallenge::ShowInstitute(const tagInstituteInfo& info) {
     case INSTITUTE_RESULT_RECORDS:
       if (info.dwMatchID != 0) {
         m_dwMatchID = info.dwMatchID;
-        if (CPlatformFrame* main = CPlatformFrame::GetInstance(); main && main->m_hWnd) {
+        if (CWnd* main = IServiceHost::GetOpenHostWindow()) {
           main->SendMessage(WM_SHOW_MATCH_MANUALS, reinterpret_cast<WPARAM>(&m_dwMatchID), 0);
         }
       }

@@ -5,7 +5,7 @@
 
 #include "image/CPngImage.h"
 #include "lobby/services/CSocietyItem.h"
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 
 class CDlgSociety;
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "lobby/base/ComboItemValue.h"
 #include "lobby/services/BoardScore.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/FormCombo.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/ComboItemValue.h"
-#include "lobby/shell/FixedText.h"
+#include "lobby/services/IServiceHost.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDC.h"
+#include "protocol/FixedText.h"
 
 namespace {
 
@@ -225,7 +225,7 @@ void CSocietyExchange::OnAnswer(WORD wRequestCode) {
 void CSocietyExchange::OnViewManuals() {
   if (m_ExchangeInfo.dwMatchID == 0) return;
   const DWORD matchID = m_ExchangeInfo.dwMatchID;
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance(); main && main->m_hWnd) {
+  if (CWnd* main = IServiceHost::GetOpenHostWindow()) {
     main->SendMessage(WM_SHOW_MATCH_MANUALS, reinterpret_cast<WPARAM>(&matchID), 0);
   }
 }

@@ -2,7 +2,7 @@
 // The exchange matches of the own society, coloured by their state.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 
 class CSocietyExchangeListCtrl : public CRecordListOf<tagSocietyExchangeListItemEx> {
 public:

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "lobby/shell/FixedText.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

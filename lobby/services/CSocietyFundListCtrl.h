@@ -2,7 +2,7 @@
 // The changes of the own society's fund.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 
 class CSocietyFundListCtrl : public CRecordListOf<tagSocietyFundItem> {
 public:

@@ -2,12 +2,12 @@
 
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/SocietyNameCheck.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // information panel of one society, a search by name and the buttons to
 // apply, to invite to an exchange match or a merge, and to create a society.
 
+#include "containers/CDArray.h"
 #include "lobby/services/CSocietyItem.h"
 #include "lobby/services/CSocietyRankListCtrl.h"
-#include "lobby/services/SocietyRecords.h"
 #include "platform/facelore/CLogoItemView.h"
 #include "platform/mfc/CBrush.h"
-#include "rules/CDArray.h"
+#include "protocol/SocietyRecords.h"
 
 class CDlgSociety;
 

@@ -1,6 +1,6 @@
 #include "lobby/services/CSocietyMemberListCtrl.h"
 
-#include "lobby/shell/FixedText.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

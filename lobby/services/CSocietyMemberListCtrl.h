@@ -3,7 +3,7 @@
 // by the sorted column.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 
 class CSocietyMemberListCtrl : public CRecordListOf<tagSocietyMemberItem> {
 public:

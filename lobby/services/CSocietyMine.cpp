@@ -4,7 +4,6 @@
 
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/SocietyNameCheck.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CRichEditMessage.h"
@@ -13,6 +12,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

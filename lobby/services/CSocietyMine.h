@@ -7,10 +7,10 @@
 #include "lobby/services/CSocietyFundListCtrl.h"
 #include "lobby/services/CSocietyItem.h"
 #include "lobby/services/CSocietyMemberListCtrl.h"
-#include "lobby/services/SocietyRecords.h"
 #include "platform/facelore/CLogoItemView.h"
 #include "platform/facelore/IImageEditorEvent.h"
 #include "platform/mfc/CBrush.h"
+#include "protocol/SocietyRecords.h"
 
 class CDlgSociety;
 

@@ -2,7 +2,7 @@
 // The ranking of societies (the society list page's list), coloured by rank.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 
 class CSocietyRankListCtrl : public CRecordListOf<tagSocietyRankItem> {
 public:

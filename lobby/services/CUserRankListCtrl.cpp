@@ -2,8 +2,8 @@
 
 #include "lobby/services/CSocietyRankListCtrl.h"
 #include "lobby/services/GradeName.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CUserItemElement.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The ranking of players in the rank list window, coloured by rank.
 
 #include "lobby/services/CRecordListCtrl.h"
-#include "lobby/services/RankRecords.h"
+#include "protocol/RankRecords.h"
 
 class CUserRankListCtrl : public CRecordListOf<tagUserRankItem> {
 public:

@@ -3,8 +3,8 @@
 // page. A page must accept its values before it is left; a page's controls
 // show its values when its window is made. Escape closes the dialog.
 
+#include "lobby/base/CPageItemBar.h"
 #include "lobby/shell/CCollocateItem.h"
-#include "lobby/shell/CPageItemBar.h"
 
 class CCollocateBar : public CPageItemBarOf<CCollocateItem> {
 public:

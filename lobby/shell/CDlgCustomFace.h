@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "lobby/shell/ICustomFaceEvent.h"
-#include "lobby/shell/UserProfileRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/facelore/CFaceItemControl.h"
@@ -17,6 +16,7 @@
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/frameloom/CSkinTabCtrl.h"
+#include "protocol/UserProfileRecords.h"
 
 class CDlgCustomFace : public CSkinDialog,
                        public CMissionItem,

@@ -1,6 +1,6 @@
 #include "lobby/shell/CDlgEnquire.h"
 
-#include "lobby/shell/CWndViewItemCtrl.h"
+#include "lobby/base/CWndViewItemCtrl.h"
 #include "platform/mfc/AfxResource.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstring>
 
-#include "lobby/shell/FixedText.h"
 #include "lobby/shell/PasswordLevelBar.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
@@ -11,6 +10,7 @@
 #include "platform/mfc/CPaintDC.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/quilstone/CEncrypt.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 // account, the mailed code and a new password. The logon window owns it
 // and gives it the logon-server address; it runs its own mission.
 
-#include "lobby/shell/CAccountWindow.h"
 #include "image/CPngImage.h"
+#include "lobby/shell/CAccountWindow.h"
 #include "lobby/shell/CPasswordEdit.h"
-#include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/CWndValidateCode.h"
-#include "lobby/shell/UserServiceRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEdit.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/CBrush.h"
+#include "platform/mfc/CWindowDrag.h"
+#include "protocol/UserServiceRecords.h"
 
 class CDlgFindPassword : public CAccountWindow, public CMissionItem {
 public:

@@ -3,9 +3,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/DeploymentSettings.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"
@@ -14,6 +13,7 @@
 #include "platform/quilstone/CRegeditKey.h"
 #include "platform/win32/WinResource.h"
 #include "platform/win32/WinShell.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -5,19 +5,19 @@
 // a remembered account. One second after it opens it starts the logon
 // mission's version check; its confirm starts the logon.
 
-#include "lobby/shell/CAccountWindow.h"
+#include "containers/CDArray.h"
 #include "image/CPngImage.h"
+#include "lobby/base/CPlazaViewItem.h"
+#include "lobby/shell/CAccountWindow.h"
 #include "lobby/shell/CAccountsCtrl.h"
 #include "lobby/shell/CDlgFindPassword.h"
-#include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CServerControl.h"
-#include "platform/mfc/CWindowDrag.h"
-#include "lobby/shell/LogonRecords.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEdit.h"
-#include "platform/mfc/CBrush.h"
 #include "platform/frameloom/CSkinTabCtrl.h"
-#include "rules/CDArray.h"
+#include "platform/mfc/CBrush.h"
+#include "platform/mfc/CWindowDrag.h"
+#include "protocol/LogonRecords.h"
 
 // One remembered account.
 struct tagAccountsInfo {

@@ -6,7 +6,6 @@
 
 #include "game/NationList.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/FixedText.h"
 #include "lobby/shell/PasswordLevelBar.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
@@ -15,6 +14,7 @@
 #include "platform/quilstone/CCommonService.h"
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

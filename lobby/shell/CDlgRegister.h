@@ -5,19 +5,19 @@
 // place of the logon window, and sends the registration record that the
 // window builds once the form passed its checks.
 
-#include "lobby/shell/CAccountWindow.h"
 #include "image/CPngImage.h"
+#include "lobby/shell/CAccountWindow.h"
 #include "lobby/shell/CFaceSelectControlHelper.h"
 #include "lobby/shell/CPasswordEdit.h"
-#include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/CWndValidateCode.h"
-#include "lobby/shell/LogonRecords.h"
 #include "platform/facelore/CFaceItemView.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinComboBoxList.h"
 #include "platform/frameloom/CSkinEdit.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/CBrush.h"
+#include "platform/mfc/CWindowDrag.h"
+#include "protocol/LogonRecords.h"
 
 class CDlgRegister : public CAccountWindow {
 public:

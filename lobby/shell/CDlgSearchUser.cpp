@@ -2,12 +2,11 @@
 
 #include <cstring>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CServerListData.h"
-#include "lobby/shell/DeploymentSettings.h"
-#include "lobby/shell/FixedText.h"
 #include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/IMissionSocketSink.h"
 #include "platform/mfc/AfxResource.h"
@@ -15,6 +14,7 @@
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinShell.h"
+#include "protocol/FixedText.h"
 
 CDlgSearchUser* CDlgSearchUser::m_pDlgSearchUser = nullptr;
 

@@ -8,7 +8,6 @@
 #include "image/CPngImage.h"
 #include "lobby/shell/CUserListNative.h"
 #include "lobby/shell/CUserListRemote.h"
-#include "lobby/shell/SearchUserRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
@@ -17,6 +16,7 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CStatic.h"
+#include "protocol/SearchUserRecords.h"
 
 class CServerViewItem;
 

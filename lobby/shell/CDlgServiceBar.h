@@ -1,8 +1,8 @@
 #pragma once
 // The user service window's bar of page buttons; it swallows Escape.
 
+#include "lobby/base/CPageItemBar.h"
 #include "lobby/shell/CDlgServiceItem.h"
-#include "lobby/shell/CPageItemBar.h"
 
 class CDlgServiceBar : public CTitledPageItemBar<CDlgServiceItem> {
 public:

@@ -4,17 +4,17 @@
 #include <memory>
 
 #include "game/NationList.h"
-#include "lobby/shell/CDlgCustomFace.h"
-#include "lobby/shell/CPacketItemReader.h"
-#include "lobby/shell/CPacketItemWriter.h"
-#include "lobby/shell/CPlatformEvent.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/ComboItemValue.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/ServiceMission.h"
+#include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/ComboItemValue.h"
 #include "lobby/services/CDlgStore.h"
+#include "lobby/shell/CDlgCustomFace.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CUserItemElement.h"
+#include "protocol/CPacketItemReader.h"
+#include "protocol/CPacketItemWriter.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

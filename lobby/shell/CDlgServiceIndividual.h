@@ -4,13 +4,13 @@
 // Each change is one request of the page's own mission.
 
 #include "lobby/shell/CDlgServiceItem.h"
-#include "lobby/shell/UserProfileRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/facelore/CFaceItemView.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinComboBoxList.h"
 #include "platform/frameloom/CSkinEdit.h"
+#include "protocol/UserProfileRecords.h"
 
 class CDlgServiceIndividual : public CDlgServiceItem, public CMissionItem {
 public:

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "lobby/shell/FixedText.h"
 #include "lobby/shell/PasswordLevelBar.h"
 #include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CUserItemElement.h"
@@ -13,6 +12,7 @@
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/quilstone/CRegeditKey.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "image/CPngImage.h"
 #include "lobby/shell/CDlgServiceItem.h"
 #include "lobby/shell/CPasswordEdit.h"
-#include "lobby/shell/UserProfileRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
+#include "protocol/UserProfileRecords.h"
 
 class CDlgServicePassword : public CDlgServiceItem, public CMissionItem {
 public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "lobby/shell/CPageItemBar.h"
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPageItemBar.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/frameloom/CSkinRenderManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/UserServiceRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
+#include "protocol/UserServiceRecords.h"
 
 static_assert(CEditUnderWrite::MAX_CHARS + 1 == LEN_UNDER_WRITE);
 

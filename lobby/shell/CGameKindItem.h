@@ -2,7 +2,7 @@
 // A game kind of the list, with what the server tree keeps for it.
 
 #include "lobby/shell/CGameListItem.h"
-#include "lobby/shell/GameListRecords.h"
+#include "protocol/GameListRecords.h"
 
 class CGameKindItem : public CGameListItem {
 public:

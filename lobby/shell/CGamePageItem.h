@@ -2,7 +2,7 @@
 // A page of the list.
 
 #include "lobby/shell/CGameListItem.h"
-#include "lobby/shell/GameListRecords.h"
+#include "protocol/GameListRecords.h"
 
 class CGamePageItem : public CGameListItem {
 public:

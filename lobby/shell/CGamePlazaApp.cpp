@@ -1,7 +1,7 @@
 #include "lobby/shell/CGamePlazaApp.h"
 #include "platform/win32/WinResource.h"
 #include "lobby/shell/AccountUserInformation.h"
-#include "lobby/shell/DeploymentSettings.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/DownloadHttpFile.h"
 #include "lobby/shell/CCustomOccManager.h"
 #include "lobby/shell/CImpIDispatch.h"

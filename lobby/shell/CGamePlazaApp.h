@@ -6,10 +6,10 @@
 
 #include <thread>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CFaceItemControlHelper.h"
-#include "lobby/shell/CLogoItemControlHelper.h"
 #include "lobby/shell/CGlobalUnits.h"
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/shell/CLogoItemControlHelper.h"
 #include "lobby/shell/CUserOrderParserHelper.h"
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"

@@ -2,7 +2,7 @@
 // A game type of the list.
 
 #include "lobby/shell/CGameListItem.h"
-#include "lobby/shell/GameListRecords.h"
+#include "protocol/GameListRecords.h"
 
 class CGameTypeItem : public CGameListItem {
 public:

@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "lobby/shell/FaceDownloadRecords.h"
+#include "containers/CDArray.h"
 #include "lobby/shell/ICustomFaceEvent.h"
-#include "lobby/shell/UserServiceCommand.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/mfc/CCriticalSection.h"
-#include "rules/CDArray.h"
+#include "protocol/FaceDownloadRecords.h"
+#include "protocol/UserServiceCommand.h"
 
 class CMissionManager;
 

@@ -5,8 +5,8 @@
 
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CServerListData.h"
-#include "lobby/shell/GameListRecords.h"
 #include "platform/cordwain/CLogonMissionManager.h"
+#include "protocol/GameListRecords.h"
 
 CMissionList* CMissionList::m_pMissionList = nullptr;
 

@@ -4,17 +4,15 @@
 #include <cstring>
 #include <ctime>
 
-#include "lobby/shell/CPacketItemReader.h"
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
-#include "lobby/shell/DeploymentSettings.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/LogonRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/quilstone/CEncrypt.h"
@@ -22,8 +20,10 @@
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/mfc/CWinApp.h"
 #include "platform/win32/WinShell.h"
+#include "protocol/CPacketItemReader.h"
+#include "protocol/FixedText.h"
+#include "protocol/LogonRecords.h"
 
 CMissionLogon* CMissionLogon::m_pMissionLogon = nullptr;
 

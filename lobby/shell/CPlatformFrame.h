@@ -9,27 +9,28 @@
 #include "lobby/shell/CMissionDownload.h"
 #include "lobby/shell/CMissionList.h"
 
+#include "containers/CDArray.h"
+#include "lobby/base/CPlazaViewItem.h"
+#include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/services/CDlgMail.h"
 #include "lobby/services/CDlgRankList.h"
-#include "lobby/shell/CPlazaViewItem.h"
+#include "lobby/services/IServiceHost.h"
+#include "lobby/shell/CDlgSkinControl.h"
 #include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
-#include "lobby/shell/CWndViewItemCtrl.h"
-#include "lobby/shell/CDlgSkinControl.h"
-#include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/cordwain/CSystemTrayIcon.h"
-#include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CEncircleBMP.h"
+#include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinSplitter.h"
 #include "platform/frameloom/ISplitterEvent.h"
-#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CCriticalSection.h"
+#include "platform/mfc/CToolTipCtrl.h"
+#include "platform/mfc/CWindowDrag.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/tablecraft/GameFrameMessages.h"
-#include "rules/CDArray.h"
 
 class CDlgSociety;
 class CGameFrame;
@@ -43,8 +44,6 @@ class IUserOrderParser;
 class ILogoItemControl;
 
 constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
-// wParam: the address of an INT64 of silver to add to the own user.
-constexpr UINT WM_ADD_USER_SILVER = 0xDAC;
 // Services the own-user panel asks the main window for.
 constexpr UINT WM_SHOW_TREASURE_DIALOG = 0x496;
 constexpr UINT WM_SHOW_SEARCH_USER = 0x497;
@@ -104,7 +103,11 @@ constexpr UINT TIME_UPDATE_SOUND = 10000;
 constexpr int IDHK_BOSS = 256;
 constexpr int IDHK_WHISPER = 512;
 
-class CPlatformFrame : public CWnd, public ISplitterEvent, public IViewItemEvent, public ICustomFaceEvent {
+class CPlatformFrame : public CWnd,
+                       public ISplitterEvent,
+                       public IViewItemEvent,
+                       public ICustomFaceEvent,
+                       public IServiceHost {
 public:
   CPlatformFrame();
   ~CPlatformFrame() override;
@@ -163,7 +166,7 @@ public:
   IUserOrderParser* GetUserOrderParser() const { return m_pIUserOrderParser; }
   // The application's logo item control, which the society windows draw with.
   void SetLogoItemControl(ILogoItemControl* control) { m_pILogoItemControl = control; }
-  ILogoItemControl* GetLogoItemControl() const { return m_pILogoItemControl; }
+  ILogoItemControl* GetLogoItemControl() const override { return m_pILogoItemControl; }
   CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_pDlgManualAnalyse.get(); }
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
@@ -180,7 +183,9 @@ public:
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
   // The society window (CPlatformFrameSociety.cpp), made on first use.
-  CDlgSociety& GetDlgSociety();
+  CDlgSociety& GetDlgSociety() override;
+  // IServiceHost: the open main window takes the service windows' notices.
+  CWnd* GetHostWindow() override { return m_hWnd != nullptr ? this : nullptr; }
 
   // ISplitterEvent: a dragged splitter shows a hidden list again.
   void OnSplitterEvent(UINT controlID, INT x, INT y) override;

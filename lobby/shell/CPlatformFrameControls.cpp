@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/rosterly/IPlazaRosterly.h"

@@ -6,12 +6,12 @@
 
 #include <unordered_map>
 
+#include "containers/CDArray.h"
 #include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CGamePageItem.h"
 #include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CGameTypeItem.h"
 #include "lobby/shell/IServerListDataSink.h"
-#include "rules/CDArray.h"
 
 class CServerListData {
 public:

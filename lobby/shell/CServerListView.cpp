@@ -2,11 +2,10 @@
 
 #include <ctime>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CServerListData.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/frameloom/CSkinRenderManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
@@ -17,6 +16,7 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinProfile.h"
 #include "platform/win32/WinResource.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <unordered_map>
 
+#include "containers/CDArray.h"
 #include "image/CPngImage.h"
 #include "lobby/shell/CGameInsideItem.h"
 #include "lobby/shell/IServerListDataSink.h"
@@ -13,7 +14,6 @@
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CTreeCtrl.h"
-#include "rules/CDArray.h"
 
 class CGameKindItem;
 class CGameServerItem;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/rosterly/IPlazaRosterly.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // entered room, with the room and the room's level parser beside the user.
 // Rows given up are kept for reuse.
 
+#include "containers/CDArray.h"
 #include "lobby/room/CUserListControl.h"
-#include "rules/CDArray.h"
 
 class CServerViewItem;
 class IClientUserItem;

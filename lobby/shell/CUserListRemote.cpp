@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/shell/FixedText.h"
 #include "platform/mfc/CBitmap.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // the logon server says the user is in, with two icon columns (the user's
 // order and whether he is online). Rows given up are kept for reuse.
 
+#include "containers/CDArray.h"
 #include "platform/frameloom/CSkinListCtrl.h"
 #include "platform/mfc/CImageList.h"
-#include "rules/CDArray.h"
 
 struct tagRemoteListData {
   DWORD dwGameID;

@@ -1,10 +1,8 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CDlgService.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/UserServiceRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/frameloom/CSkinRenderManager.h"
@@ -12,6 +10,8 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
+#include "protocol/UserServiceRecords.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "platform/facelore/CustomFacePicture.h"
 #include "platform/facelore/FaceloreResource.h"
+#include "platform/gdiplus/PngImageDraw.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -12,7 +13,8 @@ constexpr int kFrameWidth = 2;
 
 }  // namespace
 
-CFaceItemControl::CFaceItemControl() { m_FaceSheet.LoadImageW(FaceloreResource::Module(), FaceloreResource::USER_FACE_IMAGE); }
+CFaceItemControl::CFaceItemControl()
+    : m_FaceSheet(PngImageDraw::LoadResource(FaceloreResource::Module(), FaceloreResource::USER_FACE_IMAGE)) {}
 
 CFaceItemControl::~CFaceItemControl() = default;
 
@@ -27,25 +29,27 @@ void* CFaceItemControl::QueryInterface(REFGUID guid, DWORD version) {
 }
 
 WORD CFaceItemControl::GetFaceCount() {
-  if (m_FaceSheet.IsNull())
+  Gdiplus::Image* sheet = m_FaceSheet.get();
+  if (PngImageDraw::IsNull(sheet))
     return 0;
-  const int columns = m_FaceSheet.GetWidth() / FACE_CX;
-  return WORD(m_FaceSheet.GetHeight() * columns / (FACE_CY * 2));
+  const int columns = PngImageDraw::Width(sheet) / FACE_CX;
+  return WORD(PngImageDraw::Height(sheet) * columns / (FACE_CY * 2));
 }
 
 SIZE CFaceItemControl::GetFaceItemSize() { return SIZE{FACE_CX, FACE_CY}; }
 
 bool CFaceItemControl::DrawSheetFace(CDC* dc, int x, int y, int cx, int cy, WORD faceID, bool offline) {
-  if (dc == nullptr || m_FaceSheet.IsNull())
+  Gdiplus::Image* sheet = m_FaceSheet.get();
+  if (dc == nullptr || PngImageDraw::IsNull(sheet))
     return false;
-  const int columns = m_FaceSheet.GetWidth() / FACE_CX;
+  const int columns = PngImageDraw::Width(sheet) / FACE_CX;
   if (columns == 0)
     return false;
   if (faceID >= GetFaceCount())
     faceID = 0;
   const int xSrc = (faceID % columns) * FACE_CX;
   const int ySrc = (faceID / columns) * FACE_CY * 2 + (offline ? FACE_CY : 0);
-  return m_FaceSheet.DrawImage(dc, x, y, cx, cy, xSrc, ySrc, FACE_CX, FACE_CY);
+  return PngImageDraw::Draw(sheet, dc, x, y, cx, cy, xSrc, ySrc, FACE_CX, FACE_CY);
 }
 
 bool CFaceItemControl::DrawFaceOffLine(CDC* dc, int x, int y, WORD faceID) {

@@ -4,8 +4,10 @@
 // 2 * (i / columns), its offline cell one row below), custom faces of
 // 48 x 48 pixels, and the frame around a face.
 
-#include "image/CPngImage.h"
+#include <memory>
+
 #include "platform/facelore/IFaceItemControl.h"
+#include "platform/gdiplus/Image.h"
 
 class CFaceItemControl final : public IFaceItemControl {
 public:
@@ -32,5 +34,5 @@ public:
 private:
   bool DrawSheetFace(CDC* dc, int x, int y, int cx, int cy, WORD faceID, bool offline);
 
-  CPngImage m_FaceSheet;
+  std::unique_ptr<Gdiplus::Image> m_FaceSheet;
 };

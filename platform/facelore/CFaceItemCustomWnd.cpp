@@ -1,10 +1,11 @@
 #include "platform/facelore/CFaceItemCustomWnd.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "image/CPngImage.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/frameloom/CSkinResourceManager.h"
+#include "platform/gdiplus/PngImageDraw.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/WinGdi.h"
 
@@ -15,9 +16,9 @@ constexpr int kLineHeight = 22;
 constexpr int kButtonWidth = 80;
 
 // The middle square of the picture, scaled to 48 x 48, as 32-bit pixels.
-bool ScalePicture(CPngImage& picture, DWORD* pixels) {
-  const int width = picture.GetWidth();
-  const int height = picture.GetHeight();
+bool ScalePicture(Gdiplus::Image* picture, DWORD* pixels) {
+  const int width = PngImageDraw::Width(picture);
+  const int height = PngImageDraw::Height(picture);
   if (width <= 0 || height <= 0)
     return false;
   const int side = std::min(width, height);
@@ -36,8 +37,8 @@ bool ScalePicture(CPngImage& picture, DWORD* pixels) {
   CDC* dc = CDC::FromHandle(memory);
   // Transparent parts of the picture show white.
   dc->FillSolidRect(0, 0, CUSTOM_PICTURE_SIZE, CUSTOM_PICTURE_SIZE, RGB(255, 255, 255));
-  const bool drawn = picture.DrawImage(dc, 0, 0, CUSTOM_PICTURE_SIZE, CUSTOM_PICTURE_SIZE, (width - side) / 2,
-                                       (height - side) / 2, side, side);
+  const bool drawn = PngImageDraw::Draw(picture, dc, 0, 0, CUSTOM_PICTURE_SIZE, CUSTOM_PICTURE_SIZE,
+                                        (width - side) / 2, (height - side) / 2, side, side);
   if (drawn)
     std::copy_n(static_cast<const DWORD*>(bits), CUSTOM_PICTURE_PIXELS, pixels);
   SelectObject(memory, old);
@@ -82,9 +83,9 @@ CRect CFaceItemCustomWnd::PreviewRect() const {
 }
 
 bool CFaceItemCustomWnd::LoadEditImage(LPCTSTR path) {
-  CPngImage picture;
-  const bool loaded = path != nullptr && path[0] != 0 && picture.LoadImageW(path) &&
-                      ScalePicture(picture, m_EditPixels.data());
+  const bool named = path != nullptr && path[0] != 0;
+  const std::unique_ptr<Gdiplus::Image> picture(named ? PngImageDraw::LoadFile(path) : nullptr);
+  const bool loaded = picture != nullptr && ScalePicture(picture.get(), m_EditPixels.data());
   m_bLoadFailed = !loaded;
   if (loaded)
     m_bHasImage = true;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CServerListData.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
@@ -20,11 +20,11 @@
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/ModalScript.h"
+#include "service/CLogonService.h"
+#include "service/CLoopbackServer.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
 #include "tests/net/NetTestSupport.h"
-#include "service/CLogonService.h"
-#include "service/CLoopbackServer.h"
 
 struct tagShownBox {
   std::u16string text;

@@ -1,12 +1,12 @@
 #include <mutex>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CDlgFindPassword.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/DeploymentSettings.h"
-#include "lobby/shell/UserServiceRecords.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/InputInjection.h"
+#include "protocol/UserServiceRecords.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ScriptedLogonServer.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/services/CDlgMatch.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"

@@ -1,6 +1,6 @@
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CDlgRegister.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/facelore/CDlgFaceSelect.h"
 #include "platform/quilstone/CEncrypt.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
-#include "platform/facelore/CFaceItemControl.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
+#include "platform/facelore/CFaceItemControl.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/InputInjection.h"

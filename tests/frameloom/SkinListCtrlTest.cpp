@@ -7,13 +7,13 @@
 #include <cstring>
 #include <cwchar>
 
+#include "containers/CDArray.h"
 #include "platform/frameloom/CSkinListCtrl.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CClientDC.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
-#include "rules/CDArray.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CServerListData.h"
-#include "lobby/shell/GameListRecords.h"
-#include "lobby/shell/LogonRecords.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/GameListRecords.h"
+#include "protocol/LogonRecords.h"
 #include "tests/fuzz/FuzzScratch.h"
 #include "tests/fuzz/FuzzUnits.h"
 

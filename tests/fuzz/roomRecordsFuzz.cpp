@@ -7,19 +7,19 @@
 #include <filesystem>
 #include <string>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/GameServerRecords.h"
 #include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CMissionList.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/ModalScript.h"
-#include "platform/win32/WinModule.h"
 #include "platform/win32/Utf.h"
+#include "platform/win32/WinModule.h"
 #include "platform/win32/WinProfile.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/fuzz/FuzzUnits.h"
 #include "tests/lobby/LobbyFolders.h"
 

@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/netharbor/WireFormat.h"
+#include "platform/quilstone/CMD5.h"
+#include "protocol/GameServerRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
-#include "lobby/room/GameServerRecords.h"
-#include "platform/netharbor/WireFormat.h"
-#include "platform/quilstone/CMD5.h"
 #include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
 #include "service/CTableReferee.h"

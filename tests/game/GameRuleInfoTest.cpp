@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/GameMessages.h"
-#include "game/GameRuleInfo.h"
 #include "platform/mfc/CString.h"
+#include "protocol/GameMessages.h"
+#include "protocol/GameRuleInfo.h"
 
 namespace {
 

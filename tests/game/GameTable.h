@@ -14,11 +14,11 @@
 #include "game/CGameClientEngine.h"
 #include "game/CGameClientView.h"
 #include "game/CRenjuGameFrame.h"
-#include "game/GameMessages.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/tablecraft/GameFrameMessages.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/GameFrameMessages.h"
 #include "platform/tablecraft/IProcessChannel.h"
+#include "protocol/GameMessages.h"
 
 class IFaceItemControl;
 class IGameLevelParser;

@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/quilstone/CRegeditKey.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/ModalScript.h"
-#include "tests/lobby/LobbyFolders.h"
-#include "tests/net/NetTestSupport.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
+#include "tests/lobby/LobbyFolders.h"
+#include "tests/net/NetTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/shell/GameListRecords.h"
+#include "protocol/GameListRecords.h"
 
 namespace gamelist {
 

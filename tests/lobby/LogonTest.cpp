@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CServerListData.h"
-#include "lobby/shell/DeploymentSettings.h"
-#include "lobby/shell/LogonRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
+#include "platform/facelore/CCustomFaceManager.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/quilstone/CMD5.h"
@@ -28,15 +28,15 @@
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinRegistry.h"
-#include "platform/facelore/CCustomFaceManager.h"
-#include "tests/lobby/LobbyFolders.h"
-#include "tests/lobby/TreeHost.h"
-#include "tests/platform/MouseDrag.h"
-#include "tests/net/NetTestSupport.h"
+#include "protocol/LogonRecords.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "tests/lobby/LobbyFolders.h"
+#include "tests/lobby/TreeHost.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/platform/MouseDrag.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "LobbyFolders.h"
 #include "QuietRoom.h"
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"

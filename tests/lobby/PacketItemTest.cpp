@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "lobby/shell/CPacketItemReader.h"
-#include "lobby/shell/CPacketItemWriter.h"
+#include "protocol/CPacketItemReader.h"
+#include "protocol/CPacketItemWriter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/MessageLoop.h"
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "LobbyFolders.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "platform/sharedrift/CGlobalUserInfo.h"
-#include "platform/tablecraft/CGameFrameViewGDI.h"
-#include "platform/tablecraft/CGameFrame.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/tablecraft/CGameFrame.h"
+#include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinDialog.h"

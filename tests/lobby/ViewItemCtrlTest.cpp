@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "lobby/shell/CWndViewItemCtrl.h"
+#include "lobby/base/CWndViewItemCtrl.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/MessageLoop.h"
 

@@ -7,10 +7,10 @@
 
 #include "lobby/services/CDlgLectureManager.h"
 #include "lobby/services/CDlgMatchManager.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/FixedText.h"
 #include "tests/ControlsOutside.h"
 #include "tests/matches/MatchTestSupport.h"
 

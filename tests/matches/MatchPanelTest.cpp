@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/sharedrift/CGlobalServer.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/ControlsOutside.h"
 #include "tests/matches/MatchTestSupport.h"
 #include "tests/net/NetTestSupport.h"

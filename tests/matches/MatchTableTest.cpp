@@ -5,8 +5,8 @@
 
 #include "platform/win32/InputInjection.h"
 
-#include "lobby/room/GameServerRecords.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/matches/MatchTestSupport.h"
 #include "tests/net/NetTestSupport.h"
 

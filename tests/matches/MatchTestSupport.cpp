@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/win32/Utf.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace matches {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "lobby/services/CDlgMatch.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/services/LectureRecords.h"
-#include "lobby/services/MatchRecords.h"
+#include "protocol/FixedText.h"
+#include "protocol/LectureRecords.h"
+#include "protocol/MatchRecords.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace matches {

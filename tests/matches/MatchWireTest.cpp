@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "lobby/services/CDlgMatchInfo.h"
-#include "lobby/services/StoreRecords.h"
+#include "protocol/StoreRecords.h"
 #include "tests/matches/MatchTestSupport.h"
 #include "tests/net/MissionTimeOuts.h"
 

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
 #include "lobby/services/CDlgLectureManager.h"
 #include "lobby/services/CDlgMatchManager.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/matches/MatchTestSupport.h"
 #include "tests/net/NetTestSupport.h"
 

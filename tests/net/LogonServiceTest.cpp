@@ -4,13 +4,13 @@
 
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/quilstone/CMD5.h"
-#include "tests/net/NetTestSupport.h"
-#include "lobby/shell/LogonRecords.h"
+#include "protocol/LogonRecords.h"
+#include "protocol/StoreRecords.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
-#include "lobby/services/StoreRecords.h"
+#include "tests/net/NetTestSupport.h"
 
 namespace {
 

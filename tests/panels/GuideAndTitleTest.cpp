@@ -7,9 +7,9 @@
 
 #include "lobby/room/CDlgPlayGuide.h"
 #include "lobby/room/CDlgTitle.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/FixedText.h"
 #include "tests/panels/PanelTestSupport.h"
 #include "tests/room2/RoomTableFixture.h"
 

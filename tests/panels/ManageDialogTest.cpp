@@ -9,10 +9,10 @@
 #include "lobby/room/CDlgKickUser.h"
 #include "lobby/room/CDlgManageUser.h"
 #include "lobby/room/CDlgServerManager.h"
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/panels/PanelTestSupport.h"
 #include "tests/room2/RoomTableFixture.h"
 

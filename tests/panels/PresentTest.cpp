@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lobby/room/CDlgPresent.h"
-#include "lobby/room/GameServerRecords.h"
 #include "platform/win32/MessageLoop.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/panels/PanelTestSupport.h"
 #include "tests/room2/RoomTableFixture.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "lobby/room/CDlgRatedGame.h"
-#include "lobby/room/GameServerRecords.h"
 #include "platform/win32/MessageLoop.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/image/GifBuilder.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/panels/PanelTestSupport.h"

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/TableStatusRecord.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/TableStatusRecord.h"
 
 namespace peer {
 

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
 

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <functional>
 
+#include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/RoomWindowIds.h"
-#include "lobby/shell/DeploymentSettings.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
 #include "platform/win32/WinTime.h"
-#include "tests/net/NetTestSupport.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace {

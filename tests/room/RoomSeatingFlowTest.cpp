@@ -7,14 +7,14 @@
 #include <atomic>
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
-#include "tests/net/NetTestSupport.h"
+#include "protocol/GameServerRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace {

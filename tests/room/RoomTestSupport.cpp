@@ -4,11 +4,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "lobby/room/WhisperRecords.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinProfile.h"
+#include "protocol/WhisperRecords.h"
 #include "tests/net/NetTestSupport.h"
 
 bool RoomLog::HasLine(const std::u16string& line) const {

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CFaceItemControlHelper.h"
+#include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CMissionList.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CUserOrderParserHelper.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "tests/lobby/LobbyFolders.h"
 #include "service/CLoopbackServer.h"
+#include "tests/lobby/LobbyFolders.h"
 #include "tests/peers/PeerRecords.h"
 
 struct tagRoomUnit {

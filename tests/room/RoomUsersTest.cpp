@@ -7,16 +7,16 @@
 
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "lobby/shell/CServerListData.h"
+#include "platform/quilstone/CDataProtection.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
-#include "platform/quilstone/CDataProtection.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/win32/ProfileFile.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
+#include "platform/win32/ProfileFile.h"
+#include "protocol/GameServerRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/GameServerRecords.h"
 
 std::vector<BYTE> ChatUserRecord(const tagChatUser& user) {
   peer::tagUserEnterHead head{};

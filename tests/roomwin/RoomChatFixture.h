@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/HallChatRecords.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "protocol/HallChatRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/roomwin/RoomWindowFixture.h"
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "rules/CDArray.h"
+#include "containers/CDArray.h"
 #include "rules/RenjuTypes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "rules/CDArray.h"
+#include "containers/CDArray.h"
 #include "rules/RenjuTypes.h"
 
 using MoveList = std::vector<tagStoneInfo>;

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "lobby/room/UserRuleRecords.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/UserRuleRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
 

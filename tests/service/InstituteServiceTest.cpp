@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {

@@ -7,8 +7,8 @@
 
 #include <ctime>
 
-#include "lobby/services/StoreRecords.h"
-#include "lobby/shell/tagPacketItemHead.h"
+#include "protocol/StoreRecords.h"
+#include "protocol/tagPacketItemHead.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {

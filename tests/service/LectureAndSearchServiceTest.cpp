@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/services/LectureRecords.h"
-#include "lobby/shell/SearchUserRecords.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/LectureRecords.h"
+#include "protocol/SearchUserRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {

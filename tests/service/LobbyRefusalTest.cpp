@@ -7,17 +7,17 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include "lobby/services/MailRecords.h"
-#include "lobby/services/ManualRecords.h"
-#include "lobby/services/MatchRecords.h"
-#include "lobby/shell/FaceDownloadRecords.h"
-#include "lobby/shell/UserProfileRecords.h"
-#include "lobby/shell/UserServiceRecords.h"
 #include "platform/quilstone/CMD5.h"
+#include "protocol/FaceDownloadRecords.h"
+#include "protocol/MailRecords.h"
+#include "protocol/ManualRecords.h"
+#include "protocol/MatchRecords.h"
+#include "protocol/RankRecords.h"
+#include "protocol/SocietyRecords.h"
+#include "protocol/StoreRecords.h"
+#include "protocol/UserProfileRecords.h"
+#include "protocol/UserServiceRecords.h"
 #include "service/CGameJournal.h"
-#include "lobby/services/RankRecords.h"
-#include "lobby/services/SocietyRecords.h"
-#include "lobby/services/StoreRecords.h"
 #include "tests/service/LobbyServiceFixture.h"
 
 namespace lobbyservice {

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/services/MailRecords.h"
+#include "protocol/MailRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
-#include "service/DemoOutfit.h"
 #include "service/CMailService.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "service/DemoOutfit.h"
 #include "service/RecordFields.h"
 #include "tests/service/ServiceLogon.h"
 

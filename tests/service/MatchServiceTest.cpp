@@ -4,9 +4,9 @@
 // ones on the room user and never on the ids a record carries, and the
 // matches last across a restart.
 
-#include "game/GameMessages.h"
-#include "lobby/room/SeatRecords.h"
-#include "lobby/services/MatchRecords.h"
+#include "protocol/GameMessages.h"
+#include "protocol/MatchRecords.h"
+#include "protocol/SeatRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {

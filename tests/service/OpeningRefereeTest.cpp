@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/GameMessages.h"
+#include "protocol/GameMessages.h"
 #include "service/CGameRoom.h"
 #include "service/CTableReferee.h"
 

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/shell/LogonRecords.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/LogonRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"

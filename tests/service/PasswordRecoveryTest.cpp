@@ -13,8 +13,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "lobby/shell/UserServiceRecords.h"
 #include "platform/quilstone/CMD5.h"
+#include "protocol/UserServiceRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"

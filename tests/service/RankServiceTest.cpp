@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "lobby/services/RankRecords.h"
+#include "protocol/RankRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/SeatRecords.h"
 #include "platform/netharbor/CStreamLink.h"
 #include "platform/quilstone/CMD5.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/SeatRecords.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace room_test {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <tuple>
 
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {

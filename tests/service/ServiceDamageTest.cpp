@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/shell/LogonRecords.h"
 #include "platform/quilstone/CMD5.h"
+#include "protocol/LogonRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"

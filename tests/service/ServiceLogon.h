@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/shell/LogonRecords.h"
 #include "platform/cordwain/MissionControl.h"
 #include "platform/quilstone/CMD5.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/LogonRecords.h"
 #include "service/MissionSender.h"
 #include "tests/service/RawClient.h"
 

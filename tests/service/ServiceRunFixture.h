@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "lobby/room/GameServerRecords.h"
 #include "platform/quilstone/CMD5.h"
+#include "protocol/GameServerRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "lobby/services/SocietyRecords.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/Utf.h"
+#include "protocol/SocietyRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameJournal.h"
 #include "service/CMatchBook.h"

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "lobby/room/GameServerRecords.h"
-#include "lobby/room/HallChatRecords.h"
 #include "platform/win32/Clock.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/HallChatRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLinkLog.h"

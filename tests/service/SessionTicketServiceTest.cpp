@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "lobby/services/StoreRecords.h"
-#include "lobby/shell/UserProfileRecords.h"
-#include "lobby/shell/UserServiceRecords.h"
+#include "protocol/StoreRecords.h"
+#include "protocol/UserProfileRecords.h"
+#include "protocol/UserServiceRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {

@@ -16,11 +16,11 @@
 #include "lobby/services/CSocietyExchange.h"
 #include "lobby/services/CSocietyList.h"
 #include "lobby/services/CSocietyMine.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinProfile.h"
+#include "protocol/FixedText.h"
 #include "service/RecordFields.h"
 #include "tests/service/LobbyServiceFixture.h"
 

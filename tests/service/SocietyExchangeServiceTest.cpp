@@ -4,7 +4,7 @@
 // nothing; a record of the wrong size ends only its link; matches last
 // across a restart, and an older database is upgraded to hold them.
 
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 #include "service/CSocietyService.h"
 #include "tests/service/ServiceRunFixture.h"
 

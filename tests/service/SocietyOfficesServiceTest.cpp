@@ -3,7 +3,7 @@
 // not allow is refused and changes nothing; a record of the wrong size ends
 // the link; logos and roles last across a restart.
 
-#include "lobby/services/SocietyRecords.h"
+#include "protocol/SocietyRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {

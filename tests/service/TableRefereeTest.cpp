@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/GameMessages.h"
+#include "protocol/GameMessages.h"
 #include "service/CGameRoom.h"
 #include "service/CTableReferee.h"
 

@@ -8,17 +8,17 @@
 
 #include <cstring>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CDlgService.h"
 #include "lobby/shell/CMissionDownload.h"
-#include "lobby/shell/CPlatformEvent.h"
-#include "lobby/shell/FixedText.h"
-#include "lobby/shell/UserProfileRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/facelore/CFaceItemSelectWnd.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/FixedText.h"
+#include "protocol/UserProfileRecords.h"
 #include "tests/service/LobbyServiceFixture.h"
 #include "tests/shellsvc/FaceloreFolders.h"
 

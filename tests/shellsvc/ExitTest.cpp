@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CDlgEnquire.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/frameloom/SkinPicture.h"
 #include "platform/mfc/AfxResource.h"

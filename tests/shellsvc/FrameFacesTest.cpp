@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/rosterly/CClientUserItem.h"
@@ -13,9 +13,9 @@
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
+#include "tests/shellsvc/FacePeer.h"
 #include "tests/shellsvc/FaceloreFolders.h"
 #include "tests/shellsvc/PlatformEventWindow.h"
-#include "tests/shellsvc/FacePeer.h"
 
 namespace {
 

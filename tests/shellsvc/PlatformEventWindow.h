@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 
 class EventWindow : public CWnd {
 public:

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CDlgSkinControl.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "platform/frameloom/CSkinRenderManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/sharedrift/CParameterGlobal.h"

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CDlgCustomFace.h"
 #include "lobby/shell/CDlgService.h"
-#include "lobby/shell/CPlatformEvent.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/facelore/CCustomFaceManager.h"
@@ -18,6 +17,7 @@
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
+#include "protocol/FixedText.h"
 #include "tests/shellsvc/FaceloreFolders.h"
 #include "tests/shellsvc/PlatformEventWindow.h"
 #include "tests/shellsvc/ServicePeer.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/society/SocietyTestSupport.h"

@@ -1,7 +1,7 @@
 // The main window's society window: made hidden after logon, shown by the
 // society command and message, emptied when the account is switched.
 
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/services/CDlgMatchManager.h"
 #include "lobby/services/CDlgMatchTable.h"
 #include "lobby/shell/CPlatformFrame.h"

@@ -11,9 +11,9 @@
 #include "lobby/services/CSocietyExchangeListCtrl.h"
 #include "lobby/services/CSocietyFundListCtrl.h"
 #include "lobby/services/CSocietyMemberListCtrl.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // pages, through the main window: one request on the wire for each, on one
 // link, and no retry after every time-out has run out.
 
+#include "lobby/base/CPlatformEvent.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/services/CDlgMatch.h"
-#include "lobby/services/ManualRecords.h"
-#include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/ManualRecords.h"
 #include "tests/net/MissionTimeOuts.h"
 #include "tests/society/SocietyTestSupport.h"
 #include "tests/store/ServicePeer.h"

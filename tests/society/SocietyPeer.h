@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/services/SocietyRecords.h"
-#include "tests/net/NetTestSupport.h"
+#include "protocol/SocietyRecords.h"
 #include "service/CLoopbackServer.h"
+#include "tests/net/NetTestSupport.h"
 
 namespace society {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "lobby/services/CDlgSociety.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinProfile.h"
+#include "protocol/FixedText.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/society/SocietyPeer.h"
 

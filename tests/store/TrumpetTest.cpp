@@ -12,12 +12,12 @@
 // room fixture's record helpers are seen.
 #include "tests/store/ServicePeer.h"
 
-#include "lobby/room/TrumpetRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/TrumpetRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
 

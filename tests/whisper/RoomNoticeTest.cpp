@@ -6,11 +6,11 @@
 #include <cstring>
 #include <functional>
 
-#include "lobby/room/NoticeRecords.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/ModalScript.h"
+#include "protocol/NoticeRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
 

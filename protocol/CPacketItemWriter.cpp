@@ -1,4 +1,4 @@
-#include "lobby/shell/CPacketItemWriter.h"
+#include "protocol/CPacketItemWriter.h"
 
 #include <cstring>
 

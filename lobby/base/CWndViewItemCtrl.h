@@ -2,11 +2,11 @@
 // The tab bar above the view area: one tab per view (the plaza, the room,
 // each game window), a close box on the active tab.
 
+#include "containers/CDArray.h"
 #include "image/CBitImage.h"
-#include "lobby/shell/IViewItemEvent.h"
-#include "lobby/shell/tagViewItemInfo.h"
+#include "lobby/base/IViewItemEvent.h"
+#include "lobby/base/tagViewItemInfo.h"
 #include "platform/mfc/CWnd.h"
-#include "rules/CDArray.h"
 
 class CDC;
 

@@ -2,10 +2,10 @@
 // Commands and records of a room's connection to its game server and of the
 // channel to its game frames, packed little-endian.
 
-#include "game/GameRuleInfo.h"
 #include "platform/rosterly/UserRecords.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "platform/win32/WinTypes.h"
+#include "protocol/GameRuleInfo.h"
 
 // Main commands of the room's connection.
 constexpr WORD MDM_GR_LOGON = 1;

@@ -3,7 +3,7 @@
 // writer at the bytes after the record; the message's size is the record's
 // size plus GetUsedSize().
 
-#include "lobby/shell/tagPacketItemHead.h"
+#include "protocol/tagPacketItemHead.h"
 
 class CPacketItemWriter {
 public:

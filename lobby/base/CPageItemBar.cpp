@@ -1,4 +1,4 @@
-#include "lobby/shell/CPageItemBar.h"
+#include "lobby/base/CPageItemBar.h"
 
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"

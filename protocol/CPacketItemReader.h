@@ -2,7 +2,7 @@
 // Reads the trailing items behind a fixed record, one per call, until the
 // head's type reads 0.
 
-#include "lobby/shell/tagPacketItemHead.h"
+#include "protocol/tagPacketItemHead.h"
 
 class CPacketItemReader {
 public:

@@ -1,4 +1,4 @@
-#include "lobby/shell/DeploymentSettings.h"
+#include "lobby/base/DeploymentSettings.h"
 
 #include <cstdlib>
 

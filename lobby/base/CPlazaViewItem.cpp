@@ -1,6 +1,6 @@
-#include "lobby/shell/CPlazaViewItem.h"
+#include "lobby/base/CPlazaViewItem.h"
 
-#include "lobby/shell/CWndViewItemCtrl.h"
+#include "lobby/base/CWndViewItemCtrl.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/win32/WinShell.h"
 

@@ -3,7 +3,7 @@
 // scene records. Packed little-endian, no alignment; every server record
 // starts with the table id.
 
-#include "game/GameRuleInfo.h"
+#include "protocol/GameRuleInfo.h"
 #include "rules/RenjuTypes.h"
 
 // Server to client.

@@ -3,8 +3,8 @@
 // profile, nickname, security e-mail, logon password and faces; packed
 // little-endian, texts in UTF-16 arrays NUL-terminated within the array.
 
-#include "lobby/shell/UserServiceRecords.h"
 #include "platform/sharedrift/CustomFaceInfo.h"
+#include "protocol/UserServiceRecords.h"
 
 // Requests.
 constexpr WORD SUB_GP_MODIFY_LOGON_PASS = 101;

@@ -2,7 +2,7 @@
 // Records of private and multi-user conversations on the room connection
 // (main 3); the received ones share their sub-commands with the hall chat.
 
-#include "lobby/room/HallChatRecords.h"
+#include "protocol/HallChatRecords.h"
 
 constexpr WORD SUB_GR_CONVERSATION_CHAT = 225;
 // Characters of a whisper with its NUL.

@@ -3,8 +3,8 @@
 // lParam its data) to every window that registered. Windows stay
 // registered; those that have gone are skipped.
 
+#include "containers/CDArray.h"
 #include "platform/win32/WinUser.h"
-#include "rules/CDArray.h"
 
 constexpr UINT WM_PLATFORM_EVENT = 0x7E8;
 

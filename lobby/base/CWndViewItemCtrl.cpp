@@ -1,4 +1,4 @@
-#include "lobby/shell/CWndViewItemCtrl.h"
+#include "lobby/base/CWndViewItemCtrl.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // panel send (logon-server main command 3), packed little-endian; texts are
 // UTF-16 arrays, NUL-terminated within the array.
 
-#include "lobby/shell/LogonRecords.h"
-#include "lobby/shell/UserServiceCommand.h"
+#include "protocol/LogonRecords.h"
+#include "protocol/UserServiceCommand.h"
 
 // Requests.
 constexpr WORD SUB_GP_MODIFY_UNDER_WRITE = 102;

@@ -1,4 +1,4 @@
-#include "lobby/shell/ComboItemValue.h"
+#include "lobby/base/ComboItemValue.h"
 
 #include "platform/mfc/CComboBox.h"
 

@@ -1,4 +1,4 @@
-#include "lobby/shell/CPlatformEvent.h"
+#include "lobby/base/CPlatformEvent.h"
 
 CPlatformEvent* CPlatformEvent::m_pPlatformEvent = nullptr;
 

@@ -1,4 +1,4 @@
-#include "image/PngImageDraw.h"
+#include "platform/gdiplus/PngImageDraw.h"
 
 #include "platform/mfc/CDC.h"
 #include "platform/win32/WinResource.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Loading and GDI+ drawing of the picture classes.
+// Loading pictures and drawing them through GDI+ onto a device context,
+// for the picture classes and the face controls.
 
 #include "platform/gdiplus/GdiPlus.h"
 

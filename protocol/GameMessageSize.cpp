@@ -1,6 +1,6 @@
-#include "game/GameMessageSize.h"
+#include "protocol/GameMessageSize.h"
 
-#include "game/GameMessages.h"
+#include "protocol/GameMessages.h"
 
 namespace {
 

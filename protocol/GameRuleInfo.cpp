@@ -1,4 +1,4 @@
-#include "game/GameRuleInfo.h"
+#include "protocol/GameRuleInfo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "lobby/shell/CPacketItemReader.h"
+#include "protocol/CPacketItemReader.h"
 
 #include <cstring>
 

@@ -10,9 +10,9 @@
 // and one row per picture set; the icon picture holds 20 x 20 page icons
 // side by side.
 
+#include "containers/CDArray.h"
 #include "image/CPngImage.h"
 #include "platform/mfc/CDialog.h"
-#include "rules/CDArray.h"
 
 class CPageItemBar : public CWnd {
 public:
