@@ -13,7 +13,7 @@
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/sharedrift/CustomFaceInfo.h"
+#include "platform/tablecraft/UserFace.h"
 #include "platform/win32/ControlTheme.h"
 #include "platform/win32/WinResource.h"
 #include "protocol/WhisperRecords.h"
@@ -348,12 +348,7 @@ CRect CDlgWhisper::GetPeerFaceRect() const {
 void CDlgWhisper::DrawPeerFace(CDC* pDC, IClientUserItem* peer) {
   if (m_pIFaceItemControl == nullptr) return;
   const CRect face = GetPeerFaceRect();
-  tagCustomFaceInfo custom{};
-  std::memcpy(&custom, peer->GetCustomFace(), sizeof custom);
-  if (peer->GetCustomFaceID() != 0 && custom.dwDataSize != 0)
-    m_pIFaceItemControl->DrawFaceNormal(pDC, face.left, face.top, custom.dwCustomFace);
-  else
-    m_pIFaceItemControl->DrawFaceNormal(pDC, face.left, face.top, peer->GetFaceID());
+  DrawClientUserFace(*m_pIFaceItemControl, pDC, face.left, face.top, *peer, false);
 }
 
 std::vector<CString> CDlgWhisper::GetPeerInfoLines() const {

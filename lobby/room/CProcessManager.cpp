@@ -5,8 +5,8 @@
 
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/GameListRecords.h"
 #include "protocol/GameServerRecords.h"
 
@@ -107,7 +107,7 @@ bool CProcessManager::SendProcessData(WORD table, WORD main, WORD sub, const voi
   return true;
 }
 
-bool CProcessManager::SendServerConfig(WORD table, CClientUserItem* me, DWORD userRight, DWORD masterRight,
+bool CProcessManager::SendServerConfig(WORD table, IClientUserItem* me, DWORD userRight, DWORD masterRight,
                                        DWORD serverRule, WORD serverType, const tagGameServer& server,
                                        WORD enterParam, DWORD enterParam2) {
   if (!AttachGameFrame(table))
@@ -132,7 +132,7 @@ bool CProcessManager::SendServerConfig(WORD table, CClientUserItem* me, DWORD us
   return true;
 }
 
-bool CProcessManager::SendUserEnter(WORD table, CClientUserItem* user) {
+bool CProcessManager::SendUserEnter(WORD table, IClientUserItem* user) {
   if (!AttachGameFrame(table))
     return false;
   if (user == nullptr)

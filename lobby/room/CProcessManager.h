@@ -5,7 +5,7 @@
 #include "lobby/room/IProcessManager.h"
 #include "platform/rosterly/UserRecords.h"
 
-class CClientUserItem;
+class IClientUserItem;
 class CGameFrame;
 class IProcessManagerSink;
 class IServerViewItem;
@@ -34,9 +34,9 @@ public:
   // Each answers false, sending nothing, when the table has no frame.
   bool SendProcessCommand(WORD table, WORD main, WORD sub);
   bool SendProcessData(WORD table, WORD main, WORD sub, const void* data, WORD size);
-  bool SendServerConfig(WORD table, CClientUserItem* me, DWORD userRight, DWORD masterRight, DWORD serverRule,
+  bool SendServerConfig(WORD table, IClientUserItem* me, DWORD userRight, DWORD masterRight, DWORD serverRule,
                         WORD serverType, const tagGameServer& server, WORD enterParam, DWORD enterParam2);
-  bool SendUserEnter(WORD table, CClientUserItem* user);
+  bool SendUserEnter(WORD table, IClientUserItem* user);
   bool SendUserScore(WORD table, DWORD userID, const tagUserScore& score);
   bool SendUserStatus(WORD table, DWORD userID, const tagUserStatus& status);
   bool SendUserAttrib(WORD table, DWORD userID, BYTE companion);

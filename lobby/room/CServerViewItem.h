@@ -193,12 +193,12 @@ public:
   bool OnSocketData(WORD socketID, tagUnitHead command, const void* data, WORD size) override;
 
   // IRosterlySink
-  void OnUserEnter(CClientUserItem* user) override;
-  void OnUserLeave(CClientUserItem* user) override;
-  void OnUserFaceChanged(CClientUserItem* user) override;
-  void OnUserAttribChanged(CClientUserItem* user) override;
-  void OnUserStatusChanged(CClientUserItem* user, const tagUserStatus& previous) override;
-  void OnUserScoreChanged(CClientUserItem* user, const tagUserScore& previous) override;
+  void OnUserEnter(IClientUserItem* user) override;
+  void OnUserLeave(IClientUserItem* user) override;
+  void OnUserFaceChanged(IClientUserItem* user) override;
+  void OnUserAttribChanged(IClientUserItem* user) override;
+  void OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) override;
+  void OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) override;
 
   // IProcessManagerSink
   void OnGameFrameClosed(WORD table) override;
@@ -483,9 +483,9 @@ private:
   void ReportOnlineCount();
   // The user manager's events (CServerViewItemUsers.cpp).
   bool ShowsArrivals() const;
-  bool IsRefusedUser(const CClientUserItem* user) const;
+  bool IsRefusedUser(const IClientUserItem* user) const;
   // (3,8) or (3,9) for a detested or refused user at the own table.
-  void RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const CClientUserItem* user);
+  void RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const IClientUserItem* user);
   // What a double click on a user does, by the lobby's setting.
   void RunDoubleClickAction(CClientUserItem* user);
   void OnNMDblclkUserList(int row);
@@ -502,7 +502,7 @@ private:
   static bool IsListedUser(const IClientUserItem* user);
   void InitUserListColor();
   // The name of the title the user wears, empty for none.
-  static CString WornTitleName(const CClientUserItem* user);
+  static CString WornTitleName(const IClientUserItem* user);
   // Empties the chair when the grid shows that user on it.
   void ClearGridChair(WORD table, WORD chair, IClientUserItem* user);
   // The user list's right click: the group menu for several selected rows.

@@ -41,7 +41,7 @@ WORD LookonChairOf(const tagUserStatus& status, std::size_t slot) {
 
 } // namespace
 
-CString CServerViewItem::WornTitleName(const CClientUserItem* user) {
+CString CServerViewItem::WornTitleName(const IClientUserItem* user) {
   tagTitleListItem title{};
   if (user->GetWornTitle() == 0 || !user->GetTitleDescribe(user->GetWornTitle(), title))
     return CString();
@@ -58,11 +58,11 @@ bool CServerViewItem::ShowsArrivals() const {
          m_dwServiceStatus == ServiceStatus_ServiceIng;
 }
 
-bool CServerViewItem::IsRefusedUser(const CClientUserItem* user) const {
+bool CServerViewItem::IsRefusedUser(const IClientUserItem* user) const {
   return std::find(m_RefuseUsers.begin(), m_RefuseUsers.end(), user->GetUserID()) != m_RefuseUsers.end();
 }
 
-void CServerViewItem::RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const CClientUserItem* user) {
+void CServerViewItem::RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const IClientUserItem* user) {
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
   const tagRefuseSeatUser refuse{table, chair, OwnUserID(), user->GetUserID()};
   if (parameter != nullptr && parameter->m_bRefuseDetested == 1 && user->GetCompanion() == COMPANION_DETEST)
@@ -71,7 +71,7 @@ void CServerViewItem::RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const C
     SendSeatData(MDM_GR_USER, sub, &refuse, sizeof refuse);
 }
 
-void CServerViewItem::OnUserEnter(CClientUserItem* user) {
+void CServerViewItem::OnUserEnter(IClientUserItem* user) {
   if (m_pIMySelfUserItem == nullptr && user->GetUserID() == OwnUserID()) {
     m_pIMySelfUserItem = user;
     m_UserListControl.SetMySelfUserID(user->GetUserID());
@@ -99,7 +99,7 @@ void CServerViewItem::OnUserEnter(CClientUserItem* user) {
   }
 }
 
-void CServerViewItem::OnUserLeave(CClientUserItem* user) {
+void CServerViewItem::OnUserLeave(IClientUserItem* user) {
   if (m_pIMySelfUserItem == nullptr)
     return;
   // The frames forget the user before the item goes.
@@ -132,7 +132,7 @@ void CServerViewItem::OnUserLeave(CClientUserItem* user) {
     m_pIMySelfUserItem = nullptr;
 }
 
-void CServerViewItem::OnUserFaceChanged(CClientUserItem* user) {
+void CServerViewItem::OnUserFaceChanged(IClientUserItem* user) {
   m_UserListControl.UpdateUserItem(user);
   CDlgSearchUser::OnRoomUserChanged(user, this);
   RefreshWhisperMember(user);
@@ -143,7 +143,7 @@ void CServerViewItem::OnUserFaceChanged(CClientUserItem* user) {
                                       user->GetCustomFace());
 }
 
-void CServerViewItem::OnUserAttribChanged(CClientUserItem* user) {
+void CServerViewItem::OnUserAttribChanged(IClientUserItem* user) {
   m_UserListControl.UpdateUserItem(user);
   CDlgSearchUser::OnRoomUserChanged(user, this);
   if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
@@ -151,7 +151,7 @@ void CServerViewItem::OnUserAttribChanged(CClientUserItem* user) {
   RefreshWhisperMember(user);
 }
 
-void CServerViewItem::OnUserScoreChanged(CClientUserItem* user, const tagUserScore& previous) {
+void CServerViewItem::OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) {
   m_UserListControl.UpdateUserItem(user);
   CDlgSearchUser::OnRoomUserChanged(user, this);
   RefreshWhisperMember(user);
@@ -182,7 +182,7 @@ void CServerViewItem::OnUserScoreChanged(CClientUserItem* user, const tagUserSco
         m_pProcessManager->SendUserScore(me->GetLookonTable(slot), user->GetUserID(), now);
 }
 
-void CServerViewItem::OnUserStatusChanged(CClientUserItem* user, const tagUserStatus& previous) {
+void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) {
   const tagUserStatus now = user->GetUserStatusBlock();
   m_UserListControl.UpdateUserItem(user);
   CDlgSearchUser::OnRoomUserChanged(user, this);

@@ -6,11 +6,10 @@
 #include "lobby/room/ITableViewFrame.h"
 #include "platform/mfc/CDC.h"
 #include "platform/facelore/IFaceItemControl.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "platform/tablecraft/UserFace.h"
 
 namespace {
 
@@ -152,17 +151,7 @@ void CTableView::DrawUserFace(CDC* dc, IFaceItemControl* faces, const CRect& cha
   if (faces == nullptr)
     return;
   const CPoint at = FacePlace(chairRect);
-  if (const auto* roomUser = dynamic_cast<const CClientUserItem*>(user);
-      roomUser != nullptr && roomUser->GetCustomFaceID() != 0 && user->GetMemberOrder() >= 2) {
-    tagCustomFaceInfo face;
-    static_assert(sizeof(face) == CUSTOM_FACE_SIZE);
-    std::memcpy(&face, roomUser->GetCustomFace(), sizeof(face));
-    if (face.dwDataSize != 0) {
-      faces->DrawFaceNormal(dc, at.x, at.y, face.dwCustomFace);
-      return;
-    }
-  }
-  faces->DrawFaceNormal(dc, at.x, at.y, user->GetFaceID());
+  DrawClientUserFace(*faces, dc, at.x, at.y, *user, false);
 }
 
 void CTableView::DrawTableNumber(CDC* dc, CTableResource* layout) {

@@ -10,6 +10,7 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/tablecraft/UserFace.h"
 #include "protocol/FixedText.h"
 #include "protocol/UserServiceRecords.h"
 
@@ -169,7 +170,7 @@ bool CWndUserInfoCtrl::DrawUserInfo(CDC* dc) {
     }
     if (IFaceItemControl* faces = m_pFaceItemControl) {
       if (m_cbFaceHover != 0) faces->DrawFaceItemFrame(pDC, FACE_POS.x, FACE_POS.y, FACE_FRAME_HOVER);
-      if (user->cbMemberOrder >= 2 && user->CustomFaceInfo.dwDataSize != 0)
+      if (user->cbMemberOrder >= CUSTOM_FACE_MEMBER_ORDER && user->CustomFaceInfo.dwDataSize != 0)
         faces->DrawFaceNormal(pDC, FACE_POS.x, FACE_POS.y, user->CustomFaceInfo.dwCustomFace);
       else
         faces->DrawFaceNormal(pDC, FACE_POS.x, FACE_POS.y, user->wFaceID);

@@ -104,6 +104,12 @@ void CClientUserItem::SetUserScoreBlock(const tagUserScore& score) {
                                       score.dwIngot,      score.dwCounterA,  score.lSilver};
 }
 
+void* CClientUserItem::QueryInterface(REFGUID guid, DWORD version) {
+  if (!InterfaceVersionCheck(version) || guid != IID_IUnknownEx)
+    return nullptr;
+  return static_cast<IUnknownEx*>(this);
+}
+
 void CClientUserItem::SetCustomFace(DWORD customFaceID, const BYTE* face) {
   m_UserInfo.dwCustomFaceID = customFaceID;
   if (face != nullptr)

@@ -14,6 +14,10 @@ public:
   CClientUserItem(const CClientUserItem&) = delete;
   CClientUserItem& operator=(const CClientUserItem&) = delete;
 
+  // IUnknownEx: the user manager ends its items through Release.
+  void Release() override { delete this; }
+  void* QueryInterface(REFGUID guid, DWORD version) override;
+
   // IClientUserItem
   DWORD GetUserID() const override { return m_UserInfo.dwUserID; }
   LPCTSTR GetNickName() const override { return m_UserInfo.szNickName; }

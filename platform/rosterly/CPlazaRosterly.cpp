@@ -11,6 +11,8 @@ CPlazaRosterly::~CPlazaRosterly() = default;
 
 void CPlazaRosterly::Release() { delete this; }
 
+void CPlazaRosterly::ReleaseItem::operator()(CClientUserItem* user) const { user->Release(); }
+
 void* CPlazaRosterly::QueryInterface(REFGUID guid, DWORD version) {
   if (!InterfaceVersionCheck(version))
     return nullptr;
@@ -47,7 +49,7 @@ bool CPlazaRosterly::DeleteUserItem(CClientUserItem* user) {
   if (found == m_SlotByItem.end())
     return false;
   // The item stays valid until the sink returns.
-  std::unique_ptr<CClientUserItem> leaving = std::move(m_UserItems[found->second]);
+  ItemHolder leaving = std::move(m_UserItems[found->second]);
   ++m_nGapCount;
   m_SlotByItem.erase(found);
   m_ItemByUserID.erase(leaving->GetUserID());
@@ -61,7 +63,7 @@ CClientUserItem* CPlazaRosterly::ActiveUserItem(const tagUserInfo& info, const B
     known->RefreshUserInfo(info);
     return known;
   }
-  m_UserItems.push_back(std::make_unique<CClientUserItem>());
+  m_UserItems.push_back(ItemHolder(new CClientUserItem));
   CClientUserItem* user = m_UserItems.back().get();
   user->SetUserInfo(info, customFace);
   m_SlotByItem.emplace(user, m_UserItems.size() - 1);

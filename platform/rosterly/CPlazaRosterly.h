@@ -33,6 +33,11 @@ public:
   DWORD GetActiveUserCount() override;
 
 private:
+  struct ReleaseItem {
+    void operator()(CClientUserItem* user) const;
+  };
+  using ItemHolder = std::unique_ptr<CClientUserItem, ReleaseItem>;
+
   bool IsKnown(const CClientUserItem* user) const;
   // Closes the gaps that departures left, keeping the order.
   void CloseGaps();
@@ -41,7 +46,7 @@ private:
   IRosterlySink* m_pIRosterlySink = nullptr;
   // In the order of arrival; a departure leaves a null gap until the next
   // enumeration, so that many departures cost no shifting each.
-  std::vector<std::unique_ptr<CClientUserItem>> m_UserItems;
+  std::vector<ItemHolder> m_UserItems;
   std::size_t m_nGapCount = 0;
   std::unordered_map<const CClientUserItem*, std::size_t> m_SlotByItem;
   std::unordered_map<DWORD, CClientUserItem*> m_ItemByUserID;

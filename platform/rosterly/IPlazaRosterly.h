@@ -18,12 +18,12 @@ constexpr GUID IID_IUserOrderParser = {0xEFF89495, 0xE9DA, 0x4EA3, {0x83, 0x64, 
 // Called from inside the manager's operation that caused the event.
 class IRosterlySink : public IUnknownEx {
 public:
-  virtual void OnUserEnter(CClientUserItem* user) = 0;                                       // 2
-  virtual void OnUserLeave(CClientUserItem* user) = 0;                                       // 3
-  virtual void OnUserFaceChanged(CClientUserItem* user) = 0;                                 // 4
-  virtual void OnUserAttribChanged(CClientUserItem* user) = 0;                               // 5
-  virtual void OnUserStatusChanged(CClientUserItem* user, const tagUserStatus& previous) = 0; // 6
-  virtual void OnUserScoreChanged(CClientUserItem* user, const tagUserScore& previous) = 0;   // 7
+  virtual void OnUserEnter(IClientUserItem* user) = 0;                                       // 2
+  virtual void OnUserLeave(IClientUserItem* user) = 0;                                       // 3
+  virtual void OnUserFaceChanged(IClientUserItem* user) = 0;                                 // 4
+  virtual void OnUserAttribChanged(IClientUserItem* user) = 0;                               // 5
+  virtual void OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) = 0; // 6
+  virtual void OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) = 0;   // 7
 
 protected:
   ~IRosterlySink() = default;

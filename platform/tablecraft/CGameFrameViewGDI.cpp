@@ -1,12 +1,10 @@
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 
-#include <cstring>
-
 #include "platform/facelore/IFaceItemControl.h"
 #include "platform/rosterly/IPlazaRosterly.h"
-#include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "platform/tablecraft/UserFace.h"
 
 CGameFrameViewGDI::CGameFrameViewGDI(CGameFrame* frame) : m_pGameFrame(frame) { frame->SetGameFrameView(this); }
 
@@ -41,15 +39,5 @@ CString CGameFrameViewGDI::GetLevelText(BYTE level) const {
 bool CGameFrameViewGDI::DrawUserFacelore(CDC* dc, int x, int y, IClientUserItem* user) const {
   IFaceItemControl* faces = m_pGameFrame->GetFaceItemControl();
   if (faces == nullptr || user == nullptr) return false;
-  const bool offline = user->GetUserStatus() == US_OFFLINE;
-  if (user->GetCustomFaceID() != 0) {
-    tagCustomFaceInfo face;
-    static_assert(sizeof(face) == CUSTOM_FACE_SIZE);
-    std::memcpy(&face, user->GetCustomFace(), sizeof(face));
-    if (face.dwDataSize != 0) {
-      return offline ? faces->DrawFaceOffLine(dc, x, y, face.dwCustomFace) : faces->DrawFaceNormal(dc, x, y, face.dwCustomFace);
-    }
-  }
-  const WORD id = user->GetFaceID();
-  return offline ? faces->DrawFaceOffLine(dc, x, y, id) : faces->DrawFaceNormal(dc, x, y, id);
+  return DrawClientUserFace(*faces, dc, x, y, *user, user->GetUserStatus() == US_OFFLINE);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // One user of a room as the room's user manager keeps it: everything the
-// game window, the room and the lobby services read or set of a user.
+// game window, the room and the lobby services read or set of a user. The
+// manager owns the item; it answers IID_IUnknownEx only.
 
 #include <cstddef>
 
 #include "platform/rosterly/UserRecords.h"
+#include "platform/win32/IUnknownEx.h"
 #include "platform/win32/WinTypes.h"
 
 // User status values.
@@ -19,10 +21,8 @@ constexpr BYTE US_OFFLINE = 6;
 constexpr WORD INVALID_TABLE = 0xFFFF;
 constexpr WORD INVALID_CHAIR = 0xFFFF;
 
-class IClientUserItem {
+class IClientUserItem : public IUnknownEx {
 public:
-  virtual ~IClientUserItem() = default;
-
   // The whole user record.
   virtual const tagUserInfo& GetUserInfo() const = 0;
   // CUSTOM_FACE_SIZE bytes; the first DWORD is 0 when there is no face.
@@ -67,4 +67,8 @@ public:
   virtual void SetCompanion(BYTE companion) = 0;
   // The remark the user-information store keeps for him; empty for none.
   virtual LPCTSTR GetUserNoteInfo() const = 0;
+
+protected:
+  // Only its manager ends an item.
+  virtual ~IClientUserItem() = default;
 };

@@ -18,6 +18,7 @@
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
+#include "platform/tablecraft/UserFace.h"
 #include "platform/win32/SurfacePng.h"
 #include "tests/ReferencePicture.h"
 
@@ -191,16 +192,22 @@ public:
   void* QueryInterface(REFGUID, DWORD) override { return nullptr; }
   WORD GetFaceCount() override { return 10; }
   SIZE GetFaceItemSize() override { return SIZE{48, 48}; }
-  bool DrawFaceOffLine(CDC*, int, int, WORD) override { return true; }
+  bool DrawFaceOffLine(CDC*, int x, int y, WORD faceID) override {
+    drawn.push_back({x, y, faceID, 0, true});
+    return true;
+  }
   bool DrawFaceItemFrame(CDC*, int, int, BYTE) override { return true; }
-  bool DrawFaceOffLine(CDC*, int, int, const DWORD*) override { return true; }
+  bool DrawFaceOffLine(CDC*, int x, int y, const DWORD* customFace) override {
+    drawn.push_back({x, y, 0xFFFF, customFace[0], true});
+    return true;
+  }
   bool DrawFaceNormal(CDC*, int, int, int, int, WORD) override { return true; }
   bool DrawFaceNormal(CDC*, int x, int y, const DWORD* customFace) override {
-    drawn.push_back({x, y, 0xFFFF, customFace[0]});
+    drawn.push_back({x, y, 0xFFFF, customFace[0], false});
     return true;
   }
   bool DrawFaceNormal(CDC*, int x, int y, WORD faceID) override {
-    drawn.push_back({x, y, faceID, 0});
+    drawn.push_back({x, y, faceID, 0, false});
     return true;
   }
   struct Drawn {
@@ -208,12 +215,56 @@ public:
     int y;
     WORD faceID;  // 0xFFFF: a custom face, its first pixel below
     DWORD firstPixel;
+    bool offline;
   };
   std::vector<Drawn> drawn;
 };
 
+// A custom face shows for a member of order 2 and above whose item holds
+// one; everybody else shows his system face. Offline, either is greyed.
+TEST(ClientUserFace, TheCustomFaceNeedsItsDataAndASeniorMemberOrder) {
+  struct Case {
+    const char* name;
+    BYTE memberOrder;
+    DWORD customFaceID;
+    bool withData;
+    bool offline;
+    bool customShown;
+  };
+  const Case cases[] = {
+      {"senior member with a custom face", 2, 9, true, false, true},
+      {"higher order, offline", 4, 9, true, true, true},
+      {"member of order 1", 1, 9, true, false, false},
+      {"no member", 0, 9, true, true, false},
+      {"no custom face id", 3, 0, true, false, false},
+      {"custom face id without data", 3, 9, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tagUserInfo info{};
+    info.wFaceID = 6;
+    info.dwCustomFaceID = c.customFaceID;
+    info.cbOrders[4] = c.memberOrder;
+    std::vector<BYTE> face(CUSTOM_FACE_SIZE, 0);
+    face[0] = c.withData ? 1 : 0;
+    face[4] = 0x33;
+    CClientUserItem user;
+    user.SetUserInfo(info, face.data());
+    TestFaces faces;
+    ASSERT_TRUE(DrawClientUserFace(faces, nullptr, 3, 4, user, c.offline));
+    ASSERT_EQ(faces.drawn.size(), 1u);
+    const TestFaces::Drawn& drawn = faces.drawn[0];
+    EXPECT_EQ(drawn.x, 3);
+    EXPECT_EQ(drawn.y, 4);
+    EXPECT_EQ(drawn.faceID, c.customShown ? 0xFFFF : 6);
+    EXPECT_EQ(drawn.firstPixel, c.customShown ? 0x33u : 0u);
+    EXPECT_EQ(drawn.offline, c.offline);
+  }
+}
+
 // Faces come from the user items through the program's face component: a
-// custom face where the room keeps one, else the system face.
+// custom face where the room keeps one for a senior member, else the system
+// face.
 TEST(PlayersPanelFaces, FacesOfTheUserItems) {
   TestFaces faces;
   TableOptions options;
@@ -225,6 +276,7 @@ TEST(PlayersPanelFaces, FacesOfTheUserItems) {
   tagUserInfo info{};
   info.dwUserID = 7002;
   info.dwCustomFaceID = 9;
+  info.cbOrders[4] = CUSTOM_FACE_MEMBER_ORDER;
   std::vector<BYTE> face(CUSTOM_FACE_SIZE, 0);
   face[0] = 1;                 // the record holds a face
   face[4] = 0x33;              // its first pixel

@@ -1,7 +1,8 @@
 // The demo society's chief opens the society window's exchange page, finds
 // the neighbouring society's invitation in the list, looks at it and
 // accepts it; the service holds the match as accepted, and the page offers
-// no more answers.
+// no more answers. A chief who switches to a new account leaves nothing of
+// his society's matches to the new one.
 
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr const char* SOCIETY_CAPTION = "社团组织";
 constexpr long IDC_SOCIETY_BAR = 100;
+constexpr long IDC_SOCIETY_CLOSE = 1210;
 constexpr int EXCHANGE_PAGE = 3;
 constexpr const char* NEIGHBOUR = "临江棋社";
 // The exchange page.
@@ -29,6 +31,15 @@ protected:
     return rows.size() == 1 ? rows[0][0] : "?";
   }
 };
+
+// The rows the exchange list of `top` holds now.
+int ExchangeRows(HallmoorProcess& player, const ProbeWindow& top) {
+  const auto list = WaitForChild(player, top, IDC_EXCHANGE_LIST, 0);
+  if (!list) return -1;
+  int rows = 0;
+  for (const ProbeRow& row : player.Content(*list)) rows += !row.empty() && row[0] == "item";
+  return rows;
+}
 
 bool WaitForControl(HallmoorProcess& player, const ProbeWindow& top, long id, bool shown) {
   return HallmoorProcess::WaitUntil([&] {
@@ -68,6 +79,36 @@ TEST_F(ExchangeJourney, TheChiefAcceptsTheNeighboursInvitationFromTheExchangePag
   // Shown again, the accepted match takes no answer.
   ASSERT_TRUE(ClickListRow(chief, *window, IDC_EXCHANGE_LIST, "已接受"));
   EXPECT_TRUE(WaitForControl(chief, *window, IDC_ACCEPT, false));
+}
+
+TEST_F(ExchangeJourney, ANewAccountSeesNoneOfTheLastAccountsExchangeMatches) {
+  ASSERT_TRUE(Service().AddAccount("elder01", "Elder", "secret000"));
+  ASSERT_TRUE(Service().Start());
+  HallmoorProcess& player = AddPlayer("player");
+  ASSERT_TRUE(player.Start());
+  ASSERT_TRUE(LogOn(player, "elder01", "secret000", false, true));
+  ASSERT_TRUE(ClickNavigation(player, Navigation::Society));
+  auto window = WaitForTopWindow(player, SOCIETY_CAPTION);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(ChoosePage(player, *window, IDC_SOCIETY_BAR, EXCHANGE_PAGE));
+  ASSERT_TRUE(ClickListRow(player, *window, IDC_EXCHANGE_LIST, "邀请中"));
+  ASSERT_TRUE(WaitForShownText(player, WindowQuery{.id = IDC_INVITE_SIDE, .topText = SOCIETY_CAPTION}, NEIGHBOUR));
+
+  // The window is closed, not ended: the new account opens it again. He
+  // belongs to no society, so the service has no exchange match to show him.
+  ASSERT_TRUE(ClickChild(player, *window, IDC_SOCIETY_CLOSE));
+  ASSERT_TRUE(player.WaitForNoWindow(WindowQuery{.text = SOCIETY_CAPTION}));
+  ASSERT_TRUE(SwitchAccount(player));
+  ASSERT_TRUE(RegisterAccount(player, "fresh01", "Fresh", "secret789", "fresh@example.org"));
+  ASSERT_TRUE(ClickNavigation(player, Navigation::Society));
+  window = WaitForTopWindow(player, SOCIETY_CAPTION);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(ChoosePage(player, *window, IDC_SOCIETY_BAR, EXCHANGE_PAGE));
+  // Whatever the page still held, or what its request brings back, shows
+  // within this wait.
+  EXPECT_FALSE(HallmoorProcess::WaitUntil([&] { return ExchangeRows(player, *window) != 0; }, 3000));
+  const auto inviting = WaitForChild(player, *window, IDC_INVITE_SIDE, 0);
+  EXPECT_TRUE(!inviting || ShownText(player, *inviting).find(NEIGHBOUR) == std::string::npos);
 }
 
 }  // namespace

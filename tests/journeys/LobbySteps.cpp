@@ -15,6 +15,9 @@ constexpr int HALL_CHAT_RETRY_MS = 1000;
 constexpr int HALL_CHAT_TRIES = 25;
 
 constexpr long IDC_USER_INFO_CTRL = 312;
+// The main window's close button, and the exit dialog's account switch.
+constexpr long IDC_BT_CLOSE = 103;
+constexpr long IDC_SWITCH_ACCOUNTS = 1080;
 
 // Clicks the enabled button `id` whose parent is the main window, or the
 // main window's child of id `parentId`.
@@ -238,6 +241,14 @@ bool PublishDefaultGame(HallmoorProcess& player) {
 
 bool ClickNavigation(HallmoorProcess& player, Navigation button) {
   return ClickMainButton(player, static_cast<long>(button), -1, "navigation");
+}
+
+bool SwitchAccount(HallmoorProcess& player) {
+  if (!ClickMainButton(player, IDC_BT_CLOSE, -1, "close")) return false;
+  const auto enquire = WaitForTopWindow(player, "离别是为了下一次的相逢");
+  if (!enquire) return StepFailed("no exit dialog");
+  if (!ClickChild(player, *enquire, IDC_SWITCH_ACCOUNTS)) return false;
+  return WaitForTopWindow(player, LOGON_CAPTION).has_value() || StepFailed("no logon window after the switch");
 }
 
 bool BuyFromStore(HallmoorProcess& player, const ProbeWindow& store, int slot, int count) {

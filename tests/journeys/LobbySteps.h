@@ -65,6 +65,9 @@ enum class Navigation : long {
   WebSite = 500, Society = 501, RankList = 502, Records = 503, Matches = 504, Lectures = 505, Store = 506, Gifts = 507
 };
 bool ClickNavigation(HallmoorProcess& player, Navigation button);
+// Closes the main window and picks "切换帐号" in the exit dialog; waits for
+// the logon window.
+bool SwitchAccount(HallmoorProcess& player);
 
 // In the props store: the prop of button `slot` on the page shown, `count`
 // of them asked for in the number window; waits for "购买成功!" and

@@ -1,12 +1,16 @@
-// A room's user item read and changed only through IClientUserItem.
+// A room's user item read and changed only through IClientUserItem, and
+// handed to the user manager's sink as one.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "lobby/room/CPlazaRosterlyHelper.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/IPlazaRosterly.h"
 
 namespace {
 
@@ -104,4 +108,65 @@ TEST(UserItemInterface, FlagsTitlesAndCompanionAreSetThroughIt) {
 
   user.SetCompanion(COMPANION_FRIEND);
   EXPECT_EQ(user.GetCompanion(), COMPANION_FRIEND);
+}
+
+TEST(UserItemInterface, AnswersOnlyItsBaseInterfaceAndThatIsTheItemItself) {
+  CClientUserItem item;
+  IClientUserItem& user = item;
+  auto* base = static_cast<IUnknownEx*>(user.QueryInterface(IID_IUnknownEx, VER_IUnknownEx));
+  ASSERT_EQ(base, static_cast<IUnknownEx*>(&user));
+  EXPECT_EQ(base->QueryInterface(IID_IUnknownEx, VER_IUnknownEx), base);
+  EXPECT_EQ(user.QueryInterface(IID_IUnknownEx, 0x02010100), nullptr);
+  EXPECT_EQ(user.QueryInterface(IID_IPlazaRosterly, VER_IUnknownEx), nullptr);
+}
+
+// The user manager tells its sink of each change with the user item itself.
+class RecordingRosterlySink : public IRosterlySink {
+public:
+  void Release() override {}
+  void* QueryInterface(REFGUID guid, DWORD) override {
+    return guid == IID_IRosterlySink ? static_cast<IRosterlySink*>(this) : nullptr;
+  }
+  void OnUserEnter(IClientUserItem* user) override { Note("enter", user); }
+  void OnUserLeave(IClientUserItem* user) override { Note("leave", user); }
+  void OnUserFaceChanged(IClientUserItem* user) override { Note("face", user); }
+  void OnUserAttribChanged(IClientUserItem* user) override { Note("attrib", user); }
+  void OnUserStatusChanged(IClientUserItem* user, const tagUserStatus&) override { Note("status", user); }
+  void OnUserScoreChanged(IClientUserItem* user, const tagUserScore&) override { Note("score", user); }
+
+  struct Event {
+    std::string what;
+    IClientUserItem* user;
+    DWORD userID;  // read during the call
+  };
+  std::vector<Event> events;
+
+private:
+  void Note(const char* what, IClientUserItem* user) { events.push_back({what, user, user->GetUserID()}); }
+};
+
+TEST(UserItemInterface, TheUserManagersSinkGetsTheUserItems) {
+  CPlazaRosterlyHelper helper;
+  ASSERT_TRUE(helper.CreateComponent());
+  IPlazaRosterly* manager = helper.GetInterface();
+  RecordingRosterlySink sink;
+  ASSERT_TRUE(manager->SetRosterlySink(&sink));
+  CClientUserItem* item = manager->ActiveUserItem(PlayerRecord(), nullptr);
+  ASSERT_NE(item, nullptr);
+  IClientUserItem* user = item;
+  const BYTE companion = COMPANION_FRIEND;
+  EXPECT_TRUE(manager->UpdateUserItemStatus(item, tagUserStatus{}));
+  EXPECT_TRUE(manager->UpdateUserItemScore(item, tagUserScore{}));
+  EXPECT_TRUE(manager->UpdateUserItemAttrib(item, &companion));
+  EXPECT_TRUE(manager->UpdateUserCustomFace(item, 0, nullptr));
+  EXPECT_TRUE(manager->DeleteUserItem(item));
+  const std::vector<std::string> order{"enter", "status", "score", "attrib", "face", "leave"};
+  ASSERT_EQ(sink.events.size(), order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(sink.events[i].what, order[i]);
+    EXPECT_EQ(sink.events[i].user, user);
+    EXPECT_EQ(sink.events[i].userID, 42u);
+  }
+  EXPECT_EQ(manager->SearchUserByUserID(42), nullptr);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "lobby/room/CDlgChatColor.h"
+#include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/ModalScript.h"
@@ -221,6 +222,62 @@ TEST_F(RoomChatTest, EnterSendsTheHallMessageAndEscapeDoesNothing) {
   EXPECT_EQ(ReadSentChat(server.Received(3, 221)[0].data).text, std::u16string(u"大家好") + u'\0');
   input->GetWindowText(kept);
   EXPECT_TRUE(kept.IsEmpty());
+}
+
+std::vector<std::u16string> g_OpenedLinks;
+
+bool RecordOpenedLink(LPCTSTR url) {
+  g_OpenedLinks.emplace_back(url);
+  return true;
+}
+
+// Links in the hall view: an address opens in the browser; a nickname of a
+// user in the room opens his menu when pressed and runs the double-click
+// action when double-clicked; the release only takes the click.
+TEST_F(RoomChatTest, LinksInTheHallViewOpenAddressesAndActOnNicknames) {
+  EnterWith({OWN_USER_ID, u"me"}, kOthers);
+  parameters.m_cbUserListDoubleClick = 1;
+  CRichEditMessage& view = room->GetHallMessageView();
+  view.SetWindowText(u"路人 http://example.org/a 无名");
+  const CHARRANGE nickname{0, 2}, address{3, 23}, stranger{24, 26};
+  CHARRANGE caret{1, 1};
+  view.SetSel(caret);
+  const auto click = [&](UINT msg, CHARRANGE range) {
+    ENLINK link{};
+    link.nmhdr.hwndFrom = view.GetSafeHwnd();
+    link.nmhdr.idFrom = IDC_HALL_MESSAGE;
+    link.nmhdr.code = EN_LINK;
+    link.msg = msg;
+    link.chrg = range;
+    return room->SendMessage(WM_NOTIFY, IDC_HALL_MESSAGE, reinterpret_cast<LPARAM>(&link));
+  };
+  g_OpenedLinks.clear();
+  const CSkinHyperLink::LinkOpener previous = CSkinHyperLink::SetLinkOpener(&RecordOpenedLink);
+
+  EXPECT_EQ(click(WM_LBUTTONUP, nickname), 1);
+  EXPECT_EQ(room->GetMenuUserItems().m_nElementCount, 0);
+  EXPECT_EQ(click(WM_LBUTTONDOWN, address), 1);
+  EXPECT_EQ(g_OpenedLinks, std::vector<std::u16string>{u"http://example.org/a"});
+  PushModalAnswer(0);
+  EXPECT_EQ(click(WM_LBUTTONDOWN, nickname), 1);
+  ClearModalAnswers();
+  ASSERT_EQ(room->GetMenuUserItems().m_nElementCount, 1);
+  EXPECT_EQ(room->GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
+  // Nobody of that name, or no text at all: nothing happens.
+  EXPECT_EQ(click(WM_LBUTTONDOWN, stranger), 1);
+  EXPECT_EQ(click(WM_LBUTTONDOWN, CHARRANGE{5, 5}), 0);
+  EXPECT_EQ(g_OpenedLinks.size(), 1u);
+  EXPECT_EQ(room->GetWhisperWindows().m_nElementCount, 0);
+  // The double-click action here is a whisper.
+  EXPECT_EQ(click(WM_LBUTTONDBLCLK, nickname), 1);
+  const DWORD members[] = {OWN_USER_ID, kStranger};
+  EXPECT_NE(room->ActiveWhisperWnd(members, 2, false), nullptr);
+  // The reader's own selection stays.
+  CHARRANGE selection{};
+  view.GetSel(selection);
+  EXPECT_EQ(selection.cpMin, 1);
+  EXPECT_EQ(selection.cpMax, 1);
+  CSkinHyperLink::SetLinkOpener(previous);
 }
 
 class RoomPhraseTest : public RoomChatTest {

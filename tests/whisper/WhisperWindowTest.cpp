@@ -457,6 +457,42 @@ TEST_F(WhisperWindowTest, ThePeerColumnShowsTheFaceTheNamesAndTheOrderColour) {
   }
 }
 
+// The peer's custom face shows by the same rule as in the table grid and
+// the game window: only for a member of order 2 and above.
+TEST_F(WhisperWindowTest, ThePeersCustomFaceShowsOnlyForASeniorMember) {
+  constexpr DWORD kCustomPixel = 0xFF20C040;
+  std::vector<BYTE> face(CUSTOM_FACE_SIZE, 0);
+  const DWORD size = CUSTOM_FACE_SIZE;
+  std::memcpy(face.data(), &size, sizeof size);
+  for (std::size_t at = 4; at + 4 <= face.size(); at += 4) std::memcpy(face.data() + at, &kCustomPixel, 4);
+  const struct {
+    const char* name;
+    DWORD id;
+    BYTE memberOrder;
+    bool customShown;
+  } cases[] = {{"senior member", 5101, 2, true}, {"member of order 1", 5102, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<BYTE> enter = UserEnterRecord(c.id, 0xFFFF, 0xFFFF, peer::US_FREE, u"face" + std::u16string(1, char16_t(u'0' + c.id % 10)));
+    enter[offsetof(peer::tagUserEnterHead, cbOrders) + 4] = c.memberOrder;
+    server.Queue(3, 100, enter);
+    Sync(u"face peer " + std::u16string(1, char16_t(u'0' + c.id % 10)));
+    auto* user = static_cast<CClientUserItem*>(User(c.id));
+    ASSERT_NE(user, nullptr);
+    user->SetCustomFace(77, face.data());
+    CDlgWhisper* window = Open({c.id});
+    ASSERT_NE(window, nullptr);
+    const Surface shot = CaptureWindow(*window, "whisper_window_face.png");
+    const CRect rect = window->GetPeerFaceRect();
+    int custom = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x)
+        custom += shot.Contains(x, y) && (shot.At(x, y) & 0xFFFFFF) == (kCustomPixel & 0xFFFFFF);
+    EXPECT_EQ(custom, c.customShown ? rect.Width() * rect.Height() : 0);
+    window->DestroyWindow();
+  }
+}
+
 TEST_F(WhisperWindowTest, ARightsUpdateReachesOpenWindowsWhichThenSendNothing) {
   CDlgWhisper* window = Open({OTHER_USER_ID});
   ASSERT_NE(window, nullptr);
