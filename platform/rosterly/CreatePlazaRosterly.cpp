@@ -1,33 +1,16 @@
 #include "platform/rosterly/CGameLevelParser.h"
 #include "platform/rosterly/CPlazaRosterly.h"
 #include "platform/rosterly/CUserOrderParser.h"
+#include "platform/win32/ComponentFactory.h"
 
-namespace {
-
-template <class T>
-void* Answer(T* object, const GUID* pGuid, DWORD dwVersion) {
-  void* found = object->QueryInterface(*pGuid, dwVersion);
-  if (found == nullptr)
-    object->Release();
-  return found;
+KESTRIMO_COMPONENT_EXPORT void* CreatePlazaRosterly(const GUID* pGuid, DWORD dwVersion) {
+  return CreateComponent<CPlazaRosterly>(pGuid, dwVersion);
 }
 
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) void* CreatePlazaRosterly(const GUID* pGuid, DWORD dwVersion) {
-  if (pGuid == nullptr)
-    return nullptr;
-  return Answer(new CPlazaRosterly(), pGuid, dwVersion);
+KESTRIMO_COMPONENT_EXPORT void* CreateGameLevelParser(const GUID* pGuid, DWORD dwVersion) {
+  return CreateComponent<CGameLevelParser>(pGuid, dwVersion);
 }
 
-extern "C" __attribute__((visibility("default"))) void* CreateGameLevelParser(const GUID* pGuid, DWORD dwVersion) {
-  if (pGuid == nullptr)
-    return nullptr;
-  return Answer(new CGameLevelParser(), pGuid, dwVersion);
-}
-
-extern "C" __attribute__((visibility("default"))) void* CreateUserOrderParser(const GUID* pGuid, DWORD dwVersion) {
-  if (pGuid == nullptr)
-    return nullptr;
-  return Answer(new CUserOrderParser(), pGuid, dwVersion);
+KESTRIMO_COMPONENT_EXPORT void* CreateUserOrderParser(const GUID* pGuid, DWORD dwVersion) {
+  return CreateComponent<CUserOrderParser>(pGuid, dwVersion);
 }
