@@ -3,7 +3,7 @@
 #include "lobby/services/FormCombo.h"
 #include "lobby/shell/ComboItemValue.h"
 #include "lobby/shell/FixedText.h"
-#include "platform/cordwain/CInformation.h"
+#include "lobby/shell/ServiceMission.h"
 
 namespace {
 
@@ -109,6 +109,5 @@ BOOL CDlgLectureManager::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int CDlgLectureManager::ShowFormMessage(LPCTSTR text, UINT type) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, 0);
+  return ServiceMission::ShowBox(this, text, type, 0);
 }

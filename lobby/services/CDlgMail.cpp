@@ -5,10 +5,9 @@
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/FixedText.h"
 #include "lobby/shell/GameListRecords.h"
-#include "platform/cordwain/CInformation.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 
 namespace {
@@ -340,19 +339,14 @@ void CDlgMail::OnDeleteAllMail() {
 }
 
 int CDlgMail::ShowMailMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, seconds);
+  return ServiceMission::ShowBox(this, text, type, seconds);
 }
 
 // The mission.
 
 void CDlgMail::ActivateRequest(WORD requestCode) {
   m_wRequestCode = requestCode;
-  WCHAR server[LEN_SERVER] = {};
-  CGlobalServer::GetLastServerName(server, LEN_SERVER);
-  if (server[0] != 0)
-    m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  ServiceMission::Activate(m_MissionManager, this);
 }
 
 void CDlgMail::ConcludeMission() { m_MissionManager.ConcludeMissionItem(this, false); }

@@ -6,13 +6,13 @@
 #include "game/CGameClientEngine.h"
 #include "game/CManualFileDialog.h"
 #include "lobby/shell/FixedText.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "lobby/shell/LogonRecords.h"
-#include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinProfile.h"
 #include "rules/LibraryRecord.h"
@@ -121,8 +121,7 @@ void CDlgManualAnalyse::PlaceControls() {
 }
 
 void CDlgManualAnalyse::ShowBox(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  information.ShowMessageBox(text, type, seconds);
+  ServiceMission::ShowBox(this, text, type, seconds);
 }
 
 void CDlgManualAnalyse::ResetManualView() {
@@ -154,10 +153,7 @@ void CDlgManualAnalyse::SetQueryNickName(const WCHAR* pszNickName) {
 
 void CDlgManualAnalyse::ActivateMission() {
   // The requests go to the logon server of this run.
-  WCHAR server[LEN_SERVER_ADDRESS] = {};
-  if (CGlobalServer::GetLastServerName(server, LEN_SERVER_ADDRESS) && server[0] != 0)
-    m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  ServiceMission::Activate(m_MissionManager, this);
 }
 
 void CDlgManualAnalyse::StartRequest(WORD code) {

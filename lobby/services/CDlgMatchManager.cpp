@@ -7,7 +7,7 @@
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/ComboItemValue.h"
 #include "lobby/shell/FixedText.h"
-#include "platform/cordwain/CInformation.h"
+#include "lobby/shell/ServiceMission.h"
 
 namespace {
 
@@ -302,6 +302,5 @@ BOOL CDlgMatchManager::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int CDlgMatchManager::ShowFormMessage(LPCTSTR text, UINT type) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, 0);
+  return ServiceMission::ShowBox(this, text, type, 0);
 }

@@ -7,8 +7,8 @@
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/FixedText.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/atl/CImage.h"
-#include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
@@ -282,8 +282,7 @@ void CDlgMatchTable::TrackFlowerMenu(BYTE flowers) {
 }
 
 int CDlgMatchTable::AskFlowers(LPCTSTR text) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, MB_ICONQUESTION | MB_YESNO, 0);
+  return ServiceMission::ShowBox(this, text, MB_ICONQUESTION | MB_YESNO, 0);
 }
 
 BOOL CDlgMatchTable::OnCommand(WPARAM wParam, LPARAM lParam) {

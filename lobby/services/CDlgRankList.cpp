@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "lobby/shell/GameListRecords.h"
-#include "platform/cordwain/CInformation.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/sharedrift/CGlobalServer.h"
 
 namespace {
 
@@ -116,11 +115,7 @@ void CDlgRankList::OnTabChange() {
 
 void CDlgRankList::QueryRankList() {
   m_wRequestCode = SUB_GP_RANK_LIST;
-  WCHAR server[LEN_SERVER] = {};
-  CGlobalServer::GetLastServerName(server, LEN_SERVER);
-  if (server[0] != 0)
-    m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  ServiceMission::Activate(m_MissionManager, this);
 }
 
 bool CDlgRankList::OnMissionConnected(INT nErrorCode) {
@@ -166,6 +161,5 @@ bool CDlgRankList::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataS
 }
 
 int CDlgRankList::ShowRankMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, seconds);
+  return ServiceMission::ShowBox(this, text, type, seconds);
 }

@@ -7,11 +7,9 @@
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/GameListRecords.h"
-#include "platform/cordwain/CInformation.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/quilstone/CDataLocker.h"
-#include "platform/sharedrift/CGlobalServer.h"
-#include "platform/sharedrift/CGlobalUserInfo.h"
 
 CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
   m_SocietyList.SetDlgSociety(this);
@@ -27,8 +25,7 @@ CDlgSociety::~CDlgSociety() {
 }
 
 tagGlobalUserData* CDlgSociety::GlobalUserData() {
-  CGlobalUserInfo* users = CGlobalUserInfo::GetInstance();
-  return users ? users->GetGlobalUserData() : nullptr;
+  return ServiceMission::OwnUser();
 }
 
 void CDlgSociety::DoDataExchange(CDataExchange* dx) {
@@ -91,8 +88,7 @@ BOOL CDlgSociety::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int CDlgSociety::ShowSocietyMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, seconds);
+  return ServiceMission::ShowBox(this, text, type, seconds);
 }
 
 bool CDlgSociety::StartRequest(WORD wRequestCode) {
@@ -102,10 +98,7 @@ bool CDlgSociety::StartRequest(WORD wRequestCode) {
   if (wRequestCode >= SUB_GP_SOCIETY_MINE && wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
     CaptureRequest(wRequestCode);
   }
-  WCHAR server[LEN_SERVER] = {};
-  CGlobalServer::GetLastServerName(server, LEN_SERVER);
-  if (server[0] != 0) m_MissionManager.SetCustomServer(server);
-  if (!m_MissionManager.AvtiveMissionItem(this, false)) m_Requests.Clear();
+  if (!ServiceMission::Activate(m_MissionManager, this)) m_Requests.Clear();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/SocietyNameCheck.h"
 #include "lobby/shell/FixedText.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CRichEditMessage.h"
@@ -12,7 +13,6 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
 #include "platform/quilstone/CEncrypt.h"
-#include "platform/sharedrift/CGlobalUserInfo.h"
 
 namespace {
 
@@ -56,11 +56,6 @@ constexpr const WCHAR* kInstituteNames[] = {
     TEXT("京城棋院"), TEXT("东林棋院"),   TEXT("宝岛棋院"),
 };
 
-tagGlobalUserData* OwnUser() {
-  CGlobalUserInfo* users = CGlobalUserInfo::GetInstance();
-  return users ? users->GetGlobalUserData() : nullptr;
-}
-
 }  // namespace
 
 CSocietyMine::CSocietyMine() : CSocietyItem(IDD_SOCIETY_MINE) { m_cbIconIndex = 1; }
@@ -80,7 +75,7 @@ BOOL CSocietyMine::OnInitDialog() {
   m_LogoView.SetSystemLogo(0);
   SendDlgItemMessage(IDC_DECLARATION, EM_LIMITTEXT, SOCIETY_DECLARATION_LENGTH - 1);
   SendDlgItemMessage(IDC_NOTICE, EM_LIMITTEXT, SOCIETY_NOTICE_LENGTH - 1);
-  const tagGlobalUserData* user = OwnUser();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   if (m_pDlgSociety && user && user->dwSocietyID != 0 && user->szSocietyName[0] != 0) {
     m_pDlgSociety->m_dwQuerySocietyID = user->dwSocietyID;
     CopyFixedText(m_pDlgSociety->m_szQuerySocietyName, SOCIETY_NAME_LENGTH,
@@ -93,7 +88,7 @@ BOOL CSocietyMine::OnInitDialog() {
 BYTE CSocietyMine::OwnRole() const { return m_pDlgSociety ? m_pDlgSociety->m_cbSocietyRole : 0; }
 
 bool CSocietyMine::QueryItemData() {
-  const tagGlobalUserData* user = OwnUser();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   if (m_pDlgSociety && user && user->dwSocietyID != 0) {
     m_pDlgSociety->m_dwQuerySocietyID = user->dwSocietyID;
     m_pDlgSociety->StartRequest(SUB_GP_SOCIETY_INFO);
@@ -320,7 +315,7 @@ void CSocietyMine::OnMenuCommand(UINT id) {
 }
 
 void CSocietyMine::OnDonate() {
-  const tagGlobalUserData* user = OwnUser();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   const INT64 silver = user ? INT64(user->lSilver) : 0;
   if (silver < MINIMUM_DONATION) {
     ShowMessage(TEXT("您的银两不足1000银两，无法捐献！"), MB_ICONERROR, CDlgSociety::MESSAGE_SECONDS);
