@@ -3,14 +3,6 @@
 #include "platform/facelore/CLogoItemControl.h"
 #include "platform/win32/ComponentFactory.h"
 
-KESTRIMO_COMPONENT_EXPORT void* CreateFaceItemControl(const GUID* pGuid, DWORD dwVersion) {
-  return CreateComponent<CFaceItemControl>(pGuid, dwVersion);
-}
-
-KESTRIMO_COMPONENT_EXPORT void* CreateFaceSelectControl(const GUID* pGuid, DWORD dwVersion) {
-  return CreateComponent<CFaceSelectControl>(pGuid, dwVersion);
-}
-
-KESTRIMO_COMPONENT_EXPORT void* CreateLogoItemControl(const GUID* pGuid, DWORD dwVersion) {
-  return CreateComponent<CLogoItemControl>(pGuid, dwVersion);
-}
+KESTRIMO_COMPONENT_CREATOR(CreateFaceItemControl, CFaceItemControl)
+KESTRIMO_COMPONENT_CREATOR(CreateFaceSelectControl, CFaceSelectControl)
+KESTRIMO_COMPONENT_CREATOR(CreateLogoItemControl, CLogoItemControl)

@@ -1,6 +1,4 @@
 #include "platform/netharbor/CTCPSocket.h"
 #include "platform/win32/ComponentFactory.h"
 
-KESTRIMO_COMPONENT_EXPORT void* CreateTCPSocket(const GUID* pGuid, DWORD dwVersion) {
-  return CreateComponent<CTCPSocket>(pGuid, dwVersion);
-}
+KESTRIMO_COMPONENT_CREATOR(CreateTCPSocket, CTCPSocket)

@@ -4,9 +4,6 @@
 
 #include "platform/win32/IUnknownEx.h"
 
-// Marks a creation function that a module exports by name.
-#define KESTRIMO_COMPONENT_EXPORT extern "C" __attribute__((visibility("default")))
-
 template <class T>
 void* CreateComponent(const GUID* pGuid, DWORD dwVersion) {
   if (pGuid == nullptr)
@@ -17,3 +14,10 @@ void* CreateComponent(const GUID* pGuid, DWORD dwVersion) {
     object->Release();
   return found;
 }
+
+// Defines the creation function a module exports under name for class T.
+#define KESTRIMO_COMPONENT_CREATOR(name, T)                                  \
+  extern "C" __attribute__((visibility("default"))) void* name(              \
+      const GUID* pGuid, DWORD dwVersion) {                                  \
+    return CreateComponent<T>(pGuid, dwVersion);                             \
+  }
