@@ -8,6 +8,7 @@
 #include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 
 namespace {
@@ -100,14 +101,8 @@ void CDlgMail::RectifyControl(int cx) {
 }
 
 BOOL CDlgMail::PreTranslateMessage(MSG* msg) {
-  const bool key = msg->message == WM_KEYDOWN;
-  if (key && msg->wParam == VK_ESCAPE)
+  if (DeliverDialogKeys(msg, true))
     return TRUE;
-  if (msg->message == WM_CHAR || (key && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE))) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
   return CSkinDialog::PreTranslateMessage(msg);
 }
 

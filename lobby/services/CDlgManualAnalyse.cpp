@@ -11,6 +11,7 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "lobby/shell/LogonRecords.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -488,12 +489,6 @@ LRESULT CDlgManualAnalyse::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL CDlgManualAnalyse::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_CHAR) {
-    ::TranslateMessage(pMsg);
-    ::DispatchMessage(pMsg);
-    return TRUE;
-  }
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_SPACE))
-    return TRUE;
+  if (SwallowDialogKeys(pMsg)) return TRUE;
   return CSkinDialog::PreTranslateMessage(pMsg);
 }

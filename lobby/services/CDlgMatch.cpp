@@ -9,6 +9,7 @@
 #include "lobby/shell/FixedText.h"
 #include "lobby/shell/ServiceMission.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/DialogKeys.h"
 
 namespace {
 
@@ -414,13 +415,8 @@ BOOL CDlgMatch::OnInitDialog() {
 }
 
 BOOL CDlgMatch::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+  if (DeliverDialogKeys(msg, false))
     return TRUE;
-  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE)) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
   return CSkinDialog::PreTranslateMessage(msg);
 }
 

@@ -5,6 +5,7 @@
 #include "lobby/shell/GameListRecords.h"
 #include "lobby/shell/ServiceMission.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/DialogKeys.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ BOOL CDlgRankList::OnInitDialog() {
 }
 
 BOOL CDlgRankList::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_CHAR) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE))
+  if (SwallowDialogKeys(msg))
     return TRUE;
   return CSkinDialog::PreTranslateMessage(msg);
 }

@@ -9,6 +9,7 @@
 #include "lobby/shell/GameListRecords.h"
 #include "lobby/shell/ServiceMission.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/quilstone/CDataLocker.h"
 
 CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
@@ -69,13 +70,7 @@ BOOL CDlgSociety::OnInitDialog() {
 }
 
 BOOL CDlgSociety::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_CHAR ||
-      (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE))) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) return TRUE;
+  if (DeliverDialogKeys(msg, true)) return TRUE;
   return CSkinDialog::PreTranslateMessage(msg);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CPen.h"
+#include "platform/mfc/DialogKeys.h"
 
 namespace {
 
@@ -498,13 +499,7 @@ void CDlgStore::RectifyControl(int cx, int cy) {
 BOOL CDlgStore::PreTranslateMessage(MSG* msg) {
   if (m_ToolTip.m_hWnd != nullptr)
     m_ToolTip.RelayEvent(msg);
-  if (msg->message == WM_CHAR) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE))
+  if (SwallowDialogKeys(msg))
     return TRUE;
   return CSkinDialog::PreTranslateMessage(msg);
 }
