@@ -71,7 +71,9 @@ void SetKey(HWND hwnd, HotKeyState& s, WORD key, bool notify) {
 LRESULT HotKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT answer = 0;
   HotKeyState* state = States::Open(hwnd, message, wParam, lParam, answer);
-  if (state == nullptr || ControlSupport::AnswerFont(hwnd, message, wParam, lParam, state->font, answer)) return answer;
+  if (state == nullptr || ControlSupport::AnswerFont(hwnd, message, wParam, lParam, state->font, answer) ||
+      ControlSupport::AnswerFocus(hwnd, message, state->focused, answer))
+    return answer;
   HotKeyState& s = *state;
   switch (message) {
     case WM_PAINT: Paint(hwnd, s); return 0;
@@ -101,11 +103,6 @@ LRESULT HotKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CHAR: return 0;
     case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      s.focused = message == WM_SETFOCUS;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
     default: break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
