@@ -131,21 +131,8 @@ CString CSocietyMine::GetInstituteText() const {
 
 void CSocietyMine::ShowPanel() {
   const tagSocietyInfo info = m_SocietyInfo;
-  CString text;
-  SetDlgItemText(IDC_NAME, FixedText(info.szSocietyName, SOCIETY_NAME_LENGTH));
-  SetDlgItemText(IDC_CHIEF, FixedText(info.szChief, SOCIETY_NAME_LENGTH));
-  SetDlgItemText(IDC_FOUNDER, FixedText(info.szFounder, SOCIETY_NAME_LENGTH));
-  text.Format(TEXT("%d/%d"), int(info.wMemberCount), int(info.wMemberLimit));
-  SetDlgItemText(IDC_MEMBERS, text);
-  text.Format(TEXT("%d"), int(info.cbLevel));
-  SetDlgItemText(IDC_LEVEL, text);
-  text.Format(TEXT("%d"), int(info.dwHonour));
-  SetDlgItemText(IDC_HONOUR, text);
-  text.Format(TEXT("%I64d"), INT64(info.lFund));
-  SetDlgItemText(IDC_FUND, text);
-  text.Format(TEXT("%d"), int(info.dwTrophies));
-  SetDlgItemText(IDC_TROPHIES, text);
-  SetDlgItemText(IDC_DECLARATION, FixedText(info.szDeclaration, SOCIETY_DECLARATION_LENGTH));
+  ShowSocietyCard(info, {IDC_NAME, IDC_CHIEF, IDC_FOUNDER, IDC_MEMBERS, IDC_LEVEL, IDC_HONOUR, IDC_FUND, IDC_TROPHIES,
+                         IDC_DECLARATION});
   SetDlgItemText(IDC_NOTICE, FixedText(m_szNotice, SOCIETY_NOTICE_LENGTH));
   SetDlgItemText(IDC_INSTITUTE, GetInstituteText());
 }
