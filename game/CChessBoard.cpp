@@ -488,6 +488,7 @@ void CChessBoard::OnPaint() {
   CPaintPartBuffer buffer(paint, client);
   if (buffer.IsEmpty()) return;
   CDC& dc = buffer.DC();
+  dc.SetBkMode(TRANSPARENT);
   const CSkinResourceManager* skin = CSkinResourceManager::GetInstance();
   if (skin && skin->GetDefaultFont()) dc.SelectObject(CFont::FromHandle(skin->GetDefaultFont()));
   m_fScale = client.Width() / 960.0f;

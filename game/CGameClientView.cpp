@@ -229,6 +229,7 @@ void CGameClientView::OnPaint() {
   // client coordinates all the same.
   CPaintPartBuffer buffer(paint, client);
   if (buffer.IsEmpty()) return;
+  buffer.DC().SetBkMode(TRANSPARENT);
   DrawGameView(&buffer.DC(), client.Width(), client.Height());
   buffer.Present();
 }

@@ -7,7 +7,6 @@ CPaintPartBuffer::CPaintPartBuffer(CPaintDC& paint, const CRect& client) : m_Pai
   m_Surface.CreateCompatibleBitmap(&paint, m_Part.Width(), m_Part.Height());
   m_pOldBitmap = m_DC.SelectObject(&m_Surface);
   m_DC.SetViewportOrg(-m_Part.left, -m_Part.top);
-  m_DC.SetBkMode(TRANSPARENT);
 }
 
 CPaintPartBuffer::~CPaintPartBuffer() {
