@@ -6,7 +6,7 @@
 #include "game/CGameOption.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CPaintPartBuffer.h"
 #include "platform/win32/ControlProbe.h"
 #include "platform/win32/WinProfile.h"
 #include "platform/win32/WinResource.h"
@@ -485,14 +485,9 @@ void CChessBoard::OnPaint() {
   GetClientRect(&client);
   // Only the part to paint is composed (a point under the mouse, a stone
   // just played); the board is drawn in client coordinates all the same.
-  CRect part;
-  if (!part.IntersectRect(&client, &paint.m_ps.rcPaint)) return;
-  CDC dc;
-  dc.CreateCompatibleDC(&paint);
-  CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, part.Width(), part.Height());
-  CBitmap* oldBitmap = dc.SelectObject(&surface);
-  dc.SetViewportOrg(-part.left, -part.top);
+  CPaintPartBuffer buffer(paint, client);
+  if (buffer.IsEmpty()) return;
+  CDC& dc = buffer.DC();
   dc.SetBkMode(TRANSPARENT);
   const CSkinResourceManager* skin = CSkinResourceManager::GetInstance();
   if (skin && skin->GetDefaultFont()) dc.SelectObject(CFont::FromHandle(skin->GetDefaultFont()));
@@ -510,9 +505,8 @@ void CChessBoard::OnPaint() {
   DrawLetters(dc);
   DrawLines(dc);
 
-  paint.BitBlt(part.left, part.top, part.Width(), part.Height(), &dc, part.left, part.top, SRCCOPY);
+  buffer.Present();
   dc.SelectObject(oldFont);
-  dc.SelectObject(oldBitmap);
 }
 
 void CChessBoard::DrawBoard(CDC& dc) {

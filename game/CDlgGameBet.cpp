@@ -4,6 +4,7 @@
 
 #include "game/CChessBoard.h"
 #include "game/CGameClientEngine.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
@@ -144,14 +145,8 @@ BOOL CDlgGameBet::OnInitDialog() {
 }
 
 BOOL CDlgGameBet::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_CHAR) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
+  if (SwallowDialogKeys(msg))
     return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE)) {
-    return TRUE;
-  }
   return CSkinDialog::PreTranslateMessage(msg);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/CChessBoard.h"
 #include "game/DialogLayout.h"
+#include "platform/mfc/DialogKeys.h"
 
 namespace {
 
@@ -40,17 +41,7 @@ BOOL CDlgManualSave::OnInitDialog() {
 }
 
 BOOL CDlgManualSave::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_CHAR) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE)) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) return TRUE;
+  if (DeliverDialogKeys(msg, true)) return TRUE;
   return CSkinDialog::PreTranslateMessage(msg);
 }
 

@@ -5,7 +5,7 @@
 #include "game/CGameClientEngine.h"
 #include "game/CGameUserView.h"
 #include "platform/frameloom/CSkinRenderManager.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CPaintPartBuffer.h"
 #include "platform/tablecraft/CGameFrame.h"
 
 struct CGameClientView::tagButtonInfo {
@@ -227,18 +227,11 @@ void CGameClientView::OnPaint() {
   GetClientRect(&client);
   // Only the part to paint is composed (a clock's figures each second), in
   // client coordinates all the same.
-  CRect part;
-  if (!part.IntersectRect(&client, &paint.m_ps.rcPaint)) return;
-  CDC dc;
-  dc.CreateCompatibleDC(&paint);
-  CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, part.Width(), part.Height());
-  CBitmap* old = dc.SelectObject(&surface);
-  dc.SetViewportOrg(-part.left, -part.top);
-  dc.SetBkMode(TRANSPARENT);
-  DrawGameView(&dc, client.Width(), client.Height());
-  paint.BitBlt(part.left, part.top, part.Width(), part.Height(), &dc, part.left, part.top, SRCCOPY);
-  dc.SelectObject(old);
+  CPaintPartBuffer buffer(paint, client);
+  if (buffer.IsEmpty()) return;
+  buffer.DC().SetBkMode(TRANSPARENT);
+  DrawGameView(&buffer.DC(), client.Width(), client.Height());
+  buffer.Present();
 }
 
 BOOL CGameClientView::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -16,6 +16,7 @@
 #include "image/CBitImage.h"
 #include "image/CPngImage.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/DibSection32.h"
 #include "platform/win32/SurfacePng.h"
 #include "platform/win32/Utf.h"
 
@@ -43,14 +44,8 @@ Surface StonePixels() {
 class Board {
 public:
   Board() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kBoard;
-    info.bmiHeader.biHeight = -kBoard;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bitmap = CreateDibSection32(kBoard, -kBoard, &bits);
     m_dc.Attach(CreateCompatibleDC(nullptr));
     m_old = SelectObject(m_dc, m_bitmap);
 

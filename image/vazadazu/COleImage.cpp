@@ -5,20 +5,15 @@
 
 #include "image/vazadazu/CRichEditCtrlEx.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "platform/win32/DibSection32.h"
 
 namespace {
 
 // A 32-bit top-down DIB section, so frames keep their colours whatever DC
 // they are selected into.
 HBITMAP MakeFrameBitmap(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return CreateDibSection32(width, -height, &bits);
 }
 
 } // namespace

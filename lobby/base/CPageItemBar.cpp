@@ -3,7 +3,7 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBitmap.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CPaintPartBuffer.h"
 #include "platform/win32/ControlProbe.h"
 
 namespace {
@@ -212,11 +212,9 @@ void CPageItemBar::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  CDC buffer;
-  buffer.CreateCompatibleDC(&paint);
-  CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = buffer.SelectObject(&surface);
+  CPaintPartBuffer part(paint, client);
+  if (part.IsEmpty()) return;
+  CDC& buffer = part.DC();
   buffer.FillSolidRect(&client, BAR_BACK_COLOR);
   buffer.SetBkMode(TRANSPARENT);
   if (CSkinResourceManager* skin = CSkinResourceManager::GetInstance()) {
@@ -231,6 +229,5 @@ void CPageItemBar::OnPaint() {
     else if (i == m_wHoverItem) state = ButtonState::Hover;
     DrawItemButton(&buffer, i, GetButtonRect(i), state);
   }
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
-  buffer.SelectObject(old);
+  part.Present();
 }

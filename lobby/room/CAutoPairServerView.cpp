@@ -7,6 +7,7 @@
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 
 namespace {
@@ -59,13 +60,7 @@ BOOL CAutoPairServerView::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CAutoPairServerView::PreTranslateMessage(MSG* msg) {
-  const bool key = msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE);
-  if (key || msg->message == WM_CHAR) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+  if (DeliverDialogKeys(msg, true))
     return TRUE;
   return CDialog::PreTranslateMessage(msg);
 }

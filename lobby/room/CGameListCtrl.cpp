@@ -63,14 +63,6 @@ CImageList& SharedImageList() {
   return images;
 }
 
-void PutText(const CString& text, LPWSTR target, WORD size) {
-  if (target == nullptr || size == 0)
-    return;
-  const int n = std::min<int>(text.GetLength(), size - 1);
-  std::memcpy(target, text.GetString(), sizeof(WCHAR) * std::size_t(n));
-  target[n] = 0;
-}
-
 CString PlayerNameOf(const tagTableStatus& status, WORD chair) {
   return FixedText(status.szPlayerName[chair], TABLE_NAME_LENGTH);
 }
@@ -166,7 +158,7 @@ void CGameListCtrl::BuildNameTexts(tagGameListItem& item) const {
       text.Format(u"%s %s", nick != nullptr ? nick : u"", level != nullptr ? level : u"");
     else
       text.Format(u"%s %s", level != nullptr ? level : u"", nick != nullptr ? nick : u"");
-    PutText(text, item.szNameText[chair], GAME_LIST_NAME_LENGTH);
+    CopyFixedText(item.szNameText[chair], GAME_LIST_NAME_LENGTH, text);
   }
 }
 
@@ -278,12 +270,12 @@ CString CGameListCtrl::SideText(const tagGameListItem& item, WORD chair) const {
 
 void CGameListCtrl::ConstructString(void* pItemData, WORD wColumnIndex, LPWSTR pszString, WORD wMaxCount) {
   const auto* item = static_cast<const tagGameListItem*>(pItemData);
-  if (item == nullptr || wColumnIndex >= m_wColumnCount)
+  if (item == nullptr || pszString == nullptr || wColumnIndex >= m_wColumnCount)
     return;
   const tagTableStatus& status = item->TableStatus;
   CString text;
   if (status.cbGameState == TABLE_STATE_FREE) {
-    PutText(text, pszString, wMaxCount);
+    CopyFixedText(pszString, wMaxCount, text);
     return;
   }
   const bool fourChairs = status.cbTableMode == TABLE_MODE_FOUR_CHAIRS;
@@ -314,7 +306,7 @@ void CGameListCtrl::ConstructString(void* pItemData, WORD wColumnIndex, LPWSTR p
   case GameColumnInfo: text = FixedText(status.szTableInfo, TABLE_INFO_LENGTH); break;
   default: CSkinListCtrl::ConstructString(pItemData, wColumnIndex, pszString, wMaxCount); return;
   }
-  PutText(text, pszString, wMaxCount);
+  CopyFixedText(pszString, wMaxCount, text);
 }
 
 void CGameListCtrl::GetItemColor(LPDRAWITEMSTRUCT lpDrawItemStruct, COLORREF& crColorText, COLORREF& crColorBack) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 
 #include "lobby/base/CPlatformEvent.h"
 #include "platform/frameloom/CSkinRenderManager.h"
@@ -27,6 +28,13 @@ void PauseFlash(DWORD ms) {
     AdvanceVirtualClock(ms);
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// What a table's view answers, or otherwise when there is no such table.
+template <class R, class... Args>
+R AskView(CTableView* view, R (CTableView::*question)(Args...), std::type_identity_t<R> otherwise,
+          std::type_identity_t<Args>... args) {
+  return view != nullptr ? (view->*question)(args...) : otherwise;
 }
 
 } // namespace
@@ -108,13 +116,11 @@ CTableResource* CTableViewFrame::LayoutOf(WORD table) {
 }
 
 WORD CTableViewFrame::GetChairCount(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetChairCount() : 0;
+  return AskView(GetView(table), &CTableView::GetChairCount, 0);
 }
 
 IClientUserItem* CTableViewFrame::GetClientUserItem(WORD table, WORD chair) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetClientUserItem(chair) : nullptr;
+  return AskView(GetView(table), &CTableView::GetClientUserItem, nullptr, chair);
 }
 
 bool CTableViewFrame::SetClientUserItem(WORD table, WORD chair, IClientUserItem* user) {
@@ -138,38 +144,31 @@ void CTableViewFrame::UpdateListRow(WORD table, CTableView& view) {
 }
 
 BYTE CTableViewFrame::GetTableMode(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetTableMode() : TABLE_MODE_NONE;
+  return AskView(GetView(table), &CTableView::GetTableMode, TABLE_MODE_NONE);
 }
 
 BYTE CTableViewFrame::GetTableCode(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetTableCode() : TABLE_CODE_FRESH;
+  return AskView(GetView(table), &CTableView::GetTableCode, TABLE_CODE_FRESH);
 }
 
 WORD CTableViewFrame::GetPeopleCount(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetPeopleCount() : 0;
+  return AskView(GetView(table), &CTableView::GetPeopleCount, 0);
 }
 
 BYTE CTableViewFrame::GetGameState(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetGameState() : TABLE_STATE_FREE;
+  return AskView(GetView(table), &CTableView::GetGameState, TABLE_STATE_FREE);
 }
 
 BYTE CTableViewFrame::GetTableMark(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetTableMark() : TABLE_MARK_NONE;
+  return AskView(GetView(table), &CTableView::GetTableMark, TABLE_MARK_NONE);
 }
 
 BYTE CTableViewFrame::GetLockState(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetLockState() : 0;
+  return AskView(GetView(table), &CTableView::GetLockState, 0);
 }
 
 WCHAR* CTableViewFrame::GetTableInfo(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetTableInfo() : nullptr;
+  return AskView(GetView(table), &CTableView::GetTableInfo, nullptr);
 }
 
 void CTableViewFrame::SetTableFlag(WORD table, BYTE flag) {
@@ -186,15 +185,13 @@ void CTableViewFrame::SetTableStatus(WORD table, const tagTableStatus* status) {
 }
 
 tagTableStatus* CTableViewFrame::GetTableStatus(WORD table) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetTableStatus() : nullptr;
+  return AskView(GetView(table), &CTableView::GetTableStatus, nullptr);
 }
 
 ITableView* CTableViewFrame::GetTableViewItem(WORD table) { return GetView(table); }
 
 WORD CTableViewFrame::GetNullChairCount(WORD table, WORD* firstChair) {
-  CTableView* view = GetView(table);
-  return view != nullptr ? view->GetNullChairCount(firstChair) : 0;
+  return AskView(GetView(table), &CTableView::GetNullChairCount, 0, firstChair);
 }
 
 CRect CTableViewFrame::GetTableRect(WORD table) const {

@@ -8,6 +8,7 @@
 #include "platform/facelore/CLogoItemView.h"
 #include "platform/facelore/ILogoItemControl.h"
 #include "platform/frameloom/CSkinResourceManager.h"
+#include "platform/win32/DibSection32.h"
 
 CDlgCustomLogo::CDlgCustomLogo(DWORD dwCustomLogoID) : CSkinDialog(IDD_CUSTOM_LOGO), m_dwCustomLogoID(dwCustomLogoID) {}
 
@@ -72,15 +73,8 @@ void CDlgCustomLogo::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
 
 void CDlgCustomLogo::OnOK() {
   constexpr int size = CUSTOM_PICTURE_SIZE;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size;
-  info.bmiHeader.biHeight = size;  // bottom-up
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  const HBITMAP picture = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HBITMAP picture = CreateDibSection32(size, size, &bits);
   if (!picture || !bits) {
     std::fputs("Out of memory: the logo picture cannot be made.\n", stderr);
     std::abort();

@@ -2,6 +2,7 @@
 
 #include "lobby/base/ComboItemValue.h"
 #include "lobby/services/FormCombo.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "protocol/FixedText.h"
 
@@ -109,6 +110,5 @@ BOOL CDlgLectureManager::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int CDlgLectureManager::ShowFormMessage(LPCTSTR text, UINT type) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, 0);
+  return ServiceMission::ShowBox(this, text, type, 0);
 }

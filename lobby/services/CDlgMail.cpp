@@ -3,13 +3,15 @@
 #include <cstring>
 
 #include "lobby/services/IServiceHost.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
-#include "platform/cordwain/CRichEditMessage.h"
-#include "platform/mfc/AfxResource.h"
-#include "platform/sharedrift/CGlobalServer.h"
-#include "platform/sharedrift/CGlobalUserInfo.h"
 #include "protocol/FixedText.h"
 #include "protocol/GameListRecords.h"
+#include "platform/cordwain/CRichEditMessage.h"
+#include "platform/mfc/AfxResource.h"
+#include "platform/mfc/DialogKeys.h"
+#include "platform/sharedrift/CGlobalUserInfo.h"
 
 namespace {
 
@@ -101,14 +103,8 @@ void CDlgMail::RectifyControl(int cx) {
 }
 
 BOOL CDlgMail::PreTranslateMessage(MSG* msg) {
-  const bool key = msg->message == WM_KEYDOWN;
-  if (key && msg->wParam == VK_ESCAPE)
+  if (DeliverDialogKeys(msg, true))
     return TRUE;
-  if (msg->message == WM_CHAR || (key && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE))) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
   return CSkinDialog::PreTranslateMessage(msg);
 }
 
@@ -340,19 +336,14 @@ void CDlgMail::OnDeleteAllMail() {
 }
 
 int CDlgMail::ShowMailMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, seconds);
+  return ServiceMission::ShowBox(this, text, type, seconds);
 }
 
 // The mission.
 
 void CDlgMail::ActivateRequest(WORD requestCode) {
   m_wRequestCode = requestCode;
-  WCHAR server[LEN_SERVER] = {};
-  CGlobalServer::GetLastServerName(server, LEN_SERVER);
-  if (server[0] != 0)
-    m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  ServiceMission::Activate(m_MissionManager, this);
 }
 
 void CDlgMail::ConcludeMission() { m_MissionManager.ConcludeMissionItem(this, false); }

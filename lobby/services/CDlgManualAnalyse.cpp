@@ -6,16 +6,18 @@
 #include "game/CGameClientEngine.h"
 #include "game/CManualFileDialog.h"
 #include "lobby/services/IServiceHost.h"
+#include "lobby/shell/ServiceMission.h"
+#include "protocol/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalServer.h"
+#include "protocol/LogonRecords.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinProfile.h"
-#include "protocol/FixedText.h"
-#include "protocol/LogonRecords.h"
 #include "rules/LibraryRecord.h"
 #include "rules/ManualFile.h"
 
@@ -121,8 +123,7 @@ void CDlgManualAnalyse::PlaceControls() {
 }
 
 void CDlgManualAnalyse::ShowBox(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  information.ShowMessageBox(text, type, seconds);
+  ServiceMission::ShowBox(this, text, type, seconds);
 }
 
 void CDlgManualAnalyse::ResetManualView() {
@@ -154,10 +155,7 @@ void CDlgManualAnalyse::SetQueryNickName(const WCHAR* pszNickName) {
 
 void CDlgManualAnalyse::ActivateMission() {
   // The requests go to the logon server of this run.
-  WCHAR server[LEN_SERVER_ADDRESS] = {};
-  if (CGlobalServer::GetLastServerName(server, LEN_SERVER_ADDRESS) && server[0] != 0)
-    m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  ServiceMission::Activate(m_MissionManager, this);
 }
 
 void CDlgManualAnalyse::StartRequest(WORD code) {
@@ -492,12 +490,6 @@ LRESULT CDlgManualAnalyse::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL CDlgManualAnalyse::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_CHAR) {
-    ::TranslateMessage(pMsg);
-    ::DispatchMessage(pMsg);
-    return TRUE;
-  }
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_SPACE))
-    return TRUE;
+  if (SwallowDialogKeys(pMsg)) return TRUE;
   return CSkinDialog::PreTranslateMessage(pMsg);
 }

@@ -5,8 +5,11 @@
 #include "lobby/services/CDlgMatchManager.h"
 #include "lobby/services/CMatchListCtrl.h"
 #include "lobby/services/IServiceHost.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/IClientUserItem.h"
@@ -24,16 +27,6 @@ constexpr WORD MATCH_LIST_COUNT = 10;
 constexpr UINT TIMEOUT_SECONDS = 30;
 constexpr UINT FAILURE_SECONDS = 20;
 constexpr UINT REWARD_FAILURE_SECONDS = 60;
-
-tagGlobalUserData* GlobalUserData() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData() : nullptr;
-}
-
-// A NUL-terminated text of a reply, at most its size.
-CString ReplyText(const BYTE* data, WORD size) {
-  return FixedText(reinterpret_cast<const WCHAR*>(data), size / int(sizeof(WCHAR)));
-}
 
 } // namespace
 
@@ -96,16 +89,12 @@ void CDlgMatch::ActivateRequest(WORD requestCode) {
 }
 
 void CDlgMatch::StartMission() {
-  WCHAR server[LEN_SERVER] = {};
-  CGlobalServer::GetLastServerName(server, LEN_SERVER);
-  if (server[0] != 0)
-    m_MissionManager.SetCustomServer(server);
-  if (!m_MissionManager.AvtiveMissionItem(this, false))
+  if (!ServiceMission::Activate(m_MissionManager, this))
     m_Requests.Clear();
 }
 
 DWORD CDlgMatch::GetOwnUserID() const {
-  const tagGlobalUserData* user = GlobalUserData();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   return user != nullptr ? user->dwUserID : 0;
 }
 
@@ -197,7 +186,7 @@ bool CDlgMatch::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize
 void CDlgMatch::ConcludeMission() { m_MissionManager.ConcludeMissionItem(this, false); }
 
 void CDlgMatch::OnFailureText(const BYTE* data, WORD size, UINT seconds) {
-  const CString text = ReplyText(data, size);
+  const CString text = ServiceMission::ReplyText(data, size, 0);
   if (!text.IsEmpty())
     ShowMatchMessage(text, MB_ICONERROR, seconds);
   ConcludeMission();
@@ -345,7 +334,7 @@ bool CDlgMatch::OnSignUpResult(const BYTE* data, WORD size) {
   }
   SendMatchRequest(SUB_GP_MATCH_INFO, result.dwMatchID);
   m_PlayerList.RemoveAll();
-  if (tagGlobalUserData* user = GlobalUserData())
+  if (tagGlobalUserData* user = ServiceMission::OwnUser())
     user->lSilver -= result.lFee;
   return true;
 }
@@ -384,7 +373,7 @@ bool CDlgMatch::OnRewardGranted(const BYTE* data, WORD size) {
     ShowMatchMessage(text, MB_ICONINFORMATION, 0);
   }
   ConcludeMission();
-  if (tagGlobalUserData* user = GlobalUserData()) {
+  if (tagGlobalUserData* user = ServiceMission::OwnUser()) {
     user->lSilver += LONGLONG(reward.lSilver);
     user->lMatchScore += LONG(reward.dwMatchScore);
   }
@@ -432,13 +421,8 @@ BOOL CDlgMatch::OnInitDialog() {
 }
 
 BOOL CDlgMatch::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+  if (DeliverDialogKeys(msg, false))
     return TRUE;
-  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE)) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
   return CSkinDialog::PreTranslateMessage(msg);
 }
 
@@ -470,7 +454,7 @@ BOOL CDlgMatch::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CDlgMatch::OnSignUp() {
   const LONG fee = m_MatchInfo.lSignUpFee;
   if (fee >= 1) {
-    const tagGlobalUserData* user = GlobalUserData();
+    const tagGlobalUserData* user = ServiceMission::OwnUser();
     const LONGLONG silver = user != nullptr ? user->lSilver : 0;
     CString text;
     if (silver < LONGLONG(fee)) {
@@ -504,8 +488,7 @@ void CDlgMatch::OnViewManuals() {
 }
 
 int CDlgMatch::ShowMatchMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, seconds);
+  return ServiceMission::ShowBox(this, text, type, seconds);
 }
 
 // The buttons and the pages.

@@ -6,6 +6,8 @@
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/FormCombo.h"
 #include "lobby/services/IServiceHost.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "protocol/FixedText.h"
 
@@ -302,6 +304,5 @@ BOOL CDlgMatchManager::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int CDlgMatchManager::ShowFormMessage(LPCTSTR text, UINT type) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, 0);
+  return ServiceMission::ShowBox(this, text, type, 0);
 }

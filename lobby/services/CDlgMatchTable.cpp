@@ -5,15 +5,16 @@
 #include "image/CDFontEx.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/IServiceHost.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/ServiceMission.h"
+#include "protocol/FixedText.h"
 #include "platform/atl/CImage.h"
-#include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPen.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
 
 namespace {
 
@@ -280,8 +281,7 @@ void CDlgMatchTable::TrackFlowerMenu(BYTE flowers) {
 }
 
 int CDlgMatchTable::AskFlowers(LPCTSTR text) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, MB_ICONQUESTION | MB_YESNO, 0);
+  return ServiceMission::ShowBox(this, text, MB_ICONQUESTION | MB_YESNO, 0);
 }
 
 BOOL CDlgMatchTable::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "protocol/GameListRecords.h"
 
@@ -76,13 +78,7 @@ BOOL CDlgRankList::OnInitDialog() {
 }
 
 BOOL CDlgRankList::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_CHAR) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE))
+  if (SwallowDialogKeys(msg))
     return TRUE;
   return CSkinDialog::PreTranslateMessage(msg);
 }
@@ -116,11 +112,7 @@ void CDlgRankList::OnTabChange() {
 
 void CDlgRankList::QueryRankList() {
   m_wRequestCode = SUB_GP_RANK_LIST;
-  WCHAR server[LEN_SERVER] = {};
-  CGlobalServer::GetLastServerName(server, LEN_SERVER);
-  if (server[0] != 0)
-    m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  ServiceMission::Activate(m_MissionManager, this);
 }
 
 bool CDlgRankList::OnMissionConnected(INT nErrorCode) {
@@ -166,6 +158,5 @@ bool CDlgRankList::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataS
 }
 
 int CDlgRankList::ShowRankMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, seconds);
+  return ServiceMission::ShowBox(this, text, type, seconds);
 }

@@ -5,13 +5,16 @@
 
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/services/IServiceHost.h"
+#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameListRecords.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
-#include "protocol/GameListRecords.h"
 
 CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
   m_SocietyList.SetDlgSociety(this);
@@ -27,8 +30,7 @@ CDlgSociety::~CDlgSociety() {
 }
 
 tagGlobalUserData* CDlgSociety::GlobalUserData() {
-  CGlobalUserInfo* users = CGlobalUserInfo::GetInstance();
-  return users ? users->GetGlobalUserData() : nullptr;
+  return ServiceMission::OwnUser();
 }
 
 void CDlgSociety::DoDataExchange(CDataExchange* dx) {
@@ -72,13 +74,7 @@ BOOL CDlgSociety::OnInitDialog() {
 }
 
 BOOL CDlgSociety::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_CHAR ||
-      (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE))) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) return TRUE;
+  if (DeliverDialogKeys(msg, true)) return TRUE;
   return CSkinDialog::PreTranslateMessage(msg);
 }
 
@@ -91,8 +87,7 @@ BOOL CDlgSociety::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int CDlgSociety::ShowSocietyMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, seconds);
+  return ServiceMission::ShowBox(this, text, type, seconds);
 }
 
 bool CDlgSociety::StartRequest(WORD wRequestCode) {
@@ -102,10 +97,7 @@ bool CDlgSociety::StartRequest(WORD wRequestCode) {
   if (wRequestCode >= SUB_GP_SOCIETY_MINE && wRequestCode <= SUB_GP_SOCIETY_REJECT_EXCHANGE) {
     CaptureRequest(wRequestCode);
   }
-  WCHAR server[LEN_SERVER] = {};
-  CGlobalServer::GetLastServerName(server, LEN_SERVER);
-  if (server[0] != 0) m_MissionManager.SetCustomServer(server);
-  if (!m_MissionManager.AvtiveMissionItem(this, false)) m_Requests.Clear();
+  if (!ServiceMission::Activate(m_MissionManager, this)) m_Requests.Clear();
   return true;
 }
 

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/shell/ServiceMission.h"
+#include "protocol/GameListRecords.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
-#include "platform/cordwain/CInformation.h"
 #include "platform/itemvault/CItemvaultItem.h"
 #include "platform/itemvault/CItemvaultManager.h"
 #include "platform/itemvault/ItemvaultResource.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/mfc/CPen.h"
+#include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/GameListRecords.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ constexpr COLORREF LABEL_EDGE = RGB(153, 149, 103);
 
 const TCHAR* const kTabNames[CDlgStore::TAB_COUNT] = {u"  个人类  ", u"  社团类  ", u"  对弈类  ",
                                                       u"  竞猜类  ", u"  礼物类  ", u"  元宝充值  "};
-
-tagGlobalUserData* GlobalUserData() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData() : nullptr;
-}
 
 template <class T>
 T ReadStoreRecord(const BYTE* data) {
@@ -91,13 +87,13 @@ void CDlgStore::ResetStore() {
 }
 
 void CDlgStore::TakeBalances() {
-  const tagGlobalUserData* user = GlobalUserData();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   m_dwShownIngot = user != nullptr ? user->dwIngot : 0;
   m_lShownSilver = user != nullptr ? user->lSilver : 0;
 }
 
 DWORD CDlgStore::GetOwnUserID() const {
-  const tagGlobalUserData* user = GlobalUserData();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   return user != nullptr ? user->dwUserID : 0;
 }
 
@@ -112,11 +108,7 @@ void CDlgStore::ShowStore(bool show) {
 
 void CDlgStore::ActivateRequest(WORD requestCode) {
   m_wRequestCode = requestCode;
-  WCHAR server[LEN_SERVER] = {};
-  CGlobalServer::GetLastServerName(server, LEN_SERVER);
-  if (server[0] != 0)
-    m_MissionManager.SetCustomServer(server);
-  m_MissionManager.AvtiveMissionItem(this, false);
+  ServiceMission::Activate(m_MissionManager, this);
 }
 
 void CDlgStore::ConcludeMission() { m_MissionManager.ConcludeMissionItem(this, false); }
@@ -229,7 +221,7 @@ bool CDlgStore::OnPropertyBought(const BYTE* data, WORD size) {
   const tagPurchaseResult result = ReadStoreRecord<tagPurchaseResult>(data);
   ConcludeMission();
   const ULONGLONG cost = ULONGLONG(result.dwPropertyPrice) * result.wPropertyCount;
-  if (tagGlobalUserData* user = GlobalUserData()) {
+  if (tagGlobalUserData* user = ServiceMission::OwnUser()) {
     if (result.cbPriceKind == PROPERTY_PRICE_INGOT)
       user->dwIngot = cost >= user->dwIngot ? 0 : DWORD(user->dwIngot - cost);
     else if (result.cbPriceKind == PROPERTY_PRICE_SILVER)
@@ -253,7 +245,7 @@ bool CDlgStore::OnPropertyUsed(const BYTE* data, WORD size) {
   ConcludeMission();
   DecreaseProperty(result.wPropertyID, result.wPropertyCount);
   ShowStoreMessage(u"使用成功!", MB_ICONINFORMATION, NOTICE_SECONDS);
-  tagGlobalUserData* user = GlobalUserData();
+  tagGlobalUserData* user = ServiceMission::OwnUser();
   if (user == nullptr)
     return true;
   const WORD id = result.wPropertyID;
@@ -443,8 +435,7 @@ void CDlgStore::OnUsePackageItem(CPoint point) {
 }
 
 int CDlgStore::ShowStoreMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(this);
-  return information.ShowMessageBox(text, type, seconds);
+  return ServiceMission::ShowBox(this, text, type, seconds);
 }
 
 INT_PTR CDlgStore::AskNumber(LPCTSTR prompt, UINT minimum, UINT maximum, UINT initial) {
@@ -510,13 +501,7 @@ void CDlgStore::RectifyControl(int cx, int cy) {
 BOOL CDlgStore::PreTranslateMessage(MSG* msg) {
   if (m_ToolTip.m_hWnd != nullptr)
     m_ToolTip.RelayEvent(msg);
-  if (msg->message == WM_CHAR) {
-    ::TranslateMessage(msg);
-    ::DispatchMessage(msg);
-    return TRUE;
-  }
-  if (msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE))
+  if (SwallowDialogKeys(msg))
     return TRUE;
   return CSkinDialog::PreTranslateMessage(msg);
 }
@@ -559,7 +544,7 @@ void CDlgStore::OnTimer(UINT_PTR id) {
     CSkinDialog::OnTimer(id);
     return;
   }
-  const tagGlobalUserData* user = GlobalUserData();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   if (user == nullptr || (user->dwIngot == m_dwShownIngot && user->lSilver == m_lShownSilver))
     return;
   TakeBalances();

@@ -1,9 +1,9 @@
 #pragma once
-// The society window's web page: one page of the site by its path. Pages
-// cannot be embedded, so the pane shows the address and opens it on a click.
+// The society window's web page: one page of the site by its path.
 
 #include "lobby/base/CPlazaViewItem.h"
 #include "lobby/services/CSocietyItem.h"
+#include "lobby/services/CSitePagePane.h"
 
 constexpr UINT IDD_SOCIETY_BROWSER = 350;
 constexpr UINT IDC_SOCIETY_WEB_PANE = 120;
@@ -12,11 +12,10 @@ class CSocietyBrowser : public CSocietyItem {
 public:
   CSocietyBrowser() : CSocietyItem(IDD_SOCIETY_BROWSER) {}
 
-  // The title and the site path (each at most 31 characters).
-  void SetBrowserInfo(LPCTSTR title, LPCTSTR path);
-  CString GetBrowseAddress() const { return m_WebPane.GetBrowseAddress(); }
+  void SetBrowserInfo(LPCTSTR title, LPCTSTR path) { m_WebPage.SetBrowserInfo(title, path); }
+  CString GetBrowseAddress() const { return m_WebPage.GetBrowseAddress(); }
 
-  LPCTSTR GetItemTitle() override { return m_szTitle; }
+  LPCTSTR GetItemTitle() override { return m_WebPage.GetTitle(); }
   bool QueryItemData() override { return true; }
   bool UpdateItemView() override { return true; }
   BOOL OnInitDialog() override;
@@ -25,7 +24,5 @@ protected:
   void OnSize(UINT type, int cx, int cy) override;
 
 private:
-  WCHAR m_szTitle[32] = {};
-  WCHAR m_szPath[32] = {};
-  CPlazaViewItem m_WebPane;
+  CSitePagePane m_WebPage;
 };

@@ -1,5 +1,7 @@
 #include "lobby/services/CSocietyItem.h"
 
+#include "protocol/SocietyRecords.h"
+#include "protocol/FixedText.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
 
@@ -46,4 +48,22 @@ HBRUSH CSocietyItem::PanelControlColor(CDC* dc, UINT ctlColor) {
   }
   dc->SetBkColor(PANEL_COLOR);
   return HBRUSH(m_PanelBrush);
+}
+
+void CSocietyItem::ShowSocietyCard(const tagSocietyInfo& info, const SocietyCardIds& ids) {
+  CString text;
+  SetDlgItemText(ids.name, FixedText(info.szSocietyName, SOCIETY_NAME_LENGTH));
+  SetDlgItemText(ids.chief, FixedText(info.szChief, SOCIETY_NAME_LENGTH));
+  SetDlgItemText(ids.founder, FixedText(info.szFounder, SOCIETY_NAME_LENGTH));
+  text.Format(TEXT("%d/%d"), int(info.wMemberCount), int(info.wMemberLimit));
+  SetDlgItemText(ids.members, text);
+  text.Format(TEXT("%d"), int(info.cbLevel));
+  SetDlgItemText(ids.level, text);
+  text.Format(TEXT("%d"), int(info.dwHonour));
+  SetDlgItemText(ids.honour, text);
+  text.Format(TEXT("%I64d"), INT64(info.lFund));
+  SetDlgItemText(ids.fund, text);
+  text.Format(TEXT("%d"), int(info.dwTrophies));
+  SetDlgItemText(ids.trophies, text);
+  SetDlgItemText(ids.declaration, FixedText(info.szDeclaration, SOCIETY_DECLARATION_LENGTH));
 }

@@ -7,6 +7,7 @@
 #include "platform/mfc/CDialog.h"
 
 class CMissionManager;
+struct tagSocietyInfo;
 
 class CSocietyItem : public CDialog {
 public:
@@ -34,6 +35,12 @@ protected:
   static constexpr COLORREF PANEL_COLOR = RGB(221, 216, 185);
   void ErasePanelBackground(CDC* dc, int panelBottom);
   HBRUSH PanelControlColor(CDC* dc, UINT ctlColor);
+
+  // The fields of a society's card on a page, by their control ids.
+  struct SocietyCardIds {
+    UINT name, chief, founder, members, level, honour, fund, trophies, declaration;
+  };
+  void ShowSocietyCard(const tagSocietyInfo& info, const SocietyCardIds& ids);
 
   CMissionManager* m_pMissionManager = nullptr;
   BYTE m_cbIconIndex = 0;

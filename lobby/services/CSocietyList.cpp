@@ -124,21 +124,8 @@ void CSocietyList::ShowSocietyInfo(DWORD dwSocietyID) {
   const tagSocietyInfo* stored = SearchSocietyInfo(dwSocietyID);
   if (!stored || !m_hWnd) return;
   const tagSocietyInfo info = *stored;
-  CString text;
-  SetDlgItemText(IDC_NAME, FixedText(info.szSocietyName, SOCIETY_NAME_LENGTH));
-  SetDlgItemText(IDC_CHIEF, FixedText(info.szChief, SOCIETY_NAME_LENGTH));
-  SetDlgItemText(IDC_FOUNDER, FixedText(info.szFounder, SOCIETY_NAME_LENGTH));
-  text.Format(TEXT("%d/%d"), int(info.wMemberCount), int(info.wMemberLimit));
-  SetDlgItemText(IDC_MEMBERS, text);
-  text.Format(TEXT("%d"), int(info.cbLevel));
-  SetDlgItemText(IDC_LEVEL, text);
-  text.Format(TEXT("%d"), int(info.dwHonour));
-  SetDlgItemText(IDC_HONOUR, text);
-  text.Format(TEXT("%I64d"), INT64(info.lFund));
-  SetDlgItemText(IDC_FUND, text);
-  text.Format(TEXT("%d"), int(info.dwTrophies));
-  SetDlgItemText(IDC_TROPHIES, text);
-  SetDlgItemText(IDC_DECLARATION, FixedText(info.szDeclaration, SOCIETY_DECLARATION_LENGTH));
+  ShowSocietyCard(info, {IDC_NAME, IDC_CHIEF, IDC_FOUNDER, IDC_MEMBERS, IDC_LEVEL, IDC_HONOUR, IDC_FUND, IDC_TROPHIES,
+                         IDC_DECLARATION});
   ShowSocietyLogo(dwSocietyID);
 }
 

@@ -4,6 +4,8 @@
 
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/SocietyNameCheck.h"
+#include "lobby/shell/ServiceMission.h"
+#include "protocol/FixedText.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CRichEditMessage.h"
@@ -12,7 +14,6 @@
 #include "platform/mfc/CDC.h"
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 
 namespace {
 
@@ -56,11 +57,6 @@ constexpr const WCHAR* kInstituteNames[] = {
     TEXT("京城棋院"), TEXT("东林棋院"),   TEXT("宝岛棋院"),
 };
 
-tagGlobalUserData* OwnUser() {
-  CGlobalUserInfo* users = CGlobalUserInfo::GetInstance();
-  return users ? users->GetGlobalUserData() : nullptr;
-}
-
 }  // namespace
 
 CSocietyMine::CSocietyMine() : CSocietyItem(IDD_SOCIETY_MINE) { m_cbIconIndex = 1; }
@@ -80,7 +76,7 @@ BOOL CSocietyMine::OnInitDialog() {
   m_LogoView.SetSystemLogo(0);
   SendDlgItemMessage(IDC_DECLARATION, EM_LIMITTEXT, SOCIETY_DECLARATION_LENGTH - 1);
   SendDlgItemMessage(IDC_NOTICE, EM_LIMITTEXT, SOCIETY_NOTICE_LENGTH - 1);
-  const tagGlobalUserData* user = OwnUser();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   if (m_pDlgSociety && user && user->dwSocietyID != 0 && user->szSocietyName[0] != 0) {
     m_pDlgSociety->m_dwQuerySocietyID = user->dwSocietyID;
     CopyFixedText(m_pDlgSociety->m_szQuerySocietyName, SOCIETY_NAME_LENGTH,
@@ -93,7 +89,7 @@ BOOL CSocietyMine::OnInitDialog() {
 BYTE CSocietyMine::OwnRole() const { return m_pDlgSociety ? m_pDlgSociety->m_cbSocietyRole : 0; }
 
 bool CSocietyMine::QueryItemData() {
-  const tagGlobalUserData* user = OwnUser();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   if (m_pDlgSociety && user && user->dwSocietyID != 0) {
     m_pDlgSociety->m_dwQuerySocietyID = user->dwSocietyID;
     m_pDlgSociety->StartRequest(SUB_GP_SOCIETY_INFO);
@@ -136,21 +132,8 @@ CString CSocietyMine::GetInstituteText() const {
 
 void CSocietyMine::ShowPanel() {
   const tagSocietyInfo info = m_SocietyInfo;
-  CString text;
-  SetDlgItemText(IDC_NAME, FixedText(info.szSocietyName, SOCIETY_NAME_LENGTH));
-  SetDlgItemText(IDC_CHIEF, FixedText(info.szChief, SOCIETY_NAME_LENGTH));
-  SetDlgItemText(IDC_FOUNDER, FixedText(info.szFounder, SOCIETY_NAME_LENGTH));
-  text.Format(TEXT("%d/%d"), int(info.wMemberCount), int(info.wMemberLimit));
-  SetDlgItemText(IDC_MEMBERS, text);
-  text.Format(TEXT("%d"), int(info.cbLevel));
-  SetDlgItemText(IDC_LEVEL, text);
-  text.Format(TEXT("%d"), int(info.dwHonour));
-  SetDlgItemText(IDC_HONOUR, text);
-  text.Format(TEXT("%I64d"), INT64(info.lFund));
-  SetDlgItemText(IDC_FUND, text);
-  text.Format(TEXT("%d"), int(info.dwTrophies));
-  SetDlgItemText(IDC_TROPHIES, text);
-  SetDlgItemText(IDC_DECLARATION, FixedText(info.szDeclaration, SOCIETY_DECLARATION_LENGTH));
+  ShowSocietyCard(info, {IDC_NAME, IDC_CHIEF, IDC_FOUNDER, IDC_MEMBERS, IDC_LEVEL, IDC_HONOUR, IDC_FUND, IDC_TROPHIES,
+                         IDC_DECLARATION});
   SetDlgItemText(IDC_NOTICE, FixedText(m_szNotice, SOCIETY_NOTICE_LENGTH));
   SetDlgItemText(IDC_INSTITUTE, GetInstituteText());
 }
@@ -320,7 +303,7 @@ void CSocietyMine::OnMenuCommand(UINT id) {
 }
 
 void CSocietyMine::OnDonate() {
-  const tagGlobalUserData* user = OwnUser();
+  const tagGlobalUserData* user = ServiceMission::OwnUser();
   const INT64 silver = user ? INT64(user->lSilver) : 0;
   if (silver < MINIMUM_DONATION) {
     ShowMessage(TEXT("您的银两不足1000银两，无法捐献！"), MB_ICONERROR, CDlgSociety::MESSAGE_SECONDS);

@@ -1,7 +1,7 @@
 #include "lobby/shell/CAccountWindow.h"
 
 #include "platform/mfc/CBitmap.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CPaintPartBuffer.h"
 #include "platform/mfc/CTabCtrl.h"
 
 CAccountWindow::CAccountWindow(UINT templateId) : CDialog(templateId) { m_brBrush.CreateSolidBrush(BACK_COLOR); }
@@ -12,16 +12,13 @@ void CAccountWindow::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  CDC buffer;
-  buffer.CreateCompatibleDC(&paint);
-  CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = buffer.SelectObject(&surface);
+  CPaintPartBuffer part(paint, client);
+  if (part.IsEmpty()) return;
+  CDC& buffer = part.DC();
   buffer.FillSolidRect(&client, BACK_COLOR);
   if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(&buffer, 0, 0);
   DrawOverBackground(&buffer);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
-  buffer.SelectObject(old);
+  part.Present();
 }
 
 HBRUSH CAccountWindow::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

@@ -5,6 +5,7 @@
 #include "lobby/shell/ServiceMission.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"
+#include "platform/win32/DibSection32.h"
 #include "platform/win32/WinControls.h"
 #include "platform/win32/WinGdi.h"
 
@@ -106,14 +107,8 @@ void CDlgCustomFace::OnDrawClientArea(CDC* pDC, int nWidth, int) {
 }
 
 bool CDlgCustomFace::RenderEditImage() {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = CUSTOM_FACE_WIDTH;
-  info.bmiHeader.biHeight = -CUSTOM_FACE_HEIGHT;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDibSection32(CUSTOM_FACE_WIDTH, -CUSTOM_FACE_HEIGHT, &bits);
   if (bitmap == nullptr || bits == nullptr)
     return false;
   HDC memory = CreateCompatibleDC(nullptr);

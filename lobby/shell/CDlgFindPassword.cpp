@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "lobby/shell/PasswordLevelBar.h"
+#include "protocol/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/quilstone/CEncrypt.h"
-#include "protocol/FixedText.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ INT DecimalValueOf(const WCHAR* text) {
 
 }  // namespace
 
-CDlgFindPassword::CDlgFindPassword() : CAccountWindow(IDD_FIND_PASSWORD) {
+CDlgFindPassword::CDlgFindPassword() : CAccountFormWindow(IDD_FIND_PASSWORD, LEVEL_POS) {
   m_MissionManager.InsertMissionItem(this);
 }
 
@@ -47,10 +47,7 @@ CDlgFindPassword::~CDlgFindPassword() {
 }
 
 void CDlgFindPassword::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_VALIDATE_EDIT, m_edValidateCode);
-  DDX_Control(pDX, IDC_VALIDATE_CODE, m_ValidateCode);
-  DDX_Control(pDX, IDC_CHANGE_VALIDATE, m_ChangeValidate);
+  CAccountFormWindow::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_ACCOUNTS, m_edAccounts);
   DDX_Control(pDX, IDC_APPLY_CODE, m_btApplyCode);
   DDX_Control(pDX, IDC_MAILED_CODE, m_edMailedCode);
@@ -65,12 +62,10 @@ BOOL CDlgFindPassword::OnInitDialog() {
   const HINSTANCE module = AfxGetResourceHandle();
   m_ImageBack.LoadImageW(module, TEXT("DLG_REGISTER_BACK"));
   m_ImageTitle.LoadImageW(module, TEXT("FINDPASSWORD_TITLE"));
-  m_ImageLevel.LoadImageW(module, TEXT("PASSWORD_LEVEL"));
   SetWindowText(TEXT("申请找回密码"));
   if (!m_ImageBack.IsNull())
     SetWindowPos(nullptr, 0, 0, m_ImageBack.GetWidth(), m_ImageBack.GetHeight(), SWP_NOZORDER | SWP_NOMOVE);
-  m_ValidateCode.RandValidateCode();
-  m_edValidateCode.LimitText(CWndValidateCode::CODE_LENGTH);
+  InitPasswordForm(module);
   m_edAccounts.LimitText(LEN_ACCOUNTS - 1);
   m_edMailedCode.LimitText(MAILED_CODE_LIMIT);
   m_edPassword.LimitText(LEN_MD5 - 1);
@@ -81,8 +76,6 @@ BOOL CDlgFindPassword::OnInitDialog() {
   CRect window;
   GetWindowRect(&window);
   m_btClose.SetWindowPos(nullptr, window.Width() - 28, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
-  m_ChangeValidate.SetUnderLine(false);
-  m_ChangeValidate.SetBackGroundColor(BACK_COLOR);
   return TRUE;
 }
 
@@ -109,9 +102,7 @@ void CDlgFindPassword::ReadAccounts() {
 void CDlgFindPassword::OnBnClickedApplyCode() {
   m_MissionManager.SetCustomServer(m_szServerAddr);
   ReadAccounts();
-  WCHAR code[CWndValidateCode::CODE_LENGTH + 1] = {};
-  GetDlgItemText(IDC_VALIDATE_EDIT, code, CWndValidateCode::CODE_LENGTH + 1);
-  if (!m_ValidateCode.CheckValidateCode(code)) {
+  if (!CheckTypedCode()) {
     ComplainAbout(TEXT("校验码校验验证失败，请重新输入！"), IDC_VALIDATE_EDIT);
     return;
   }
@@ -121,10 +112,8 @@ void CDlgFindPassword::OnBnClickedApplyCode() {
 
 void CDlgFindPassword::OnBnClickedResetPassword() {
   m_MissionManager.SetCustomServer(m_szServerAddr);
-  WCHAR code[CWndValidateCode::CODE_LENGTH + 1] = {};
   WCHAR passwordAgain[LEN_MD5] = {};
   WCHAR password[LEN_MD5] = {};
-  GetDlgItemText(IDC_VALIDATE_EDIT, code, CWndValidateCode::CODE_LENGTH + 1);
   GetDlgItemText(IDC_PASSWORD, password, LEN_MD5);
   GetDlgItemText(IDC_PASSWORD_AGAIN, passwordAgain, LEN_MD5);
   ReadAccounts();
@@ -136,7 +125,7 @@ void CDlgFindPassword::OnBnClickedResetPassword() {
   if (!element->EfficacyPassword(password, describe, DESCRIBE_CHARS)) return ComplainAbout(describe, IDC_PASSWORD);
   if (std::memcmp(password, passwordAgain, sizeof password) != 0)
     return ComplainAbout(TEXT("您两次输入的帐号密码不一致，请重新输入！"), IDC_PASSWORD);
-  if (!m_ValidateCode.CheckValidateCode(code))
+  if (!CheckTypedCode())
     return ComplainAbout(TEXT("校验码校验验证失败，请重新输入！"), IDC_VALIDATE_EDIT);
   WCHAR mailed[MAILED_CODE_CHARS + 1] = {};
   GetDlgItemText(IDC_MAILED_CODE, mailed, MAILED_CODE_CHARS + 1);
@@ -219,15 +208,6 @@ bool CDlgFindPassword::OnMissionData(DWORD dwCommand, const void* pData, WORD wD
   }
 }
 
-void CDlgFindPassword::OnChangePassword() {
-  WCHAR password[LEN_MD5] = {};
-  GetDlgItemText(IDC_PASSWORD, password, LEN_MD5);
-  const BYTE level = CUserItemElement::GetInstance()->GetPasswordLevel(password);
-  if (level == m_cbPasswordLevel) return;
-  m_cbPasswordLevel = level;
-  Invalidate(FALSE);
-}
-
 void CDlgFindPassword::OnOK() { ShowWindow(SW_HIDE); }
 
 void CDlgFindPassword::OnCancel() { ShowWindow(SW_HIDE); }
@@ -242,19 +222,13 @@ BOOL CDlgFindPassword::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_RESET_PASSWORD:
       if (code == BN_CLICKED) OnBnClickedResetPassword();
       return TRUE;
-    case IDC_PASSWORD:
-      if (code == EN_CHANGE) OnChangePassword();
-      return TRUE;
-    case IDC_CHANGE_VALIDATE:
-      if (code == BN_CLICKED || code == STN_CLICKED) m_ValidateCode.RandValidateCode();
-      return TRUE;
     default:
-      return CDialog::OnCommand(wParam, lParam);
+      return OnPasswordFormCommand(id, code) ? TRUE : CDialog::OnCommand(wParam, lParam);
   }
 }
 
 void CDlgFindPassword::DrawOverBackground(CDC* dc) {
   if (!m_ImageTitle.IsNull()) m_ImageTitle.DrawImage(dc, TITLE_POS.x, TITLE_POS.y);
-  DrawPasswordLevel(dc, m_ImageLevel, LEVEL_POS, m_cbPasswordLevel);
+  DrawPasswordLevel(dc);
 }
 

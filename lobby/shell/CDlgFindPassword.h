@@ -4,30 +4,26 @@
 // account, the mailed code and a new password. The logon window owns it
 // and gives it the logon-server address; it runs its own mission.
 
+#include "lobby/shell/CAccountFormWindow.h"
 #include "image/CPngImage.h"
 #include "lobby/shell/CAccountWindow.h"
 #include "lobby/shell/CPasswordEdit.h"
 #include "lobby/shell/CWndValidateCode.h"
+#include "platform/mfc/CWindowDrag.h"
+#include "protocol/UserServiceRecords.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEdit.h"
-#include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/CBrush.h"
-#include "platform/mfc/CWindowDrag.h"
-#include "protocol/UserServiceRecords.h"
 
-class CDlgFindPassword : public CAccountWindow, public CMissionItem {
+class CDlgFindPassword : public CAccountFormWindow, public CMissionItem {
 public:
   static constexpr UINT IDD_FIND_PASSWORD = 138;
   static constexpr int IDC_EXPLAIN = 1810;
-  static constexpr int IDC_VALIDATE_EDIT = 1066;
-  static constexpr int IDC_VALIDATE_CODE = 1028;
-  static constexpr int IDC_CHANGE_VALIDATE = 1035;
   static constexpr int IDC_ACCOUNTS = 1057;
   static constexpr int IDC_APPLY_CODE = 1809;
   static constexpr int IDC_MAILED_CODE = 1806;
-  static constexpr int IDC_PASSWORD = 1020;
   static constexpr int IDC_PASSWORD_AGAIN = 1061;
   static constexpr int IDC_RESET_PASSWORD = 1808;
   static constexpr BYTE REQUEST_NONE = 0;
@@ -52,10 +48,8 @@ public:
   WCHAR m_szAccounts[LEN_ACCOUNTS] = {};
   WCHAR m_szPassword[LEN_MD5] = {};
   INT m_nMailedCode = 0;
-  BYTE m_cbPasswordLevel = 0;
 
   CMissionManager& GetMissionManagerObject() { return m_MissionManager; }
-  CWndValidateCode& GetValidateCode() { return m_ValidateCode; }
 
 protected:
   void DrawOverBackground(CDC* dc) override;
@@ -67,7 +61,6 @@ protected:
 private:
   void OnBnClickedApplyCode();
   void OnBnClickedResetPassword();
-  void OnChangePassword();
   void ReadAccounts();
   // Shows a box, then puts the focus on the control.
   void ComplainAbout(LPCTSTR text, int focusId);
@@ -76,16 +69,12 @@ private:
   void ReportLinkFailure(LPCTSTR applyText, LPCTSTR resetText);
 
   CMissionManager m_MissionManager;
-  CSkinEdit m_edValidateCode;
   CSkinEdit m_edAccounts;
   CSkinEdit m_edMailedCode;
   CPasswordEdit m_edPassword;
   CPasswordEdit m_edPasswordAgain;
-  CWndValidateCode m_ValidateCode;
-  CSkinHyperLink m_ChangeValidate;
   CSkinButton m_btApplyCode;
   CSkinButton m_btResetPassword;
   CSkinButton m_btClose;
   CPngImage m_ImageTitle;
-  CPngImage m_ImageLevel;
 };

@@ -7,6 +7,7 @@
 #include "game/NationList.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/PasswordLevelBar.h"
+#include "protocol/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/mfc/AfxResource.h"
@@ -14,7 +15,6 @@
 #include "platform/quilstone/CCommonService.h"
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void CopyInto(WCHAR (&target)[N], const WCHAR* source) {
 
 }  // namespace
 
-CDlgRegister::CDlgRegister() : CAccountWindow(IDD_REGISTER) {
+CDlgRegister::CDlgRegister() : CAccountFormWindow(IDD_REGISTER, LEVEL_POS) {
 }
 
 CDlgRegister::~CDlgRegister() {
@@ -47,7 +47,7 @@ CDlgRegister::~CDlgRegister() {
 }
 
 void CDlgRegister::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  CAccountFormWindow::DoDataExchange(pDX);
   DDX_Control(pDX, IDOK, m_btEnter);
   DDX_Control(pDX, IDC_QUIT, m_btQuit);
   DDX_Control(pDX, IDCANCEL, m_btClose);
@@ -59,12 +59,9 @@ void CDlgRegister::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_PASSWORD_AGAIN, m_edPasswordAgain);
   DDX_Control(pDX, IDC_COMPELLATION, m_edCompellation);
   DDX_Control(pDX, IDC_PASSPORT_ID, m_edPassPortID);
-  DDX_Control(pDX, IDC_VALIDATE_EDIT, m_edValidateCode);
   DDX_Control(pDX, IDC_COUNTRY, m_CountryControl);
   DDX_Control(pDX, IDC_PROVINCE, m_ProvinceControl);
-  DDX_Control(pDX, IDC_VALIDATE_CODE, m_ValidateCode);
   DDX_Control(pDX, IDC_FACE_VIEW, m_FaceItemView);
-  DDX_Control(pDX, IDC_CHANGE_VALIDATE, m_ChangeValidate);
 }
 
 BOOL CDlgRegister::OnInitDialog() {
@@ -72,14 +69,12 @@ BOOL CDlgRegister::OnInitDialog() {
   const HINSTANCE module = AfxGetResourceHandle();
   m_ImageBack.LoadImageW(module, TEXT("DLG_REGISTER_BACK"));
   m_ImageTitle.LoadImageW(module, TEXT("REGISTER_TITLE"));
-  m_ImageLevel.LoadImageW(module, TEXT("PASSWORD_LEVEL"));
   SetWindowText(TEXT("用户注册"));
   if (!m_ImageBack.IsNull())
     SetWindowPos(nullptr, 0, 0, m_ImageBack.GetWidth(), m_ImageBack.GetHeight(), SWP_NOZORDER | SWP_NOMOVE);
 
-  m_ValidateCode.RandValidateCode();
+  InitPasswordForm(module);
 
-  m_edValidateCode.LimitText(4);
   m_edAccounts.LimitText(LEN_ACCOUNTS - 1);
   m_edNickName.LimitText(LEN_REGISTER_NICKNAME - 1);
   m_edEmail.LimitText(LEN_EMAIL - 1);
@@ -94,8 +89,6 @@ BOOL CDlgRegister::OnInitDialog() {
   CRect window;
   GetWindowRect(&window);
   m_btClose.SetWindowPos(nullptr, window.Width() - 28, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
-  m_ChangeValidate.SetUnderLine(false);
-  m_ChangeValidate.SetBackGroundColor(BACK_COLOR);
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   m_cbGender = 1;
@@ -162,15 +155,6 @@ void CDlgRegister::OnSelchangeCountry() {
   m_ProvinceControl.ShowWindow(china ? SW_SHOW : SW_HIDE);
 }
 
-void CDlgRegister::OnChangePassword() {
-  WCHAR password[LEN_MD5] = {};
-  GetDlgItemText(IDC_PASSWORD, password, LEN_MD5);
-  const BYTE level = CUserItemElement::GetInstance()->GetPasswordLevel(password);
-  if (level == m_cbPasswordLevel) return;
-  m_cbPasswordLevel = level;
-  Invalidate(FALSE);
-}
-
 void CDlgRegister::ComplainAbout(LPCTSTR text, int focusId) {
   CInformation information(this);
   information.ShowMessageBox(text, MB_ICONERROR, 0);
@@ -179,10 +163,8 @@ void CDlgRegister::ComplainAbout(LPCTSTR text, int focusId) {
 }
 
 bool CDlgRegister::GetInformation() {
-  WCHAR code[CWndValidateCode::CODE_LENGTH + 1] = {};
   WCHAR passwordAgain[LEN_MD5] = {};
   WCHAR password[LEN_MD5] = {};
-  GetDlgItemText(IDC_VALIDATE_EDIT, code, CWndValidateCode::CODE_LENGTH + 1);
   GetDlgItemText(IDC_PASSWORD_AGAIN, passwordAgain, LEN_MD5);
   GetDlgItemText(IDC_PASSWORD, password, LEN_MD5);
   WCHAR accounts[LEN_ACCOUNTS], nickname[LEN_REGISTER_NICKNAME], passport[LEN_PASSPORT_ID];
@@ -222,7 +204,7 @@ bool CDlgRegister::GetInformation() {
     ComplainAbout(describe, IDC_PASSPORT_ID);
     return false;
   }
-  if (!m_ValidateCode.CheckValidateCode(code)) {
+  if (!CheckTypedCode()) {
     ComplainAbout(TEXT("校验码校验验证失败，请重新输入！"), IDC_VALIDATE_EDIT);
     return false;
   }
@@ -296,19 +278,13 @@ BOOL CDlgRegister::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_COUNTRY:
       if (code == CBN_SELCHANGE) OnSelchangeCountry();
       return TRUE;
-    case IDC_PASSWORD:
-      if (code == EN_CHANGE) OnChangePassword();
-      return TRUE;
-    case IDC_CHANGE_VALIDATE:
-      if (code == BN_CLICKED || code == STN_CLICKED) m_ValidateCode.RandValidateCode();
-      return TRUE;
     default:
-      return CDialog::OnCommand(wParam, lParam);
+      return OnPasswordFormCommand(id, code) ? TRUE : CDialog::OnCommand(wParam, lParam);
   }
 }
 
 void CDlgRegister::DrawOverBackground(CDC* dc) {
   if (!m_ImageTitle.IsNull()) m_ImageTitle.DrawImage(dc, TITLE_POS.x, TITLE_POS.y);
-  DrawPasswordLevel(dc, m_ImageLevel, LEVEL_POS, m_cbPasswordLevel);
+  DrawPasswordLevel(dc);
 }
 

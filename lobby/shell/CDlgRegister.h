@@ -5,21 +5,21 @@
 // place of the logon window, and sends the registration record that the
 // window builds once the form passed its checks.
 
+#include "lobby/shell/CAccountFormWindow.h"
 #include "image/CPngImage.h"
 #include "lobby/shell/CAccountWindow.h"
 #include "lobby/shell/CFaceSelectControlHelper.h"
 #include "lobby/shell/CPasswordEdit.h"
 #include "lobby/shell/CWndValidateCode.h"
+#include "platform/mfc/CWindowDrag.h"
+#include "protocol/LogonRecords.h"
 #include "platform/facelore/CFaceItemView.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinComboBoxList.h"
 #include "platform/frameloom/CSkinEdit.h"
-#include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/CBrush.h"
-#include "platform/mfc/CWindowDrag.h"
-#include "protocol/LogonRecords.h"
 
-class CDlgRegister : public CAccountWindow {
+class CDlgRegister : public CAccountFormWindow {
 public:
   static constexpr UINT IDD_REGISTER = 137;
   static constexpr int IDC_FACE_VIEW = 1001;
@@ -31,14 +31,10 @@ public:
   static constexpr int IDC_COUNTRY = 1010;
   static constexpr int IDC_PROVINCE = 1011;
   static constexpr int IDC_EMAIL = 1081;
-  static constexpr int IDC_PASSWORD = 1020;
   static constexpr int IDC_PASSWORD_AGAIN = 1061;
   static constexpr int IDC_REM_PASSWORD = 1012;
   static constexpr int IDC_COMPELLATION = 1065;
   static constexpr int IDC_PASSPORT_ID = 1063;
-  static constexpr int IDC_VALIDATE_EDIT = 1066;
-  static constexpr int IDC_VALIDATE_CODE = 1028;
-  static constexpr int IDC_CHANGE_VALIDATE = 1035;
   static constexpr int IDC_QUIT = 1026;
   static constexpr WORD FACE_PER_GENDER = 6;
   static constexpr POINT TITLE_POS{200, 6};
@@ -64,9 +60,7 @@ public:
   WCHAR m_szPassPortID[LEN_PASSPORT_ID] = {};
   WCHAR m_szCompellation[LEN_COMPELLATION] = {};
   BYTE m_bRemPassword = 0;
-  BYTE m_cbPasswordLevel = 0;
 
-  CWndValidateCode& GetValidateCode() { return m_ValidateCode; }
   const CFaceItemView& GetFaceItemView() const { return m_FaceItemView; }
 
 protected:
@@ -86,7 +80,6 @@ private:
   void OnBnClickedWoman();
   void OnBnClickedSelectFace();
   void OnSelchangeCountry();
-  void OnChangePassword();
   void FillComboBox(CSkinComboBoxList& box, const TCHAR* (*nameOf)(BYTE), int count);
 
   CSkinEdit m_edAccounts;
@@ -96,17 +89,13 @@ private:
   CPasswordEdit m_edPasswordAgain;
   CSkinEdit m_edCompellation;
   CSkinEdit m_edPassPortID;
-  CSkinEdit m_edValidateCode;
   CSkinComboBoxList m_CountryControl;
   CSkinComboBoxList m_ProvinceControl;
-  CWndValidateCode m_ValidateCode;
   CFaceItemView m_FaceItemView;
   CFaceSelectControlHelper m_FaceSelectControl;
-  CSkinHyperLink m_ChangeValidate;
   CSkinButton m_btEnter;
   CSkinButton m_btQuit;
   CSkinButton m_btClose;
   CSkinButton m_btSelectFace;
   CPngImage m_ImageTitle;
-  CPngImage m_ImageLevel;
 };

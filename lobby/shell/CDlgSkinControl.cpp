@@ -9,7 +9,7 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBitmap.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CPaintPartBuffer.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinResource.h"
 
@@ -83,11 +83,10 @@ void CDlgSkinControl::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  CDC dc;
-  dc.CreateCompatibleDC(&paint);
-  CBitmap picture;
-  picture.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = dc.SelectObject(&picture);
+  CPaintPartBuffer part(paint, client);
+  if (part.IsEmpty())
+    return;
+  CDC& dc = part.DC();
   dc.FillSolidRect(&client, CSkinDialog::GetBackColor());
   dc.Draw3dRect(&client, kFrameColor, kFrameColor);
   for (int i = 0; i < PRESET_COUNT; ++i) {
@@ -111,8 +110,7 @@ void CDlgSkinControl::OnPaint() {
     ::SelectObject(dc.GetSafeHdc(), skin->GetDefaultFont());
   dc.TextOut(10, 14, CString(u"推荐配色："));
   dc.TextOut(10, 102, CString(u"自我定制："));
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);
-  dc.SelectObject(old);
+  part.Present();
 }
 
 BOOL CDlgSkinControl::OnEraseBkgnd(CDC*) { return TRUE; }

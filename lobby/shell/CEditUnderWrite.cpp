@@ -4,9 +4,11 @@
 
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/win32/WinDialog.h"
 #include "protocol/FixedText.h"
 #include "protocol/UserServiceRecords.h"
 
@@ -24,11 +26,6 @@ CString OwnUnderWrite() {
   return info != nullptr ? FixedText(info->GetGlobalUserData()->szUnderWrite, LEN_UNDER_WRITE) : CString();
 }
 
-// The NUL-terminated text from offset to the end of a reply.
-CString ReplyText(const BYTE* data, WORD size, WORD offset) {
-  return FixedText(reinterpret_cast<const WCHAR*>(data + offset), int((size - offset) / sizeof(WCHAR)));
-}
-
 }  // namespace
 
 CEditUnderWrite::CEditUnderWrite() { m_MissionManager.InsertMissionItem(this); }
@@ -44,8 +41,7 @@ void CEditUnderWrite::RedrawOwner() {
 }
 
 void CEditUnderWrite::ShowBox(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(m_pWndUserInfoCtrl);
-  information.ShowMessageBox(text, type, seconds);
+  ServiceMission::ShowBox(m_pWndUserInfoCtrl, text, type, seconds);
 }
 
 void CEditUnderWrite::CloseUnderWrite() {
@@ -59,15 +55,8 @@ void CEditUnderWrite::StartModify(const CString& text) {
   std::memset(m_szUnderWrite, 0, sizeof m_szUnderWrite);
   CopyFixedText(m_szUnderWrite, LEN_UNDER_WRITE, text);
   if (IsMissionActive()) m_MissionManager.ConcludeMissionItem(this, false);
-  if (!m_MissionManager.GetCustomServer().empty()) {
-    m_MissionManager.SetCustomServer(m_MissionManager.GetCustomServer().c_str());
-  } else {
-    // The first request goes to the logon server of this run.
-    WCHAR server[LEN_SERVER_ADDRESS] = {};
-    if (CGlobalServer::GetLastServerName(server, LEN_SERVER_ADDRESS) && server[0] != 0)
-      m_MissionManager.SetCustomServer(server);
-  }
-  m_MissionManager.AvtiveMissionItem(this, false);
+  // The first request goes to the logon server of this run.
+  ServiceMission::Resume(m_MissionManager, this);
   if (m_hWnd != nullptr) ShowWindow(SW_HIDE);
 }
 
@@ -152,7 +141,7 @@ bool CEditUnderWrite::OnMissionData(DWORD dwCommand, const void* pData, WORD wDa
     }
     CloseUnderWrite();
     if (CPlatformEvent* events = CPlatformEvent::GetInstance()) events->SendPlatformEvent(PLATFORM_EVENT_USER_INFO);
-    const CString message = ReplyText(data, wDataSize, SUCCESS_TEXT_OFFSET);
+    const CString message = ServiceMission::ReplyText(data, wDataSize, SUCCESS_TEXT_OFFSET);
     if (!message.IsEmpty()) ShowBox(message, MB_ICONINFORMATION, REPLY_BOX_SECONDS);
     return true;
   }
@@ -160,7 +149,7 @@ bool CEditUnderWrite::OnMissionData(DWORD dwCommand, const void* pData, WORD wDa
   m_MissionManager.ConcludeMissionItem(this, false);
   CloseUnderWrite();
   RedrawOwner();
-  const CString message = ReplyText(data, wDataSize, FAILURE_TEXT_OFFSET);
+  const CString message = ServiceMission::ReplyText(data, wDataSize, FAILURE_TEXT_OFFSET);
   if (!message.IsEmpty()) ShowBox(message, MB_ICONERROR, REPLY_BOX_SECONDS);
   return true;
 }

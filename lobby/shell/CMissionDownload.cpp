@@ -3,16 +3,10 @@
 #include <cstring>
 #include <memory>
 
+#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/quilstone/CDataLocker.h"
-#include "platform/sharedrift/CGlobalServer.h"
-
-namespace {
-
-constexpr WORD kServerLength = 32;
-
-}  // namespace
 
 CMissionDownload::CMissionDownload(CMissionManager& manager, ICustomFaceEvent* faceEvents)
     : m_pICustomFaceEvent(faceEvents) {
@@ -27,15 +21,8 @@ void CMissionDownload::AddDownloadUser(DWORD userID) {
   CMissionManager* manager = GetMissionManager();
   if (manager == nullptr)
     return;
-  if (!manager->GetCustomServer().empty()) {
-    manager->SetCustomServer(manager->GetCustomServer().c_str());
-  } else {
-    // Before the first download: the logon server of this run.
-    WCHAR server[kServerLength] = {};
-    if (CGlobalServer::GetLastServerName(server, kServerLength) && server[0] != 0)
-      manager->SetCustomServer(server);
-  }
-  manager->AvtiveMissionItem(this, false);
+  // Before the first download: the logon server of this run.
+  ServiceMission::Resume(*manager, this);
 }
 
 std::vector<DWORD> CMissionDownload::GetQueuedUsers() {

@@ -11,7 +11,7 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CDC.h"
-#include "platform/mfc/CPaintDC.h"
+#include "platform/mfc/CPaintPartBuffer.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinProfile.h"
@@ -408,12 +408,10 @@ void CServerListView::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  CRect clip = paint.m_ps.rcPaint;
-  CDC buffer;
-  buffer.CreateCompatibleDC(&paint);
-  CBitmap surface;
-  surface.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* oldBitmap = buffer.SelectObject(&surface);
+  const CRect clip = paint.m_ps.rcPaint;
+  CPaintPartBuffer part(paint, client);
+  if (part.IsEmpty()) return;
+  CDC& buffer = part.DC();
 
   buffer.FillSolidRect(&client, RGB(255, 255, 255));
   const int y0 = ROW_HEIGHT * (m_nYScroll / ROW_HEIGHT);
@@ -452,6 +450,5 @@ void CServerListView::OnPaint() {
     textRect.right = client.right;
     buffer.DrawText(GetItemText(row), &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   }
-  paint.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &buffer, clip.left, clip.top, SRCCOPY);
-  buffer.SelectObject(oldBitmap);
+  part.Present();
 }

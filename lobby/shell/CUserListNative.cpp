@@ -1,20 +1,10 @@
 #include "lobby/shell/CUserListNative.h"
 
-#include <cstring>
-
 #include "lobby/room/CServerViewItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "protocol/FixedText.h"
 
 namespace {
-
-void PutText(const CString& text, LPWSTR target, WORD size) {
-  if (size == 0)
-    return;
-  const int n = std::min<int>(text.GetLength(), size - 1);
-  std::memcpy(target, text.GetString(), sizeof(WCHAR) * static_cast<std::size_t>(n));
-  target[n] = 0;
-}
 
 CString Percent(DWORD part, DWORD total) {
   CString text;
@@ -117,7 +107,7 @@ void CUserListNative::ConstructString(void* pItemData, WORD wColumnIndex, LPWSTR
   CString text;
   const IClientUserItem* user = row != nullptr ? row->pIClientUserItem : nullptr;
   if (user == nullptr) {
-    PutText(text, pszString, wMaxCount);
+    CopyFixedText(pszString, wMaxCount, text);
     return;
   }
   const tagUserScore& score = user->GetUserScoreBlock();
@@ -168,7 +158,7 @@ void CUserListNative::ConstructString(void* pItemData, WORD wColumnIndex, LPWSTR
     break;
   default: break;
   }
-  PutText(text, pszString, wMaxCount);
+  CopyFixedText(pszString, wMaxCount, text);
 }
 
 int CUserListNative::SortItemData(LPARAM lParam1, LPARAM lParam2, WORD wColumnIndex, bool bAscendSort) {

@@ -1,20 +1,11 @@
 #include "lobby/shell/CUserListRemote.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/mfc/CBitmap.h"
 #include "protocol/FixedText.h"
 
 namespace {
-
-void PutText(const CString& text, LPWSTR target, WORD size) {
-  if (size == 0)
-    return;
-  const int n = std::min<int>(text.GetLength(), size - 1);
-  std::memcpy(target, text.GetString(), sizeof(WCHAR) * static_cast<std::size_t>(n));
-  target[n] = 0;
-}
 
 constexpr int ICON_PLAIN = 2;
 constexpr int ICON_MEMBER = 3;
@@ -99,7 +90,7 @@ void CUserListRemote::ConstructString(void* pItemData, WORD wColumnIndex, LPWSTR
     default: break;
     }
   }
-  PutText(text, pszString, wMaxCount);
+  CopyFixedText(pszString, wMaxCount, text);
 }
 
 int CUserListRemote::SortItemData(LPARAM lParam1, LPARAM lParam2, WORD wColumnIndex, bool bAscendSort) {

@@ -21,6 +21,12 @@ bool Activate(CMissionManager& manager, CMissionItem* item) {
   return manager.AvtiveMissionItem(item, false);
 }
 
+bool Resume(CMissionManager& manager, CMissionItem* item) {
+  if (manager.GetCustomServer().empty())
+    return Activate(manager, item);
+  return manager.AvtiveMissionItem(item, false);
+}
+
 tagGlobalUserData* OwnUser() {
   CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
   return info != nullptr ? info->GetGlobalUserData() : nullptr;

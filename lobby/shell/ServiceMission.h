@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the user service window's missions.
+// Helpers of the missions of the lobby's service windows.
 
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/mfc/CString.h"
@@ -12,6 +12,9 @@ namespace ServiceMission {
 // Points the manager at the logon server of this run (when one is known)
 // and activates the item for a new request.
 bool Activate(CMissionManager& manager, CMissionItem* item);
+
+// As Activate, but a manager that already has a server keeps it.
+bool Resume(CMissionManager& manager, CMissionItem* item);
 
 // The own user's data; null when there is no process-wide user.
 tagGlobalUserData* OwnUser();

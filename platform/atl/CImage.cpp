@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/gdiplus/PictureDecoder.h"
+#include "platform/win32/DibSection32.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinResource.h"
 
@@ -14,14 +15,8 @@ BOOL CImage::Create(int width, int height, int bpp, DWORD flags) {
   Destroy();
   if (width <= 0 || height == 0 || (bpp != 24 && bpp != 32))
     return FALSE;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDibSection32(width, height, &bits);
   if (!bitmap)
     return FALSE;
   Attach(bitmap);

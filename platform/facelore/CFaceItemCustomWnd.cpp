@@ -7,6 +7,7 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/gdiplus/PngImageDraw.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/win32/DibSection32.h"
 #include "platform/win32/WinGdi.h"
 
 namespace {
@@ -22,14 +23,8 @@ bool ScalePicture(Gdiplus::Image* picture, DWORD* pixels) {
   if (width <= 0 || height <= 0)
     return false;
   const int side = std::min(width, height);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = CUSTOM_PICTURE_SIZE;
-  info.bmiHeader.biHeight = -CUSTOM_PICTURE_SIZE;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDibSection32(CUSTOM_PICTURE_SIZE, -CUSTOM_PICTURE_SIZE, &bits);
   if (bitmap == nullptr || bits == nullptr)
     return false;
   HDC memory = CreateCompatibleDC(nullptr);

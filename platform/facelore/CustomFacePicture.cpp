@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/mfc/CDC.h"
+#include "platform/win32/DibSection32.h"
 #include "platform/win32/WinGdi.h"
 
 namespace CustomFacePicture {
@@ -20,15 +21,8 @@ DWORD GreyPixel(DWORD pixel) {
 bool Draw(CDC* dc, int x, int y, int cx, int cy, const DWORD* pixels, bool grey) {
   if (dc == nullptr || dc->GetSafeHdc() == nullptr || pixels == nullptr || cx <= 0 || cy <= 0)
     return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = CUSTOM_PICTURE_SIZE;
-  info.bmiHeader.biHeight = -CUSTOM_PICTURE_SIZE;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc->GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDibSection32(CUSTOM_PICTURE_SIZE, -CUSTOM_PICTURE_SIZE, &bits);
   if (bitmap == nullptr || bits == nullptr)
     return false;
   DWORD* out = static_cast<DWORD*>(bits);

@@ -2,6 +2,7 @@
 
 #include "platform/gdiplus/Picture.h"
 #include "platform/gdiplus/PictureDecoder.h"
+#include "platform/win32/DibSection32.h"
 #include "platform/win32/WinGdi.h"
 
 namespace Gdiplus {
@@ -55,14 +56,8 @@ Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap) {
   const Surface* pixels = ActivePixels();
   if (!pixels || !bitmap)
     return Remember(InvalidParameter);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = pixels->Width();
-  info.bmiHeader.biHeight = pixels->Height();
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP made = CreateDibSection32(pixels->Width(), pixels->Height(), &bits);
   if (!made)
     return Remember(OutOfMemory);
   auto* rows = static_cast<DWORD*>(bits);

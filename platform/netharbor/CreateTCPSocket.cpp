@@ -1,9 +1,4 @@
 #include "platform/netharbor/CTCPSocket.h"
+#include "platform/win32/ComponentFactory.h"
 
-extern "C" __attribute__((visibility("default"))) void* CreateTCPSocket(const GUID* pGuid, DWORD dwVersion) {
-  if (pGuid == nullptr) return nullptr;
-  auto* socket = new CTCPSocket();
-  void* found = socket->QueryInterface(*pGuid, dwVersion);
-  if (found == nullptr) socket->Release();
-  return found;
-}
+KESTRIMO_COMPONENT_CREATOR(CreateTCPSocket, CTCPSocket)

@@ -174,22 +174,13 @@ bool Inside(HWND hwnd, LPARAM lParam) {
 }
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    States::Make(hwnd);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  ButtonState* state = States::Get(hwnd);
-  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer = 0;
+  ButtonState* state = States::Open(hwnd, message, wParam, lParam, answer);
+  if (state == nullptr || ControlSupport::AnswerFont(hwnd, message, wParam, lParam, state->font, answer)) return answer;
   const DWORD type = TypeOf(hwnd);
   switch (message) {
-    case WM_NCDESTROY: States::Drop(hwnd); return 0;
     case WM_PAINT: Paint(hwnd, *state); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
     case WM_SETTEXT:
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); break;
     case WM_GETDLGCODE:

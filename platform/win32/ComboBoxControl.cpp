@@ -159,12 +159,9 @@ LRESULT ToList(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    States::Make(hwnd);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  ComboState* state = States::Get(hwnd);
-  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer = 0;
+  ComboState* state = States::Open(hwnd, message, wParam, lParam, answer);
+  if (state == nullptr) return answer;
   ComboState& s = *state;
   switch (message) {
     case WM_CREATE: {
@@ -183,7 +180,6 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (IsWindow(s.list)) DestroyWindow(s.list);
       return 0;
-    case WM_NCDESTROY: States::Drop(hwnd); return 0;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT:

@@ -123,6 +123,30 @@ bool ControlSupport::ForwardDialogKey(HWND control, UINT virtualKey) {
   return false;
 }
 
+bool ControlSupport::AnswerFont(HWND control, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font,
+                                LRESULT& answer) {
+  if (message == WM_GETFONT) {
+    answer = reinterpret_cast<LRESULT>(font);
+    return true;
+  }
+  if (message != WM_SETFONT)
+    return false;
+  font = reinterpret_cast<HFONT>(wParam);
+  if (lParam)
+    InvalidateRect(control, nullptr, TRUE);
+  answer = 0;
+  return true;
+}
+
+bool ControlSupport::AnswerFocus(HWND control, UINT message, bool& focused, LRESULT& answer) {
+  if (message != WM_SETFOCUS && message != WM_KILLFOCUS)
+    return false;
+  focused = message == WM_SETFOCUS;
+  InvalidateRect(control, nullptr, TRUE);
+  answer = 0;
+  return true;
+}
+
 void ControlSupport::CopyToClipboard(HWND owner, std::u16string_view text) {
   HANDLE memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
   if (!memory) return;

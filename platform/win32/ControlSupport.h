@@ -48,4 +48,11 @@ public:
   // A key (VK_TAB, VK_RETURN, VK_ESCAPE, arrows) that the control does not
   // use goes to the dialog it sits on; true when the dialog used it.
   static bool ForwardDialogKey(HWND control, UINT virtualKey);
+
+  // WM_SETFONT (repainting when asked) and WM_GETFONT of a control that keeps
+  // its font in font; true when the message was one of them.
+  static bool AnswerFont(HWND control, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& answer);
+  // WM_SETFOCUS and WM_KILLFOCUS of a control that draws its focus: keeps
+  // focused and repaints; true when the message was one of them.
+  static bool AnswerFocus(HWND control, UINT message, bool& focused, LRESULT& answer);
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/GdiBitmap.h"
@@ -32,6 +33,16 @@ HGDIOBJ Publish(std::shared_ptr<T> object) {
 }
 
 std::shared_ptr<GdiRegion> RegionOf(HRGN region) { return GdiRegion::Find(region); }
+
+// Pixels from a rectangle of one DC to a rectangle of another through the
+// context's member; FALSE when either DC is unknown.
+template <class Last>
+BOOL Transfer(bool (DeviceContext::*member)(const RECT&, DeviceContext&, const RECT&, Last), HDC dest, const RECT& to,
+              HDC src, const RECT& from, std::type_identity_t<Last> last) {
+  DeviceContext* target = DeviceContext::Find(dest);
+  DeviceContext* source = DeviceContext::Find(src);
+  return target && source && (target->*member)(to, *source, from, last) ? TRUE : FALSE;
+}
 
 } // namespace
 
@@ -487,52 +498,32 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
-  DeviceContext* target = DeviceContext::Find(dest);
-  if (!target)
-    return FALSE;
-  DeviceContext* source = DeviceContext::Find(src);
-  if (!source)
-    return target->PatBlt(x, y, width, height, rop) ? TRUE : FALSE;
-  return target->StretchBlt(RECT{x, y, x + width, y + height}, *source,
-                            RECT{xSrc, ySrc, xSrc + width, ySrc + height}, rop)
-             ? TRUE
-             : FALSE;
+  if (DeviceContext::Find(src) == nullptr) {
+    DeviceContext* target = DeviceContext::Find(dest);
+    return target && target->PatBlt(x, y, width, height, rop) ? TRUE : FALSE;
+  }
+  return Transfer(&DeviceContext::StretchBlt, dest, RECT{x, y, x + width, y + height}, src,
+                  RECT{xSrc, ySrc, xSrc + width, ySrc + height}, rop);
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                 int srcHeight, DWORD rop) {
-  DeviceContext* target = DeviceContext::Find(dest);
-  DeviceContext* source = DeviceContext::Find(src);
-  if (!target || !source)
-    return FALSE;
-  return target->StretchBlt(RECT{x, y, x + width, y + height}, *source,
-                            RECT{xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight}, rop)
-             ? TRUE
-             : FALSE;
+  return Transfer(&DeviceContext::StretchBlt, dest, RECT{x, y, x + width, y + height}, src,
+                  RECT{xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight}, rop);
 }
 
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                     int srcHeight, UINT key) {
-  DeviceContext* target = DeviceContext::Find(dest);
-  DeviceContext* source = DeviceContext::Find(src);
-  if (!target || !source)
-    return FALSE;
-  return target->TransparentBlt(RECT{x, y, x + width, y + height}, *source,
-                                RECT{xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight}, key)
-             ? TRUE
-             : FALSE;
+  return Transfer(&DeviceContext::TransparentBlt, dest, RECT{x, y, x + width, y + height}, src,
+                  RECT{xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight}, key);
 }
 
 BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                 int srcHeight, BLENDFUNCTION blend) {
-  DeviceContext* target = DeviceContext::Find(dest);
-  DeviceContext* source = DeviceContext::Find(src);
-  if (!target || !source || blend.BlendOp != AC_SRC_OVER)
+  if (blend.BlendOp != AC_SRC_OVER)
     return FALSE;
-  return target->AlphaBlend(RECT{x, y, x + width, y + height}, *source,
-                            RECT{xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight}, blend)
-             ? TRUE
-             : FALSE;
+  return Transfer(&DeviceContext::AlphaBlend, dest, RECT{x, y, x + width, y + height}, src,
+                  RECT{xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight}, blend);
 }
 
 int DrawTextW(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT format) {

@@ -69,22 +69,15 @@ void SetKey(HWND hwnd, HotKeyState& s, WORD key, bool notify) {
 }
 
 LRESULT HotKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    States::Make(hwnd);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  HotKeyState* state = States::Get(hwnd);
-  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer = 0;
+  HotKeyState* state = States::Open(hwnd, message, wParam, lParam, answer);
+  if (state == nullptr || ControlSupport::AnswerFont(hwnd, message, wParam, lParam, state->font, answer) ||
+      ControlSupport::AnswerFocus(hwnd, message, state->focused, answer))
+    return answer;
   HotKeyState& s = *state;
   switch (message) {
-    case WM_NCDESTROY: States::Drop(hwnd); return 0;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      s.font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case HKM_SETHOTKEY: SetKey(hwnd, s, static_cast<WORD>(wParam), false); return 0;
     case HKM_GETHOTKEY: return s.key;
@@ -110,11 +103,6 @@ LRESULT HotKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CHAR: return 0;
     case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      s.focused = message == WM_SETFOCUS;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
     default: break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);

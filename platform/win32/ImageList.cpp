@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win32/DibSection32.h"
+
 namespace {
 
 std::unordered_map<std::uintptr_t, std::unique_ptr<ImageList>>& Lists() {
@@ -13,15 +15,8 @@ std::unordered_map<std::uintptr_t, std::unique_ptr<ImageList>>& Lists() {
 }
 
 HBITMAP MakeSection(int width, int height, DWORD** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* raw = nullptr;
-  HBITMAP section = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+  HBITMAP section = CreateDibSection32(width, -height, &raw);
   *bits = static_cast<DWORD*>(raw);
   return section;
 }

@@ -174,18 +174,14 @@ LRESULT Insert(HWND hwnd, ListState& s, int at, LPARAM text) {
 }
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    States::Make(hwnd);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  ListState* state = States::Get(hwnd);
-  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer = 0;
+  ListState* state = States::Open(hwnd, message, wParam, lParam, answer);
+  if (state == nullptr || ControlSupport::AnswerFocus(hwnd, message, state->focused, answer)) return answer;
   ListState& s = *state;
   const int count = static_cast<int>(s.items.size());
   const auto valid = [&](WPARAM index) { return static_cast<INT_PTR>(index) >= 0 && static_cast<int>(index) < count; };
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
-    case WM_NCDESTROY: States::Drop(hwnd); return 0;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
@@ -317,11 +313,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (count > 0 && next != s.current) Select(hwnd, s, next, true);
       return 0;
     }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      s.focused = message == WM_SETFOCUS;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
     default: break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);

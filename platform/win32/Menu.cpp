@@ -382,14 +382,10 @@ void ProbeItems(HWND popup, const PopupState& s, ProbeRows& rows) {
 }
 
 LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    Popups::Make(hwnd);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  PopupState* s = Popups::Get(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer = 0;
+  PopupState* s = Popups::Open(hwnd, message, wParam, lParam, answer);
+  if (s == nullptr) return answer;
   switch (message) {
-    case WM_NCDESTROY: Popups::Drop(hwnd); return 0;
     case WM_PAINT: PaintPopup(hwnd, *s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PROBE_CONTENT:

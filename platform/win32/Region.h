@@ -1,35 +1,48 @@
 #pragma once
-// An area of pixels as a list of disjoint rectangles, kept sorted by top and
-// left with neighbours of equal rows or columns merged.
+// An area of pixels, kept by pixman as bands of disjoint rectangles (sorted
+// by top, then left, with equal neighbours merged).
 
+#include <memory>
 #include <vector>
 
 #include "platform/win32/WinHandles.h"
 
+struct pixman_region32;
+
 class Region {
 public:
-  Region() = default;
+  Region();
   explicit Region(const RECT& rect);
-  // From rectangles that do not overlap.
+  Region(const Region& other);
+  Region(Region&& other) noexcept;
+  Region& operator=(const Region& other);
+  Region& operator=(Region&& other) noexcept;
+  ~Region();
+
+  // From rectangles; empty ones are left out.
   static Region FromDisjoint(std::vector<RECT> rects);
 
-  // mode is RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF or RGN_COPY.
+  // mode is RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF or RGN_COPY; another mode
+  // gives the empty region.
   static Region Combine(const Region& a, const Region& b, int mode);
   Region Intersected(const RECT& rect) const;
 
   void Offset(int dx, int dy);
   bool Contains(int x, int y) const;
   bool Intersects(const RECT& rect) const;
-  bool IsEmpty() const { return m_rects.empty(); }
+  bool IsEmpty() const;
+  // The empty rectangle for the empty region.
   RECT Bounds() const;
   // NULLREGION, SIMPLEREGION or COMPLEXREGION.
   int Complexity() const;
-  const std::vector<RECT>& Rects() const { return m_rects; }
+  std::vector<RECT> Rects() const;
   bool SameArea(const Region& other) const;
 
 private:
-  void Normalize();
-  static void Subtract(std::vector<RECT>& pieces, const RECT& cut);
+  struct AreaDeleter {
+    void operator()(pixman_region32* area) const;
+  };
 
-  std::vector<RECT> m_rects;
+  // Never null, so a moved-from region can still be used.
+  std::unique_ptr<pixman_region32, AreaDeleter> m_area;
 };

@@ -118,16 +118,12 @@ int SetInfo(HWND hwnd, BarState& s, const SCROLLINFO& in, BOOL redraw) {
 }
 
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    States::Make(hwnd);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  BarState* state = States::Get(hwnd);
-  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer = 0;
+  BarState* state = States::Open(hwnd, message, wParam, lParam, answer);
+  if (state == nullptr) return answer;
   BarState& s = *state;
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
-    case WM_NCDESTROY: States::Drop(hwnd); return 0;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case SBM_SETSCROLLINFO: return SetInfo(hwnd, s, *reinterpret_cast<const SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));

@@ -186,24 +186,17 @@ void Apply(Tab& tab, const TCITEM* item) {
 }
 
 LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    States::Make(hwnd);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  TabState* state = States::Get(hwnd);
-  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer = 0;
+  TabState* state = States::Open(hwnd, message, wParam, lParam, answer);
+  if (state == nullptr || ControlSupport::AnswerFont(hwnd, message, wParam, lParam, state->font, answer) ||
+      ControlSupport::AnswerFocus(hwnd, message, state->focused, answer))
+    return answer;
   TabState& s = *state;
   const int count = static_cast<int>(s.tabs.size());
   const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
   switch (message) {
-    case WM_NCDESTROY: States::Drop(hwnd); return 0;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      s.font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case TCM_GETITEMCOUNT: return count;
     case TCM_INSERTITEM: {
@@ -304,11 +297,6 @@ LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_LEFT || wParam == VK_RIGHT) Choose(hwnd, s, s.current + (wParam == VK_LEFT ? -1 : 1));
       else ControlSupport::ForwardDialogKey(hwnd, static_cast<UINT>(wParam));
-      return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      s.focused = message == WM_SETFOCUS;
-      InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     default: break;
   }

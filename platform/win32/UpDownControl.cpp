@@ -177,12 +177,9 @@ void Paint(HWND hwnd, UpDownState& s) {
 }
 
 LRESULT UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    States::Make(hwnd);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  UpDownState* state = States::Get(hwnd);
-  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer = 0;
+  UpDownState* state = States::Open(hwnd, message, wParam, lParam, answer);
+  if (state == nullptr) return answer;
   UpDownState& s = *state;
   switch (message) {
     case WM_CREATE:
@@ -195,7 +192,6 @@ LRESULT UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (s.buddy) Unlink(s.buddy);
       return 0;
-    case WM_NCDESTROY: States::Drop(hwnd); return 0;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case UDM_SETRANGE:

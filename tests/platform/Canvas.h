@@ -2,6 +2,7 @@
 // Test helper: a memory DC holding a 32-bit DIB section (top-down unless
 // asked for bottom-up) whose bits the test reads and writes directly.
 
+#include "platform/win32/DibSection32.h"
 #include "platform/win32/Surface.h"
 #include "platform/win32/WinGdi.h"
 
@@ -9,14 +10,8 @@ class Canvas {
 public:
   Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255), bool bottomUp = false)
       : m_width(width), m_height(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = bottomUp ? height : -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bitmap = CreateDibSection32(width, bottomUp ? height : -height, &bits);
     m_bits = static_cast<DWORD*>(bits);
     m_bottomUp = bottomUp;
     m_dc = CreateCompatibleDC(nullptr);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/DibSection32.h"
 #include "platform/win32/Surface.h"
 #include "platform/win32/SurfacePng.h"
 #include "platform/win32/Utf.h"
@@ -47,15 +48,9 @@ int main(int argc, char** argv) {
     return Fail("not a PNG picture");
 
   // Draw on an opaque copy, then keep the alpha of every pixel the text left.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = picture.Width();
-  info.bmiHeader.biHeight = -picture.Height();
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDibSection32(picture.Width(), -picture.Height(), &bits);
   if (bitmap == nullptr || bits == nullptr) return Fail("no memory for the picture");
   auto* canvas = static_cast<DWORD*>(bits);
   const std::size_t count = std::size_t(picture.Width()) * std::size_t(picture.Height());
