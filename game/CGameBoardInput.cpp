@@ -154,35 +154,29 @@ LRESULT CGameBoardInput::OnRDoubleHitChessBoard(WPARAM, LPARAM) {
   return 0;
 }
 
+void CGameBoardInput::SetPlacementMode(BYTE flag, BYTE autoMode) {
+  if (!IsNoClockMode(m_Table.m_GameRuleInfo.cbGameMode)) return;
+  m_Table.m_cbCurrentFlag = flag;
+  m_Table.m_cbAutoFlagMode = autoMode;
+}
+
 LRESULT CGameBoardInput::OnBlackMode(WPARAM, LPARAM) {
-  if (IsNoClockMode(m_Table.m_GameRuleInfo.cbGameMode)) {
-    m_Table.m_cbCurrentFlag = STONE_BLACK;
-    m_Table.m_cbAutoFlagMode = 1;
-  }
+  SetPlacementMode(STONE_BLACK, 1);
   return 0;
 }
 
 LRESULT CGameBoardInput::OnWhiteMode(WPARAM, LPARAM) {
-  if (IsNoClockMode(m_Table.m_GameRuleInfo.cbGameMode)) {
-    m_Table.m_cbCurrentFlag = STONE_WHITE;
-    m_Table.m_cbAutoFlagMode = 2;
-  }
+  SetPlacementMode(STONE_WHITE, 2);
   return 0;
 }
 
 LRESULT CGameBoardInput::OnBlackWhiteMode(WPARAM, LPARAM) {
-  if (IsNoClockMode(m_Table.m_GameRuleInfo.cbGameMode)) {
-    m_Table.m_cbCurrentFlag = STONE_BLACK;
-    m_Table.m_cbAutoFlagMode = 0;
-  }
+  SetPlacementMode(STONE_BLACK, 0);
   return 0;
 }
 
 LRESULT CGameBoardInput::OnFlagMode(WPARAM, LPARAM) {
-  if (IsNoClockMode(m_Table.m_GameRuleInfo.cbGameMode)) {
-    m_Table.m_cbCurrentFlag = FLAG_FIRST;
-    m_Table.m_cbAutoFlagMode = 3;
-  }
+  SetPlacementMode(FLAG_FIRST, 3);
   return 0;
 }
 

@@ -29,6 +29,8 @@ public:
   LRESULT OnClearAll(WPARAM, LPARAM);
 
 private:
+  // Free placing only: the colour (or letters) and its auto-flag mode.
+  void SetPlacementMode(BYTE flag, BYTE autoMode);
   void FreeColour();
   void OnClickOrdinary(BYTE x, BYTE y);
 

@@ -72,6 +72,16 @@ BYTE CGameEngineHandler::PlaceOnBoard(BYTE x, BYTE y, BYTE kind) const {
   return number;
 }
 
+void CGameEngineHandler::TakeAlterations(const void* data, WORD size, WORD headSize) const {
+  CDArray<tagAlterationInfo> alterations;
+  const BYTE* points = static_cast<const BYTE*>(data) + headSize;
+  for (WORD at = 0; at + sizeof(tagAlterationInfo) <= static_cast<WORD>(size - headSize); at += 2) {
+    alterations.Add(tagAlterationInfo{points[at], points[at + 1]});
+  }
+  m_Table.m_GameLogic.SetAlterations(alterations);
+  Board().SetAlterations(alterations);
+}
+
 void CGameEngineHandler::Follow(BYTE step, bool repaint) const {
   m_Table.m_cbViewStep = step;
   Board().SetViewStep(step);
@@ -97,6 +107,18 @@ void CGameEngineHandler::HandOverTurn() const {
     ActiveGameFrame();
     Board().SetSelectMode(1);
   }
+}
+
+void CGameEngineHandler::ShowLectureButtons() const {
+  CGameClientView& view = View();
+  for (UINT id : {IDC_SWAP, IDC_PASS, IDC_DRAW, IDC_RESIGN, IDC_UNDO, IDC_ADD_TIME, IDC_ANALYSE}) view.EnableButton(id, false);
+  view.ShowButton(IDC_UNDO, false);
+  view.ShowButton(IDC_BACK, true);
+  for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) {
+    view.EnableButton(id, true);
+    view.ShowButton(id, true);
+  }
+  m_Table.m_nLectureIdle = 0;
 }
 
 void CGameEngineHandler::OpenRuleDialog(const tagGameRuleInfo& rule) const {

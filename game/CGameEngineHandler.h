@@ -48,6 +48,9 @@ protected:
 
   // A stone on the board and in the move list; 0 for a point off the board.
   BYTE PlaceOnBoard(BYTE x, BYTE y, BYTE kind) const;
+  // The fifth-move alternatives that follow a record's head go to the move
+  // list and the board.
+  void TakeAlterations(const void* data, WORD size, WORD headSize) const;
   // The board shows move step.
   void Follow(BYTE step, bool repaint) const;
   void ClearBoardMarks() const;
@@ -56,6 +59,9 @@ protected:
   void ClearHoverPoint() const;
   // A player to move gets the window and the board's input.
   void HandOverTurn() const;
+  // The lecturer's buttons: no game buttons, the step-back and the record
+  // buttons; the idle count starts again.
+  void ShowLectureButtons() const;
   // The rule dialog on a rule, in front.
   void OpenRuleDialog(const tagGameRuleInfo& rule) const;
   // The window shows the table's rule and the rule dialog opens on it.

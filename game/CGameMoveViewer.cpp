@@ -22,6 +22,14 @@ void CGameMoveViewer::ShowViewStep(BYTE step) {
   Board().SetViewStep(step);
 }
 
+bool CGameMoveViewer::StepInAnalysis(void (CChessBoard::*step)()) {
+  ClearBoardMarks();
+  CChessBoard& board = Board();
+  if (!board.IsAnalyseMode()) return false;
+  (board.*step)();
+  return true;
+}
+
 LRESULT CGameMoveViewer::OnAnalyse(WPARAM, LPARAM) {
   m_Table.m_bAnalyseMode = m_Table.m_bAnalyseMode ? 0 : 1;
   CChessBoard& board = Board();
@@ -34,24 +42,14 @@ LRESULT CGameMoveViewer::OnAnalyse(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewFirst(WPARAM, LPARAM) {
-  ClearBoardMarks();
-  CChessBoard& board = Board();
-  if (board.IsAnalyseMode()) {
-    board.AnalyseFirst();
-    return 0;
-  }
+  if (StepInAnalysis(&CChessBoard::AnalyseFirst)) return 0;
   ShowViewStep(0);
   CSoundPlayer::Play(SOUND_UNDO);
   return 0;
 }
 
 LRESULT CGameMoveViewer::OnViewLast(WPARAM, LPARAM) {
-  ClearBoardMarks();
-  CChessBoard& board = Board();
-  if (board.IsAnalyseMode()) {
-    board.AnalyseLast();
-    return 0;
-  }
+  if (StepInAnalysis(&CChessBoard::AnalyseLast)) return 0;
   const BYTE stones = MoveCount();
   if (m_Table.m_cbViewStep == stones && stones != 4) return 0;
   ShowViewStep(m_Table.m_cbViewStep == stones ? 5 : stones);
@@ -60,12 +58,7 @@ LRESULT CGameMoveViewer::OnViewLast(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewPreviousFast(WPARAM, LPARAM) {
-  ClearBoardMarks();
-  CChessBoard& board = Board();
-  if (board.IsAnalyseMode()) {
-    board.AnalysePreviousFast();
-    return 0;
-  }
+  if (StepInAnalysis(&CChessBoard::AnalysePreviousFast)) return 0;
   if ((IsMyTurn() && m_Table.m_cbOpeningState[GetMeChairID() % 2] == 4) || m_Table.m_cbViewStep == 0) return 0;
   ShowViewStep(static_cast<BYTE>(m_Table.m_cbViewStep < 6 ? 0 : m_Table.m_cbViewStep - 5));
   CSoundPlayer::Play(SOUND_UNDO);
@@ -73,12 +66,7 @@ LRESULT CGameMoveViewer::OnViewPreviousFast(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewPrevious(WPARAM, LPARAM) {
-  ClearBoardMarks();
-  CChessBoard& board = Board();
-  if (board.IsAnalyseMode()) {
-    board.AnalysePrevious();
-    return 0;
-  }
+  if (StepInAnalysis(&CChessBoard::AnalysePrevious)) return 0;
   if (m_Table.m_cbViewStep == 0) return 0;
   ShowViewStep(static_cast<BYTE>(m_Table.m_cbViewStep - 1));
   CSoundPlayer::Play(SOUND_UNDO);
@@ -86,12 +74,7 @@ LRESULT CGameMoveViewer::OnViewPrevious(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewNext(WPARAM, LPARAM) {
-  ClearBoardMarks();
-  CChessBoard& board = Board();
-  if (board.IsAnalyseMode()) {
-    board.AnalyseNext();
-    return 0;
-  }
+  if (StepInAnalysis(&CChessBoard::AnalyseNext)) return 0;
   const BYTE stones = MoveCount();
   if (m_Table.m_cbViewStep >= stones) {
     if (stones != 4 || m_Table.m_cbViewStep == 5) return 0;
@@ -104,12 +87,7 @@ LRESULT CGameMoveViewer::OnViewNext(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewNextFast(WPARAM, LPARAM) {
-  ClearBoardMarks();
-  CChessBoard& board = Board();
-  if (board.IsAnalyseMode()) {
-    board.AnalyseNextFast();
-    return 0;
-  }
+  if (StepInAnalysis(&CChessBoard::AnalyseNextFast)) return 0;
   const BYTE stones = MoveCount();
   if (m_Table.m_cbViewStep >= stones) return 0;
   ShowViewStep(m_Table.m_cbViewStep + 5 < stones ? static_cast<BYTE>(m_Table.m_cbViewStep + 5) : stones);

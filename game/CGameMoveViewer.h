@@ -4,6 +4,8 @@
 
 #include "game/CGameEngineHandler.h"
 
+class CChessBoard;
+
 class CGameMoveViewer : private CGameEngineHandler {
 public:
   CGameMoveViewer(IGameTableHost& host, CGameTableState& table) : CGameEngineHandler(host, table) {}
@@ -18,6 +20,9 @@ public:
   LRESULT OnViewGoTo(WPARAM moveByte, LPARAM show);
 
 private:
+  // The board's marks go; in analysis mode the board takes the step itself
+  // (true).
+  bool StepInAnalysis(void (CChessBoard::*step)());
   bool HasAlterations() const;
   void ShowViewStep(BYTE step);
 };

@@ -59,13 +59,7 @@ bool CGameOpeningMessages::OnSubAlternativeStones(const void* data, WORD size) {
   m_Table.m_wCurrentUser = head.wNextUser;
   m_Clocks.TakeClocks(head);
   if (IsLookonMode() || head.wPlaceUser != GetMeChairID()) {
-    CDArray<tagAlterationInfo> alterations;
-    const BYTE* points = static_cast<const BYTE*>(data) + sizeof(tagMoveHead);
-    for (WORD at = 0; at + sizeof(tagAlterationInfo) <= size - sizeof(tagMoveHead); at += 2) {
-      alterations.Add(tagAlterationInfo{points[at], points[at + 1]});
-    }
-    m_Table.m_GameLogic.SetAlterations(alterations);
-    Board().SetAlterations(alterations);
+    TakeAlterations(data, size, sizeof(tagMoveHead));
     Follow(5, true);
     CSoundPlayer::Play(SOUND_STONE);
   }

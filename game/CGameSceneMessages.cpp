@@ -54,13 +54,7 @@ bool CGameSceneMessages::OnEventSceneMessage(const void* data, WORD size) {
 
   m_Table.m_cbGameStatus = scene.cbGameStatus;
   CChessBoard& board = Board();
-  CDArray<tagAlterationInfo> alterations;
-  const BYTE* trailer = static_cast<const BYTE*>(data) + sizeof(tagGamePlayScene);
-  for (std::size_t at = 0; at + sizeof(tagAlterationInfo) <= size - sizeof(tagGamePlayScene); at += 2) {
-    alterations.Add(tagAlterationInfo{trailer[at], trailer[at + 1]});
-  }
-  m_Table.m_GameLogic.SetAlterations(alterations);
-  board.SetAlterations(alterations);
+  TakeAlterations(data, size, sizeof(tagGamePlayScene));
   if (m_Table.m_cbViewStep == 4) Follow(5, false);
   CSoundPlayer::Play(SOUND_STONE);
 
@@ -117,16 +111,7 @@ bool CGameSceneMessages::OnEventSceneMessage(const void* data, WORD size) {
       view.EnableButton(IDC_CANCEL, mode != GAME_MODE_RATED);
       view.EnableButton(IDC_ADD_TIME, mode != GAME_MODE_RATED);
       if (mode == GAME_MODE_LECTURE) {
-        for (UINT id : {IDC_SWAP, IDC_PASS, IDC_DRAW, IDC_RESIGN, IDC_UNDO, IDC_ADD_TIME, IDC_ANALYSE}) {
-          view.EnableButton(id, false);
-        }
-        view.ShowButton(IDC_UNDO, false);
-        view.ShowButton(IDC_BACK, true);
-        for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) {
-          view.EnableButton(id, true);
-          view.ShowButton(id, true);
-        }
-        m_Table.m_nLectureIdle = 0;
+        ShowLectureButtons();
       } else {
         const BYTE myState = m_Table.m_cbOpeningState[me % 2];
         view.EnableButton(IDC_PASS, IsMyTurn() && stones > m_Table.m_cbOpeningMoves);

@@ -82,14 +82,7 @@ bool CGameTableMessages::OnSubGameStart(const void* data, WORD) {
     view.EnableButton(IDC_ADD_TIME, mode != GAME_MODE_RATED);
     view.EnableButton(IDC_PASS, false);
     if (mode == GAME_MODE_LECTURE) {
-      for (UINT id : {IDC_DRAW, IDC_RESIGN, IDC_UNDO, IDC_ADD_TIME, IDC_ANALYSE}) view.EnableButton(id, false);
-      view.ShowButton(IDC_UNDO, false);
-      view.ShowButton(IDC_BACK, true);
-      for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) {
-        view.EnableButton(id, true);
-        view.ShowButton(id, true);
-      }
-      m_Table.m_nLectureIdle = 0;
+      ShowLectureButtons();
     } else {
       view.EnableButton(IDC_DRAW, true);
       view.EnableButton(IDC_RESIGN, true);
