@@ -7,7 +7,6 @@
 #include "game/CSoundPlayer.h"
 #include "game/GameEngineSupport.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/CGameFrameEngine.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 using namespace GameEngine;

@@ -164,6 +164,57 @@ TEST_F(OpeningRule, ThreeStonesWithTheirCountByRule) {
   EXPECT_EQ(CGameOpeningSteps::ms_nAlterationRecord, 4);
 }
 
+// The number of fifth-move alternatives: set by the rule at the start, and
+// by the declarations of the three-stone and the white-fourth steps.
+TEST_F(OpeningRule, AlternativesCountFollowsTheRuleAndTheDeclarations) {
+  struct StartCase {
+    BYTE mode;
+    BYTE code;
+    BYTE count;
+  };
+  const StartCase starts[] = {{GAME_MODE_PRACTICE, 5, 2}, {GAME_MODE_PRACTICE, 2, 7}, {GAME_MODE_PRACTICE, 0, 1},
+                              {GAME_MODE_PRACTICE, 6, 1}, {GAME_MODE_LECTURE, 5, 1}};
+  for (const StartCase& c : starts) {
+    GameTable table;
+    Start(table, c.code, c.mode);
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetAlternativeCount(), c.count) << +c.mode << " " << +c.code;
+  }
+
+  struct ThreeCase {
+    BYTE code;
+    BYTE declared;
+    BYTE count;
+  };
+  const ThreeCase threes[] = {{0, 5, 5}, {5, 9, 2}, {1, 9, 1}};
+  for (const ThreeCase& c : threes) {
+    TableOptions options;
+    options.meChair = 1;
+    GameTable table(options);
+    Start(table, c.code);
+    ASSERT_TRUE(table.Game(SUB_S_CONTINUE_3_STONES, Three(0, 1, c.declared)));
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetAlternativeCount(), c.count) << +c.code;
+  }
+
+  struct FourthCase {
+    BYTE code;
+    BYTE declared;
+    bool taken;
+  };
+  const FourthCase fourths[] = {{1, 0, false}, {1, 9, false}, {1, 8, true}, {4, 20, true}};
+  for (const FourthCase& c : fourths) {
+    GameTable table;
+    Start(table, c.code);
+    Manual(table, {{7, 7, 1}, {8, 6, 2}, {9, 7, 1}});
+    CMD_S_StoneAndAlternationCount fourth{};
+    fourth.Head = MakeStone(1, 0, 0, 0, 0, 0).Head;
+    fourth.cbX = 8;
+    fourth.cbY = 9;
+    fourth.cbAlternativeCount = c.declared;
+    EXPECT_EQ(table.Game(SUB_S_STONE_AND_ALTERNATION_COUNT, fourth), c.taken) << +c.code << " " << +c.declared;
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetAlternativeCount(), c.taken ? c.declared : 1) << +c.code;
+  }
+}
+
 TEST_F(OpeningRule, LocalUndoOfTheThreeStonesTakesBackOnlyThisTurn) {
   GameTable table;
   Start(table, 0);
