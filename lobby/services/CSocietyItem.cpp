@@ -1,9 +1,9 @@
 #include "lobby/services/CSocietyItem.h"
 
-#include "protocol/SocietyRecords.h"
-#include "protocol/FixedText.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
+#include "protocol/FixedText.h"
+#include "protocol/SocietyRecords.h"
 
 void CSocietyItem::OnOK() {
   if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, IDOK);

@@ -1,8 +1,8 @@
 #include "lobby/shell/CAccountFormWindow.h"
 
-#include "protocol/LogonRecords.h"
 #include "lobby/shell/PasswordLevelBar.h"
 #include "platform/cordwain/CUserItemElement.h"
+#include "protocol/LogonRecords.h"
 
 CAccountFormWindow::CAccountFormWindow(UINT templateId, POINT levelAt)
     : CAccountWindow(templateId), m_LevelAt(levelAt) {}

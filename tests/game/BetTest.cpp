@@ -11,6 +11,7 @@
 #include "game/CDlgGameBet.h"
 #include "game/CGameUserView.h"
 #include "tests/game/GameTable.h"
+#include "game/CGameBetDesk.h"
 #include "platform/facelore/CFaceItemControl.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -97,7 +98,7 @@ TEST_F(Betting, StageRecordsSetStatusTitleNoticeAndViewSums) {
     SCOPED_TRACE(c.sub);
     const std::size_t before = table->ChatTexts().size();
     ASSERT_TRUE(Stage(c.sub));
-    EXPECT_EQ(table->Engine().GetBetStatus(), c.status);
+    EXPECT_EQ(table->Engine().GetBets().GetBetStatus(), c.status);
     EXPECT_EQ(table->View().GetBetStatus(), c.status);
     EXPECT_EQ(Bet().GetBetStatus(), c.status);
     CString title;
@@ -205,13 +206,13 @@ TEST_F(Betting, TwoStagesShowTheirPoolsInTheViewAndTheLists) {
   ASSERT_TRUE(table->Game(SUB_S_USER_BET, late));
   EXPECT_EQ(Bet().StagePage(1).List(2).GetBet(0).szName, CString(u"-"));
   EXPECT_EQ(table->View().GetSumBet(2), 500);
-  EXPECT_EQ(table->Engine().GetBetSum(0, 0), 300);
+  EXPECT_EQ(table->Engine().GetBets().GetBetSum(0, 0), 300);
 
   // The full list replaces everything; the stage of the status is shown.
   const auto list = BetList({Entry(u"甲", 0, 0, 200), Entry(u"乙", 1, 1, 700), Entry(u"丙", 1, 1, 100)});
   ASSERT_TRUE(table->Game(SUB_S_BET_USER_LIST, list.data(), list.size()));
-  EXPECT_EQ(table->Engine().GetBetSum(0, 0), 200);
-  EXPECT_EQ(table->Engine().GetBetSum(1, 1), 800);
+  EXPECT_EQ(table->Engine().GetBets().GetBetSum(0, 0), 200);
+  EXPECT_EQ(table->Engine().GetBets().GetBetSum(1, 1), 800);
   EXPECT_EQ(table->View().GetSumBet(1), 800);
   EXPECT_EQ(Bet().StagePage(1).List(1).GetBetCount(), 2);
   EXPECT_EQ(Bet().StagePage(1).List(2).GetBetCount(), 0);
@@ -219,8 +220,8 @@ TEST_F(Betting, TwoStagesShowTheirPoolsInTheViewAndTheLists) {
   // A bad side ends the list; the entries before it stay.
   const auto bad = BetList({Entry(u"甲", 0, 2, 50), Entry(u"乙", 0, 3, 10), Entry(u"丙", 0, 0, 10)});
   EXPECT_FALSE(table->Game(SUB_S_BET_USER_LIST, bad.data(), bad.size()));
-  EXPECT_EQ(table->Engine().GetBetSum(0, 2), 50);
-  EXPECT_EQ(table->Engine().GetBetSum(0, 0), 0);
+  EXPECT_EQ(table->Engine().GetBets().GetBetSum(0, 2), 50);
+  EXPECT_EQ(table->Engine().GetBets().GetBetSum(0, 0), 0);
   UserBet wrong{kTable, 1001, 2, 0, 100, {}};
   EXPECT_FALSE(table->Game(SUB_S_USER_BET, wrong));
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTable.h"
+#include "game/CFairPlayCheck.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinUser.h"
@@ -64,7 +65,7 @@ TEST_F(FairPlay, WhichWindowsCount) {
   for (const Case& c : cases) {
     ForeignWindow window(c.title, c.className);
     ASSERT_NE(window.Handle(), nullptr);
-    EXPECT_EQ(CGameClientEngine::FindRenLib(window.Handle(), 0) == FALSE, c.found);
+    EXPECT_EQ(CFairPlayCheck::FindRenLib(window.Handle(), 0) == FALSE, c.found);
   }
 }
 
@@ -74,7 +75,7 @@ TEST_F(FairPlay, WarnedProgramStillOpenAfterTheGraceResigns) {
   ForeignWindow window(u"Yixin Board");
   PushModalAnswer(IDOK);  // the warning box
   table.Advance(3000);
-  EXPECT_TRUE(table.Engine().IsAnalyserWarned());
+  EXPECT_TRUE(table.Engine().GetFairPlay().IsAnalyserWarned());
   EXPECT_EQ(PendingModalAnswers(), 0u);
   table.Advance(27000);
   EXPECT_FALSE(Sent(table, SUB_C_RESIGN));
@@ -89,16 +90,16 @@ TEST_F(FairPlay, ProgramClosedWithinTheGraceIsForgiven) {
   ForeignWindow window(u"RenjuSolver");
   PushModalAnswer(IDOK);
   table.Advance(3000);
-  ASSERT_TRUE(table.Engine().IsAnalyserWarned());
+  ASSERT_TRUE(table.Engine().GetFairPlay().IsAnalyserWarned());
   window.Close();
   table.Advance(30000);
-  EXPECT_FALSE(table.Engine().IsAnalyserWarned());
+  EXPECT_FALSE(table.Engine().GetFairPlay().IsAnalyserWarned());
   EXPECT_FALSE(Sent(table, SUB_C_RESIGN));
   // Opened again: warned again.
   ForeignWindow again(u"RenjuSolver");
   PushModalAnswer(IDOK);
   table.Advance(3000);
-  EXPECT_TRUE(table.Engine().IsAnalyserWarned());
+  EXPECT_TRUE(table.Engine().GetFairPlay().IsAnalyserWarned());
   PushModalAnswer(IDOK);  // not needed when the grace ends in the resign
   table.Advance(30000);
   EXPECT_TRUE(Sent(table, SUB_C_RESIGN));
@@ -111,9 +112,9 @@ TEST_F(FairPlay, ExactTitleOutsideTheCompetitiveModesWarnsOnce) {
   ForeignWindow window(u"连珠终结者");
   PushModalAnswer(IDOK);
   table.Advance(3000);
-  ASSERT_TRUE(table.Engine().IsAnalyserWarned());
+  ASSERT_TRUE(table.Engine().GetFairPlay().IsAnalyserWarned());
   table.Advance(60000);  // no further box is asked for
-  EXPECT_TRUE(table.Engine().IsAnalyserWarned());
+  EXPECT_TRUE(table.Engine().GetFairPlay().IsAnalyserWarned());
   EXPECT_FALSE(Sent(table, SUB_C_RESIGN));
 }
 
@@ -123,7 +124,7 @@ TEST_F(FairPlay, NoCheckWithoutTheFlagWhileWatchingOrAfterTheEnd) {
     Start(table, GAME_MODE_PRACTICE, 0);
     ForeignWindow window(u"Yixin");
     table.Advance(40000);
-    EXPECT_FALSE(table.Engine().IsAnalyserWarned());
+    EXPECT_FALSE(table.Engine().GetFairPlay().IsAnalyserWarned());
   }
   {
     TableOptions options;
@@ -132,7 +133,7 @@ TEST_F(FairPlay, NoCheckWithoutTheFlagWhileWatchingOrAfterTheEnd) {
     Start(table, GAME_MODE_PRACTICE, RULE_FLAG_NO_ASSISTANT);
     ForeignWindow window(u"Yixin");
     table.Advance(40000);
-    EXPECT_FALSE(table.Engine().IsAnalyserWarned());
+    EXPECT_FALSE(table.Engine().GetFairPlay().IsAnalyserWarned());
     EXPECT_TRUE(table.SentGameSubs().empty());
   }
   {
@@ -144,7 +145,7 @@ TEST_F(FairPlay, NoCheckWithoutTheFlagWhileWatchingOrAfterTheEnd) {
     ASSERT_TRUE(table.Game(SUB_S_GAME_END, end));
     ForeignWindow window(u"Yixin");
     table.Advance(40000);
-    EXPECT_FALSE(table.Engine().IsAnalyserWarned());
+    EXPECT_FALSE(table.Engine().GetFairPlay().IsAnalyserWarned());
   }
 }
 

@@ -6,6 +6,9 @@
 #include <map>
 
 #include "GameTable.h"
+#include "game/CGameBetDesk.h"
+#include "game/CGameClocks.h"
+#include "game/CGameOpeningRules.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 
@@ -32,10 +35,10 @@ TEST(GameClock, CountdownSoundsOfTheMoverInByoyomi) {
     ASSERT_TRUE(table->Game(SUB_S_BYOYOMI_CHECK, check));
     table->sounds.clear();
     table->Advance(499);
-    EXPECT_EQ(table->Engine().GetUserClock(0), r.leftAfterTick + 500);
+    EXPECT_EQ(table->Engine().GetClocks().GetUserClock(0), r.leftAfterTick + 500);
     EXPECT_TRUE(table->sounds.empty());
     table->Advance(1);
-    EXPECT_EQ(table->Engine().GetUserClock(0), r.leftAfterTick);
+    EXPECT_EQ(table->Engine().GetClocks().GetUserClock(0), r.leftAfterTick);
     EXPECT_EQ(table->sounds, r.sounds) << r.leftAfterTick;
   }
 }
@@ -46,7 +49,7 @@ TEST(GameClock, NoCountdownForTheOpponentAWatcherOrWithByoyomiSoundsOff) {
     ASSERT_TRUE(table->Game(SUB_S_PLACE_STONE, MakeStone(0, 1, 7, 7, STONE_BLACK, 1, 60000, 11000)));
     table->sounds.clear();
     table->Advance(3000);
-    EXPECT_EQ(table->Engine().GetUserClock(1), 8000u);
+    EXPECT_EQ(table->Engine().GetClocks().GetUserClock(1), 8000u);
     EXPECT_TRUE(table->sounds.empty());
   }
   {
@@ -56,7 +59,7 @@ TEST(GameClock, NoCountdownForTheOpponentAWatcherOrWithByoyomiSoundsOff) {
     ASSERT_TRUE(table->Game(SUB_S_GAME_TIME_CHECK, CMD_S_GameTimeCheck{kTable, {11000, 60000}}));
     table->sounds.clear();
     table->Advance(3000);
-    EXPECT_EQ(table->Engine().GetUserClock(0), 8000u);
+    EXPECT_EQ(table->Engine().GetClocks().GetUserClock(0), 8000u);
     EXPECT_TRUE(table->sounds.empty());
     EXPECT_TRUE(table->SentGameSubs().empty());
   }
@@ -82,7 +85,7 @@ TEST(GameClock, TheMoversClockBlinksEveryOtherSecondBelowTwentySeconds) {
     std::map<DWORD, bool> blinking;
     for (DWORD left = start - 1000; left >= 18000; left -= 1000) {
       table->Advance(1000);
-      ASSERT_EQ(table->Engine().GetUserClock(0), left);
+      ASSERT_EQ(table->Engine().GetClocks().GetUserClock(0), left);
       blinking[left] = table->View().IsTwinkle(0);
       EXPECT_FALSE(table->View().IsTwinkle(1)) << "the waiting clock";
     }
@@ -120,8 +123,8 @@ TEST(GameClock, TimeUsedUp) {
     AdvanceVirtualClock(1500);
     PumpPendingMessages();
     EXPECT_EQ(table->SentGameSubs(), r.sent) << int(r.timeMode);
-    EXPECT_EQ(table->Engine().GetClockStage(0), r.stage);
-    EXPECT_EQ(table->Engine().GetUserClock(0), r.clock);
+    EXPECT_EQ(table->Engine().GetClocks().GetClockStage(0), r.stage);
+    EXPECT_EQ(table->Engine().GetClocks().GetUserClock(0), r.clock);
   }
 }
 
@@ -130,7 +133,7 @@ TEST(GameClock, ByoyomiPeriodRunningOutSendsTimeOutEverySecond) {
   ASSERT_TRUE(table->Game(SUB_S_BYOYOMI_CHECK, CMD_S_ByoYomiCheck{kTable, {0, 60000}, {1, 3}, {2, 1}}));
   table->Advance(3000);
   EXPECT_EQ(table->SentGameSubs(), (std::vector<WORD>{SUB_C_TIME_OUT, SUB_C_TIME_OUT, SUB_C_TIME_OUT}));
-  EXPECT_EQ(table->Engine().GetClockStage(0), 2);
+  EXPECT_EQ(table->Engine().GetClocks().GetClockStage(0), 2);
 }
 
 TEST(GameClock, FourChairTableKeepsChairsTwoAndThreeInTheTwoClockPlaces) {
@@ -141,8 +144,8 @@ TEST(GameClock, FourChairTableKeepsChairsTwoAndThreeInTheTwoClockPlaces) {
   ASSERT_TRUE(table.Game(SUB_S_PLACE_STONE, MakeStone(0, 3, 7, 7, STONE_BLACK, 1, 50000, 2000)));
   EXPECT_EQ(table.Engine().GetCurrentUser(), 3);
   table.Advance(1000);
-  EXPECT_EQ(table.Engine().GetUserClock(1), 1000u);
-  EXPECT_EQ(table.Engine().GetUserClock(0), 50000u);
+  EXPECT_EQ(table.Engine().GetClocks().GetUserClock(1), 1000u);
+  EXPECT_EQ(table.Engine().GetClocks().GetUserClock(0), 50000u);
   EXPECT_EQ(table.View().GetUserClock(1), 2);  // the second before
   table.Advance(1000);
   EXPECT_EQ(table.SentGameSubs(), std::vector<WORD>{SUB_C_TIME_OUT});
@@ -152,7 +155,7 @@ TEST(GameClock, OfflineCountdownRunsWithTheClock) {
   auto table = MyTurn(TIME_MODE_INCREMENT);
   table->Frame().SetUserOffline(1, true);
   table->Advance(5000);
-  EXPECT_EQ(table->Engine().GetOfflineSeconds(1), 293u);
+  EXPECT_EQ(table->Engine().GetClocks().GetOfflineSeconds(1), 293u);
   EXPECT_TRUE(table->View().IsOfflineShown(1));
   EXPECT_EQ(table->View().GetOfflineSeconds(1), 293);
   EXPECT_FALSE(table->View().IsOfflineShown(0));
@@ -174,7 +177,7 @@ TEST(GameClock, SilentLectureSendsItsIdleNoticeAfterTwentyMinutes) {
   ASSERT_TRUE(table.Game(SUB_S_PLACE_STONE, MakeStone(0, 0, 7, 7, STONE_BLACK, 1)));
   EXPECT_EQ(table.Engine().GetLectureIdle(), 0);
   // A lecture has no clocks.
-  EXPECT_EQ(table.Engine().GetUserClock(0), 60000u);
+  EXPECT_EQ(table.Engine().GetClocks().GetUserClock(0), 60000u);
 }
 
 TEST(GameClock, IdleClockClosesOnlyForMyChairWhilePlaying) {
@@ -206,25 +209,25 @@ TEST(GameClock, ClockEntriesOfOtherIdsAreRefused) {
 TEST(GameClock, MembersWithoutAStatedValueStartAtZero) {
   GameTable table;
   const CGameClientEngine& engine = table.Engine();
-  EXPECT_EQ(engine.GetMovePhase(), 0);
-  EXPECT_EQ(engine.GetAlternativeCount(), 0);
+  EXPECT_EQ(engine.GetOpeningRules().GetMovePhase(), 0);
+  EXPECT_EQ(engine.GetOpeningRules().GetAlternativeCount(), 0);
   EXPECT_EQ(engine.GetViewStep(), 0);
-  EXPECT_EQ(engine.GetUserSteps(0), 0);
-  EXPECT_EQ(engine.GetUserSteps(1), 0);
+  EXPECT_EQ(engine.GetClocks().GetUserSteps(0), 0);
+  EXPECT_EQ(engine.GetClocks().GetUserSteps(1), 0);
   EXPECT_EQ(engine.GetOpeningMoves(), 0);
-  EXPECT_EQ(engine.GetOpeningState(0), 3);
-  EXPECT_EQ(engine.GetClockStage(1), 1);
-  EXPECT_EQ(engine.GetBetStatus(), 4);
+  EXPECT_EQ(engine.GetOpeningRules().GetOpeningState(0), 3);
+  EXPECT_EQ(engine.GetClocks().GetClockStage(1), 1);
+  EXPECT_EQ(engine.GetBets().GetBetStatus(), 4);
 }
 
 TEST(GameClock, StartInAnotherTimingModeKeepsTheByoyomiMoves) {
   GameTable table;
   ASSERT_TRUE(table.Game(SUB_S_GAME_START, MakeStart(MakeRule(6, 7, TIME_MODE_BYOYOMI, 1))));
-  EXPECT_EQ(table.Engine().GetUserSteps(0), 3);
+  EXPECT_EQ(table.Engine().GetClocks().GetUserSteps(0), 3);
   tagGameRuleInfo increment = MakeRule(6, 7, TIME_MODE_INCREMENT, 1);
   increment.wPeriodMoves = 9;
   ASSERT_TRUE(table.Game(SUB_S_GAME_START, MakeStart(increment)));
-  EXPECT_EQ(table.Engine().GetUserSteps(0), 3);
+  EXPECT_EQ(table.Engine().GetClocks().GetUserSteps(0), 3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "GameTable.h"
+#include "game/CGameClocks.h"
 #include "game/CGameUserView.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
@@ -263,17 +264,17 @@ TEST(GameFrame, SeatedPlayersGoingOfflineStartAndStopTheirCountdown) {
   TestUser& opponent = table.players[1];
   opponent.status = US_OFFLINE;
   frame.UpdateTableUser(opponent.GetUserID(), &opponent);
-  EXPECT_TRUE(table.Engine().IsOffline(1));
-  EXPECT_EQ(table.Engine().GetOfflineSeconds(1), 298u);
+  EXPECT_TRUE(table.Engine().GetClocks().IsOffline(1));
+  EXPECT_EQ(table.Engine().GetClocks().GetOfflineSeconds(1), 298u);
   opponent.status = US_PLAYING;
   frame.UpdateTableUser(opponent.GetUserID(), &opponent);
-  EXPECT_FALSE(table.Engine().IsOffline(1));
-  EXPECT_EQ(table.Engine().GetOfflineSeconds(1), 300u);
+  EXPECT_FALSE(table.Engine().GetClocks().IsOffline(1));
+  EXPECT_EQ(table.Engine().GetClocks().GetOfflineSeconds(1), 300u);
   opponent.status = US_OFFLINE;
   frame.UpdateTableUser(opponent.GetUserID(), &opponent);
-  ASSERT_TRUE(table.Engine().IsOffline(1));
+  ASSERT_TRUE(table.Engine().GetClocks().IsOffline(1));
   frame.UpdateTableUser(opponent.GetUserID(), nullptr);
-  EXPECT_FALSE(table.Engine().IsOffline(1));
+  EXPECT_FALSE(table.Engine().GetClocks().IsOffline(1));
   EXPECT_EQ(frame.GetTableUserItem(1), nullptr);
   // A looker-on's status is no countdown.
   TestUser watcher(2001, u"观众", INVALID_CHAIR);
@@ -281,8 +282,8 @@ TEST(GameFrame, SeatedPlayersGoingOfflineStartAndStopTheirCountdown) {
   watcher.lookonTable = kTable;
   watcher.status = US_OFFLINE;
   frame.UpdateTableUser(2001, &watcher);
-  EXPECT_FALSE(table.Engine().IsOffline(0));
-  EXPECT_FALSE(table.Engine().IsOffline(1));
+  EXPECT_FALSE(table.Engine().GetClocks().IsOffline(0));
+  EXPECT_FALSE(table.Engine().GetClocks().IsOffline(1));
 }
 
 // The room's level parser is the frame's global module while a frame that
@@ -308,11 +309,11 @@ TEST(GameFrame, TheRoomsLevelParserIsAGlobalModuleWhileItsFramesRun) {
 TEST(GameFrame, OfflineClocksOfTheFrameReachTheEngine) {
   GameTable table;
   table.Frame().SetUserOffline(3, true);
-  EXPECT_TRUE(table.Engine().IsOffline(1));  // chair 3 keeps chair 1's place
-  EXPECT_EQ(table.Engine().GetOfflineSeconds(1), 298u);
+  EXPECT_TRUE(table.Engine().GetClocks().IsOffline(1));  // chair 3 keeps chair 1's place
+  EXPECT_EQ(table.Engine().GetClocks().GetOfflineSeconds(1), 298u);
   table.Frame().SetUserOffline(3, false);
-  EXPECT_FALSE(table.Engine().IsOffline(1));
-  EXPECT_EQ(table.Engine().GetOfflineSeconds(1), 300u);
+  EXPECT_FALSE(table.Engine().GetClocks().IsOffline(1));
+  EXPECT_EQ(table.Engine().GetClocks().GetOfflineSeconds(1), 300u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTable.h"
+#include "game/CGameDisplayOptions.h"
 #include "game/CGameOption.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
@@ -44,11 +45,11 @@ TEST_F(GameOption, EngineStartReadsTheOptionsAndHandsThemToTheBoard) {
     }
     GameTable table;
     const CGameClientEngine& engine = table.Engine();
-    EXPECT_EQ(engine.IsDoubleMouse(), r.on) << r.what;
-    EXPECT_EQ(engine.IsShowCoordinate(), r.on) << r.what;
-    EXPECT_EQ(engine.IsShowChessID(), r.on) << r.what;
-    EXPECT_EQ(engine.IsShowFocus(), r.on) << r.what;
-    EXPECT_EQ(engine.IsByoyomiDisabled(), r.on) << r.what;
+    EXPECT_EQ(engine.GetOptions().IsDoubleMouse(), r.on) << r.what;
+    EXPECT_EQ(engine.GetOptions().IsShowCoordinate(), r.on) << r.what;
+    EXPECT_EQ(engine.GetOptions().IsShowChessID(), r.on) << r.what;
+    EXPECT_EQ(engine.GetOptions().IsShowFocus(), r.on) << r.what;
+    EXPECT_EQ(engine.GetOptions().IsByoyomiDisabled(), r.on) << r.what;
     EXPECT_EQ(table.Board().IsDoubleMouse(), r.on) << r.what;
     EXPECT_EQ(table.Board().IsShowCoordinate(), r.on) << r.what;
     EXPECT_EQ(table.Board().IsShowChessID(), r.on) << r.what;
@@ -60,13 +61,13 @@ TEST_F(GameOption, EngineStartReadsTheStyles) {
   // With nothing stored, the board writes its defaults back before the
   // engine reads them.
   GameTable plain;
-  EXPECT_EQ(plain.Engine().GetBoardStyle(), 1);
-  EXPECT_EQ(plain.Engine().GetStoneStyle(), 5);
+  EXPECT_EQ(plain.Engine().GetOptions().GetBoardStyle(), 1);
+  EXPECT_EQ(plain.Engine().GetOptions().GetStoneStyle(), 5);
   Set(GAME_OPTION_BOARD_STYLE, u"3");
   Set(GAME_OPTION_STONE_STYLE, u"2");
   GameTable styled;
-  EXPECT_EQ(styled.Engine().GetBoardStyle(), 3);
-  EXPECT_EQ(styled.Engine().GetStoneStyle(), 2);
+  EXPECT_EQ(styled.Engine().GetOptions().GetBoardStyle(), 3);
+  EXPECT_EQ(styled.Engine().GetOptions().GetStoneStyle(), 2);
 }
 
 TEST_F(GameOption, OkCopiesTheOptionsBackWritesThemAndRepaints) {
@@ -96,7 +97,7 @@ TEST_F(GameOption, OkCopiesTheOptionsBackWritesThemAndRepaints) {
                          {GAME_OPTION_BOARD_STYLE, 4, "BoardStyle"},
                          {GAME_OPTION_STONE_STYLE, 1, "StoneStyle"}};
   for (const Row& r : written) EXPECT_EQ(Get(r.key), r.value) << r.name;
-  EXPECT_TRUE(table.Engine().IsByoyomiDisabled());
+  EXPECT_TRUE(table.Engine().GetOptions().IsByoyomiDisabled());
   EXPECT_TRUE(table.Board().IsDoubleMouse());
   EXPECT_TRUE(table.Board().IsShowCoordinate());
   EXPECT_TRUE(table.Board().IsShowChessID());
@@ -111,11 +112,11 @@ TEST_F(GameOption, CancelChangesAndWritesNothing) {
   GameTable table;
   Press({CGameOption::IDC_SHOW_COORDINATE, CGameOption::IDC_BOARD_STYLE1 + 2, IDCANCEL});
   const unsigned repaints = table.Board().GetRepaintCount();
-  const int boardStyle = table.Engine().GetBoardStyle();
+  const int boardStyle = table.Engine().GetOptions().GetBoardStyle();
   const int storedBoardStyle = Get(GAME_OPTION_BOARD_STYLE);
   EXPECT_TRUE(table.Engine().OnGameOptionSet());
-  EXPECT_FALSE(table.Engine().IsShowCoordinate());
-  EXPECT_EQ(table.Engine().GetBoardStyle(), boardStyle);
+  EXPECT_FALSE(table.Engine().GetOptions().IsShowCoordinate());
+  EXPECT_EQ(table.Engine().GetOptions().GetBoardStyle(), boardStyle);
   EXPECT_EQ(Get(GAME_OPTION_SHOW_COORDINATE), -1);
   EXPECT_EQ(Get(GAME_OPTION_BOARD_STYLE), storedBoardStyle);
   EXPECT_EQ(table.Board().GetRepaintCount(), repaints);

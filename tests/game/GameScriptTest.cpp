@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "GameTable.h"
+#include "game/CGameClocks.h"
+#include "game/CGameOpeningRules.h"
 
 namespace {
 
@@ -44,9 +46,9 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
   EXPECT_FALSE(table.View().m_DlgRuleOption.IsCreated()) << "the start closes the rule dialog";
   EXPECT_EQ(engine.GetBlackUser(), 0);
   EXPECT_EQ(engine.GetCurrentUser(), 0);
-  EXPECT_EQ(engine.GetUserClock(0), 60000u);
-  EXPECT_EQ(engine.GetUserClock(1), 60000u);
-  EXPECT_EQ(engine.GetUserSteps(0), 3);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(0), 60000u);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(1), 60000u);
+  EXPECT_EQ(engine.GetClocks().GetUserSteps(0), 3);
   EXPECT_EQ(engine.GetGameScore()[0], 2);
   EXPECT_FALSE(engine.IsForbiddenRule());
   EXPECT_EQ(table.sounds.back(), 13);
@@ -61,7 +63,7 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
   EXPECT_EQ(table.Board().GetChess(7, 7).cbNumber, 1);
   EXPECT_EQ(engine.GetViewStep(), 1);
   EXPECT_EQ(engine.GetCurrentUser(), 1);
-  EXPECT_EQ(engine.GetUserClock(0), 58000u);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(0), 58000u);
   EXPECT_EQ(table.View().GetUserClock(0), 58);
   EXPECT_EQ(table.sounds.back(), 16);
   const UINT activations = table.Frame().GetActivateCount();
@@ -78,14 +80,14 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
 
   // My main time runs out: the byo-yomi period begins and 16 goes out.
   table.Advance(57000);
-  EXPECT_EQ(engine.GetUserClock(0), 1000u);
-  EXPECT_EQ(engine.GetUserClock(1), 59000u);
-  EXPECT_EQ(engine.GetClockStage(0), 1);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(0), 1000u);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(1), 59000u);
+  EXPECT_EQ(engine.GetClocks().GetClockStage(0), 1);
   EXPECT_FALSE(Contains(table.sounds, 34));  // no countdown in main time of byo-yomi
   table.Advance(1000);
-  EXPECT_EQ(engine.GetClockStage(0), 2);
-  EXPECT_EQ(engine.GetUserClock(0), 60000u);
-  EXPECT_EQ(engine.GetUserSteps(0), 3);
+  EXPECT_EQ(engine.GetClocks().GetClockStage(0), 2);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(0), 60000u);
+  EXPECT_EQ(engine.GetClocks().GetUserSteps(0), 3);
   EXPECT_EQ(table.View().GetUserClock(0), 60);
   EXPECT_EQ(table.View().GetClockState(0), 2);
   EXPECT_EQ(table.SentGameSubs(), (std::vector<WORD>{SUB_C_REQUEST_MANUAL, SUB_C_BYOYOMI_ENTERED}));
@@ -96,11 +98,11 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
   CMD_S_ByoYomiCheck check{kTable, {30000, 59000}, {2, 3}, {2, 1}};
   ASSERT_TRUE(table.Game(SUB_S_BYOYOMI_CHECK, check));
   EXPECT_EQ(table.sounds.back(), 21);
-  EXPECT_EQ(engine.GetUserClock(0), 30000u);
-  EXPECT_EQ(engine.GetUserSteps(0), 2);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(0), 30000u);
+  EXPECT_EQ(engine.GetClocks().GetUserSteps(0), 2);
   CMD_S_GameTimeCheck resync{kTable, {25000, 58000}};
   ASSERT_TRUE(table.Game(SUB_S_GAME_TIME_CHECK, resync));
-  EXPECT_EQ(engine.GetUserClock(0), 25000u);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(0), 25000u);
   EXPECT_EQ(table.View().GetUserClock(1), 58);
 
   // The opponent resigns.
@@ -132,7 +134,7 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
                       CString(u"[复盘状态] 对局者可以自由摆放棋子,鼠标右键和'回退'按钮均可回退. \n使用'开始'按钮可以新开一局.")}));
   // The clocks stand still after the end.
   table.Advance(3000);
-  EXPECT_EQ(engine.GetUserClock(0), 24000u);
+  EXPECT_EQ(engine.GetClocks().GetUserClock(0), 24000u);
 
   // Review: stones are laid freely.
   ASSERT_TRUE(table.Game(SUB_S_PLACE_STONE, MakeStone(1, 0, 9, 9, STONE_BLACK, 3)));
@@ -259,8 +261,8 @@ TEST(GameScript, RuleTwoFourthMoveAsksForSevenAlternatives) {
     }
     ASSERT_EQ(table.boxes.size(), 1u);
     EXPECT_EQ(table.boxes[0], CString(u"你希望提供7个不同的第5子吗？"));
-    EXPECT_EQ(table.Engine().GetOpeningState(0), answer == 6 ? 4 : 3);
-    EXPECT_EQ(table.Engine().GetAlternativeCount(), 7);
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetOpeningState(0), answer == 6 ? 4 : 3);
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetAlternativeCount(), 7);
   }
 }
 

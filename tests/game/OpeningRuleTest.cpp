@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "GameTable.h"
+#include "game/CGameOpeningRules.h"
+#include "game/CGameOpeningSteps.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/win32/ModalScript.h"
 
@@ -64,15 +66,15 @@ TEST_F(OpeningRule, ZonesOfTheFirstStones) {
   for (const Case& c : cases) {
     GameTable table;
     Start(table, c.code, c.mode);
-    EXPECT_EQ(table.Engine().CanPlaceStone(c.n, c.x, c.y), c.allowed)
+    EXPECT_EQ(table.Engine().GetOpeningRules().CanPlaceStone(c.n, c.x, c.y), c.allowed)
         << "mode " << +c.mode << " code " << +c.code << " n " << +c.n << " at " << +c.x << "," << +c.y;
   }
 }
 
 TEST_F(OpeningRule, DistanceFromTheCentreLineAndPositionRelations) {
-  EXPECT_EQ(CGameClientEngine::FarFromBoardCenter(0), 7);
-  EXPECT_EQ(CGameClientEngine::FarFromBoardCenter(7), 0);
-  EXPECT_EQ(CGameClientEngine::FarFromBoardCenter(14), 7);
+  EXPECT_EQ(CGameOpeningRules::FarFromBoardCenter(0), 7);
+  EXPECT_EQ(CGameOpeningRules::FarFromBoardCenter(7), 0);
+  EXPECT_EQ(CGameOpeningRules::FarFromBoardCenter(14), 7);
   struct Case {
     tagStoneInfo a;
     tagStoneInfo b;
@@ -87,12 +89,12 @@ TEST_F(OpeningRule, DistanceFromTheCentreLineAndPositionRelations) {
   };
   for (const Case& c : cases) {
     tagStoneInfo mid{0, 0, 0};
-    EXPECT_EQ(CGameClientEngine::PosRelation(c.a, c.b, mid), c.relation);
+    EXPECT_EQ(CGameOpeningRules::PosRelation(c.a, c.b, mid), c.relation);
     EXPECT_EQ(mid.x, c.mid.x);
     EXPECT_EQ(mid.y, c.mid.y);
     EXPECT_EQ(mid.kind, c.mid.kind);
   }
-  EXPECT_EQ(CGameClientEngine::SquareDistance(1.5f, 0, 0, 2), 6);
+  EXPECT_EQ(CGameOpeningRules::SquareDistance(1.5f, 0, 0, 2), 6);
 }
 
 TEST_F(OpeningRule, MirroredAlternativesAreRefused) {
@@ -120,7 +122,7 @@ TEST_F(OpeningRule, MirroredAlternativesAreRefused) {
     Manual(table, c.opening);
     CDArray<tagAlterationInfo> placed;
     for (const tagAlterationInfo& a : c.placed) placed.Add(a);
-    EXPECT_EQ(table.Engine().CanPlaceAlterativeMove(placed, c.x, c.y), c.verdict) << +c.x << "," << +c.y;
+    EXPECT_EQ(table.Engine().GetOpeningRules().CanPlaceAlterativeMove(placed, c.x, c.y), c.verdict) << +c.x << "," << +c.y;
   }
 }
 
@@ -135,11 +137,11 @@ TEST_F(OpeningRule, ThreeStonesWithTheirCountByRule) {
     GameTable table;
     Start(table, c.code);
     CGameClientEngine& engine = table.Engine();
-    ASSERT_EQ(engine.GetOpeningState(0), 1) << +c.code;
+    ASSERT_EQ(engine.GetOpeningRules().GetOpeningState(0), 1) << +c.code;
     // A second stone outside the central 3 x 3 is refused under the zoned rules.
     table.Click(7, 7);
     table.Click(10, 10);
-    EXPECT_EQ(engine.GetPlacedCount(), c.code == 9 ? 2 : 1);
+    EXPECT_EQ(engine.GetOpeningRules().GetPlacedCount(), c.code == 9 ? 2 : 1);
     if (c.code == 9) {
       table.Command(IDM_UNDO);  // the local undo of the turn
       EXPECT_EQ(engine.GetGameLogic().GetTotalStepCount(), 0);
@@ -154,12 +156,63 @@ TEST_F(OpeningRule, ThreeStonesWithTheirCountByRule) {
     EXPECT_EQ(engine.GetCurrentUser(), NO_CHAIR);
     EXPECT_EQ(table.Board().GetSelectMode(), 0);
     EXPECT_EQ(table.Board().GetChess(8, 8).cbKind, STONE_WHITE);
-    EXPECT_EQ(engine.GetAlternativeCount(), c.count);
+    EXPECT_EQ(engine.GetOpeningRules().GetAlternativeCount(), c.count);
     // A fourth click of the turn does nothing.
     table.Click(3, 3);
     EXPECT_EQ(table.SentGameSubs().size(), 1u);
   }
-  EXPECT_EQ(CGameClientEngine::ms_nAlterationRecord, 4);
+  EXPECT_EQ(CGameOpeningSteps::ms_nAlterationRecord, 4);
+}
+
+// The number of fifth-move alternatives: set by the rule at the start, and
+// by the declarations of the three-stone and the white-fourth steps.
+TEST_F(OpeningRule, AlternativesCountFollowsTheRuleAndTheDeclarations) {
+  struct StartCase {
+    BYTE mode;
+    BYTE code;
+    BYTE count;
+  };
+  const StartCase starts[] = {{GAME_MODE_PRACTICE, 5, 2}, {GAME_MODE_PRACTICE, 2, 7}, {GAME_MODE_PRACTICE, 0, 1},
+                              {GAME_MODE_PRACTICE, 6, 1}, {GAME_MODE_LECTURE, 5, 1}};
+  for (const StartCase& c : starts) {
+    GameTable table;
+    Start(table, c.code, c.mode);
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetAlternativeCount(), c.count) << +c.mode << " " << +c.code;
+  }
+
+  struct ThreeCase {
+    BYTE code;
+    BYTE declared;
+    BYTE count;
+  };
+  const ThreeCase threes[] = {{0, 5, 5}, {5, 9, 2}, {1, 9, 1}};
+  for (const ThreeCase& c : threes) {
+    TableOptions options;
+    options.meChair = 1;
+    GameTable table(options);
+    Start(table, c.code);
+    ASSERT_TRUE(table.Game(SUB_S_CONTINUE_3_STONES, Three(0, 1, c.declared)));
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetAlternativeCount(), c.count) << +c.code;
+  }
+
+  struct FourthCase {
+    BYTE code;
+    BYTE declared;
+    bool taken;
+  };
+  const FourthCase fourths[] = {{1, 0, false}, {1, 9, false}, {1, 8, true}, {4, 20, true}};
+  for (const FourthCase& c : fourths) {
+    GameTable table;
+    Start(table, c.code);
+    Manual(table, {{7, 7, 1}, {8, 6, 2}, {9, 7, 1}});
+    CMD_S_StoneAndAlternationCount fourth{};
+    fourth.Head = MakeStone(1, 0, 0, 0, 0, 0).Head;
+    fourth.cbX = 8;
+    fourth.cbY = 9;
+    fourth.cbAlternativeCount = c.declared;
+    EXPECT_EQ(table.Game(SUB_S_STONE_AND_ALTERNATION_COUNT, fourth), c.taken) << +c.code << " " << +c.declared;
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetAlternativeCount(), c.taken ? c.declared : 1) << +c.code;
+  }
 }
 
 TEST_F(OpeningRule, LocalUndoOfTheThreeStonesTakesBackOnlyThisTurn) {
@@ -172,7 +225,7 @@ TEST_F(OpeningRule, LocalUndoOfTheThreeStonesTakesBackOnlyThisTurn) {
   EXPECT_EQ(table.Engine().GetGameLogic().GetTotalStepCount(), 0);
   EXPECT_EQ(table.Board().GetChess(7, 7).cbKind, 0);
   EXPECT_EQ(table.Engine().GetViewStep(), 0);
-  EXPECT_EQ(table.Engine().GetPlacedCount(), 0);
+  EXPECT_EQ(table.Engine().GetOpeningRules().GetPlacedCount(), 0);
   EXPECT_TRUE(table.SentGameSubs().empty());
 }
 
@@ -186,14 +239,14 @@ TEST_F(OpeningRule, AlternativesArePlacedUntilTheCountAndSent) {
   table.Click(9, 9);
   ASSERT_TRUE(table.Game(SUB_S_CONTINUE_3_STONES, Three(0, 1, 2)));
   ASSERT_TRUE(table.Game(SUB_S_PLACE_STONE, MakeStone(1, 0, 6, 8, STONE_WHITE, 4)));
-  ASSERT_EQ(engine.GetOpeningState(0), 4);
+  ASSERT_EQ(engine.GetOpeningRules().GetOpeningState(0), 4);
   table.channel.sent.clear();
   table.Click(8, 8);  // a stone is there
   table.Click(3, 3);
-  EXPECT_EQ(engine.GetAlterationArray().m_nElementCount, 1);
+  EXPECT_EQ(engine.GetOpeningRules().GetAlterationArray().m_nElementCount, 1);
   EXPECT_EQ(engine.GetViewStep(), 5);
   table.Click(3, 3);  // already placed: silently ignored
-  EXPECT_EQ(engine.GetPlacedCount(), 1);
+  EXPECT_EQ(engine.GetOpeningRules().GetPlacedCount(), 1);
   EXPECT_TRUE(table.SentGameSubs().empty());
   table.Click(10, 3);
   EXPECT_EQ(table.SentGameSubs(), std::vector<WORD>{SUB_C_ALTERNATIVES});
@@ -215,15 +268,15 @@ TEST_F(OpeningRule, SymmetricAlternativeGetsTheNoticeAndIsNotPlaced) {
   fourth.cbY = 9;
   fourth.cbAlternativeCount = 3;
   ASSERT_TRUE(table.Game(SUB_S_STONE_AND_ALTERNATION_COUNT, fourth));
-  ASSERT_EQ(engine.GetOpeningState(0), 4);
+  ASSERT_EQ(engine.GetOpeningRules().GetOpeningState(0), 4);
   table.Click(5, 10);
   table.Click(11, 10);
-  EXPECT_EQ(engine.GetAlterationArray().m_nElementCount, 1);
-  EXPECT_EQ(engine.GetPlacedCount(), 1);
+  EXPECT_EQ(engine.GetOpeningRules().GetAlterationArray().m_nElementCount, 1);
+  EXPECT_EQ(engine.GetOpeningRules().GetPlacedCount(), 1);
   EXPECT_EQ(table.ChatTexts().back(), CString(u"(4) 盘面上已经有棋形对称的打点了,请选择其他位置."));
   // Undo before the step is sent empties the alternatives.
   table.Command(IDM_UNDO);
-  EXPECT_EQ(engine.GetAlterationArray().m_nElementCount, 0);
+  EXPECT_EQ(engine.GetOpeningRules().GetAlterationArray().m_nElementCount, 0);
   EXPECT_EQ(table.Board().GetAlterations().m_nElementCount, 0);
   EXPECT_EQ(engine.GetViewStep(), 5);
   EXPECT_TRUE(table.SentGameSubs().empty());
@@ -244,7 +297,7 @@ TEST_F(OpeningRule, ChooseAnAlternativeThenTheSixth) {
   std::vector<BYTE> alternatives = Bytes(&head, sizeof(head));
   alternatives.insert(alternatives.end(), {3, 3, 10, 3});
   ASSERT_TRUE(table.Game(SUB_S_ALTERNATIVE_STONES, alternatives.data(), alternatives.size()));
-  ASSERT_EQ(engine.GetOpeningState(1), 5);
+  ASSERT_EQ(engine.GetOpeningRules().GetOpeningState(1), 5);
   table.channel.sent.clear();
   table.Click(5, 5);  // not an alternative
   EXPECT_EQ(engine.GetGameLogic().GetTotalStepCount(), 4);
@@ -281,7 +334,7 @@ TEST_F(OpeningRule, WhiteFourthWithTheDeclaredCount) {
     GameTable table(options);
     Start(table, c.code);
     ASSERT_TRUE(table.Game(SUB_S_CONTINUE_3_STONES, Three(0, 1, 1)));
-    ASSERT_EQ(table.Engine().GetOpeningState(1), 6) << +c.code;
+    ASSERT_EQ(table.Engine().GetOpeningRules().GetOpeningState(1), 6) << +c.code;
     table.Click(c.refusedX, 12);
     EXPECT_EQ(table.Engine().GetGameLogic().GetTotalStepCount(), 3);
     AnswerNumber(c.typed);
@@ -297,7 +350,7 @@ TEST_F(OpeningRule, OneStoneWithSubmitOrTwoStones) {
   {
     GameTable table;
     Start(table, 3);
-    ASSERT_EQ(table.Engine().GetOpeningState(0), 2);
+    ASSERT_EQ(table.Engine().GetOpeningRules().GetOpeningState(0), 2);
     table.Command(IDM_SUBMIT);  // nothing of mine yet
     EXPECT_TRUE(table.SentGameSubs().empty());
     table.Click(2, 3);
@@ -305,7 +358,7 @@ TEST_F(OpeningRule, OneStoneWithSubmitOrTwoStones) {
     table.Command(IDM_SUBMIT);
     EXPECT_EQ(table.SentGameSubs(), std::vector<WORD>{SUB_C_PLACE_STONE});
     EXPECT_EQ(table.SentPayload(SUB_C_PLACE_STONE), (Bytes_{2, 3, STONE_BLACK, 1}));
-    EXPECT_EQ(table.Engine().GetOpeningState(0), 3);
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetOpeningState(0), 3);
     EXPECT_FALSE(table.View().IsButtonEnabled(IDC_SUBMIT));
   }
   {
@@ -328,8 +381,8 @@ TEST_F(OpeningRule, StateIsOrdinaryOnceTheOpeningIsOver) {
     std::vector<tagStoneInfo> stones;
     for (BYTE i = 0; i < 7; ++i) stones.push_back({i, static_cast<BYTE>(i % 2 ? 10 : 2), BYTE(i % 2 ? 2 : 1)});
     Manual(table, stones);
-    EXPECT_EQ(table.Engine().GetOpeningState(0), 3) << +code;
-    EXPECT_EQ(table.Engine().GetOpeningState(1), 3) << +code;
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetOpeningState(0), 3) << +code;
+    EXPECT_EQ(table.Engine().GetOpeningRules().GetOpeningState(1), 3) << +code;
   }
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "GameTable.h"
+#include "game/CGameClocks.h"
+#include "game/CGameOpeningRules.h"
 
 namespace {
 
@@ -41,13 +43,13 @@ Snapshot Take(const GameTable& table) {
   s.current = e.GetCurrentUser();
   s.black = e.GetBlackUser();
   for (WORD c = 0; c < 2; ++c) {
-    s.clocks[c] = e.GetUserClock(c);
-    s.steps[c] = e.GetUserSteps(c);
-    s.stages[c] = e.GetClockStage(c);
-    s.opening[c] = e.GetOpeningState(c);
+    s.clocks[c] = e.GetClocks().GetUserClock(c);
+    s.steps[c] = e.GetClocks().GetUserSteps(c);
+    s.stages[c] = e.GetClocks().GetClockStage(c);
+    s.opening[c] = e.GetOpeningRules().GetOpeningState(c);
     s.score[c] = e.GetGameScore()[c];
   }
-  s.alternatives = e.GetAlternativeCount();
+  s.alternatives = e.GetOpeningRules().GetAlternativeCount();
   s.moves = e.GetGameLogic().GetTotalStepCount();
   s.viewStep = e.GetViewStep();
   s.chat = table.ChatTexts().size();

@@ -1,8 +1,4 @@
-// The fair-play window check: while a game that forbids analysis programs
-// runs, the player's top-level windows are looked at every three seconds; a
-// forbidden program still open 30 seconds after the warning resigns the game.
-
-#include "game/CGameClientEngine.h"
+#include "game/CFairPlayCheck.h"
 
 #include "game/CGameClientView.h"
 #include "game/GameEngineSupport.h"
@@ -24,7 +20,25 @@ constexpr const TCHAR* kTitleFragments[] = {u"ZFIVE", u"BlackStone", u"黑石疯
 
 }  // namespace
 
-BOOL CGameClientEngine::FindRenLib(HWND window, LPARAM) {
+CFairPlayCheck::CFairPlayCheck(IGameTableHost& host, CGameTableState& table) : CGameEngineHandler(host, table) {
+  m_AnalyserTitles.Add(CString(u"RenjuSolver"));
+  m_AnalyserTitles.Add(CString(u"爱五子棋打谱软件-2.2版"));
+  m_AnalyserTitles.Add(CString(u"连珠终结者"));
+}
+
+void CFairPlayCheck::StartWatching() {
+  m_bAnalyserWarned = 0;
+  KillTimer(IDT_FAIR_PLAY_GRACE);
+  SetTimer(IDT_FAIR_PLAY_CHECK, kCheckMs);
+}
+
+void CFairPlayCheck::StopWatching() {
+  m_bAnalyserWarned = 0;
+  KillTimer(IDT_FAIR_PLAY_GRACE);
+  KillTimer(IDT_FAIR_PLAY_CHECK);
+}
+
+BOOL CFairPlayCheck::FindRenLib(HWND window, LPARAM) {
   TCHAR title[kTitleLength + 1] = {};
   TCHAR className[kTitleLength + 1] = {};
   ::GetWindowText(window, title, kTitleLength + 1);
@@ -38,13 +52,13 @@ BOOL CGameClientEngine::FindRenLib(HWND window, LPARAM) {
   return found ? FALSE : TRUE;
 }
 
-bool CGameClientEngine::FairPlayCheckApplies() const {
-  return (m_GameRuleInfo.dwRuleFlags & RULE_FLAG_NO_ASSISTANT) != 0 && !IsLookonMode() && m_cbGameStatus == GS_PLAYING;
+bool CFairPlayCheck::FairPlayCheckApplies() const {
+  return (m_Table.m_GameRuleInfo.dwRuleFlags & RULE_FLAG_NO_ASSISTANT) != 0 && !IsLookonMode() && m_Table.m_cbGameStatus == GS_PLAYING;
 }
 
-bool CGameClientEngine::EnumerateForbiddenWindows() const { return ::EnumWindows(&CGameClientEngine::FindRenLib, 0) == FALSE; }
+bool CFairPlayCheck::EnumerateForbiddenWindows() const { return ::EnumWindows(&CFairPlayCheck::FindRenLib, 0) == FALSE; }
 
-void CGameClientEngine::OnTimerFairPlayCheck() {
+void CFairPlayCheck::OnTimerFairPlayCheck() {
   if (!FairPlayCheckApplies() || m_bAnalyserWarned) return;
   bool found = false;
   for (int i = 0; i < m_AnalyserTitles.m_nElementCount && !found; ++i) {
@@ -57,7 +71,7 @@ void CGameClientEngine::OnTimerFairPlayCheck() {
   ShowInformation(u"系统检测到您正在使用协议中禁止的辅助软件,请立即关闭,否则系统将自动判负!", kStopIcon, kWarningSeconds);
 }
 
-void CGameClientEngine::OnTimerFairPlayGrace() {
+void CFairPlayCheck::OnTimerFairPlayGrace() {
   KillTimer(IDT_FAIR_PLAY_GRACE);
   if (!FairPlayCheckApplies()) {
     m_bAnalyserWarned = 0;
@@ -66,7 +80,7 @@ void CGameClientEngine::OnTimerFairPlayGrace() {
   for (int i = 0; i < m_AnalyserTitles.m_nElementCount; ++i) {
     if (::FindWindow(nullptr, m_AnalyserTitles.GetAt(i)) != nullptr) {
       // Outside the competitive modes the warning stays, without a forfeit.
-      if (IsCompetitiveMode(m_GameRuleInfo.cbGameMode)) Forfeit();
+      if (IsCompetitiveMode(m_Table.m_GameRuleInfo.cbGameMode)) Forfeit();
       return;
     }
     if (EnumerateForbiddenWindows()) {
@@ -77,8 +91,8 @@ void CGameClientEngine::OnTimerFairPlayGrace() {
   m_bAnalyserWarned = 0;
 }
 
-void CGameClientEngine::Forfeit() {
+void CFairPlayCheck::Forfeit() {
   SendSocketData(SUB_C_RESIGN);
-  m_pGameClientView->SetButtonDefault();
-  m_pGameClientView->m_ChessBoard.SetSelectMode(0);
+  View().SetButtonDefault();
+  Board().SetSelectMode(0);
 }

@@ -1,7 +1,4 @@
-// Saving the game's move list as a ".lib" or ".cm" record, and opening a
-// record to upload its moves (sub-command 35) at a free table.
-
-#include "game/CGameClientEngine.h"
+#include "game/CGameRecordFiles.h"
 
 #include "game/CDlgManualSave.h"
 #include "game/CManualFileDialog.h"
@@ -33,14 +30,14 @@ CString& LastOpenPath() {
 
 }  // namespace
 
-LRESULT CGameClientEngine::OnSaveManualFile(WPARAM, LPARAM) {
+LRESULT CGameRecordFiles::OnSaveManualFile(WPARAM, LPARAM) {
   CManualFileDialog dialog(false, u"Save", u"通用五子棋棋谱文件（*.lib)|*.lib|Kestrimo棋谱文件（*.cm)|*.cm||",
                            LastSavePath());
   if (dialog.DoModal() != IDOK) return 0;
   const CString path = dialog.GetPathName();
   LastSavePath() = path;
   const CString extension = dialog.GetFileExt();
-  const CDArray<tagStoneInfo>& moves = m_GameLogic.m_ChessManualArray;
+  const CDArray<tagStoneInfo>& moves = m_Table.m_GameLogic.m_ChessManualArray;
   if (extension.CompareNoCase(u"lib") == 0) {
     return LibraryRecord::Save(path, moves) == LibraryRecord::SAVED ? 0 : -1;
   }
@@ -60,10 +57,10 @@ LRESULT CGameClientEngine::OnSaveManualFile(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CGameClientEngine::OnOpenManualFile(WPARAM, LPARAM) {
+LRESULT CGameRecordFiles::OnOpenManualFile(WPARAM, LPARAM) {
   // A free table, or the lecturer's running lecture (whose buttons offer it).
-  const bool lecturing = m_cbGameStatus == GS_PLAYING && m_GameRuleInfo.cbGameMode == GAME_MODE_LECTURE && !IsLookonMode();
-  if ((m_cbGameStatus != GS_FREE && !lecturing) || GetMeChairID() != m_wCurrentUser) return 0;
+  const bool lecturing = m_Table.m_cbGameStatus == GS_PLAYING && m_Table.m_GameRuleInfo.cbGameMode == GAME_MODE_LECTURE && !IsLookonMode();
+  if ((m_Table.m_cbGameStatus != GS_FREE && !lecturing) || GetMeChairID() != m_Table.m_wCurrentUser) return 0;
   CManualFileDialog dialog(true, u"Open", u"通用五子棋棋谱文件(单分支)（*.lib）|*.lib|Kestrimo棋谱文件（*.cm)|*.cm||",
                            LastOpenPath());
   if (dialog.DoModal() != IDOK) return -1;
@@ -90,7 +87,7 @@ LRESULT CGameClientEngine::OnOpenManualFile(WPARAM, LPARAM) {
   return 0;
 }
 
-void CGameClientEngine::SendManualUpload(const CDArray<tagStoneInfo>& moves) {
+void CGameRecordFiles::SendManualUpload(const CDArray<tagStoneInfo>& moves) {
   const int bytes = moves.m_nElementCount * static_cast<int>(sizeof(tagStoneInfo));
   // NOTE: a record larger than the upload buffer is not sent at all rather
   // than cut.
