@@ -1,15 +1,11 @@
-// Invitations into a society: its chief or a manager invites a user of the
-// room who belongs to no society; the user's yes makes him a member. The
-// inviter's role and both users' societies are read from the database, never
-// from the records.
+#include "service/CRoomSocietyDesk.h"
+
 #include <algorithm>
 #include <ctime>
 
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/NoticeRecords.h"
 #include "lobby/services/SocietyRecords.h"
-#include "service/CGameRoom.h"
-#include "service/CGameRoomMember.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
@@ -23,20 +19,20 @@ bool Manages(const tagServiceAccount& account) {
 
 }  // namespace
 
-bool CGameRoom::OnSocietyInvite(tagMember& member, const std::vector<BYTE>& data) {
+bool CRoomSocietyDesk::OnSocietyInvite(tagRoomMember& member, const std::vector<BYTE>& data) {
   tagSocietyInviteRequest request{};
   if (!ReadExact(data, request)) return false;
-  const auto found = m_Members.find(request.dwUserID);
-  if (found == m_Members.end() || found->second->session == nullptr || found->second.get() == &member) return true;
-  tagMember& invited = *found->second;
+  tagRoomMember* found = m_Room.FindLinked(request.dwUserID);
+  if (found == nullptr || found == &member) return true;
+  tagRoomMember& invited = *found;
   const auto inviter = m_Accounts.FindByUserId(member.account.userId);
   if (!inviter || !Manages(*inviter)) {
-    Refuse(member, u"只有团长和管理员才能邀请玩家加入社团！");
+    m_Out.Refuse(member, u"只有团长和管理员才能邀请玩家加入社团！");
     return true;
   }
   const auto target = m_Accounts.FindByUserId(invited.account.userId);
   if (!target || target->societyId != 0) {
-    Refuse(member, u"对方已经加入了社团！");
+    m_Out.Refuse(member, u"对方已经加入了社团！");
     return true;
   }
   const tagSocietyInvitation pending{inviter->societyId, inviter->userId};
@@ -52,7 +48,7 @@ bool CGameRoom::OnSocietyInvite(tagMember& member, const std::vector<BYTE>& data
   return true;
 }
 
-bool CGameRoom::OnSocietyInviteAnswer(tagMember& member, const std::vector<BYTE>& data) {
+bool CRoomSocietyDesk::OnSocietyInviteAnswer(tagRoomMember& member, const std::vector<BYTE>& data) {
   tagSocietyInviteAnswer answer{};
   if (!ReadExact(data, answer)) return false;
   // Only an invitation the room passed to this user is answered.
@@ -61,16 +57,16 @@ bool CGameRoom::OnSocietyInviteAnswer(tagMember& member, const std::vector<BYTE>
   const auto at = std::find(pending.begin(), pending.end(), invitation);
   if (at == pending.end()) return true;
   pending.erase(at);
-  const auto inviterLink = m_Members.find(invitation.inviterId);
-  CPeerSession* inviterSession = inviterLink != m_Members.end() ? inviterLink->second->session : nullptr;
+  const tagRoomMember* inviterLink = m_Room.Find(invitation.inviterId);
+  CPeerSession* inviterSession = inviterLink != nullptr ? inviterLink->session : nullptr;
   const bool joined = answer.cbAccepted != 0 && JoinSociety(member, invitation);
-  if (answer.cbAccepted != 0 && !joined) Refuse(member, u"加入社团失败，邀请已经失效！");
+  if (answer.cbAccepted != 0 && !joined) m_Out.Refuse(member, u"加入社团失败，邀请已经失效！");
   if (inviterSession != nullptr)
     inviterSession->SendUnit(MDM_GR_USER, joined ? SUB_GR_SOCIETY_INVITE_ACCEPTED : SUB_GR_SOCIETY_INVITE_REFUSED);
   return true;
 }
 
-bool CGameRoom::JoinSociety(tagMember& member, const tagSocietyInvitation& invitation) {
+bool CRoomSocietyDesk::JoinSociety(tagRoomMember& member, const tagSocietyInvitation& invitation) {
   // The inviter may have lost his role, the society its room or the user
   // may have joined another since the invitation.
   const auto inviter = m_Accounts.FindByUserId(invitation.inviterId);
@@ -91,7 +87,7 @@ bool CGameRoom::JoinSociety(tagMember& member, const tagSocietyInvitation& invit
              database.Changes() == 1;
   }
   if (!joined) return false;
-  ReloadSociety(member);
-  SendFreshRecord(member);
+  m_UserInfo.ReloadSociety(member);
+  m_UserInfo.SendFreshRecord(member);
   return true;
 }

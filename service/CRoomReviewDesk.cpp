@@ -1,12 +1,7 @@
-// A table's position between games, and a lecture's: its players, or the
-// lecturer, mark points with letters and lay out the moves of a record they
-// opened; the table sees each change. While another game runs the position
-// is the game's, and the sender gets the game's moves back.
+#include "service/CRoomReviewDesk.h"
+
 #include "game/GameMessages.h"
 #include "lobby/room/TableStatusRecord.h"
-#include "service/CGameRoom.h"
-#include "service/CGameRoomMember.h"
-#include "service/CGameRoomTable.h"
 #include "service/RecordFields.h"
 
 namespace {
@@ -16,15 +11,15 @@ constexpr std::size_t MOST_MOVES = 255;
 
 }  // namespace
 
-bool CGameRoom::OnReviewCommand(tagMember& member, WORD sub, const std::vector<BYTE>& data) {
+bool CRoomReviewDesk::OnReviewCommand(tagRoomMember& member, WORD sub, const std::vector<BYTE>& data) {
   if (sub == SUB_C_SET_FLAG ? data.size() != sizeof(CMD_C_SetFlag)
                             : data.size() % sizeof(tagStoneInfo) != 0 || data.size() > MOST_MOVES * sizeof(tagStoneInfo))
     return false;
-  if (member.table == tagMember::NO_SEAT) return true;
+  if (member.table == tagRoomMember::NO_SEAT) return true;
   const WORD tableId = member.table;
-  tagTable& table = *m_Tables[tableId];
+  tagRoomTable& table = m_Room.Table(tableId);
   if (!table.referee.PositionOpenTo(member.chair)) {
-    SendMoveList(member, tableId);
+    m_Out.SendMoveList(member, tableId);
     return true;
   }
   if (sub == SUB_C_SET_FLAG) {
@@ -33,19 +28,19 @@ bool CGameRoom::OnReviewCommand(tagMember& member, WORD sub, const std::vector<B
     if (!table.referee.MarkLetter(mark.cbX, mark.cbY, mark.cbLetter)) return true;
     table.lastEnd.reset();
     const CMD_S_SetBoardFlag shown{tableId, mark.cbX, mark.cbY, mark.cbLetter};
-    SendToTable(tableId, MDM_GF_GAME, SUB_S_SET_BOARD_FLAG, &shown, sizeof shown);
+    m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_SET_BOARD_FLAG, &shown, sizeof shown);
     return true;
   }
   std::vector<tagStoneInfo> moves;
   for (std::size_t at = 0; at < data.size(); at += sizeof(tagStoneInfo))
     moves.push_back(tagStoneInfo{data[at], data[at + 1], data[at + 2]});
   if (!table.referee.LoadRecord(moves)) {
-    Refuse(member, u"棋谱中有不能摆出的棋步，没有打开。");
+    m_Out.Refuse(member, u"棋谱中有不能摆出的棋步，没有打开。");
     return true;
   }
   table.lastEnd.reset();
   std::vector<BYTE> list{BYTE(tableId), BYTE(tableId >> 8)};
   list.insert(list.end(), data.begin(), data.end());
-  SendToTable(tableId, MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL, list.data(), list.size());
+  m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL, list.data(), list.size());
   return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// A user present in the room, as the room's sources share it.
+// A user present in the room, as the room's parts share it.
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/rosterly/UserRecords.h"
-#include "service/CGameRoom.h"
+#include "service/CAccountBook.h"
+#include "service/CPeerSession.h"
 #include "service/CRoomStanding.h"
 #include "service/LastingProps.h"
 #include "service/RoomClock.h"
@@ -18,9 +20,21 @@ constexpr std::size_t MEMBER_ORDER_AT = 4;
 // A user's game level: one per hundred points of experience.
 inline WORD GameLevel(const tagServiceAccount& account) { return WORD(std::min<DWORD>(account.experience / 100, 0xFFFF)); }
 
-struct CGameRoom::tagMember {
+// A society invitation the room passed on and waits for an answer to.
+struct tagSocietyInvitation {
+  DWORD societyId = 0;
+  DWORD inviterId = 0;
+  bool operator==(const tagSocietyInvitation&) const = default;
+};
+
+struct tagRoomMember {
   static constexpr WORD NO_SEAT = 0xFFFF;
+  // The user status values.
+  static constexpr BYTE STATUS_GONE = 0;
   static constexpr BYTE STATUS_FREE = 1;
+  static constexpr BYTE STATUS_SIT = 2;
+  static constexpr BYTE STATUS_READY = 3;
+  static constexpr BYTE STATUS_PLAYING = 4;
   static constexpr BYTE STATUS_OFFLINE = 6;
 
   tagServiceAccount account;
@@ -57,6 +71,11 @@ struct CGameRoom::tagMember {
     return std::size_t(std::find(lookonTable, lookonTable + MAX_LOOKON_TABLE, tableId) - lookonTable);
   }
   bool Watches(WORD tableId) const { return tableId != NO_SEAT && WatchSlot(tableId) < MAX_LOOKON_TABLE; }
+  // Whether his client sends keep-alives: while he sits at or watches a
+  // table.
+  bool SitsOrWatches() const {
+    return table != NO_SEAT || std::any_of(lookonTable, lookonTable + MAX_LOOKON_TABLE, [](WORD t) { return t != NO_SEAT; });
+  }
 };
 
 // The score fields of a user record (both score layouts name them alike),

@@ -1,11 +1,8 @@
-// The players' stakes: a practice game with stakes takes both players'
-// stake as it starts and pays them out as it ends.
+#include "service/CRoomStakeKeeper.h"
+
 #include <algorithm>
 
 #include "game/GameMessages.h"
-#include "service/CGameRoom.h"
-#include "service/CGameRoomMember.h"
-#include "service/CGameRoomTable.h"
 
 namespace {
 
@@ -21,37 +18,36 @@ bool HasStakes(const tagGameRuleInfo& rule) {
 
 }  // namespace
 
-void CGameRoom::TakeStakes(WORD tableId) {
-  tagTable& table = *m_Tables[tableId];
+void CRoomStakeKeeper::TakeStakes(WORD tableId) {
+  tagRoomTable& table = m_Room.Table(tableId);
   if (!HasStakes(table.rule)) return;
   const INT64 proposed = table.rule.lFeeAmount;
   const INT64 stake = std::clamp(proposed, CStakeLedger::LEAST_STAKE, CStakeLedger::MOST_STAKE);
   table.rule.lFeeAmount = stake;
-  if (m_StakeLedger.Take(tableId, table.users[0], table.users[1], stake)) {
-    for (DWORD userId : table.users) SendSilver(userId);
+  if (m_Ledger.Take(tableId, table.users[0], table.users[1], stake)) {
+    for (DWORD userId : table.users) m_Out.SendSilver(userId);
     return;
   }
   table.rule.cbFeeKind = FEE_KIND_NONE;
   table.rule.lFeeAmount = 0;
   for (DWORD userId : table.users) {
-    const auto found = m_Members.find(userId);
+    const tagRoomMember* player = m_Room.FindLinked(userId);
     const auto account = m_Accounts.FindByUserId(userId);
-    if (found != m_Members.end() && found->second->session != nullptr && account && account->silver < stake)
-      Refuse(*found->second, u"您的银两过少, 不能玩彩棋!");
+    if (player != nullptr && account && account->silver < stake) m_Out.Refuse(*player, u"您的银两过少, 不能玩彩棋!");
   }
 }
 
-void CGameRoom::SettleStakes(WORD tableId, const CTableReferee::tagOutcome& outcome, CMD_S_GameEnd* end) {
-  tagTable& table = *m_Tables[tableId];
+void CRoomStakeKeeper::SettleStakes(WORD tableId, const CTableReferee::tagOutcome& outcome, CMD_S_GameEnd* end) {
+  tagRoomTable& table = m_Room.Table(tableId);
   if (!HasStakes(table.rule)) return;
-  const bool won = outcome.winner < CHAIR_COUNT && !outcome.cancelled &&
+  const bool won = outcome.winner < CRoomServerState::CHAIR_COUNT && !outcome.cancelled &&
                    table.referee.Logic().m_ChessManualArray.m_nElementCount >= LEAST_STAKED_MOVES;
-  const auto changes = m_StakeLedger.Settle(tableId, won ? table.users[outcome.winner] : 0);
+  const auto changes = m_Ledger.Settle(tableId, won ? table.users[outcome.winner] : 0);
   if (!changes) return;
-  for (DWORD userId : table.users) SendSilver(userId);
+  for (DWORD userId : table.users) m_Out.SendSilver(userId);
   if (end == nullptr) return;
   end->cbFeeOutcome = won ? STAKES_TO_WINNER : STAKES_RETURNED;
   for (const CStakeLedger::tagChange& change : *changes)
-    for (WORD chair = 0; chair < CHAIR_COUNT; ++chair)
+    for (WORD chair = 0; chair < CRoomServerState::CHAIR_COUNT; ++chair)
       if (table.users[chair] == change.userId) end->lSilverChange[chair] = change.silver;
 }

@@ -1,16 +1,19 @@
 #pragma once
-// A table of the room, as the room's sources share it.
+// A table of the room, as the room's parts share it.
 
 #include <optional>
 
 #include "game/GameMessages.h"
 #include "lobby/room/RoomManageRecords.h"
 #include "lobby/room/TableStatusRecord.h"
-#include "service/CGameRoom.h"
 #include "service/CTableBets.h"
+#include "service/CTableReferee.h"
+#include "service/RoomRules.h"
 
-struct CGameRoom::tagTable {
-  explicit tagTable(WORD id) : referee(id) {}
+struct tagRoomTable {
+  static constexpr WORD CHAIR_COUNT = 2;
+
+  explicit tagRoomTable(WORD id) : referee(id) {}
   DWORD users[CHAIR_COUNT] = {0, 0};
   bool ready[CHAIR_COUNT] = {false, false};
   BYTE gameState = TABLE_STATE_FREE;
@@ -18,7 +21,7 @@ struct CGameRoom::tagTable {
   std::int64_t gameId = 0;
   // The entry password its players set; empty for an open table.
   std::u16string password;
-  tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
+  tagGameRuleInfo rule = RoomDefaultRule();
   CTableReferee referee;
   CTableBets bets;
   // The published game the table shows, and when it was published (the
@@ -31,4 +34,7 @@ struct CGameRoom::tagTable {
   // The end of the last game while its position stands, for lookers-on
   // who come to the table after it.
   std::optional<CMD_S_GameEnd> lastEnd;
+
+  bool Empty() const { return users[0] == 0 && users[1] == 0; }
+  bool Playing() const { return gameState == TABLE_STATE_PLAYING; }
 };
