@@ -259,8 +259,7 @@ void CPlatformFrame::OnTimer(UINT_PTR id) {
     Tonevale::GetInstance()->Update(SVector3{0, 0, 0});
     return;
   case IDI_FLASH_TRAY:
-    m_bWhisperIcon = m_bWhisperIcon != 0 ? 0 : 1;
-    ChangeTrayIcon(m_bWhisperIcon != 0 ? IDI_TRAY_WHISPER : IDI_TRAY_WHISPER_BLINK, false);
+    m_WhisperQueue.Blink();
     return;
   default:
     CWnd::OnTimer(id);
@@ -278,7 +277,7 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_USE_PROPERTY:
     return OnUseProperty(reinterpret_cast<const WORD*>(wParam), reinterpret_cast<const WORD*>(lParam));
   case WM_SHOW_SOCIETY_INFO:
-    return OnShowSocietyInfo(reinterpret_cast<const DWORD*>(wParam));
+    return m_Society.OnShowSocietyInfo(reinterpret_cast<const DWORD*>(wParam));
   case WM_DOWNLOAD_CUSTOM_FACE:
     return OnDownloadCustomFace(wParam, lParam);
   case WM_SHOW_COLLOCATE:
@@ -325,9 +324,9 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnShowFindPassword();
     return 0;
   default:
-    if (LRESULT result = 0; OnSocietyMessage(message, wParam, result))
+    if (LRESULT result = 0; m_Society.OnMessage(message, result))
       return result;
-    if (LRESULT result = 0; OnManualMessage(message, wParam, lParam, result))
+    if (LRESULT result = 0; m_ManualBrowser.OnMessage(message, wParam, lParam, result))
       return result;
     return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -347,7 +346,7 @@ BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_ServerViewItemArray.m_nElementCount > 0 || m_pServerViewItem != nullptr)
       if (AskQuestion(u"所有的游戏房间即将关闭，确实要“切换帐号”吗？ ", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return TRUE;
-    OnSocietySwitchAccount();
+    m_Society.OnSwitchAccount();
     ClearLogonCredentials();
     // The next account logs on afresh; the last one's session is not shown again.
     ForgetMissionTickets();
@@ -388,7 +387,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     } catch (...) {
       // Without a sound output the lobby stays silent.
     }
-    OnSocietyLogon();
+    m_Society.OnLogon();
     OnMailLogon();
     break;
   case PLATFORM_EVENT_LOGOFF:

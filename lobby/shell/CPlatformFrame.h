@@ -11,6 +11,9 @@
 
 #include "lobby/services/CDlgMail.h"
 #include "lobby/services/CDlgRankList.h"
+#include "lobby/shell/CPlatformManualBrowser.h"
+#include "lobby/shell/CPlatformSocietyWindow.h"
+#include "lobby/shell/CPlatformWhisperQueue.h"
 #include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
@@ -137,15 +140,11 @@ public:
 
   bool WebBrowse(LPCTSTR url, bool autoHide);
 
-  // Hidden whisper windows that received a message (CPlatformFrameWhisper.cpp);
-  // while any waits, timer 10 blinks the tray icon between 367 and 128.
-  // False for a window that is null, not made, visible or already waiting.
-  bool InsertWhisperItem(CDlgWhisper* window);
-  // False when the window does not wait.
-  bool RemoveWhisperItem(CDlgWhisper* window);
-  int GetWhisperItemCount() const { return m_WhisperItemArray.m_nElementCount; }
-  // Restores and raises the oldest waiting whisper window; false when none.
-  bool ShowWhisperItem();
+  // Hidden whisper windows that received a message (CPlatformWhisperQueue).
+  bool InsertWhisperItem(CDlgWhisper* window) { return m_WhisperQueue.Insert(window); }
+  bool RemoveWhisperItem(CDlgWhisper* window) { return m_WhisperQueue.Remove(window); }
+  int GetWhisperItemCount() const { return m_WhisperQueue.Count(); }
+  bool ShowWhisperItem() { return m_WhisperQueue.ShowOldest(); }
   // The tray icon's picture, also while the boss key hides the icon.
   UINT GetTrayIconID() const { return m_uTrayIconID; }
   bool IsTrayIconShown() const { return m_SystemTrayIcon.IsTrayIconShown(); }
@@ -164,7 +163,7 @@ public:
   // The application's logo item control, which the society windows draw with.
   void SetLogoItemControl(ILogoItemControl* control) { m_pILogoItemControl = control; }
   ILogoItemControl* GetLogoItemControl() const { return m_pILogoItemControl; }
-  CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_pDlgManualAnalyse.get(); }
+  CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_ManualBrowser.Browser(); }
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
   CMissionLogon& GetMissionLogon();
@@ -179,8 +178,8 @@ public:
   CToolTipCtrl& GetToolTipCtrl() { return m_ToolTipCtrl; }
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
-  // The society window (CPlatformFrameSociety.cpp), made on first use.
-  CDlgSociety& GetDlgSociety();
+  // The society window (CPlatformSocietyWindow), made on first use.
+  CDlgSociety& GetDlgSociety() { return m_Society.Dialog(); }
 
   // ISplitterEvent: a dragged splitter shows a hidden list again.
   void OnSplitterEvent(UINT controlID, INT x, INT y) override;
@@ -231,7 +230,6 @@ private:
   void RestoreWindow();
   void ToggleGameList();
   void ToggleListLock();
-  void ShowManualBrowser();
   void OpenWebSite();
   void RestoreFromTray();
   // Shows the tray icon with that picture; a hidden icon stays hidden
@@ -272,18 +270,7 @@ private:
   void RemoveGameFrameAt(int index);
   void RectifyControl(int cx, int cy);
   void OnShowFindPassword();
-  // The browser's messages (WM_SHOW_MATCH_MANUALS, WM_SHOW_USER_MANUALS);
-  // false for any other message.
-  bool OnManualMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void ShowGameList(bool show);
-  // The society window's part of logon, commands and account switching.
-  void OnSocietyLogon();
-  void OnSocietyCommand();
-  LRESULT OnShowSocietyInfo(const DWORD* societyID);
-  void OnSocietySwitchAccount();
-  // The society messages that the lobby services define; false for others.
-  bool OnSocietyMessage(UINT message, WPARAM wParam, LRESULT& result);
-  void ShowSocietyWindow();
 
   static constexpr int kSplitterWidth = 8;
 
@@ -301,7 +288,6 @@ private:
   BYTE m_bRectify = 0;
   CRect m_rcNormalSize;
   DWORD m_dwAllOnLineCount = 0;
-  BYTE m_bWhisperIcon = 0;
   UINT m_uTrayIconID = IDI_TRAY_PLATFORM;
   BYTE m_bHideGameList = 0;
   BYTE m_bLockGameList = 0;
@@ -342,8 +328,7 @@ private:
   CMissionList m_MissionList;
   // Held by pointer: its records clash by name with the room's.
   std::unique_ptr<CMissionLogon> m_pMissionLogon;
-  // The game-record browser, created hidden on first use.
-  std::unique_ptr<CDlgManualAnalyse> m_pDlgManualAnalyse;
+  CPlatformManualBrowser m_ManualBrowser;
   // Other users' custom faces, on a manager of their own.
   CMissionManager m_DownloadMissionManager;
   CMissionDownload m_MissionDownload{m_DownloadMissionManager, this};
@@ -358,15 +343,12 @@ private:
   CGameFrame* m_pGameFrame = nullptr;
   CDArray<CServerViewItem*> m_ServerViewItemArray;
   CDArray<CGameFrame*> m_GameFrameArray;
-  CDArray<CDlgWhisper*> m_WhisperItemArray;
   CCriticalSection m_GameFrameLock;
   WORD m_wEntryValue = 0;
   DWORD m_dwEntryData = 0;
 
-  struct SocietyDeleter {
-    void operator()(CDlgSociety* dialog) const;
-  };
-  std::unique_ptr<CDlgSociety, SocietyDeleter> m_pDlgSociety;
+  CPlatformSocietyWindow m_Society;
+  CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { ChangeTrayIcon(iconId, false); }};
 
   static CPlatformFrame* m_pPlatformFrame;
 };

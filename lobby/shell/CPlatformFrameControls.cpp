@@ -160,13 +160,13 @@ void CPlatformFrame::OnNavigation(UINT id) {
     OpenWebSite();
     return;
   case CMD_SHOW_SOCIETY:
-    OnSocietyCommand();
+    m_Society.OnCommand();
     return;
   case IDM_SHOW_RANK_LIST:
     ShowRankList();
     return;
   case IDM_SHOW_MANUAL:
-    ShowManualBrowser();
+    m_ManualBrowser.Show();
     return;
   default:
     break;
@@ -192,15 +192,6 @@ void CPlatformFrame::OnNavigation(UINT id) {
   default:
     return;
   }
-}
-
-void CPlatformFrame::ShowManualBrowser() {
-  if (!m_pDlgManualAnalyse)
-    m_pDlgManualAnalyse = std::make_unique<CDlgManualAnalyse>();
-  if (m_pDlgManualAnalyse->m_hWnd == nullptr &&
-      !m_pDlgManualAnalyse->Create(CDlgManualAnalyse::IDD_MANUAL_ANALYSE, nullptr))
-    return;
-  m_pDlgManualAnalyse->ShowWindow(SW_SHOW);
 }
 
 void CPlatformFrame::OpenWebSite() {
@@ -354,18 +345,6 @@ LRESULT CPlatformFrame::OnHotKey(int id) {
     ChangeTrayIcon(IDI_TRAY_PLATFORM, true);
   }
   return 0;
-}
-
-bool CPlatformFrame::ShowWhisperItem() {
-  if (m_WhisperItemArray.m_nElementCount == 0)
-    return false;
-  CDlgWhisper* whisper = m_WhisperItemArray.GetAt(0);
-  whisper->ShowWindow(SW_RESTORE);
-  whisper->SetActiveWindow();
-  whisper->BringWindowToTop();
-  whisper->SetForegroundWindow();
-  RemoveWhisperItem(whisper);
-  return true;
 }
 
 LRESULT CPlatformFrame::OnEditTablePassword(const WORD* table) {
