@@ -288,9 +288,9 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_PLAZA_ACKNOWLEDGE:
     return 1;
   case WM_SHOW_TREASURE_DIALOG:
-    return OnShowTreasure(reinterpret_cast<LPCTSTR>(wParam));
+    return m_TreasureBox.OnShowTreasure(reinterpret_cast<LPCTSTR>(wParam));
   case WM_UPDATE_USER_TREASURE:
-    return OnUpdateUserTreasure(reinterpret_cast<const DWORD*>(wParam));
+    return m_TreasureBox.OnUpdateUserTreasure(reinterpret_cast<const DWORD*>(wParam));
   case WM_ADD_USER_SILVER:
     if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance(); info != nullptr && wParam != 0) {
       info->GetGlobalUserData()->lSilver += *reinterpret_cast<const LONGLONG*>(wParam);
@@ -368,6 +368,26 @@ void CPlatformFrame::SetOnlineTotal(DWORD total) {
     Invalidate(TRUE);
 }
 
+LRESULT CPlatformFrame::OnUseProperty(const WORD* propertyID, const WORD* count) {
+  if (propertyID == nullptr || count == nullptr || m_pServerViewItem == nullptr)
+    return 0;
+  CDlgStore& store = m_pServerViewItem->GetDlgStore();
+  if (store.m_hWnd != nullptr)
+    store.DecreaseProperty(*propertyID, *count);
+  return 0;
+}
+
+LRESULT CPlatformFrame::OnNewMailNotify() {
+  if (AskQuestion(u"您有未读邮件消息,现在就查看吗?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return 1;
+  // The own-user panel's mail command.
+  if (m_WndUserInfoCtrl.m_hWnd != nullptr)
+    m_WndUserInfoCtrl.SendMessage(WM_COMMAND, CWndUserInfoCtrl::IDC_USER_INFO_3, 0);
+  else
+    ShowMailBox();
+  return 1;
+}
+
 int CPlatformFrame::AskQuestion(LPCTSTR text, UINT type) { return AfxMessageBox(text, type); }
 
 void CPlatformFrame::ShowNotice(LPCTSTR text, LPCTSTR, UINT type, UINT) { AfxMessageBox(text, type); }
@@ -388,7 +408,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
       // Without a sound output the lobby stays silent.
     }
     m_Society.OnLogon();
-    OnMailLogon();
+    m_ServiceWindows.OnMailLogon();
     break;
   case PLATFORM_EVENT_LOGOFF:
     m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);

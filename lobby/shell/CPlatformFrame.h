@@ -9,10 +9,10 @@
 #include "lobby/shell/CMissionDownload.h"
 #include "lobby/shell/CMissionList.h"
 
-#include "lobby/services/CDlgMail.h"
-#include "lobby/services/CDlgRankList.h"
 #include "lobby/shell/CPlatformManualBrowser.h"
+#include "lobby/shell/CPlatformServiceWindows.h"
 #include "lobby/shell/CPlatformSocietyWindow.h"
+#include "lobby/shell/CPlatformTreasureBox.h"
 #include "lobby/shell/CPlatformWhisperQueue.h"
 #include "lobby/shell/CPlazaViewItem.h"
 #include "lobby/shell/CServerListData.h"
@@ -167,10 +167,10 @@ public:
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
   CMissionLogon& GetMissionLogon();
-  CDlgRankList& GetDlgRankList() { return m_DlgRankList; }
-  CDlgMail& GetDlgMail() { return m_DlgMail; }
+  CDlgRankList& GetDlgRankList() { return m_ServiceWindows.RankList(); }
+  CDlgMail& GetDlgMail() { return m_ServiceWindows.Mail(); }
   // The mailbox, made hidden when missing, refreshed and shown.
-  void ShowMailBox();
+  void ShowMailBox() { m_ServiceWindows.ShowMailBox(); }
   bool IsGameListHidden() const { return m_bHideGameList != 0; }
   bool IsGameListLocked() const { return m_bLockGameList != 0; }
   bool IsMaximized() const { return m_bMaximize != 0; }
@@ -242,9 +242,6 @@ private:
   // The desktop's work area changed (WM_SETTINGCHANGE).
   void OnSettingChange();
   LRESULT OnEditTablePassword(const WORD* table);
-  // Runs the treasure box (CPlatformFrameTreasure.cpp).
-  LRESULT OnShowTreasure(LPCTSTR nickname);
-  LRESULT OnUpdateUserTreasure(const DWORD* treasure);
   // The work area the window is maximized over.
   static CRect WorkArea();
 
@@ -258,10 +255,9 @@ private:
   // Opens the skin-colour popup below the skin button.
   void ShowSkinControl();
   LRESULT OnPlatformEvent(WORD event, DWORD data);
-  // The lobby services' frame messages (CPlatformFrameServices.cpp).
+  // The current room's store uses up a prop.
   LRESULT OnUseProperty(const WORD* propertyID, const WORD* count);
-  void ShowRankList();
-  void OnMailLogon();
+  // A new mail: the mailbox when the user wants it.
   LRESULT OnNewMailNotify();
   LRESULT OnCloseGameFrame(CGameFrame* frame);
   void OnCloseGameFrameCommand(CGameFrame* frame);
@@ -334,10 +330,7 @@ private:
   CMissionDownload m_MissionDownload{m_DownloadMissionManager, this};
   CDlgSkinControl m_DlgSkinControl;
 
-  // Made as a window at the first command that shows it.
-  CDlgRankList m_DlgRankList;
-  // Made hidden at logon.
-  CDlgMail m_DlgMail;
+  CPlatformServiceWindows m_ServiceWindows;
 
   CServerViewItem* m_pServerViewItem = nullptr;
   CGameFrame* m_pGameFrame = nullptr;
@@ -348,6 +341,7 @@ private:
   DWORD m_dwEntryData = 0;
 
   CPlatformSocietyWindow m_Society;
+  CPlatformTreasureBox m_TreasureBox{*this};
   CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { ChangeTrayIcon(iconId, false); }};
 
   static CPlatformFrame* m_pPlatformFrame;

@@ -163,7 +163,7 @@ void CPlatformFrame::OnNavigation(UINT id) {
     m_Society.OnCommand();
     return;
   case IDM_SHOW_RANK_LIST:
-    ShowRankList();
+    m_ServiceWindows.ShowRankList();
     return;
   case IDM_SHOW_MANUAL:
     m_ManualBrowser.Show();

@@ -1,3 +1,5 @@
+#include "lobby/shell/CPlatformTreasureBox.h"
+
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
@@ -7,17 +9,16 @@
 #include "platform/itemvault/CItemvaultManager.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 
-// The frame's treasure box and the own user's treasure figures.
-
-LRESULT CPlatformFrame::OnShowTreasure(LPCTSTR nickname) {
-  CDlgTreasure treasure(this);
+LRESULT CPlatformTreasureBox::OnShowTreasure(LPCTSTR nickname) {
+  CDlgTreasure treasure(&m_Frame);
   if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance()) {
     const tagGlobalUserData* own = info->GetGlobalUserData();
     treasure.SetTreasure(own->lSilver, own->dwIngot);
   }
   // The package is known once the current room's store has read it.
-  if (m_pServerViewItem != nullptr && m_pServerViewItem->GetDlgStore().m_hWnd != nullptr) {
-    const CDArray<tagPropertyUserDataItem>& package = m_pServerViewItem->GetDlgStore().GetPackage();
+  CServerViewItem* room = m_Frame.GetCurrentServerViewItem();
+  if (room != nullptr && room->GetDlgStore().m_hWnd != nullptr) {
+    const CDArray<tagPropertyUserDataItem>& package = room->GetDlgStore().GetPackage();
     std::vector<tagTreasurePackageItem> items;
     for (int i = 0; i < package.m_nElementCount; ++i) {
       const tagPropertyUserDataItem& entry = package.GetAt(i);
@@ -37,12 +38,12 @@ LRESULT CPlatformFrame::OnShowTreasure(LPCTSTR nickname) {
   return 1;
 }
 
-LRESULT CPlatformFrame::OnUpdateUserTreasure(const DWORD* treasure) {
+LRESULT CPlatformTreasureBox::OnUpdateUserTreasure(const DWORD* treasure) {
   CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
   if (treasure == nullptr || info == nullptr)
     return 0;
   std::memcpy(info->GetGlobalUserData()->dwTreasure, treasure, sizeof info->GetGlobalUserData()->dwTreasure);
-  if (m_WndUserInfoCtrl.m_hWnd != nullptr)
-    m_WndUserInfoCtrl.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  if (CWndUserInfoCtrl& panel = m_Frame.GetWndUserInfoCtrl(); panel.m_hWnd != nullptr)
+    panel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   return 0;
 }
