@@ -111,8 +111,7 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
     CCommonService::RegisterHotKey(m_hWnd, IDHK_BOSS, parameters->m_wBossHotKey);
     CCommonService::RegisterHotKey(m_hWnd, IDHK_WHISPER, parameters->m_wWhisperHotKey);
   }
-  m_SystemTrayIcon.InitTrayIcon(m_hWnd, IDC_SYSTEM_TRAY_ICON, WM_TRAY_NOTIFY);
-  ChangeTrayIcon(IDI_TRAY_PLATFORM, true);
+  m_Tray.Create();
   SetTimer(IDI_UPDATE_ONLINE, TIME_UPDATE_ONLINE);
   SetTimer(IDI_UPDATE_SOUND, TIME_UPDATE_SOUND);
   return 0;
@@ -311,7 +310,7 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_HOTKEY:
     return OnHotKey(int(wParam));
   case WM_TRAY_NOTIFY:
-    return OnTrayNotify(lParam);
+    return m_Tray.OnNotify(lParam);
   case WM_GETMINMAXINFO:
     OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
     return 0;
@@ -465,7 +464,7 @@ void CPlatformFrame::OnClose() {
   if (!ConfirmExit())
     return;
   DeleteAllServerViewItem();
-  m_SystemTrayIcon.HideTrayIcon();
+  m_Tray.Hide();
   UnregisterHotKey(m_hWnd, IDHK_BOSS);
   UnregisterHotKey(m_hWnd, IDHK_WHISPER);
   DestroyWindow();

@@ -12,6 +12,7 @@
 #include "lobby/shell/CPlatformManualBrowser.h"
 #include "lobby/shell/CPlatformServiceWindows.h"
 #include "lobby/shell/CPlatformSocietyWindow.h"
+#include "lobby/shell/CPlatformTray.h"
 #include "lobby/shell/CPlatformTreasureBox.h"
 #include "lobby/shell/CPlatformWhisperQueue.h"
 #include "lobby/shell/CPlazaViewItem.h"
@@ -62,13 +63,6 @@ constexpr UINT WM_SHOW_FIND_PASSWORD = 0xA9A;
 constexpr UINT WM_EDIT_TABLE_PASSWORD = 0x5F5;
 // Sent only by outside programs; answered 1 and nothing more.
 constexpr UINT WM_PLAZA_ACKNOWLEDGE = 0xDAD;
-// The tray icon's callback; lParam: the mouse message.
-constexpr UINT WM_TRAY_NOTIFY = 0x464;
-constexpr UINT IDC_SYSTEM_TRAY_ICON = 303;
-// The tray's pictures: the program, and the two of the whisper blink.
-constexpr UINT IDI_TRAY_PLATFORM = 128;
-constexpr UINT IDI_TRAY_WHISPER = 367;
-constexpr UINT IDI_TRAY_WHISPER_BLINK = 416;
 constexpr UINT CMD_SHOW_LOGON = 32774;
 constexpr UINT CMD_SWITCH_ACCOUNT = 32778;
 
@@ -136,7 +130,6 @@ public:
   int GetLookonFrameCount() const;
   int GetGameFrameCount() const { return m_GameFrameArray.m_nElementCount; }
   CGameFrame* GetCurrentGameFrame() const { return m_pGameFrame; }
-  CCriticalSection& GetGameFrameLock() { return m_GameFrameLock; }
 
   bool WebBrowse(LPCTSTR url, bool autoHide);
 
@@ -146,8 +139,8 @@ public:
   int GetWhisperItemCount() const { return m_WhisperQueue.Count(); }
   bool ShowWhisperItem() { return m_WhisperQueue.ShowOldest(); }
   // The tray icon's picture, also while the boss key hides the icon.
-  UINT GetTrayIconID() const { return m_uTrayIconID; }
-  bool IsTrayIconShown() const { return m_SystemTrayIcon.IsTrayIconShown(); }
+  UINT GetTrayIconID() const { return m_Tray.IconID(); }
+  bool IsTrayIconShown() const { return m_Tray.IsShown(); }
 
   CWndViewItemCtrl& GetViewItemCtrl() { return m_WndViewItemCtrl; }
   CPlazaViewItem& GetPlazaViewItem() { return m_PlazaViewItem; }
@@ -232,11 +225,6 @@ private:
   void ToggleListLock();
   void OpenWebSite();
   void RestoreFromTray();
-  // Shows the tray icon with that picture; a hidden icon stays hidden
-  // unless showHidden.
-  void ChangeTrayIcon(UINT iconId, bool showHidden);
-  void ShowTrayMenu();
-  LRESULT OnTrayNotify(LPARAM mouseMessage);
   LRESULT OnHotKey(int id);
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
   // The desktop's work area changed (WM_SETTINGCHANGE).
@@ -284,7 +272,6 @@ private:
   BYTE m_bRectify = 0;
   CRect m_rcNormalSize;
   DWORD m_dwAllOnLineCount = 0;
-  UINT m_uTrayIconID = IDI_TRAY_PLATFORM;
   BYTE m_bHideGameList = 0;
   BYTE m_bLockGameList = 0;
   int m_nSplitterX = 0;
@@ -298,7 +285,7 @@ private:
   CSkinButton m_btLockList;
   std::array<CSkinButton, NAVIGATION_COUNT> m_btNavigation;
   CSkinSplitter m_SplitterControl;
-  CSystemTrayIcon m_SystemTrayIcon;
+  CPlatformTray m_Tray{*this};
   CToolTipCtrl m_ToolTipCtrl;
   CWindowDrag m_WindowDrag;
 
@@ -342,7 +329,7 @@ private:
 
   CPlatformSocietyWindow m_Society;
   CPlatformTreasureBox m_TreasureBox{*this};
-  CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { ChangeTrayIcon(iconId, false); }};
+  CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { m_Tray.ChangeIcon(iconId, false); }};
 
   static CPlatformFrame* m_pPlatformFrame;
 };

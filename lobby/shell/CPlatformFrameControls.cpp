@@ -9,7 +9,6 @@
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/DeploymentSettings.h"
-#include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinResource.h"
@@ -290,44 +289,6 @@ void CPlatformFrame::RestoreFromTray() {
   SetForegroundWindow();
 }
 
-void CPlatformFrame::ChangeTrayIcon(UINT iconId, bool showHidden) {
-  m_uTrayIconID = iconId;
-  if (!showHidden && !m_SystemTrayIcon.IsTrayIconShown())
-    return;
-  HICON icon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
-  m_SystemTrayIcon.ShowTrayIcon(icon, u"Kestrimo");
-  if (icon != nullptr)
-    DestroyIcon(icon);
-}
-
-void CPlatformFrame::ShowTrayMenu() {
-  CSkinMenu menu;
-  if (!menu.CreatePopupMenu())
-    return;
-  menu.AppendMenu(IDM_RESTORE, u"显示界面");
-  menu.AppendMenu(IDM_TRAY_WEB_SITE, u"官方网站");
-  menu.AppendSeparator();
-  menu.AppendMenu(IDM_TRAY_EXIT, u"退出Kestri");
-  CPoint cursor;
-  GetCursorPos(&cursor);
-  menu.TrackPopupMenu(cursor.x, cursor.y, this);
-}
-
-LRESULT CPlatformFrame::OnTrayNotify(LPARAM mouseMessage) {
-  switch (mouseMessage) {
-  case WM_LBUTTONDOWN:
-  case WM_LBUTTONDBLCLK:
-    ShowWhisperItem();
-    return 1;
-  case WM_RBUTTONDOWN:
-  case WM_RBUTTONUP:
-    ShowTrayMenu();
-    return 1;
-  default:
-    return 0;
-  }
-}
-
 LRESULT CPlatformFrame::OnHotKey(int id) {
   if (id == IDHK_WHISPER) {
     ShowWhisperItem();
@@ -339,10 +300,10 @@ LRESULT CPlatformFrame::OnHotKey(int id) {
   if (IsWindowVisible()) {
     ShowWindow(SW_MINIMIZE);
     ShowWindow(SW_HIDE);
-    m_SystemTrayIcon.HideTrayIcon();
+    m_Tray.Hide();
   } else {
     RestoreFromTray();
-    ChangeTrayIcon(IDI_TRAY_PLATFORM, true);
+    m_Tray.ChangeIcon(IDI_TRAY_PLATFORM, true);
   }
   return 0;
 }
