@@ -24,7 +24,6 @@
 #include "platform/mfc/CWindowDrag.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
-#include "platform/cordwain/CSystemTrayIcon.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CEncircleBMP.h"
 #include "platform/frameloom/CSkinSplitter.h"

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/DeploymentSettings.h"
 #include "platform/mfc/AfxResource.h"
