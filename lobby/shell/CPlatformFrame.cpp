@@ -111,8 +111,7 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
     CCommonService::RegisterHotKey(m_hWnd, IDHK_BOSS, parameters->m_wBossHotKey);
     CCommonService::RegisterHotKey(m_hWnd, IDHK_WHISPER, parameters->m_wWhisperHotKey);
   }
-  m_SystemTrayIcon.InitTrayIcon(m_hWnd, IDC_SYSTEM_TRAY_ICON, WM_TRAY_NOTIFY);
-  ChangeTrayIcon(IDI_TRAY_PLATFORM, true);
+  m_Tray.Create();
   SetTimer(IDI_UPDATE_ONLINE, TIME_UPDATE_ONLINE);
   SetTimer(IDI_UPDATE_SOUND, TIME_UPDATE_SOUND);
   return 0;
@@ -259,8 +258,7 @@ void CPlatformFrame::OnTimer(UINT_PTR id) {
     Tonevale::GetInstance()->Update(SVector3{0, 0, 0});
     return;
   case IDI_FLASH_TRAY:
-    m_bWhisperIcon = m_bWhisperIcon != 0 ? 0 : 1;
-    ChangeTrayIcon(m_bWhisperIcon != 0 ? IDI_TRAY_WHISPER : IDI_TRAY_WHISPER_BLINK, false);
+    m_WhisperQueue.Blink();
     return;
   default:
     CWnd::OnTimer(id);
@@ -278,7 +276,7 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_USE_PROPERTY:
     return OnUseProperty(reinterpret_cast<const WORD*>(wParam), reinterpret_cast<const WORD*>(lParam));
   case WM_SHOW_SOCIETY_INFO:
-    return OnShowSocietyInfo(reinterpret_cast<const DWORD*>(wParam));
+    return m_Society.OnShowSocietyInfo(reinterpret_cast<const DWORD*>(wParam));
   case WM_DOWNLOAD_CUSTOM_FACE:
     return OnDownloadCustomFace(wParam, lParam);
   case WM_SHOW_COLLOCATE:
@@ -289,9 +287,9 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_PLAZA_ACKNOWLEDGE:
     return 1;
   case WM_SHOW_TREASURE_DIALOG:
-    return OnShowTreasure(reinterpret_cast<LPCTSTR>(wParam));
+    return m_TreasureBox.OnShowTreasure(reinterpret_cast<LPCTSTR>(wParam));
   case WM_UPDATE_USER_TREASURE:
-    return OnUpdateUserTreasure(reinterpret_cast<const DWORD*>(wParam));
+    return m_TreasureBox.OnUpdateUserTreasure(reinterpret_cast<const DWORD*>(wParam));
   case WM_ADD_USER_SILVER:
     if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance(); info != nullptr && wParam != 0) {
       info->GetGlobalUserData()->lSilver += *reinterpret_cast<const LONGLONG*>(wParam);
@@ -312,7 +310,7 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_HOTKEY:
     return OnHotKey(int(wParam));
   case WM_TRAY_NOTIFY:
-    return OnTrayNotify(lParam);
+    return m_Tray.OnNotify(lParam);
   case WM_GETMINMAXINFO:
     OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
     return 0;
@@ -325,9 +323,9 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnShowFindPassword();
     return 0;
   default:
-    if (LRESULT result = 0; OnSocietyMessage(message, wParam, result))
+    if (LRESULT result = 0; m_Society.OnMessage(message, result))
       return result;
-    if (LRESULT result = 0; OnManualMessage(message, wParam, lParam, result))
+    if (LRESULT result = 0; m_ManualBrowser.OnMessage(message, wParam, lParam, result))
       return result;
     return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -347,7 +345,7 @@ BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_ServerViewItemArray.m_nElementCount > 0 || m_pServerViewItem != nullptr)
       if (AskQuestion(u"所有的游戏房间即将关闭，确实要“切换帐号”吗？ ", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return TRUE;
-    OnSocietySwitchAccount();
+    m_Society.OnSwitchAccount();
     ClearLogonCredentials();
     // The next account logs on afresh; the last one's session is not shown again.
     ForgetMissionTickets();
@@ -369,6 +367,26 @@ void CPlatformFrame::SetOnlineTotal(DWORD total) {
     Invalidate(TRUE);
 }
 
+LRESULT CPlatformFrame::OnUseProperty(const WORD* propertyID, const WORD* count) {
+  if (propertyID == nullptr || count == nullptr || m_pServerViewItem == nullptr)
+    return 0;
+  CDlgStore& store = m_pServerViewItem->GetDlgStore();
+  if (store.m_hWnd != nullptr)
+    store.DecreaseProperty(*propertyID, *count);
+  return 0;
+}
+
+LRESULT CPlatformFrame::OnNewMailNotify() {
+  if (AskQuestion(u"您有未读邮件消息,现在就查看吗?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return 1;
+  // The own-user panel's mail command.
+  if (m_WndUserInfoCtrl.m_hWnd != nullptr)
+    m_WndUserInfoCtrl.SendMessage(WM_COMMAND, CWndUserInfoCtrl::IDC_USER_INFO_3, 0);
+  else
+    ShowMailBox();
+  return 1;
+}
+
 int CPlatformFrame::AskQuestion(LPCTSTR text, UINT type) { return AfxMessageBox(text, type); }
 
 void CPlatformFrame::ShowNotice(LPCTSTR text, LPCTSTR, UINT type, UINT) { AfxMessageBox(text, type); }
@@ -388,8 +406,8 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     } catch (...) {
       // Without a sound output the lobby stays silent.
     }
-    OnSocietyLogon();
-    OnMailLogon();
+    m_Society.OnLogon();
+    m_ServiceWindows.OnMailLogon();
     break;
   case PLATFORM_EVENT_LOGOFF:
     m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
@@ -446,7 +464,7 @@ void CPlatformFrame::OnClose() {
   if (!ConfirmExit())
     return;
   DeleteAllServerViewItem();
-  m_SystemTrayIcon.HideTrayIcon();
+  m_Tray.Hide();
   UnregisterHotKey(m_hWnd, IDHK_BOSS);
   UnregisterHotKey(m_hWnd, IDHK_WHISPER);
   DestroyWindow();

@@ -12,16 +12,19 @@
 #include "containers/CDArray.h"
 #include "lobby/base/CPlazaViewItem.h"
 #include "lobby/base/CWndViewItemCtrl.h"
-#include "lobby/services/CDlgMail.h"
-#include "lobby/services/CDlgRankList.h"
 #include "lobby/services/IServiceHost.h"
 #include "lobby/shell/CDlgSkinControl.h"
+#include "lobby/shell/CPlatformManualBrowser.h"
+#include "lobby/shell/CPlatformServiceWindows.h"
+#include "lobby/shell/CPlatformSocietyWindow.h"
+#include "lobby/shell/CPlatformTray.h"
+#include "lobby/shell/CPlatformTreasureBox.h"
+#include "lobby/shell/CPlatformWhisperQueue.h"
 #include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
-#include "platform/cordwain/CSystemTrayIcon.h"
 #include "platform/frameloom/CEncircleBMP.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinSplitter.h"
@@ -58,13 +61,6 @@ constexpr UINT WM_SHOW_FIND_PASSWORD = 0xA9A;
 constexpr UINT WM_EDIT_TABLE_PASSWORD = 0x5F5;
 // Sent only by outside programs; answered 1 and nothing more.
 constexpr UINT WM_PLAZA_ACKNOWLEDGE = 0xDAD;
-// The tray icon's callback; lParam: the mouse message.
-constexpr UINT WM_TRAY_NOTIFY = 0x464;
-constexpr UINT IDC_SYSTEM_TRAY_ICON = 303;
-// The tray's pictures: the program, and the two of the whisper blink.
-constexpr UINT IDI_TRAY_PLATFORM = 128;
-constexpr UINT IDI_TRAY_WHISPER = 367;
-constexpr UINT IDI_TRAY_WHISPER_BLINK = 416;
 constexpr UINT CMD_SHOW_LOGON = 32774;
 constexpr UINT CMD_SWITCH_ACCOUNT = 32778;
 
@@ -136,22 +132,17 @@ public:
   int GetLookonFrameCount() const;
   int GetGameFrameCount() const { return m_GameFrameArray.m_nElementCount; }
   CGameFrame* GetCurrentGameFrame() const { return m_pGameFrame; }
-  CCriticalSection& GetGameFrameLock() { return m_GameFrameLock; }
 
   bool WebBrowse(LPCTSTR url, bool autoHide);
 
-  // Hidden whisper windows that received a message (CPlatformFrameWhisper.cpp);
-  // while any waits, timer 10 blinks the tray icon between 367 and 128.
-  // False for a window that is null, not made, visible or already waiting.
-  bool InsertWhisperItem(CDlgWhisper* window);
-  // False when the window does not wait.
-  bool RemoveWhisperItem(CDlgWhisper* window);
-  int GetWhisperItemCount() const { return m_WhisperItemArray.m_nElementCount; }
-  // Restores and raises the oldest waiting whisper window; false when none.
-  bool ShowWhisperItem();
+  // Hidden whisper windows that received a message (CPlatformWhisperQueue).
+  bool InsertWhisperItem(CDlgWhisper* window) { return m_WhisperQueue.Insert(window); }
+  bool RemoveWhisperItem(CDlgWhisper* window) { return m_WhisperQueue.Remove(window); }
+  int GetWhisperItemCount() const { return m_WhisperQueue.Count(); }
+  bool ShowWhisperItem() { return m_WhisperQueue.ShowOldest(); }
   // The tray icon's picture, also while the boss key hides the icon.
-  UINT GetTrayIconID() const { return m_uTrayIconID; }
-  bool IsTrayIconShown() const { return m_SystemTrayIcon.IsTrayIconShown(); }
+  UINT GetTrayIconID() const { return m_Tray.IconID(); }
+  bool IsTrayIconShown() const { return m_Tray.IsShown(); }
 
   CWndViewItemCtrl& GetViewItemCtrl() { return m_WndViewItemCtrl; }
   CPlazaViewItem& GetPlazaViewItem() { return m_PlazaViewItem; }
@@ -167,14 +158,14 @@ public:
   // The application's logo item control, which the society windows draw with.
   void SetLogoItemControl(ILogoItemControl* control) { m_pILogoItemControl = control; }
   ILogoItemControl* GetLogoItemControl() const override { return m_pILogoItemControl; }
-  CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_pDlgManualAnalyse.get(); }
+  CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_ManualBrowser.Browser(); }
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
   CMissionLogon& GetMissionLogon();
-  CDlgRankList& GetDlgRankList() { return m_DlgRankList; }
-  CDlgMail& GetDlgMail() { return m_DlgMail; }
+  CDlgRankList& GetDlgRankList() { return m_ServiceWindows.RankList(); }
+  CDlgMail& GetDlgMail() { return m_ServiceWindows.Mail(); }
   // The mailbox, made hidden when missing, refreshed and shown.
-  void ShowMailBox();
+  void ShowMailBox() { m_ServiceWindows.ShowMailBox(); }
   bool IsGameListHidden() const { return m_bHideGameList != 0; }
   bool IsGameListLocked() const { return m_bLockGameList != 0; }
   bool IsMaximized() const { return m_bMaximize != 0; }
@@ -182,8 +173,8 @@ public:
   CToolTipCtrl& GetToolTipCtrl() { return m_ToolTipCtrl; }
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
-  // The society window (CPlatformFrameSociety.cpp), made on first use.
-  CDlgSociety& GetDlgSociety() override;
+  // The society window (CPlatformSocietyWindow), made on first use.
+  CDlgSociety& GetDlgSociety() override { return m_Society.Dialog(); }
   // IServiceHost: the open main window takes the service windows' notices.
   CWnd* GetHostWindow() override { return m_hWnd != nullptr ? this : nullptr; }
 
@@ -236,22 +227,13 @@ private:
   void RestoreWindow();
   void ToggleGameList();
   void ToggleListLock();
-  void ShowManualBrowser();
   void OpenWebSite();
   void RestoreFromTray();
-  // Shows the tray icon with that picture; a hidden icon stays hidden
-  // unless showHidden.
-  void ChangeTrayIcon(UINT iconId, bool showHidden);
-  void ShowTrayMenu();
-  LRESULT OnTrayNotify(LPARAM mouseMessage);
   LRESULT OnHotKey(int id);
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
   // The desktop's work area changed (WM_SETTINGCHANGE).
   void OnSettingChange();
   LRESULT OnEditTablePassword(const WORD* table);
-  // Runs the treasure box (CPlatformFrameTreasure.cpp).
-  LRESULT OnShowTreasure(LPCTSTR nickname);
-  LRESULT OnUpdateUserTreasure(const DWORD* treasure);
   // The work area the window is maximized over.
   static CRect WorkArea();
 
@@ -265,10 +247,9 @@ private:
   // Opens the skin-colour popup below the skin button.
   void ShowSkinControl();
   LRESULT OnPlatformEvent(WORD event, DWORD data);
-  // The lobby services' frame messages (CPlatformFrameServices.cpp).
+  // The current room's store uses up a prop.
   LRESULT OnUseProperty(const WORD* propertyID, const WORD* count);
-  void ShowRankList();
-  void OnMailLogon();
+  // A new mail: the mailbox when the user wants it.
   LRESULT OnNewMailNotify();
   LRESULT OnCloseGameFrame(CGameFrame* frame);
   void OnCloseGameFrameCommand(CGameFrame* frame);
@@ -277,18 +258,7 @@ private:
   void RemoveGameFrameAt(int index);
   void RectifyControl(int cx, int cy);
   void OnShowFindPassword();
-  // The browser's messages (WM_SHOW_MATCH_MANUALS, WM_SHOW_USER_MANUALS);
-  // false for any other message.
-  bool OnManualMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void ShowGameList(bool show);
-  // The society window's part of logon, commands and account switching.
-  void OnSocietyLogon();
-  void OnSocietyCommand();
-  LRESULT OnShowSocietyInfo(const DWORD* societyID);
-  void OnSocietySwitchAccount();
-  // The society messages that the lobby services define; false for others.
-  bool OnSocietyMessage(UINT message, WPARAM wParam, LRESULT& result);
-  void ShowSocietyWindow();
 
   static constexpr int kSplitterWidth = 8;
 
@@ -306,8 +276,6 @@ private:
   BYTE m_bRectify = 0;
   CRect m_rcNormalSize;
   DWORD m_dwAllOnLineCount = 0;
-  BYTE m_bWhisperIcon = 0;
-  UINT m_uTrayIconID = IDI_TRAY_PLATFORM;
   BYTE m_bHideGameList = 0;
   BYTE m_bLockGameList = 0;
   int m_nSplitterX = 0;
@@ -321,7 +289,7 @@ private:
   CSkinButton m_btLockList;
   std::array<CSkinButton, NAVIGATION_COUNT> m_btNavigation;
   CSkinSplitter m_SplitterControl;
-  CSystemTrayIcon m_SystemTrayIcon;
+  CPlatformTray m_Tray{*this};
   CToolTipCtrl m_ToolTipCtrl;
   CWindowDrag m_WindowDrag;
 
@@ -347,31 +315,25 @@ private:
   CMissionList m_MissionList;
   // Held by pointer: its records clash by name with the room's.
   std::unique_ptr<CMissionLogon> m_pMissionLogon;
-  // The game-record browser, created hidden on first use.
-  std::unique_ptr<CDlgManualAnalyse> m_pDlgManualAnalyse;
+  CPlatformManualBrowser m_ManualBrowser;
   // Other users' custom faces, on a manager of their own.
   CMissionManager m_DownloadMissionManager;
   CMissionDownload m_MissionDownload{m_DownloadMissionManager, this};
   CDlgSkinControl m_DlgSkinControl;
 
-  // Made as a window at the first command that shows it.
-  CDlgRankList m_DlgRankList;
-  // Made hidden at logon.
-  CDlgMail m_DlgMail;
+  CPlatformServiceWindows m_ServiceWindows;
 
   CServerViewItem* m_pServerViewItem = nullptr;
   CGameFrame* m_pGameFrame = nullptr;
   CDArray<CServerViewItem*> m_ServerViewItemArray;
   CDArray<CGameFrame*> m_GameFrameArray;
-  CDArray<CDlgWhisper*> m_WhisperItemArray;
   CCriticalSection m_GameFrameLock;
   WORD m_wEntryValue = 0;
   DWORD m_dwEntryData = 0;
 
-  struct SocietyDeleter {
-    void operator()(CDlgSociety* dialog) const;
-  };
-  std::unique_ptr<CDlgSociety, SocietyDeleter> m_pDlgSociety;
+  CPlatformSocietyWindow m_Society;
+  CPlatformTreasureBox m_TreasureBox{*this};
+  CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { m_Tray.ChangeIcon(iconId, false); }};
 
   static CPlatformFrame* m_pPlatformFrame;
 };

@@ -5,11 +5,8 @@
 #include <algorithm>
 
 #include "lobby/base/DeploymentSettings.h"
-#include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/services/CDlgManualAnalyse.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinResource.h"
@@ -160,13 +157,13 @@ void CPlatformFrame::OnNavigation(UINT id) {
     OpenWebSite();
     return;
   case CMD_SHOW_SOCIETY:
-    OnSocietyCommand();
+    m_Society.OnCommand();
     return;
   case IDM_SHOW_RANK_LIST:
-    ShowRankList();
+    m_ServiceWindows.ShowRankList();
     return;
   case IDM_SHOW_MANUAL:
-    ShowManualBrowser();
+    m_ManualBrowser.Show();
     return;
   default:
     break;
@@ -192,15 +189,6 @@ void CPlatformFrame::OnNavigation(UINT id) {
   default:
     return;
   }
-}
-
-void CPlatformFrame::ShowManualBrowser() {
-  if (!m_pDlgManualAnalyse)
-    m_pDlgManualAnalyse = std::make_unique<CDlgManualAnalyse>();
-  if (m_pDlgManualAnalyse->m_hWnd == nullptr &&
-      !m_pDlgManualAnalyse->Create(CDlgManualAnalyse::IDD_MANUAL_ANALYSE, nullptr))
-    return;
-  m_pDlgManualAnalyse->ShowWindow(SW_SHOW);
 }
 
 void CPlatformFrame::OpenWebSite() {
@@ -299,44 +287,6 @@ void CPlatformFrame::RestoreFromTray() {
   SetForegroundWindow();
 }
 
-void CPlatformFrame::ChangeTrayIcon(UINT iconId, bool showHidden) {
-  m_uTrayIconID = iconId;
-  if (!showHidden && !m_SystemTrayIcon.IsTrayIconShown())
-    return;
-  HICON icon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
-  m_SystemTrayIcon.ShowTrayIcon(icon, u"Kestrimo");
-  if (icon != nullptr)
-    DestroyIcon(icon);
-}
-
-void CPlatformFrame::ShowTrayMenu() {
-  CSkinMenu menu;
-  if (!menu.CreatePopupMenu())
-    return;
-  menu.AppendMenu(IDM_RESTORE, u"显示界面");
-  menu.AppendMenu(IDM_TRAY_WEB_SITE, u"官方网站");
-  menu.AppendSeparator();
-  menu.AppendMenu(IDM_TRAY_EXIT, u"退出Kestri");
-  CPoint cursor;
-  GetCursorPos(&cursor);
-  menu.TrackPopupMenu(cursor.x, cursor.y, this);
-}
-
-LRESULT CPlatformFrame::OnTrayNotify(LPARAM mouseMessage) {
-  switch (mouseMessage) {
-  case WM_LBUTTONDOWN:
-  case WM_LBUTTONDBLCLK:
-    ShowWhisperItem();
-    return 1;
-  case WM_RBUTTONDOWN:
-  case WM_RBUTTONUP:
-    ShowTrayMenu();
-    return 1;
-  default:
-    return 0;
-  }
-}
-
 LRESULT CPlatformFrame::OnHotKey(int id) {
   if (id == IDHK_WHISPER) {
     ShowWhisperItem();
@@ -348,24 +298,12 @@ LRESULT CPlatformFrame::OnHotKey(int id) {
   if (IsWindowVisible()) {
     ShowWindow(SW_MINIMIZE);
     ShowWindow(SW_HIDE);
-    m_SystemTrayIcon.HideTrayIcon();
+    m_Tray.Hide();
   } else {
     RestoreFromTray();
-    ChangeTrayIcon(IDI_TRAY_PLATFORM, true);
+    m_Tray.ChangeIcon(IDI_TRAY_PLATFORM, true);
   }
   return 0;
-}
-
-bool CPlatformFrame::ShowWhisperItem() {
-  if (m_WhisperItemArray.m_nElementCount == 0)
-    return false;
-  CDlgWhisper* whisper = m_WhisperItemArray.GetAt(0);
-  whisper->ShowWindow(SW_RESTORE);
-  whisper->SetActiveWindow();
-  whisper->BringWindowToTop();
-  whisper->SetForegroundWindow();
-  RemoveWhisperItem(whisper);
-  return true;
 }
 
 LRESULT CPlatformFrame::OnEditTablePassword(const WORD* table) {

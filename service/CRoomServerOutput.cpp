@@ -1,0 +1,107 @@
+#include "service/CRoomServerOutput.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "protocol/GameServerRecords.h"
+#include "protocol/NoticeRecords.h"
+#include "service/RecordFields.h"
+#include "service/RoomUserRecords.h"
+
+namespace {
+
+constexpr WORD MDM_GF_GAME = 100;
+
+}  // namespace
+
+void CRoomServerOutput::SendToAll(WORD main, WORD sub, const void* data, std::size_t size) {
+  for (const auto& [id, member] : m_Room.Members())
+    if (member->session != nullptr) member->session->SendUnit(main, sub, data, size);
+}
+
+void CRoomServerOutput::SendToTable(WORD tableId, WORD main, WORD sub, const void* data, std::size_t size) {
+  for (const auto& [id, member] : m_Room.Members())
+    if (member->session != nullptr && (member->table == tableId || member->Watches(tableId)))
+      member->session->SendUnit(main, sub, data, size);
+}
+
+void CRoomServerOutput::Refuse(const tagRoomMember& member, const std::u16string& text) {
+  const std::vector<BYTE> record = CodeAndText(0, text);
+  member.session->SendUnit(MDM_GR_USER, SUB_GR_REQUEST_FAILURE, record.data(), record.size());
+}
+
+void CRoomServerOutput::SendSystemMessage(const tagRoomMember& to, WORD flags, const std::u16string& text) {
+  tagSystemMessageHead head{};
+  head.wMessageFlags = flags;
+  head.wMessageLength = WORD(text.size());
+  std::vector<BYTE> record(sizeof head);
+  std::memcpy(record.data(), &head, sizeof head);
+  for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
+  to.session->SendUnit(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE, record.data(), record.size());
+}
+
+void CRoomServerOutput::SendUserEnter(CPeerSession& to, const tagRoomMember& member) {
+  const std::vector<BYTE> record = ShortUserRecord(member);
+  to.SendUnit(MDM_GR_USER, SUB_GR_USER_COME, record.data(), record.size());
+  SendUserScore(to, member);
+}
+
+void CRoomServerOutput::SendUserScore(CPeerSession& to, const tagRoomMember& member) {
+  tagUserScoreRecord record{};
+  record.dwUserID = member.account.userId;
+  FillScore(record.Score, member.account, member.lasting);
+  to.SendUnit(MDM_GR_USER, SUB_GR_USER_SCORE, &record, sizeof record);
+}
+
+void CRoomServerOutput::SendScoreToAll(const tagRoomMember& member) {
+  for (const auto& [id, other] : m_Room.Members())
+    if (other->session != nullptr) SendUserScore(*other->session, member);
+}
+
+void CRoomServerOutput::SendStatus(const tagRoomMember& member, BYTE lookonEvent) {
+  tagUserStatusRecord record{};
+  record.dwUserID = member.account.userId;
+  record.Status.wTableID = member.table;
+  record.Status.wChairID = member.chair;
+  for (std::size_t i = 0; i < MAX_LOOKON_TABLE; ++i) {
+    record.Status.wLookonTable[i] = member.lookonTable[i];
+    record.Status.wLookonChair[i] = member.lookonChair[i];
+  }
+  record.Status.cbUserStatus = member.status;
+  record.Status.cbLookonEvent = lookonEvent;
+  SendToAll(MDM_GR_USER, SUB_GR_USER_STATUS, &record, sizeof record);
+}
+
+void CRoomServerOutput::SetStatus(tagRoomMember& member, BYTE status) {
+  member.status = status;
+  SendStatus(member);
+}
+
+void CRoomServerOutput::SendTableState(WORD tableId) {
+  const std::vector<BYTE> state = m_Room.TableState(tableId);
+  SendToAll(MDM_GR_STATUS, SUB_GR_TABLE_INFO, state.data(), state.size());
+}
+
+void CRoomServerOutput::SendMoveList(const tagRoomMember& member, WORD tableId) {
+  const CGameLogic& logic = m_Room.Table(tableId).referee.Logic();
+  std::vector<BYTE> record{BYTE(tableId), BYTE(tableId >> 8)};
+  for (int i = 0; i < logic.m_ChessManualArray.m_nElementCount; ++i) {
+    const tagStoneInfo& stone = logic.m_ChessManualArray.GetAt(i);
+    record.insert(record.end(), {stone.x, stone.y, stone.kind});
+  }
+  member.session->SendUnit(MDM_GF_GAME, SUB_S_CHESS_MANUAL, record.data(), record.size());
+}
+
+void CRoomServerOutput::SendSilver(DWORD userId) {
+  tagRoomMember* member = m_Room.Find(userId);
+  const auto account = m_Accounts.FindByUserId(userId);
+  if (member == nullptr || !account) return;
+  member->account.silver = account->silver;
+  SendScoreToAll(*member);
+}
+
+void CRoomServerOutput::SendSilvers(std::vector<DWORD> userIds) {
+  std::sort(userIds.begin(), userIds.end());
+  userIds.erase(std::unique(userIds.begin(), userIds.end()), userIds.end());
+  for (DWORD userId : userIds) SendSilver(userId);
+}
