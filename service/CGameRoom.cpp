@@ -15,8 +15,6 @@ static_assert(std::endian::native == std::endian::little, "records are copied as
 
 namespace {
 
-constexpr WORD MDM_GF_GAME = 100;
-constexpr WORD MDM_GF_FRAME = 200;
 constexpr WORD SUB_GF_READY = 2;
 
 constexpr auto TICK = std::chrono::milliseconds(100);
@@ -104,12 +102,12 @@ void CGameRoom::RouteRecords() {
   d.Add(MDM_GR_MANAGE, SUB_GR_GAME_DESCRIPTION, m_Published, &CRoomPublishDesk::OnDescription);
   d.Add(MDM_GR_MANAGE, SUB_GR_STOP_BETTING, m_Published, &CRoomPublishDesk::OnStopBetting);
   d.Add(MDM_GR_MANAGE, SUB_GR_GAME_RESULT, m_Published, &CRoomPublishDesk::OnResult);
-  d.Add(MDM_GF_FRAME, SUB_GF_READY, m_Games, &CRoomGameDesk::OnReady);
-  d.Add(MDM_GF_GAME, SUB_C_REQUEST_MANUAL, m_Games, &CRoomGameDesk::OnMoveListRequest);
-  d.Add(MDM_GF_GAME, SUB_C_USER_BET, m_Bets, &CRoomBetDesk::OnBet);
-  d.Add(MDM_GF_GAME, SUB_C_SET_FLAG, m_Review, &CRoomReviewDesk::OnReviewCommand);
-  d.Add(MDM_GF_GAME, SUB_C_OPEN_MANUAL, m_Review, &CRoomReviewDesk::OnReviewCommand);
-  d.AddMain(MDM_GF_GAME, std::bind_front(&CRoomGameDesk::OnGameCommand, &m_Games));
+  d.Add(MDM_GR_FRAME, SUB_GF_READY, m_Games, &CRoomGameDesk::OnReady);
+  d.Add(MDM_GR_GAME, SUB_C_REQUEST_MANUAL, m_Games, &CRoomGameDesk::OnMoveListRequest);
+  d.Add(MDM_GR_GAME, SUB_C_USER_BET, m_Bets, &CRoomBetDesk::OnBet);
+  d.Add(MDM_GR_GAME, SUB_C_SET_FLAG, m_Review, &CRoomReviewDesk::OnReviewCommand);
+  d.Add(MDM_GR_GAME, SUB_C_OPEN_MANUAL, m_Review, &CRoomReviewDesk::OnReviewCommand);
+  d.AddMain(MDM_GR_GAME, std::bind_front(&CRoomGameDesk::OnGameCommand, &m_Games));
 }
 
 void CGameRoom::SetServiceHandler(WORD main, ServiceHandler handler) {

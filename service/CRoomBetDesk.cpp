@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr WORD MDM_GF_GAME = 100;
 // The master order that handles leftover bets.
 constexpr BYTE ORDER_ROOM = 4;
 
@@ -32,18 +31,18 @@ void CRoomBetDesk::OpenBets(WORD tableId) {
   // A rule that keeps the lookers-on from betting opens no stage.
   if ((m_Room.Table(tableId).rule.dwRuleFlags & RULE_FLAG_NO_SPECTATOR_BET) != 0) return;
   m_Room.Table(tableId).bets.Open();
-  m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_BET_START_1, &tableId, sizeof tableId);
+  m_Out.SendToTable(tableId, MDM_GR_GAME, SUB_S_BET_START_1, &tableId, sizeof tableId);
 }
 
 void CRoomBetDesk::CloseBets(WORD tableId) {
   if (const auto status = m_Room.Table(tableId).bets.Close())
-    m_Out.SendToTable(tableId, MDM_GF_GAME, StatusSub(*status), &tableId, sizeof tableId);
+    m_Out.SendToTable(tableId, MDM_GR_GAME, StatusSub(*status), &tableId, sizeof tableId);
 }
 
 void CRoomBetDesk::FollowBets(WORD tableId) {
   tagRoomTable& table = m_Room.Table(tableId);
   if (const auto status = table.bets.Follow(table.referee.Logic().m_ChessManualArray.m_nElementCount))
-    m_Out.SendToTable(tableId, MDM_GF_GAME, StatusSub(*status), &tableId, sizeof tableId);
+    m_Out.SendToTable(tableId, MDM_GR_GAME, StatusSub(*status), &tableId, sizeof tableId);
 }
 
 bool CRoomBetDesk::OnBet(tagRoomMember& member, const std::vector<BYTE>& data) {
@@ -65,7 +64,7 @@ bool CRoomBetDesk::OnBet(tagRoomMember& member, const std::vector<BYTE>& data) {
     return true;
   }
   const tagUserBetRecord record = table.bets.Place(tableId, bet);
-  m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_USER_BET, &record, sizeof record);
+  m_Out.SendToTable(tableId, MDM_GR_GAME, SUB_S_USER_BET, &record, sizeof record);
   m_Out.SendSilver(request.dwUserID);
   return true;
 }
@@ -90,16 +89,16 @@ void CRoomBetDesk::SettleBets(WORD tableId, const CTableReferee::tagOutcome& out
     const tagBetResult result{tableId, payout.stage, payout.shown, payout.result};
     bettor->session->SendUnit(MDM_GR_BET, SUB_GR_BET_RESULT, &result, sizeof result);
   }
-  m_Out.SendToTable(tableId, MDM_GF_GAME, StatusSub(table.bets.Status()), &tableId, sizeof tableId);
+  m_Out.SendToTable(tableId, MDM_GR_GAME, StatusSub(table.bets.Status()), &tableId, sizeof tableId);
   m_Out.SendSilvers(std::move(bettors));
 }
 
 void CRoomBetDesk::SendBets(const tagRoomMember& member, WORD tableId) {
   const tagRoomTable& table = m_Room.Table(tableId);
   if (table.bets.Status() == CTableBets::NO_BETTING) return;
-  member.session->SendUnit(MDM_GF_GAME, StatusSub(table.bets.Status()), &tableId, sizeof tableId);
+  member.session->SendUnit(MDM_GR_GAME, StatusSub(table.bets.Status()), &tableId, sizeof tableId);
   const std::vector<BYTE> list = BetList(tableId);
-  member.session->SendUnit(MDM_GF_GAME, SUB_S_BET_USER_LIST, list.data(), list.size());
+  member.session->SendUnit(MDM_GR_GAME, SUB_S_BET_USER_LIST, list.data(), list.size());
 }
 
 std::vector<BYTE> CRoomBetDesk::BetList(WORD tableId) const {
@@ -135,7 +134,7 @@ bool CRoomBetDesk::OnLoadLeftoverBets(tagRoomMember& member, const std::vector<B
   // The game's result settles them with its own bets.
   m_Room.Table(tableId).bets.CarryOver(leftovers);
   const std::vector<BYTE> list = BetList(tableId);
-  m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_BET_USER_LIST, list.data(), list.size());
+  m_Out.SendToTable(tableId, MDM_GR_GAME, SUB_S_BET_USER_LIST, list.data(), list.size());
   member.session->SendUnit(MDM_GR_MANAGE, SUB_GR_LOAD_BETS_DONE);
   return true;
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr WORD MDM_GF_GAME = 100;
 
 // End reasons of the game end record that the room gives itself.
 constexpr BYTE END_USER_LEFT = 1;
@@ -53,7 +52,7 @@ void CRoomGameDesk::ProposeRule(const tagRoomMember& member, const tagGameRuleIn
   }
   const CMD_S_RuleRequest request{member.table, proposal};
   if (opponent->session != nullptr)
-    opponent->session->SendUnit(MDM_GF_GAME, SUB_S_RULE_REQUEST, &request, sizeof request);
+    opponent->session->SendUnit(MDM_GR_GAME, SUB_S_RULE_REQUEST, &request, sizeof request);
 }
 
 tagGameRuleInfo CRoomGameDesk::AgreedRule(const tagGameRuleInfo& proposed) const {
@@ -96,7 +95,7 @@ void CRoomGameDesk::StartGame(WORD tableId) {
   }
   m_Out.SendTableState(tableId);
   const CMD_S_GameStart start{tableId, {table.score[0], table.score[1]}, table.rule};
-  m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_START, &start, sizeof start);
+  m_Out.SendToTable(tableId, MDM_GR_GAME, SUB_S_GAME_START, &start, sizeof start);
   // Lectures take no bets.
   if (table.rule.cbGameMode != GAME_MODE_LECTURE) m_Bets.OpenBets(tableId);
 }
@@ -117,11 +116,11 @@ void CRoomGameDesk::FlushReferee(WORD tableId) {
   tagRoomTable& table = m_Room.Table(tableId);
   for (const CTableReferee::tagOutgoing& out : table.referee.TakeOutgoing()) {
     if (out.chair == CTableReferee::NO_CHAIR) {
-      m_Out.SendToTable(tableId, MDM_GF_GAME, out.sub, out.data.data(), out.data.size());
+      m_Out.SendToTable(tableId, MDM_GR_GAME, out.sub, out.data.data(), out.data.size());
       continue;
     }
     const tagRoomMember* player = out.chair < CRoomServerState::CHAIR_COUNT ? m_Room.FindLinked(table.users[out.chair]) : nullptr;
-    if (player != nullptr) player->session->SendUnit(MDM_GF_GAME, out.sub, out.data.data(), out.data.size());
+    if (player != nullptr) player->session->SendUnit(MDM_GR_GAME, out.sub, out.data.data(), out.data.size());
   }
   if (const auto outcome = table.referee.TakeOutcome()) {
     EndGame(tableId, *outcome);
@@ -178,7 +177,7 @@ void CRoomGameDesk::EndGame(WORD tableId, const CTableReferee::tagOutcome& outco
   if (outcome.cancelled) {
     m_Stakes.SettleStakes(tableId, outcome, nullptr);
     const CMD_S_GameCancel cancel{tableId, 0};
-    m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_CANCEL, &cancel, sizeof cancel);
+    m_Out.SendToTable(tableId, MDM_GR_GAME, SUB_S_GAME_CANCEL, &cancel, sizeof cancel);
   } else {
     CMD_S_GameEnd end{};
     m_Stakes.SettleStakes(tableId, outcome, &end);
@@ -190,7 +189,7 @@ void CRoomGameDesk::EndGame(WORD tableId, const CTableReferee::tagOutcome& outco
     end.cbEndReason = outcome.reason;
     end.wGameScore[0] = table.score[0];
     end.wGameScore[1] = table.score[1];
-    m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_GAME_END, &end, sizeof end);
+    m_Out.SendToTable(tableId, MDM_GR_GAME, SUB_S_GAME_END, &end, sizeof end);
     table.lastEnd = end;
   }
   m_Bets.SettleBets(tableId, outcome);

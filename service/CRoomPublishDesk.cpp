@@ -14,7 +14,6 @@ namespace {
 // administrators above it.
 constexpr BYTE ORDER_PUBLISH = 1;
 constexpr BYTE ORDER_ROOM = 4;
-constexpr WORD MDM_GF_GAME = 100;
 
 // The results of the operation dialog: the left (chair 0) or the right
 // (chair 1) player wins, a draw, or the game is called off.
@@ -99,7 +98,7 @@ bool CRoomPublishDesk::OnDescription(tagRoomMember& member, const std::vector<BY
   m_Out.SendToAll(MDM_GR_STATUS, SUB_GR_TABLE_TEXT, info.data(), info.size());
   CMD_S_GameDescription shown{request.wTableID, {}};
   SET_RECORD_TEXT(shown, szDescription, description);
-  m_Out.SendToTable(request.wTableID, MDM_GF_GAME, SUB_S_GAME_DESCRIPTION, &shown, sizeof shown);
+  m_Out.SendToTable(request.wTableID, MDM_GR_GAME, SUB_S_GAME_DESCRIPTION, &shown, sizeof shown);
   return true;
 }
 

@@ -1,12 +1,12 @@
 #include "service/CRoomReviewDesk.h"
 
 #include "protocol/GameMessages.h"
+#include "protocol/GameServerRecords.h"
 #include "protocol/TableStatusRecord.h"
 #include "service/RecordFields.h"
 
 namespace {
 
-constexpr WORD MDM_GF_GAME = 100;
 constexpr std::size_t MOST_MOVES = 255;
 
 }  // namespace
@@ -28,7 +28,7 @@ bool CRoomReviewDesk::OnReviewCommand(tagRoomMember& member, WORD sub, const std
     if (!table.referee.MarkLetter(mark.cbX, mark.cbY, mark.cbLetter)) return true;
     table.lastEnd.reset();
     const CMD_S_SetBoardFlag shown{tableId, mark.cbX, mark.cbY, mark.cbLetter};
-    m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_SET_BOARD_FLAG, &shown, sizeof shown);
+    m_Out.SendToTable(tableId, MDM_GR_GAME, SUB_S_SET_BOARD_FLAG, &shown, sizeof shown);
     return true;
   }
   std::vector<tagStoneInfo> moves;
@@ -41,6 +41,6 @@ bool CRoomReviewDesk::OnReviewCommand(tagRoomMember& member, WORD sub, const std
   table.lastEnd.reset();
   std::vector<BYTE> list{BYTE(tableId), BYTE(tableId >> 8)};
   list.insert(list.end(), data.begin(), data.end());
-  m_Out.SendToTable(tableId, MDM_GF_GAME, SUB_S_REFRESH_CHESS_MANUAL, list.data(), list.size());
+  m_Out.SendToTable(tableId, MDM_GR_GAME, SUB_S_REFRESH_CHESS_MANUAL, list.data(), list.size());
   return true;
 }

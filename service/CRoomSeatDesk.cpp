@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr WORD MDM_GF_GAME = 100;
-constexpr WORD MDM_GF_FRAME = 200;
 constexpr WORD SUB_GF_SCENE = 101;
 // The game status byte before a playing scene.
 constexpr BYTE SCENE_PLAYING = 1;
@@ -109,7 +107,7 @@ void CRoomSeatDesk::SendFreeScene(const tagRoomMember& member, WORD tableId) {
   // The game status, then the free table's rule.
   std::vector<BYTE> scene{0};
   AppendRecord(scene, tagGameFreeScene{tableId, m_Room.Table(tableId).rule});
-  member.session->SendUnit(MDM_GF_FRAME, SUB_GF_SCENE, scene.data(), scene.size());
+  member.session->SendUnit(MDM_GR_FRAME, SUB_GF_SCENE, scene.data(), scene.size());
 }
 
 bool CRoomSeatDesk::OnLookon(tagRoomMember& member, const std::vector<BYTE>& data) {
@@ -148,7 +146,7 @@ bool CRoomSeatDesk::OnLookon(tagRoomMember& member, const std::vector<BYTE>& dat
   m_Out.SendMoveList(member, tableId);
   m_Bets.SendBets(member, tableId);
   if (!table.Playing() && table.lastEnd)
-    member.session->SendUnit(MDM_GF_GAME, SUB_S_GAME_END, &*table.lastEnd, sizeof *table.lastEnd);
+    member.session->SendUnit(MDM_GR_GAME, SUB_S_GAME_END, &*table.lastEnd, sizeof *table.lastEnd);
   return true;
 }
 
@@ -234,7 +232,7 @@ bool CRoomSeatDesk::OnSetTablePassword(tagRoomMember& member, const std::vector<
   SET_RECORD_TEXT(notice, szPassword, table.password);
   for (DWORD userId : table.users) {
     if (const tagRoomMember* player = m_Room.FindLinked(userId))
-      player->session->SendUnit(MDM_GF_GAME, SUB_S_TABLE_PASSWORD, &notice, sizeof notice);
+      player->session->SendUnit(MDM_GR_GAME, SUB_S_TABLE_PASSWORD, &notice, sizeof notice);
   }
   return true;
 }
@@ -257,5 +255,5 @@ void CRoomSeatDesk::SendPlayScene(const tagRoomMember& member, WORD tableId) {
   record.insert(record.end(), bytes, bytes + sizeof scene);
   for (const tagAlterationInfo& alternative : table.referee.Alternatives())
     record.insert(record.end(), {alternative.x, alternative.y});
-  member.session->SendUnit(MDM_GF_FRAME, SUB_GF_SCENE, record.data(), record.size());
+  member.session->SendUnit(MDM_GR_FRAME, SUB_GF_SCENE, record.data(), record.size());
 }

@@ -8,12 +8,6 @@
 #include "service/RecordFields.h"
 #include "service/RoomUserRecords.h"
 
-namespace {
-
-constexpr WORD MDM_GF_GAME = 100;
-
-}  // namespace
-
 void CRoomServerOutput::SendToAll(WORD main, WORD sub, const void* data, std::size_t size) {
   for (const auto& [id, member] : m_Room.Members())
     if (member->session != nullptr) member->session->SendUnit(main, sub, data, size);
@@ -89,7 +83,7 @@ void CRoomServerOutput::SendMoveList(const tagRoomMember& member, WORD tableId) 
     const tagStoneInfo& stone = logic.m_ChessManualArray.GetAt(i);
     record.insert(record.end(), {stone.x, stone.y, stone.kind});
   }
-  member.session->SendUnit(MDM_GF_GAME, SUB_S_CHESS_MANUAL, record.data(), record.size());
+  member.session->SendUnit(MDM_GR_GAME, SUB_S_CHESS_MANUAL, record.data(), record.size());
 }
 
 void CRoomServerOutput::SendSilver(DWORD userId) {
