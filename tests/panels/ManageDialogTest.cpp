@@ -14,7 +14,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/panels/PanelTestSupport.h"
-#include "tests/room2/RoomTableFixture.h"
+#include "tests/room/RoomTableFixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/room/RoomTestSupport.h"
 #include "platform/cordwain/MissionTicket.h"
 #include "tests/service/ServiceLogon.h"
-#include "tests/shellsvc/ServicePeer.h"
+#include "tests/lobby/ServicePeer.h"
 #include "lobby/room/GameServerRecords.h"
 #include "platform/quilstone/CMD5.h"
 #include "service/CAccountBook.h"

@@ -20,7 +20,7 @@
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/service/LobbyServiceFixture.h"
-#include "tests/shellsvc/FaceloreFolders.h"
+#include "tests/facelore/FaceloreFolders.h"
 
 namespace lobbyservice {
 namespace {

@@ -3,7 +3,7 @@
 // the chat target bar and a screenshot of the whole room.
 
 #include "platform/win32/InputInjection.h"
-#include "tests/roomwin/RoomWindowFixture.h"
+#include "tests/room/RoomWindowFixture.h"
 
 namespace {
 

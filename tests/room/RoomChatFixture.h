@@ -9,7 +9,7 @@
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/roomwin/RoomWindowFixture.h"
+#include "tests/room/RoomWindowFixture.h"
 
 struct tagChatUser {
   DWORD userId;

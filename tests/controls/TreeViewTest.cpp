@@ -2,7 +2,7 @@
 // hit testing, item rectangles, selection notifications and deletion.
 
 #include "platform/mfc/CTreeCtrl.h"
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CImageList.h"
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
-#include "tests/shellsvc/FaceloreFolders.h"
-#include "tests/shellsvc/PlatformEventWindow.h"
-#include "tests/shellsvc/FacePeer.h"
+#include "tests/facelore/FaceloreFolders.h"
+#include "tests/lobby/PlatformEventWindow.h"
+#include "tests/lobby/FacePeer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // mouse leaves the tool, a button goes down or the auto-pop time ends.
 
 #include "platform/mfc/CToolTipCtrl.h"
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 TableFolders::TableFolders() {
-  std::string pattern = (fs::temp_directory_path() / "room2-XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / "room-tables-XXXXXX").string();
   m_root = mkdtemp(pattern.data());
   m_work = m_root + "/Work";
   fs::create_directories(m_root + "/config");

@@ -15,7 +15,7 @@
 #include "platform/facelore/CFaceItemView.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/platform/Canvas.h"
-#include "tests/shellsvc/FaceloreFolders.h"
+#include "tests/facelore/FaceloreFolders.h"
 
 namespace {
 

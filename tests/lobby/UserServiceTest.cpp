@@ -18,9 +18,9 @@
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
-#include "tests/shellsvc/FaceloreFolders.h"
-#include "tests/shellsvc/PlatformEventWindow.h"
-#include "tests/shellsvc/ServicePeer.h"
+#include "tests/facelore/FaceloreFolders.h"
+#include "tests/lobby/PlatformEventWindow.h"
+#include "tests/lobby/ServicePeer.h"
 
 namespace {
 

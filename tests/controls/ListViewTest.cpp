@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/mfc/CListCtrl.h"
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/cordwain/CExpressionControl.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/win32/Utf.h"
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/quilstone/CCommonService.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/ModalScript.h"
-#include "tests/roomwin/RoomChatFixture.h"
+#include "tests/room/RoomChatFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/mfc/CTreeCtrl.h"
 #include "platform/win32/SurfacePng.h"
 #include "platform/win32/ControlTheme.h"
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST_F(ScreenshotTest, ListTreeAndRichEditInOneWindow) {
   parent.RedrawWindow();
   Pump();
 
-  const std::filesystem::path file = std::filesystem::path(CONTROLS2_OUTPUT_DIR) / "controls2_screenshot.png";
+  const std::filesystem::path file = std::filesystem::path(VIEWS_OUTPUT_DIR) / "controls_views.png";
   std::filesystem::remove(file);
   ASSERT_TRUE(WriteWindowPng(parent.m_hWnd, file.string()));
   EXPECT_GT(std::filesystem::file_size(file), 1000u);

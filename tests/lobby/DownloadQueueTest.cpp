@@ -7,8 +7,8 @@
 #include "lobby/shell/CMissionDownload.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"
-#include "tests/shellsvc/FaceloreFolders.h"
-#include "tests/shellsvc/FacePeer.h"
+#include "tests/facelore/FaceloreFolders.h"
+#include "tests/lobby/FacePeer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/win32/Utf.h"
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Splitter bars follow the mouse inside their range and tell the parent.
 
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 

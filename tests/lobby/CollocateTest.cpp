@@ -9,7 +9,7 @@
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
-#include "tests/shellsvc/FaceloreFolders.h"
+#include "tests/facelore/FaceloreFolders.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
-#include "tests/shellsvc/FaceloreFolders.h"
+#include "tests/facelore/FaceloreFolders.h"
 
 namespace {
 

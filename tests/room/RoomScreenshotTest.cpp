@@ -2,7 +2,7 @@
 // room_window.png into the build tree for a person to judge the look.
 
 #include "platform/win32/SurfacePng.h"
-#include "tests/roomwin/RoomChatFixture.h"
+#include "tests/room/RoomChatFixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST_F(RoomChatTest, TheLaidOutRoomIsWrittenAsAPicture) {
     clock.Advance(ServerRollMessageView::TIME_ROLL_TICK);
   room->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   PumpPendingMessages();
-  EXPECT_TRUE(WriteWindowPng(room->GetSafeHwnd(), std::string(ROOMWIN_OUTPUT_DIR) + "/room_window.png"));
+  EXPECT_TRUE(WriteWindowPng(room->GetSafeHwnd(), std::string(ROOM_WINDOW_OUTPUT_DIR) + "/room_window.png"));
   EXPECT_EQ(room->GetUserListControl().GetItemCount(), 3);
 }
 

@@ -11,8 +11,8 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/Utf.h"
-#include "tests/shellsvc/FaceloreFolders.h"
-#include "tests/shellsvc/PlatformEventWindow.h"
+#include "tests/facelore/FaceloreFolders.h"
+#include "tests/lobby/PlatformEventWindow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "lobby/room/ServerRollMessageView.h"
 #include "platform/frameloom/CSkinHyperLink.h"
-#include "tests/roomwin/RoomChatFixture.h"
+#include "tests/room/RoomChatFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinClipboard.h"
-#include "tests/roomwin/RoomChatFixture.h"
+#include "tests/room/RoomChatFixture.h"
 
 namespace {
 

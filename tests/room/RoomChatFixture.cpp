@@ -1,4 +1,4 @@
-#include "tests/roomwin/RoomChatFixture.h"
+#include "tests/room/RoomChatFixture.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/MessageLoop.h"
-#include "tests/shellsvc/FaceloreFolders.h"
-#include "tests/shellsvc/PlatformEventWindow.h"
+#include "tests/facelore/FaceloreFolders.h"
+#include "tests/lobby/PlatformEventWindow.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/mfc/CRichEditCtrl.h"
 #include "platform/win32/WinClipboard.h"
-#include "tests/controls2/ControlTestWindow.h"
+#include "tests/controls/ControlTestWindow.h"
 
 namespace {
 
