@@ -37,12 +37,9 @@ public:
   int GetPitch() const { return m_pitch; }
   void* GetBits() const { return m_bits; }
   void* GetPixelAddress(int x, int y) const;
-  bool IsDIBSection() const { return m_bits != nullptr; }
   bool HasAlphaChannel() const { return m_hasAlpha; }
-  static BOOL IsTransparencySupported() { return TRUE; }
   COLORREF GetPixel(int x, int y) const;
   void SetPixel(int x, int y, COLORREF color);
-  void SetPixelRGB(int x, int y, BYTE r, BYTE g, BYTE b) { SetPixel(x, y, RGB(r, g, b)); }
   // The colour Draw and TransparentBlt leave out (CLR_INVALID: none);
   // returns the previous one.
   COLORREF SetTransparentColor(COLORREF color);

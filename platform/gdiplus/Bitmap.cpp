@@ -51,35 +51,4 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
   return Remember(Ok);
 }
 
-Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap) {
-  const Surface* pixels = ActivePixels();
-  if (!pixels || !bitmap)
-    return Remember(InvalidParameter);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = pixels->Width();
-  info.bmiHeader.biHeight = pixels->Height();
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!made)
-    return Remember(OutOfMemory);
-  auto* rows = static_cast<DWORD*>(bits);
-  int width = pixels->Width();
-  for (int y = 0; y < pixels->Height(); ++y) {
-    DWORD* target = rows + std::size_t(pixels->Height() - 1 - y) * std::size_t(width);
-    for (int x = 0; x < width; ++x) {
-      DWORD p = pixels->At(x, y);
-      int a = int(p >> 24);
-      auto mix = [&](int shift, BYTE under) {
-        return DWORD((int((p >> shift) & 0xFF) * a + under * (255 - a) + 127) / 255) << shift;
-      };
-      target[x] = 0xFF000000 | mix(16, background.GetR()) | mix(8, background.GetG()) | mix(0, background.GetB());
-    }
-  }
-  *bitmap = made;
-  return Remember(Ok);
-}
-
 } // namespace Gdiplus

@@ -15,8 +15,6 @@ public:
 
   Status GetPixel(INT x, INT y, Color* color);
   Status SetPixel(INT x, INT y, const Color& color);
-  // A 32-bit bottom-up DIB section of the active frame over background.
-  Status GetHBITMAP(const Color& background, HBITMAP* bitmap);
 
 private:
   Bitmap() = default;

@@ -23,7 +23,6 @@ public:
   operator HIMAGELIST() const { return m_hImageList; }
 
   int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
-  BOOL GetIconSize(int* cx, int* cy) const { return ImageList_GetIconSize(m_hImageList, cx, cy); }
   // Cuts the bitmap into images; pixels of colour mask are transparent.
   int Add(CBitmap* bitmap, COLORREF mask);
   int Add(CBitmap* bitmap, CBitmap* mask);

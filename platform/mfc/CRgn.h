@@ -13,7 +13,6 @@ public:
   int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     return ::CombineRgn(*this, a ? HRGN(*a) : nullptr, b ? HRGN(*b) : nullptr, mode);
   }
-  int CopyRgn(const CRgn* source) { return CombineRgn(source, nullptr, RGN_COPY); }
   BOOL EqualRgn(const CRgn* other) const { return other && ::EqualRgn(*this, *other); }
   int OffsetRgn(int dx, int dy) { return ::OffsetRgn(*this, dx, dy); }
   int OffsetRgn(POINT delta) { return ::OffsetRgn(*this, delta.x, delta.y); }

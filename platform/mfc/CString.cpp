@@ -164,11 +164,6 @@ void FormatInto(std::u16string& out, const TCHAR* format, va_list args) {
 
 }  // namespace
 
-int WideLength(const TCHAR* text) {
-  if (!text) return 0;
-  return static_cast<int>(std::char_traits<char16_t>::length(text));
-}
-
 CString::CString(const TCHAR* text) : m_text(text ? text : u"") {}
 
 CString::CString(const TCHAR* text, int length) {

@@ -94,9 +94,6 @@ private:
   std::u16string m_text;
 };
 
-// Length of a NUL-terminated wide text.
-int WideLength(const TCHAR* text);
-
 template <>
 struct std::hash<CString> {
   std::size_t operator()(const CString& s) const noexcept { return std::hash<std::u16string>()(s.Str()); }

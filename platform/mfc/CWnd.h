@@ -37,7 +37,6 @@ public:
   HWND GetSafeHwnd() const { return m_hWnd; }
   // The object of a live window created or attached through CWnd, else nullptr.
   static CWnd* FromHandle(HWND hwnd);
-  static CWnd* FromHandlePermanent(HWND hwnd) { return FromHandle(hwnd); }
   BOOL Attach(HWND hwnd);
   HWND Detach();
   // Attaches to an existing window and routes its messages through this

@@ -426,11 +426,6 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
   return TRUE;
 }
 
-LONG GetDialogBaseUnits() {
-  const SIZE base = BaseUnits(ControlTheme::DefaultFont());
-  return MAKELONG(static_cast<WORD>(base.cx), static_cast<WORD>(base.cy));
-}
-
 UINT GetDlgItemText(HWND dialog, int id, LPTSTR buffer, int maxCount) {
   return static_cast<UINT>(GetWindowText(GetDlgItem(dialog, id), buffer, maxCount));
 }

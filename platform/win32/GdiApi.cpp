@@ -342,14 +342,6 @@ BOOL SetOrigin(HDC dc, POINT DeviceContext::State::*member, int x, int y, bool r
   return TRUE;
 }
 
-BOOL GetOrigin(HDC dc, POINT DeviceContext::State::*member, LPPOINT origin) {
-  DeviceContext* context = DeviceContext::Find(dc);
-  if (!context || !origin)
-    return FALSE;
-  *origin = context->Attributes().*member;
-  return TRUE;
-}
-
 // Sets one attribute and returns the old value, or fallback without a DC.
 template <typename T>
 T Exchange(HDC dc, T DeviceContext::State::*member, T value, T fallback) {
@@ -372,14 +364,9 @@ T Read(HDC dc, T DeviceContext::State::*member, T fallback) {
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   return SetOrigin(dc, &DeviceContext::State::viewportOrg, x, y, false, previous);
 }
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous) {
-  return SetOrigin(dc, &DeviceContext::State::viewportOrg, dx, dy, true, previous);
-}
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) { return GetOrigin(dc, &DeviceContext::State::viewportOrg, origin); }
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   return SetOrigin(dc, &DeviceContext::State::windowOrg, x, y, false, previous);
 }
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) { return GetOrigin(dc, &DeviceContext::State::windowOrg, origin); }
 
 int SetBkMode(HDC dc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE)

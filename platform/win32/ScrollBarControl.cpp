@@ -295,18 +295,3 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
   if (bar != SB_CTL) PlaceWindowBars(hwnd);
   return TRUE;
 }
-
-BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT*) {
-  if (!IsWindow(hwnd)) return FALSE;
-  for (HWND child : ControlSupport::Children(hwnd)) {
-    const int id = GetDlgCtrlID(child);
-    if (id == kWindowBarId[0] || id == kWindowBarId[1]) continue;
-    RECT rc;
-    GetWindowRect(child, &rc);
-    POINT origin{rc.left, rc.top};
-    ScreenToClient(hwnd, &origin);
-    MoveWindow(child, origin.x + dx, origin.y + dy, rc.right - rc.left, rc.bottom - rc.top, FALSE);
-  }
-  InvalidateRect(hwnd, scroll, TRUE);
-  return TRUE;
-}

@@ -58,7 +58,6 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 // Dialog units to pixels, from the dialog's font.
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
-LONG GetDialogBaseUnits();
 
 UINT GetDlgItemText(HWND dialog, int id, LPTSTR buffer, int maxCount);
 BOOL SetDlgItemText(HWND dialog, int id, LPCTSTR text);

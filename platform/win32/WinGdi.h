@@ -321,10 +321,7 @@ int GetClipBox(HDC dc, LPRECT box);
 
 // Coordinates.
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
 
 // Attributes.
 int SetBkMode(HDC dc, int mode);
@@ -371,13 +368,6 @@ constexpr UINT ETO_CLIPPED = 0x0004;
 // ETO_OPAQUE fills rect with the background colour first; ETO_CLIPPED keeps
 // the text inside rect. Per-character advances (dx) are not supported.
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length, const INT* dx);
-inline BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
-                       const INT* dx) {
-  return ExtTextOutW(dc, x, y, options, rect, text, length, dx);
-}
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size);
-inline BOOL GetTextExtentPoint32(HDC dc, LPCWSTR text, int length, SIZE* size) {
-  return GetTextExtentPoint32W(dc, text, length, size);
-}
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 inline BOOL GetTextMetrics(HDC dc, TEXTMETRICW* metrics) { return GetTextMetricsW(dc, metrics); }
