@@ -20,10 +20,6 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
 
 Bitmap::Bitmap(const WCHAR* filename, BOOL) { LoadFile(filename); }
 
-Bitmap* Bitmap::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement) {
-  return new Bitmap(filename, useEmbeddedColorManagement);
-}
-
 Bitmap* Bitmap::FromMemory(const void* data, std::size_t size) {
   auto* bitmap = new Bitmap();
   bitmap->Load(data, size);

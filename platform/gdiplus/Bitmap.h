@@ -10,7 +10,6 @@ public:
   Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
   explicit Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
 
-  static Bitmap* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
   static Bitmap* FromMemory(const void* data, std::size_t size);
 
   Status GetPixel(INT x, INT y, Color* color);

@@ -16,12 +16,7 @@ public:
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
-  Status GetLastStatus();
-
   Status DrawImage(Image* image, INT x, INT y);
-  Status DrawImage(Image* image, INT x, INT y, INT width, INT height);
-  Status DrawImage(Image* image, const Rect& dest);
-  Status DrawImage(Image* image, INT x, INT y, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit unit);
   Status DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit unit,
                    const ImageAttributes* attributes = nullptr, void* abortCallback = nullptr,
                    void* callbackData = nullptr);

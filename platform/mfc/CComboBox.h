@@ -30,8 +30,4 @@ public:
     return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(index), static_cast<LPARAM>(height)));
   }
   int GetItemHeight(int index) const { return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(index))); }
-  // The first item whose data is `data`, or CB_ERR.
-  int FindItemData(DWORD_PTR data) const;
-  // Selects that item; its index, or CB_ERR (the selection unchanged).
-  int SelectItemData(DWORD_PTR data);
 };

@@ -78,8 +78,6 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
   return CGdiObject::FromHandle(::SelectObject(m_hDC, object ? object->m_hObject : nullptr));
 }
 
-int CDC::SelectObject(CRgn* region) { return SelectClipRgn(region); }
-
 CGdiObject* CDC::SelectStockObject(int index) {
   return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(index)));
 }

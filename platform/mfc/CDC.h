@@ -36,13 +36,11 @@ public:
   CFont* SelectObject(CFont* font);
   CBitmap* SelectObject(CBitmap* bitmap);
   CGdiObject* SelectObject(CGdiObject* object);
-  int SelectObject(CRgn* region);
   CGdiObject* SelectStockObject(int index);
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
 
   int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
-  int GetBkMode() const { return ::GetBkMode(m_hDC); }
   COLORREF SetBkColor(COLORREF color) { return ::SetBkColor(m_hDC, color); }
   COLORREF GetBkColor() const { return ::GetBkColor(m_hDC); }
   COLORREF SetTextColor(COLORREF color) { return ::SetTextColor(m_hDC, color); }
@@ -61,10 +59,6 @@ public:
     return ::IntersectClipRect(m_hDC, left, top, right, bottom);
   }
   int IntersectClipRect(LPCRECT rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
-  int ExcludeClipRect(int left, int top, int right, int bottom) {
-    return ::ExcludeClipRect(m_hDC, left, top, right, bottom);
-  }
-  int ExcludeClipRect(LPCRECT rect) { return ExcludeClipRect(rect->left, rect->top, rect->right, rect->bottom); }
   int GetClipBox(LPRECT box) const { return ::GetClipBox(m_hDC, box); }
 
   COLORREF SetPixel(int x, int y, COLORREF color) { return ::SetPixel(m_hDC, x, y, color); }

@@ -81,14 +81,6 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, UINT& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, long& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, unsigned long& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, short& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, WORD& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, BYTE& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, long long& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, double& value) { ExchangeNumber(dx, id, value); }
 
 void DDX_Radio(CDataExchange* dx, int id, int& value) {
   HWND first = dx->PrepareCtrl(id);

@@ -27,14 +27,6 @@ public:
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 void DDX_Text(CDataExchange* dx, int id, int& value);
-void DDX_Text(CDataExchange* dx, int id, UINT& value);
-void DDX_Text(CDataExchange* dx, int id, long& value);
-void DDX_Text(CDataExchange* dx, int id, unsigned long& value);
-void DDX_Text(CDataExchange* dx, int id, short& value);
-void DDX_Text(CDataExchange* dx, int id, WORD& value);
-void DDX_Text(CDataExchange* dx, int id, BYTE& value);
-void DDX_Text(CDataExchange* dx, int id, long long& value);
-void DDX_Text(CDataExchange* dx, int id, double& value);
 // The index of the checked radio button in the group that starts at id
 // (-1 for none).
 void DDX_Radio(CDataExchange* dx, int id, int& value);

@@ -9,7 +9,6 @@ public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void LimitText(int max = 0) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(max)); }
   void SetSel(int start, int end, BOOL noScroll = FALSE);
-  void GetSel(int& start, int& end) const;
   DWORD GetSel() const { return static_cast<DWORD>(SendMessage(EM_GETSEL)); }
   void ReplaceSel(LPCTSTR text, BOOL canUndo = FALSE) {
     SendMessage(EM_REPLACESEL, static_cast<WPARAM>(canUndo), reinterpret_cast<LPARAM>(text));

@@ -222,15 +222,6 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
   return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
 }
 
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-  auto found = RegionOf(region);
-  if (!found)
-    return FALSE;
-  found->Area() =
-      Region(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
-  return TRUE;
-}
-
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   auto target = RegionOf(dest);
   auto first = RegionOf(a);
@@ -244,11 +235,6 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
 BOOL PtInRegion(HRGN region, int x, int y) {
   auto found = RegionOf(region);
   return found && found->Area().Contains(x, y) ? TRUE : FALSE;
-}
-
-BOOL RectInRegion(HRGN region, const RECT* rect) {
-  auto found = RegionOf(region);
-  return found && rect && found->Area().Intersects(*rect) ? TRUE : FALSE;
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {
@@ -319,11 +305,6 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
   return context ? context->IntersectClip(RECT{left, top, right, bottom}) : RGN_ERROR;
 }
 
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
-  DeviceContext* context = DeviceContext::Find(dc);
-  return context ? context->ExcludeClip(RECT{left, top, right, bottom}) : RGN_ERROR;
-}
-
 int GetClipBox(HDC dc, LPRECT box) {
   DeviceContext* context = DeviceContext::Find(dc);
   return context ? context->ClipBox(box) : RGN_ERROR;
@@ -373,7 +354,6 @@ int SetBkMode(HDC dc, int mode) {
     return 0;
   return Exchange(dc, &DeviceContext::State::bkMode, mode, 0);
 }
-int GetBkMode(HDC dc) { return Read(dc, &DeviceContext::State::bkMode, 0); }
 COLORREF SetBkColor(HDC dc, COLORREF color) {
   return Exchange(dc, &DeviceContext::State::bkColor, color, CLR_INVALID);
 }

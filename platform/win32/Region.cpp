@@ -144,11 +144,6 @@ bool Region::Contains(int x, int y) const {
                      [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
 }
 
-bool Region::Intersects(const RECT& rect) const {
-  return std::any_of(m_rects.begin(), m_rects.end(),
-                     [&](const RECT& r) { return !IsEmptyRect(Intersection(r, rect)); });
-}
-
 RECT Region::Bounds() const {
   if (m_rects.empty())
     return RECT{};

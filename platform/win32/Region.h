@@ -19,7 +19,6 @@ public:
 
   void Offset(int dx, int dy);
   bool Contains(int x, int y) const;
-  bool Intersects(const RECT& rect) const;
   bool IsEmpty() const { return m_rects.empty(); }
   RECT Bounds() const;
   // NULLREGION, SIMPLEREGION or COMPLEXREGION.

@@ -272,20 +272,6 @@ int GetScrollPos(HWND hwnd, int bar) {
   return GetScrollInfo(hwnd, bar, &info) ? info.nPos : 0;
 }
 
-BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
-  SCROLLINFO info{sizeof(info), SIF_RANGE, minPos, maxPos, 0, 0, 0};
-  SetScrollInfo(hwnd, bar, &info, redraw);
-  return TRUE;
-}
-
-BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
-  SCROLLINFO info{sizeof(info), SIF_RANGE, 0, 0, 0, 0, 0};
-  if (!GetScrollInfo(hwnd, bar, &info)) return FALSE;
-  if (minPos) *minPos = info.nMin;
-  if (maxPos) *maxPos = info.nMax;
-  return TRUE;
-}
-
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
   for (int which : {SB_HORZ, SB_VERT}) {
     if (bar != which && bar != SB_BOTH && !(bar == SB_CTL && which == SB_VERT)) continue;

@@ -302,10 +302,8 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 // Regions.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
 BOOL PtInRegion(HRGN region, int x, int y);
-BOOL RectInRegion(HRGN region, const RECT* rect);
 BOOL EqualRgn(HRGN a, HRGN b);
 int GetRgnBox(HRGN region, LPRECT box);
 int OffsetRgn(HRGN region, int dx, int dy);
@@ -316,7 +314,6 @@ HRGN CreateColorKeyRgn(HBITMAP bitmap, const RECT* part, COLORREF key);
 // Clipping, in logical coordinates of the DC.
 int SelectClipRgn(HDC dc, HRGN region);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, LPRECT box);
 
 // Coordinates.
@@ -325,7 +322,6 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 
 // Attributes.
 int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetBkColor(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);

@@ -800,30 +800,10 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
   return TRUE;
 }
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-  if (!rect) return FALSE;
-  *rect = RECT{left, top, right, bottom};
-  return TRUE;
-}
-
-BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
 BOOL IsRectEmpty(const RECT* rect) { return !rect || RectEmpty(*rect); }
 
 BOOL PtInRect(const RECT* rect, POINT p) {
   return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom;
-}
-
-BOOL IntersectRect(LPRECT out, const RECT* a, const RECT* b) {
-  if (!out || !a || !b) return FALSE;
-  *out = RectIntersect(*a, *b);
-  return !RectEmpty(*out);
-}
-
-BOOL UnionRect(LPRECT out, const RECT* a, const RECT* b) {
-  if (!out || !a || !b) return FALSE;
-  *out = RectUnion(*a, *b);
-  if (RectEmpty(*out)) *out = RECT{};
-  return !RectEmpty(*out);
 }
 
 BOOL OffsetRect(LPRECT rect, int dx, int dy) {
