@@ -103,8 +103,6 @@ public:
   tagBoardInfo GetAnalyseChess(BYTE x, BYTE y) const;
   BYTE GetViewStep() const { return m_cbViewStep; }
   BYTE GetAnalyseStep() const { return m_cbAnalyseStep; }
-  BYTE GetFocusX() const { return m_cbFocusX; }
-  BYTE GetFocusY() const { return m_cbFocusY; }
   BYTE GetSelectX() const { return m_cbSelectX; }
   BYTE GetSelectY() const { return m_cbSelectY; }
   const CDArray<tagAlterationInfo>& GetAlterations() const { return m_Alterations; }

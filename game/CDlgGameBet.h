@@ -58,7 +58,6 @@ public:
   INT64 GetAvailable() const { return m_lAvailable; }
   INT64 GetChips(BYTE stage) const { return m_lChips[stage % 2]; }
   BYTE GetChosenSide(BYTE stage) const { return m_cbChosenSide[stage % 2]; }
-  INT64 GetPool(BYTE stage, BYTE side) const { return m_lPools[stage % 2][side % 3]; }
   float GetReturnRate(BYTE stage, BYTE side) const { return m_fRates[stage % 2][side % 3]; }
   INT64 GetOwnBet(BYTE stage, BYTE side) const { return m_lOwnBets[stage % 2][side % 3]; }
   IGameLevelParser* GetGameLevelParser() const { return m_pGameLevelParser; }

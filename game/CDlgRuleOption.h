@@ -41,7 +41,6 @@ public:
   void DestroyDialog();
 
   const tagGameRuleInfo& GetRuleInfo() const { return m_GameRuleInfo; }
-  BYTE GetMatchRoom() const { return m_cbMatchRoom; }
   LONGLONG GetCountdown() const { return m_lCountdown; }
 
   BOOL OnInitDialog() override;

@@ -25,7 +25,6 @@ public:
 
   const CString& GetPrompt() const { return m_strPrompt; }
   BYTE GetUndoTo() const { return m_cbUndoTo; }
-  LONG GetSecondsLeft() const { return m_lSecondsLeft; }
 
   BOOL OnInitDialog() override;
 

@@ -129,13 +129,11 @@ public:
   bool IsButtonEnabled(UINT id) const;
   bool IsButtonVisible(UINT id) const;
   bool IsButtonPressed(UINT id) const;
-  UINT GetFocusButton() const { return m_nFocusButton; }
   CSkinButton* GetButton(UINT id);
   const CSkinButton* GetButton(UINT id) const;
   CString GetButtonTip(UINT id) const;
 
   const tagGameRuleInfo& GetGameRuleInfo() const { return m_GameRuleInfo; }
-  bool IsObserveMode() const { return m_bObserveMode; }
   WORD GetBlackUser() const { return m_wBlackUser; }
   WORD GetUserClock(WORD chair) const { return m_wUserClock[chair % 2]; }
   BYTE GetClockState(WORD chair) const { return m_cbClockState[chair % 2]; }

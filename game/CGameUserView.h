@@ -37,12 +37,7 @@ public:
   void UpdateUserInfoArea() { m_bUserAreaChanged = true; }
   void UpdateClockArea() { m_bClockAreaChanged = true; }
 
-  const WCHAR* GetUserName(WORD chair) const { return m_szNames[chair % 4]; }
-  BYTE GetUserLevel(WORD chair) const { return m_cbLevels[chair % 4]; }
   WORD GetBlackUser() const { return m_wBlackUser; }
-  BYTE GetKind() const { return m_cbKind; }
-  bool IsUserAreaChanged() const { return m_bUserAreaChanged; }
-  bool IsClockAreaChanged() const { return m_bClockAreaChanged; }
 
   // Positions set by the layout.
   CPoint GetFlagPosition(WORD chair) const { return m_ptFlag[chair % 2]; }

@@ -43,8 +43,6 @@ public:
   CLogonService(CAccountBook& accounts, tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
   // Publishes one more room, after the first, with its own online count.
   void AddRoom(tagPeerRoom room, const std::atomic<DWORD>& onlineCount);
-  // Sends the maintenance status to each new link.
-  void SetMaintenance(bool maintenance) { m_bMaintenance = maintenance; }
   // Delivers a recovery code (e-mail, account, code); without a sink no
   // code can be mailed and recovery is refused.
   using MailSink = std::function<void(const std::u16string& email, const std::u16string& account, DWORD code)>;

@@ -17,7 +17,6 @@ public:
   CSqlStatement(const CSqlStatement&) = delete;
   CSqlStatement& operator=(const CSqlStatement&) = delete;
 
-  bool IsPrepared() const { return m_pStatement != nullptr; }
   // Binds by position, starting at 1.
   CSqlStatement& Bind(int index, std::int64_t value);
   CSqlStatement& Bind(int index, const std::string& text);

@@ -35,12 +35,6 @@ BOOL CRichEditCtrlEx::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
   return TRUE;
 }
 
-BOOL CRichEditCtrlEx::SubclassWindow(HWND hwnd) {
-  if (!CRichEditCtrl::SubclassWindow(hwnd)) return FALSE;
-  PreSubclassWindow();
-  return TRUE;
-}
-
 void CRichEditCtrlEx::PreSubclassWindow() {
   if (m_pRichEditOle) m_pRichEditOle->Release();
   m_pRichEditOle = RichEditOle::Create(m_hWnd);

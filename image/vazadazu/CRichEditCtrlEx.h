@@ -23,7 +23,6 @@ public:
 
   // Creating or taking over the window runs PreSubclassWindow.
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  BOOL SubclassWindow(HWND hwnd);
 
   void SetBkgndColor(COLORREF color);
   // The picture at the caret; false when any step fails (nothing inserted).

@@ -31,7 +31,6 @@ public:
   bool SaveHistory() override;
 
   void SetPeer(DWORD peerUserID, CChatHistoryManager* owner);
-  CChatHistoryManager* GetOwner() const { return m_pOwner; }
 
   // The count, then each message's record. Loaded messages are appended;
   // the archive tells whether the file was whole.

@@ -33,10 +33,8 @@ public:
   void PrepareShow();
 
   COLORREF GetTrumpetColor() const { return m_crTrumpetColor; }
-  void SetTrumpetColor(COLORREF color) { m_crTrumpetColor = color; }
   // The text last read from the edit.
   const CString& GetTrumpetText() const { return m_strTrumpetText; }
-  const CString& GetDescribe() const { return m_strDescribe; }
 
   BOOL OnInitDialog() override;
   // A picked expression: "/" and its shortcut at the end of the text.

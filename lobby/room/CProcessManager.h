@@ -24,12 +24,10 @@ public:
 
   // The owning room, whose frames are looked up, and its sink.
   void SetProcessManagerSink(IServerViewItem* room, IProcessManagerSink* sink);
-  IProcessManagerSink* GetProcessManagerSink() const { return m_pIProcessManagerSink; }
 
   // Binds the frame of the room's table; false (and nothing bound) when
   // there is none.
   bool AttachGameFrame(WORD table);
-  CGameFrame* GetAttachedFrame() const { return m_pAttachedFrame; }
 
   // Each answers false, sending nothing, when the table has no frame.
   bool SendProcessCommand(WORD table, WORD main, WORD sub);

@@ -40,7 +40,6 @@ public:
 
   WORD GetTableID() const { return m_wTableID; }
   WORD GetHoverChair() const { return m_wHoverChair; }
-  BYTE GetMouseDown() const { return m_cbMouseDown; }
 
   // Paints the whole table at (0, 0); faces and face frames come from the
   // face control and are left out without one.

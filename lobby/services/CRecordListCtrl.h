@@ -48,7 +48,6 @@ public:
   int GetRecordCount() const { return m_RecordArray.m_nElementCount; }
   // Kept records in the order of insertion; a bad index throws.
   const void* GetRecordAt(int index) const { return m_RecordArray.GetAt(index); }
-  std::size_t GetRecordSize() const { return m_RecordSize; }
 
   void ConstructString(void* pItemData, WORD wColumnIndex, LPWSTR pszString, WORD wMaxCount) override;
   int SortItemData(LPARAM lParam1, LPARAM lParam2, WORD wColumnIndex, bool bAscendSort) override;

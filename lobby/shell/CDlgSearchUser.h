@@ -57,7 +57,6 @@ public:
   CUserListNative& GetUserListNative() { return m_UserListNative; }
   CUserListRemote& GetUserListRemote() { return m_UserListRemote; }
   CMissionManager& GetMissionManagerObject() { return m_MissionManager; }
-  const CMD_GP_C_SearchUser& GetSearchRequest() const { return m_SearchRequest; }
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -24,7 +24,6 @@ public:
   virtual WORD GetSortID() const = 0;
 
   enItemGenre GetItemGenre() const { return m_ItemGenre; }
-  CGameListItem* GetParentListItem() const { return m_pParentListItem; }
 
   enItemGenre m_ItemGenre;
   CGameListItem* m_pParentListItem = nullptr;

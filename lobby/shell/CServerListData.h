@@ -58,7 +58,6 @@ public:
 
   const CGameTypeItemMap& GetTypeItems() const { return m_GameTypeItemMap; }
   const CGameKindItemMap& GetKindItems() const { return m_GameKindItemMap; }
-  const CGamePageItemMap& GetPageItems() const { return m_GamePageItemMap; }
   const CGameServerItemMap& GetServerItems() const { return m_GameServerItemMap; }
   int GetPendingCount() const { return m_ItemPending.m_nElementCount; }
 

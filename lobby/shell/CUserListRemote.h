@@ -49,7 +49,6 @@ public:
   // The icons of the two icon columns.
   static int OrderIconIndex(const tagRemoteListData& data);
   static int FlagIconIndex(const tagRemoteListData& data) { return data.cbFlag == 1 ? 1 : 0; }
-  CImageList& GetImageList() { return m_ImageList; }
 
   void PreSubclassWindow() override;
   int SortItemData(LPARAM lParam1, LPARAM lParam2, WORD wColumnIndex, bool bAscendSort) override;

@@ -40,7 +40,6 @@ public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   bool IsFaceHover() const { return m_cbFaceHover != 0; }
-  bool IsUnderWriteHover() const { return m_cbUnderWriteHover != 0; }
   bool IsFacePressed() const { return m_cbFacePressed != 0; }
   const CRect& GetUnderWriteRect() const { return m_rcUnderWrite; }
   CEditUnderWrite& GetEditUnderWrite() { return m_EditUnderWrite; }

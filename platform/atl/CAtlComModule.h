@@ -27,7 +27,6 @@ public:
   HRESULT RegisterClassObjects(DWORD context, DWORD flags);
   // Every registered class in turn; the first failure ends the walk.
   HRESULT RevokeClassObjects();
-  std::span<const _ATL_OBJMAP_ENTRY> ObjectMap() const { return m_objectMap; }
 
 private:
   std::span<_ATL_OBJMAP_ENTRY> m_objectMap;

@@ -31,11 +31,6 @@ inline void AtlPixelToHiMetric(const SIZEL* pixels, SIZEL* himetric) {
   himetric->cy = HimetricFromPixels(pixels->cy);
 }
 
-inline void AtlHiMetricToPixel(const SIZEL* himetric, SIZEL* pixels) {
-  pixels->cx = PixelsFromHimetric(himetric->cx);
-  pixels->cy = PixelsFromHimetric(himetric->cy);
-}
-
 // T derives from it and from the control interface templates, and
 // provides HRESULT OnDraw(ATL_DRAWINFO&).
 template <class T>

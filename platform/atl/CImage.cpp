@@ -167,40 +167,16 @@ BOOL CImage::BitBlt(HDC dest, int x, int y, int width, int height, int xSrc, int
   return WithDC([&](HDC dc) { return ::BitBlt(dest, x, y, width, height, dc, xSrc, ySrc, rop); });
 }
 
-BOOL CImage::BitBlt(HDC dest, const RECT& destRect, const POINT& source, DWORD rop) const {
-  return BitBlt(dest, destRect.left, destRect.top, destRect.right - destRect.left, destRect.bottom - destRect.top,
-                source.x, source.y, rop);
-}
-
-BOOL CImage::StretchBlt(HDC dest, int x, int y, int width, int height, DWORD rop) const {
-  return StretchBlt(dest, x, y, width, height, 0, 0, m_width, m_height, rop);
-}
-
-BOOL CImage::StretchBlt(HDC dest, const RECT& destRect, DWORD rop) const {
-  return StretchBlt(dest, destRect.left, destRect.top, destRect.right - destRect.left,
-                    destRect.bottom - destRect.top, rop);
-}
-
 BOOL CImage::StretchBlt(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
                         int srcHeight, DWORD rop) const {
   return WithDC(
       [&](HDC dc) { return ::StretchBlt(dest, x, y, width, height, dc, xSrc, ySrc, srcWidth, srcHeight, rop); });
 }
 
-BOOL CImage::StretchBlt(HDC dest, const RECT& destRect, const RECT& sourceRect, DWORD rop) const {
-  return StretchBlt(dest, destRect.left, destRect.top, destRect.right - destRect.left,
-                    destRect.bottom - destRect.top, sourceRect.left, sourceRect.top,
-                    sourceRect.right - sourceRect.left, sourceRect.bottom - sourceRect.top, rop);
-}
-
 BOOL CImage::Draw(HDC dest, int x, int y) const { return Draw(dest, x, y, m_width, m_height); }
 
 BOOL CImage::Draw(HDC dest, int x, int y, int width, int height) const {
   return Draw(dest, x, y, width, height, 0, 0, m_width, m_height);
-}
-
-BOOL CImage::Draw(HDC dest, const RECT& destRect) const {
-  return Draw(dest, destRect.left, destRect.top, destRect.right - destRect.left, destRect.bottom - destRect.top);
 }
 
 BOOL CImage::Draw(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
@@ -212,35 +188,11 @@ BOOL CImage::Draw(HDC dest, int x, int y, int width, int height, int xSrc, int y
   return StretchBlt(dest, x, y, width, height, xSrc, ySrc, srcWidth, srcHeight);
 }
 
-BOOL CImage::Draw(HDC dest, const RECT& destRect, const RECT& sourceRect) const {
-  return Draw(dest, destRect.left, destRect.top, destRect.right - destRect.left, destRect.bottom - destRect.top,
-              sourceRect.left, sourceRect.top, sourceRect.right - sourceRect.left, sourceRect.bottom - sourceRect.top);
-}
-
-BOOL CImage::AlphaBlend(HDC dest, int x, int y, BYTE alpha, BYTE op) const {
-  return AlphaBlend(dest, x, y, m_width, m_height, 0, 0, m_width, m_height, alpha, op);
-}
-
 BOOL CImage::AlphaBlend(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
                         int srcHeight, BYTE alpha, BYTE op) const {
   BLENDFUNCTION blend{op, 0, alpha, BYTE(m_hasAlpha ? AC_SRC_ALPHA : 0)};
   return WithDC(
       [&](HDC dc) { return ::AlphaBlend(dest, x, y, width, height, dc, xSrc, ySrc, srcWidth, srcHeight, blend); });
-}
-
-BOOL CImage::AlphaBlend(HDC dest, const RECT& destRect, const RECT& sourceRect, BYTE alpha, BYTE op) const {
-  return AlphaBlend(dest, destRect.left, destRect.top, destRect.right - destRect.left,
-                    destRect.bottom - destRect.top, sourceRect.left, sourceRect.top,
-                    sourceRect.right - sourceRect.left, sourceRect.bottom - sourceRect.top, alpha, op);
-}
-
-BOOL CImage::TransparentBlt(HDC dest, int x, int y, int width, int height, UINT key) const {
-  return TransparentBlt(dest, x, y, width, height, 0, 0, m_width, m_height, key);
-}
-
-BOOL CImage::TransparentBlt(HDC dest, const RECT& destRect, UINT key) const {
-  return TransparentBlt(dest, destRect.left, destRect.top, destRect.right - destRect.left,
-                        destRect.bottom - destRect.top, key);
 }
 
 BOOL CImage::TransparentBlt(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
@@ -251,12 +203,6 @@ BOOL CImage::TransparentBlt(HDC dest, int x, int y, int width, int height, int x
   return WithDC([&](HDC dc) {
     return ::TransparentBlt(dest, x, y, width, height, dc, xSrc, ySrc, srcWidth, srcHeight, used);
   });
-}
-
-BOOL CImage::TransparentBlt(HDC dest, const RECT& destRect, const RECT& sourceRect, UINT key) const {
-  return TransparentBlt(dest, destRect.left, destRect.top, destRect.right - destRect.left,
-                        destRect.bottom - destRect.top, sourceRect.left, sourceRect.top,
-                        sourceRect.right - sourceRect.left, sourceRect.bottom - sourceRect.top, key);
 }
 
 } // namespace ATL

@@ -37,12 +37,9 @@ public:
   int GetPitch() const { return m_pitch; }
   void* GetBits() const { return m_bits; }
   void* GetPixelAddress(int x, int y) const;
-  bool IsDIBSection() const { return m_bits != nullptr; }
   bool HasAlphaChannel() const { return m_hasAlpha; }
-  static BOOL IsTransparencySupported() { return TRUE; }
   COLORREF GetPixel(int x, int y) const;
   void SetPixel(int x, int y, COLORREF color);
-  void SetPixelRGB(int x, int y, BYTE r, BYTE g, BYTE b) { SetPixel(x, y, RGB(r, g, b)); }
   // The colour Draw and TransparentBlt leave out (CLR_INVALID: none);
   // returns the previous one.
   COLORREF SetTransparentColor(COLORREF color);
@@ -55,36 +52,21 @@ public:
   BOOL BitBlt(HDC dest, int x, int y, DWORD rop = SRCCOPY) const;
   BOOL BitBlt(HDC dest, const POINT& point, DWORD rop = SRCCOPY) const { return BitBlt(dest, point.x, point.y, rop); }
   BOOL BitBlt(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, DWORD rop = SRCCOPY) const;
-  BOOL BitBlt(HDC dest, const RECT& destRect, const POINT& source, DWORD rop = SRCCOPY) const;
 
-  BOOL StretchBlt(HDC dest, int x, int y, int width, int height, DWORD rop = SRCCOPY) const;
-  BOOL StretchBlt(HDC dest, const RECT& destRect, DWORD rop = SRCCOPY) const;
   BOOL StretchBlt(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
                   DWORD rop = SRCCOPY) const;
-  BOOL StretchBlt(HDC dest, const RECT& destRect, const RECT& sourceRect, DWORD rop = SRCCOPY) const;
 
   // With alpha: blended; with a transparent colour: keyed; else copied.
   BOOL Draw(HDC dest, int x, int y) const;
   BOOL Draw(HDC dest, const POINT& point) const { return Draw(dest, point.x, point.y); }
   BOOL Draw(HDC dest, int x, int y, int width, int height) const;
-  BOOL Draw(HDC dest, const RECT& destRect) const;
   BOOL Draw(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight) const;
-  BOOL Draw(HDC dest, const RECT& destRect, const RECT& sourceRect) const;
 
-  BOOL AlphaBlend(HDC dest, int x, int y, BYTE alpha = 0xFF, BYTE op = AC_SRC_OVER) const;
-  BOOL AlphaBlend(HDC dest, const POINT& point, BYTE alpha = 0xFF, BYTE op = AC_SRC_OVER) const {
-    return AlphaBlend(dest, point.x, point.y, alpha, op);
-  }
   BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
                   BYTE alpha = 0xFF, BYTE op = AC_SRC_OVER) const;
-  BOOL AlphaBlend(HDC dest, const RECT& destRect, const RECT& sourceRect, BYTE alpha = 0xFF,
-                  BYTE op = AC_SRC_OVER) const;
 
-  BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, UINT key = CLR_INVALID) const;
-  BOOL TransparentBlt(HDC dest, const RECT& destRect, UINT key = CLR_INVALID) const;
   BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
                       UINT key = CLR_INVALID) const;
-  BOOL TransparentBlt(HDC dest, const RECT& destRect, const RECT& sourceRect, UINT key = CLR_INVALID) const;
 
 private:
   void ReadBitmapInfo();

@@ -22,8 +22,6 @@ public:
   INT_PTR DoModal() override;
   BOOL OnInitDialog() override;
 
-  const CString& GetUrl() const { return m_strUrl; }
-
 protected:
   void OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) override;
 

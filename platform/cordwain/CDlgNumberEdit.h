@@ -22,8 +22,6 @@ public:
   void InitInfo(LPCTSTR prompt, UINT minimum, UINT maximum, UINT initial, bool mustAnswer);
   INT_PTR DoModal() override;
 
-  UINT GetNumber() const { return m_uNumber; }
-
   BOOL OnInitDialog() override;
 
 protected:

@@ -21,7 +21,6 @@ public:
   INT_PTR DoModal() override;
 
   const CString& GetString() const { return m_strString; }
-  bool IsPassword() const { return m_bPassword; }
 
   BOOL OnInitDialog() override;
 

@@ -15,7 +15,6 @@ public:
   CExpression(WORD index, CString shortcut, CString path)
       : m_wIndex(index), m_strShortcut(std::move(shortcut)), m_strPath(std::move(path)) {}
 
-  WORD GetIndex() const { return m_wIndex; }
   // The text after "/" that stands for the picture.
   const CString& GetShortcut() const { return m_strShortcut; }
   // Copies the picture's path (at most count - 1 characters and a NUL).

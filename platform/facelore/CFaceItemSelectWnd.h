@@ -22,7 +22,6 @@ public:
 
   void SetFaceItemSelectEvent(IFaceItemSelectEvent* event) { m_pIFaceItemSelectEvent = event; }
   void SetAllowItemFull(bool allowFull = true);
-  bool IsAllowItemFull() const { return m_bAllowItemFull; }
   // Faces offered now.
   WORD GetItemCount();
   // INVALID_FACE when none is selected.

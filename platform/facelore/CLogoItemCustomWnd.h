@@ -23,7 +23,6 @@ public:
   // Starts from a picture (48 x 48, rows from the top).
   void SetEditImage(const DWORD* pixels);
   bool IsNull() const { return m_bNull; }
-  const DWORD* GetEditPixels() const { return m_Pixels.data(); }
   DWORD GetCurrentColor() const;
   // Draws the picture at (x, y) in cx x cy; false when empty.
   bool DrawEditImage(CDC* dc, int x, int y, int cx, int cy) const;

@@ -21,8 +21,6 @@ public:
   // logo 0.
   void SetCustomLogo(DWORD customID, const DWORD* pixels);
 
-  bool IsCustomLogo() const { return m_dwCustomID != 0; }
-  WORD GetLogoID() const { return m_wLogoID; }
   DWORD GetCustomID() const { return m_dwCustomID; }
   const DWORD* GetCustomPixels() const { return m_CustomLogo.data(); }
 

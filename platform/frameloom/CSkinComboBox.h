@@ -17,7 +17,6 @@ public:
   bool SetButtonImage(HINSTANCE module, UINT bitmapId, CSize cellSize);
   bool HasButtonImage() const { return !m_button.IsNull(); }
   void SetDrawBorder(bool draw);
-  bool IsDrawBorder() const { return m_bDrawBorder; }
   // The drop button in client coordinates and the cell it shows now.
   CRect GetButtonRect() const;
   ButtonCell GetButtonCell() const;

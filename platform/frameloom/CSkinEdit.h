@@ -14,7 +14,6 @@ public:
   void SetEnableColor(COLORREF text, COLORREF back, COLORREF border);
   void SetDisableColor(COLORREF text, COLORREF back, COLORREF border);
   void SetDrawBorder(bool draw);
-  bool IsDrawBorder() const { return m_bDrawBorder; }
   // The colours the edit shows now.
   COLORREF GetCurrentTextColor() const;
   COLORREF GetCurrentBackColor() const;

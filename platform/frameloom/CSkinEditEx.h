@@ -7,7 +7,6 @@
 class CSkinEditEx : public CSkinEdit {
 public:
   void SetPromptText(LPCTSTR text);
-  const CString& GetPromptText() const { return m_strPrompt; }
   // Whether the prompt shows now.
   bool IsShowingPrompt() const;
 

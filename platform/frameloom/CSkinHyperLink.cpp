@@ -33,12 +33,6 @@ void CSkinHyperLink::SetBackGroundColor(COLORREF color) {
   if (m_hWnd) Invalidate(TRUE);
 }
 
-void CSkinHyperLink::SetHyperLinkTextColor(COLORREF normal, COLORREF hover) {
-  m_normal = normal;
-  m_hover = hover;
-  if (m_hWnd) Invalidate(TRUE);
-}
-
 void CSkinHyperLink::SetUnderLine(bool underline) {
   m_bUnderLine = underline;
   if (m_hWnd) Invalidate(TRUE);

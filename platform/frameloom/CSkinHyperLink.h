@@ -15,11 +15,8 @@ public:
   BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   void SetHyperLinkUrl(LPCTSTR url) { m_strUrl = url ? url : u""; }
-  const CString& GetHyperLinkUrl() const { return m_strUrl; }
   void SetBackGroundColor(COLORREF color);
-  void SetHyperLinkTextColor(COLORREF normal, COLORREF hover);
   void SetUnderLine(bool underline);
-  bool IsUnderLine() const { return m_bUnderLine; }
   bool IsHovering() const { return m_bHovering; }
 
   // Opens a web address through the opener; false, without calling it, for

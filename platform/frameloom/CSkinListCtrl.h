@@ -36,8 +36,6 @@ public:
   // 0 left, 1 centred, 2 right, for the column's cell text.
   void SetTextAlignment(int column, BYTE alignment);
   BYTE GetTextAlignment(int column) const;
-  // The row under the mouse, -1 when none.
-  int GetHoverItem() const { return m_nHoverItem; }
   // Sorts all rows by a column; remembered for the header's arrow.
   void SortListItems(WORD column, bool ascending);
 

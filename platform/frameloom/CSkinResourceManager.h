@@ -35,7 +35,6 @@ public:
   COLORREF GetEditBorderColor() const { return m_editBorder; }
   COLORREF GetHeaderColor() const { return m_header; }
   COLORREF GetSelectColor() const { return m_select; }
-  COLORREF GetHoverColor() const { return m_hover; }
   COLORREF GetLinkColor() const { return m_link; }
   HBRUSH GetBackBrush() const { return m_backBrush; }
 

@@ -8,12 +8,6 @@ BOOL CSkinRichEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
   return TRUE;
 }
 
-BOOL CSkinRichEdit::SubclassWindow(HWND hwnd) {
-  if (!CRichEditCtrl::SubclassWindow(hwnd)) return FALSE;
-  ApplySkin();
-  return TRUE;
-}
-
 void CSkinRichEdit::ApplySkin() {
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResourceManager::GetInstance()->GetDefaultFont()), FALSE);
   SetBackgroundColor(FALSE, RGB(255, 255, 255));

@@ -7,7 +7,6 @@
 class CSkinRichEdit : public CRichEditCtrl {
 public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  BOOL SubclassWindow(HWND hwnd);
 
   // Appends text in a colour at the end and scrolls to it.
   bool InsertString(LPCTSTR text, COLORREF color);

@@ -9,7 +9,6 @@
 class CSkinTabCtrl : public CTabCtrl {
 public:
   void SetItemSize(CSize size);
-  CSize GetItemSize() const { return m_itemSize; }
   // Colours of the chosen tab and page, and of the frame; CLR_INVALID
   // takes the skin's.
   void SetTabCtrlColor(COLORREF back, COLORREF border);

@@ -21,10 +21,6 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
 
 Bitmap::Bitmap(const WCHAR* filename, BOOL) { LoadFile(filename); }
 
-Bitmap* Bitmap::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement) {
-  return new Bitmap(filename, useEmbeddedColorManagement);
-}
-
 Bitmap* Bitmap::FromMemory(const void* data, std::size_t size) {
   auto* bitmap = new Bitmap();
   bitmap->Load(data, size);
@@ -49,31 +45,6 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
   m_picture->frames[m_active].premultipliedCurrent = false;
   if (color.GetA() != 255)
     m_picture->hasAlpha = true;
-  return Remember(Ok);
-}
-
-Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap) {
-  const Surface* pixels = ActivePixels();
-  if (!pixels || !bitmap)
-    return Remember(InvalidParameter);
-  void* bits = nullptr;
-  HBITMAP made = CreateDibSection32(pixels->Width(), pixels->Height(), &bits);
-  if (!made)
-    return Remember(OutOfMemory);
-  auto* rows = static_cast<DWORD*>(bits);
-  int width = pixels->Width();
-  for (int y = 0; y < pixels->Height(); ++y) {
-    DWORD* target = rows + std::size_t(pixels->Height() - 1 - y) * std::size_t(width);
-    for (int x = 0; x < width; ++x) {
-      DWORD p = pixels->At(x, y);
-      int a = int(p >> 24);
-      auto mix = [&](int shift, BYTE under) {
-        return DWORD((int((p >> shift) & 0xFF) * a + under * (255 - a) + 127) / 255) << shift;
-      };
-      target[x] = 0xFF000000 | mix(16, background.GetR()) | mix(8, background.GetG()) | mix(0, background.GetB());
-    }
-  }
-  *bitmap = made;
   return Remember(Ok);
 }
 

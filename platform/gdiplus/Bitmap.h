@@ -10,13 +10,10 @@ public:
   Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
   explicit Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
 
-  static Bitmap* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
   static Bitmap* FromMemory(const void* data, std::size_t size);
 
   Status GetPixel(INT x, INT y, Color* color);
   Status SetPixel(INT x, INT y, const Color& color);
-  // A 32-bit bottom-up DIB section of the active frame over background.
-  Status GetHBITMAP(const Color& background, HBITMAP* bitmap);
 
 private:
   Bitmap() = default;

@@ -77,7 +77,6 @@ public:
   BYTE GetR() const { return BYTE(m_argb >> 16); }
   BYTE GetG() const { return BYTE(m_argb >> 8); }
   BYTE GetB() const { return BYTE(m_argb); }
-  COLORREF ToCOLORREF() const { return RGB(GetR(), GetG(), GetB()); }
 
 private:
   ARGB m_argb = 0xFF000000;

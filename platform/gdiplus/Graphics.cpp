@@ -17,32 +17,12 @@ Graphics::Graphics(HDC dc) : m_dc(dc) {
     Remember(InvalidParameter);
 }
 
-Status Graphics::GetLastStatus() {
-  Status last = m_lastStatus;
-  m_lastStatus = Ok;
-  return last;
-}
-
 Status Graphics::DrawImage(Image* image, INT x, INT y) {
   if (!image)
     return Remember(InvalidParameter);
   INT width = INT(image->GetWidth());
   INT height = INT(image->GetHeight());
   return DrawImage(image, Rect(x, y, width, height), 0, 0, width, height, UnitPixel);
-}
-
-Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height) {
-  return DrawImage(image, Rect(x, y, width, height));
-}
-
-Status Graphics::DrawImage(Image* image, const Rect& dest) {
-  if (!image)
-    return Remember(InvalidParameter);
-  return DrawImage(image, dest, 0, 0, INT(image->GetWidth()), INT(image->GetHeight()), UnitPixel);
-}
-
-Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit unit) {
-  return DrawImage(image, Rect(x, y, srcWidth, srcHeight), srcX, srcY, srcWidth, srcHeight, unit);
 }
 
 Status Graphics::DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth, INT srcHeight,

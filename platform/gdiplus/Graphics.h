@@ -13,17 +13,10 @@ class Graphics {
 public:
   // A null or dead HDC gives a Graphics whose calls fail.
   explicit Graphics(HDC dc);
-  static Graphics* FromHDC(HDC dc) { return new Graphics(dc); }
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
-  Status GetLastStatus();
-  HDC GetHDC() const { return m_dc; }
-
   Status DrawImage(Image* image, INT x, INT y);
-  Status DrawImage(Image* image, INT x, INT y, INT width, INT height);
-  Status DrawImage(Image* image, const Rect& dest);
-  Status DrawImage(Image* image, INT x, INT y, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit unit);
   Status DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit unit,
                    const ImageAttributes* attributes = nullptr, void* abortCallback = nullptr,
                    void* callbackData = nullptr);

@@ -114,14 +114,6 @@ UINT Image::GetHeight() {
   return UINT(m_picture->height);
 }
 
-PixelFormat Image::GetPixelFormat() {
-  if (!m_picture) {
-    Remember(InvalidParameter);
-    return 0;
-  }
-  return m_picture->hasAlpha ? PixelFormat32bppARGB : PixelFormat32bppRGB;
-}
-
 UINT Image::GetFrameDimensionsCount() { return m_picture ? 1 : 0; }
 
 Status Image::GetFrameDimensionsList(GUID* dimensions, UINT count) {
@@ -203,7 +195,5 @@ const Surface* Image::ActivePremultipliedPixels() const {
   }
   return &frame.premultiplied;
 }
-
-bool Image::HasAlpha() const { return m_picture && m_picture->hasAlpha; }
 
 } // namespace Gdiplus

@@ -32,7 +32,6 @@ public:
   Status GetLastStatus();
   UINT GetWidth();
   UINT GetHeight();
-  PixelFormat GetPixelFormat();
 
   UINT GetFrameDimensionsCount();
   Status GetFrameDimensionsList(GUID* dimensions, UINT count);
@@ -47,7 +46,6 @@ public:
   const Surface* ActivePixels() const;
   // The same pixels premultiplied by their alpha, or null.
   const Surface* ActivePremultipliedPixels() const;
-  bool HasAlpha() const;
 
 protected:
   Image() = default;

@@ -12,18 +12,8 @@ Status ImageAttributes::SetColorMatrix(const ColorMatrix* matrix, ColorMatrixFla
   return Ok;
 }
 
-Status ImageAttributes::ClearColorMatrix(ColorAdjustType) {
-  m_matrix.reset();
-  return Ok;
-}
-
 Status ImageAttributes::SetColorKey(const Color& low, const Color& high, ColorAdjustType) {
   m_key = std::make_pair(low, high);
-  return Ok;
-}
-
-Status ImageAttributes::ClearColorKey(ColorAdjustType) {
-  m_key.reset();
   return Ok;
 }
 

@@ -13,9 +13,7 @@ class ImageAttributes {
 public:
   Status SetColorMatrix(const ColorMatrix* matrix, ColorMatrixFlags flags = ColorMatrixFlagsDefault,
                         ColorAdjustType type = ColorAdjustTypeDefault);
-  Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault);
   Status SetColorKey(const Color& low, const Color& high, ColorAdjustType type = ColorAdjustTypeDefault);
-  Status ClearColorKey(ColorAdjustType type = ColorAdjustTypeDefault);
 
   // One pixel (B, G, R, A, not premultiplied) as drawing changes it.
   DWORD Apply(DWORD pixel) const;

@@ -51,8 +51,6 @@ CItemvaultManager& CItemvaultManager::GetInstance() {
   return manager;
 }
 
-bool CItemvaultManager::IsKnownProperty(WORD propertyID) { return FindEntry(propertyID) != nullptr; }
-
 CItemvaultItem* CItemvaultManager::CreatePropertyItem(const tagPropertyInfo& info) {
   CItemvaultItem* item = SearchPropertyItem(info.wPropertyID);
   if (item != nullptr)

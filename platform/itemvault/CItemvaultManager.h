@@ -19,8 +19,6 @@ public:
   // The item of a prop the catalogue knows (without terms until a list
   // gave them); null for any other prop.
   CItemvaultItem* SearchPropertyItem(WORD propertyID);
-  // Whether the catalogue sells such a prop at all.
-  static bool IsKnownProperty(WORD propertyID);
 
 private:
   CItemvaultManager() = default;

@@ -8,10 +8,3 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
   CWinApp* app = AfxGetApp();
   return ::MessageBox(main ? main->m_hWnd : nullptr, text, app && app->m_pszAppName ? app->m_pszAppName : u"", type);
 }
-
-int AfxMessageBox(UINT id, UINT type, UINT helpId) {
-  LPCWSTR text = nullptr;
-  const int length = LoadStringW(AfxGetResourceHandle(), id, reinterpret_cast<LPWSTR>(&text), 0);
-  const CString message = length > 0 && text ? CString(text, length) : CString();
-  return AfxMessageBox(message.GetString(), type, helpId);
-}

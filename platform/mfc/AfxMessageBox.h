@@ -5,5 +5,3 @@
 #include "platform/win32/WinDialog.h"
 
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
-// The text is string resource `id` of the resource module.
-int AfxMessageBox(UINT id, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));

@@ -28,10 +28,8 @@ public:
   CArchive(const CArchive&) = delete;
   CArchive& operator=(const CArchive&) = delete;
 
-  bool IsLoading() const { return m_bLoading; }
   bool IsStoring() const { return !m_bLoading; }
   bool IsFailed() const { return m_bFailed; }
-  CFile* GetFile() const { return m_pFile; }
 
   // Bytes read: count, or fewer (the archive failed) at the end of the file.
   UINT Read(void* buffer, UINT count);

@@ -15,16 +15,3 @@ void CComboBox::GetLBText(int index, CString& text) const {
   SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
   text.ReleaseBuffer(length);
 }
-
-int CComboBox::FindItemData(DWORD_PTR data) const {
-  const int count = GetCount();
-  for (int i = 0; i < count; ++i)
-    if (GetItemData(i) == data) return i;
-  return static_cast<int>(CB_ERR);
-}
-
-int CComboBox::SelectItemData(DWORD_PTR data) {
-  const int index = FindItemData(data);
-  if (index != CB_ERR) SetCurSel(index);
-  return index;
-}

@@ -78,26 +78,8 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
   return CGdiObject::FromHandle(::SelectObject(m_hDC, object ? object->m_hObject : nullptr));
 }
 
-int CDC::SelectObject(CRgn* region) { return SelectClipRgn(region); }
-
 CGdiObject* CDC::SelectStockObject(int index) {
   return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(index)));
-}
-
-CFont* CDC::GetCurrentFont() const {
-  return CFont::FromHandle(reinterpret_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
-}
-
-CBitmap* CDC::GetCurrentBitmap() const {
-  return CBitmap::FromHandle(reinterpret_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
-}
-
-CPen* CDC::GetCurrentPen() const {
-  return CPen::FromHandle(reinterpret_cast<HPEN>(::GetCurrentObject(m_hDC, OBJ_PEN)));
-}
-
-CBrush* CDC::GetCurrentBrush() const {
-  return CBrush::FromHandle(reinterpret_cast<HBRUSH>(::GetCurrentObject(m_hDC, OBJ_BRUSH)));
 }
 
 CPoint CDC::SetViewportOrg(int x, int y) {
@@ -106,28 +88,10 @@ CPoint CDC::SetViewportOrg(int x, int y) {
   return previous;
 }
 
-CPoint CDC::OffsetViewportOrg(int dx, int dy) {
-  POINT previous{0, 0};
-  ::OffsetViewportOrgEx(m_hDC, dx, dy, &previous);
-  return previous;
-}
-
-CPoint CDC::GetViewportOrg() const {
-  POINT origin{0, 0};
-  ::GetViewportOrgEx(m_hDC, &origin);
-  return origin;
-}
-
 CPoint CDC::SetWindowOrg(int x, int y) {
   POINT previous{0, 0};
   ::SetWindowOrgEx(m_hDC, x, y, &previous);
   return previous;
-}
-
-CPoint CDC::GetWindowOrg() const {
-  POINT origin{0, 0};
-  ::GetWindowOrgEx(m_hDC, &origin);
-  return origin;
 }
 
 CPoint CDC::MoveTo(int x, int y) {

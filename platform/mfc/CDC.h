@@ -36,17 +36,11 @@ public:
   CFont* SelectObject(CFont* font);
   CBitmap* SelectObject(CBitmap* bitmap);
   CGdiObject* SelectObject(CGdiObject* object);
-  int SelectObject(CRgn* region);
   CGdiObject* SelectStockObject(int index);
-  CFont* GetCurrentFont() const;
-  CBitmap* GetCurrentBitmap() const;
-  CPen* GetCurrentPen() const;
-  CBrush* GetCurrentBrush() const;
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
 
   int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
-  int GetBkMode() const { return ::GetBkMode(m_hDC); }
   COLORREF SetBkColor(COLORREF color) { return ::SetBkColor(m_hDC, color); }
   COLORREF GetBkColor() const { return ::GetBkColor(m_hDC); }
   COLORREF SetTextColor(COLORREF color) { return ::SetTextColor(m_hDC, color); }
@@ -57,26 +51,18 @@ public:
 
   CPoint SetViewportOrg(int x, int y);
   CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
-  CPoint OffsetViewportOrg(int dx, int dy);
-  CPoint GetViewportOrg() const;
   CPoint SetWindowOrg(int x, int y);
   CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
-  CPoint GetWindowOrg() const;
 
   int SelectClipRgn(CRgn* region) { return ::SelectClipRgn(m_hDC, region ? HRGN(*region) : nullptr); }
   int IntersectClipRect(int left, int top, int right, int bottom) {
     return ::IntersectClipRect(m_hDC, left, top, right, bottom);
   }
   int IntersectClipRect(LPCRECT rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
-  int ExcludeClipRect(int left, int top, int right, int bottom) {
-    return ::ExcludeClipRect(m_hDC, left, top, right, bottom);
-  }
-  int ExcludeClipRect(LPCRECT rect) { return ExcludeClipRect(rect->left, rect->top, rect->right, rect->bottom); }
   int GetClipBox(LPRECT box) const { return ::GetClipBox(m_hDC, box); }
 
   COLORREF SetPixel(int x, int y, COLORREF color) { return ::SetPixel(m_hDC, x, y, color); }
   COLORREF SetPixel(POINT point, COLORREF color) { return ::SetPixel(m_hDC, point.x, point.y, color); }
-  BOOL SetPixelV(int x, int y, COLORREF color) { return ::SetPixel(m_hDC, x, y, color) != CLR_INVALID; }
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
   COLORREF GetPixel(POINT point) const { return ::GetPixel(m_hDC, point.x, point.y); }
   CPoint MoveTo(int x, int y);
@@ -131,12 +117,8 @@ public:
     return ::TextOutW(m_hDC, x, y, text.GetString(), text.GetLength());
   }
   BOOL TextOut(int x, int y, LPCWSTR text, int length) { return ::TextOutW(m_hDC, x, y, text, length); }
-  BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text, const INT* dx) {
-    return ::ExtTextOutW(m_hDC, x, y, options, rect, text.GetString(), UINT(text.GetLength()), dx);
-  }
   CSize GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
   CSize GetTextExtent(LPCWSTR text, int length) const;
-  CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
   BOOL GetTextMetrics(TEXTMETRICW* metrics) const { return ::GetTextMetricsW(m_hDC, metrics); }
 
   HDC m_hDC = nullptr;

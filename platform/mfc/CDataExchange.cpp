@@ -81,20 +81,6 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, UINT& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, long& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, unsigned long& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, short& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, WORD& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, BYTE& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, long long& value) { ExchangeNumber(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, double& value) { ExchangeNumber(dx, id, value); }
-
-void DDX_Check(CDataExchange* dx, int id, int& value) {
-  HWND control = dx->PrepareCtrl(id);
-  if (dx->m_bSaveAndValidate) value = static_cast<int>(::SendMessage(control, BM_GETCHECK, 0, 0));
-  else ::SendMessage(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
-}
 
 void DDX_Radio(CDataExchange* dx, int id, int& value) {
   HWND first = dx->PrepareCtrl(id);
@@ -110,28 +96,6 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
     }
     ++index;
   }
-}
-
-void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
-  HWND control = dx->PrepareCtrl(id);
-  if (dx->m_bSaveAndValidate) index = static_cast<int>(::SendMessage(control, CB_GETCURSEL, 0, 0));
-  else ::SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-void DDX_CBString(CDataExchange* dx, int id, CString& value) {
-  HWND control = dx->PrepareCtrl(id);
-  if (dx->m_bSaveAndValidate) {
-    value = TextOf(control);
-  } else if (::SendMessage(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                           reinterpret_cast<LPARAM>(value.GetString())) == CB_ERR) {
-    ::SetWindowText(control, value.GetString());
-  }
-}
-
-void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
-  HWND control = dx->PrepareCtrl(id);
-  if (dx->m_bSaveAndValidate) index = static_cast<int>(::SendMessage(control, LB_GETCURSEL, 0, 0));
-  else ::SendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int max) {

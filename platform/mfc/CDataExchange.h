@@ -27,22 +27,9 @@ public:
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 void DDX_Text(CDataExchange* dx, int id, int& value);
-void DDX_Text(CDataExchange* dx, int id, UINT& value);
-void DDX_Text(CDataExchange* dx, int id, long& value);
-void DDX_Text(CDataExchange* dx, int id, unsigned long& value);
-void DDX_Text(CDataExchange* dx, int id, short& value);
-void DDX_Text(CDataExchange* dx, int id, WORD& value);
-void DDX_Text(CDataExchange* dx, int id, BYTE& value);
-void DDX_Text(CDataExchange* dx, int id, long long& value);
-void DDX_Text(CDataExchange* dx, int id, double& value);
-// BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
-void DDX_Check(CDataExchange* dx, int id, int& value);
 // The index of the checked radio button in the group that starts at id
 // (-1 for none).
 void DDX_Radio(CDataExchange* dx, int id, int& value);
-void DDX_CBIndex(CDataExchange* dx, int id, int& index);
-void DDX_CBString(CDataExchange* dx, int id, CString& value);
-void DDX_LBIndex(CDataExchange* dx, int id, int& index);
 // Limits the last edit to max characters on load; fails a longer value.
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int max);
 void DDV_MinMaxInt(CDataExchange* dx, long long value, long long minValue, long long maxValue);

@@ -135,18 +135,3 @@ int CDialog::GetCheckedRadioButton(int firstId, int lastId) const {
     if (::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED) return id;
   return 0;
 }
-
-void CDialog::GotoDlgCtrl(CWnd* control) {
-  if (!control) return;
-  ::SetFocus(control->m_hWnd);
-  if (::SendMessage(control->m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-    ::SendMessage(control->m_hWnd, EM_SETSEL, 0, -1);
-}
-
-void CDialog::NextDlgCtrl() const {
-  if (HWND next = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) ::SetFocus(next);
-}
-
-void CDialog::PrevDlgCtrl() const {
-  if (HWND previous = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) ::SetFocus(previous);
-}

@@ -42,10 +42,6 @@ public:
   }
   void SetDefID(UINT id) { ::SendMessage(m_hWnd, DM_SETDEFID, id, 0); }
   DWORD GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
-  void GotoDlgCtrl(CWnd* control);
-  void NextDlgCtrl() const;
-  void PrevDlgCtrl() const;
-  void MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }
 
 protected:
   virtual void OnOK();

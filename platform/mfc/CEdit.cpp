@@ -9,10 +9,3 @@ void CEdit::SetSel(int start, int end, BOOL noScroll) {
   SendMessage(EM_SETSEL, static_cast<WPARAM>(static_cast<INT_PTR>(start)), end);
   if (!noScroll) SendMessage(EM_SCROLLCARET);
 }
-
-void CEdit::GetSel(int& start, int& end) const {
-  DWORD from = 0, to = 0;
-  SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-  start = static_cast<int>(from);
-  end = static_cast<int>(to);
-}

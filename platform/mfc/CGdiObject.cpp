@@ -31,8 +31,6 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(Detach());
 }
 
-BOOL CGdiObject::CreateStockObject(int index) { return Attach(::GetStockObject(index)); }
-
 CGdiObject* CGdiObject::KeepTemporary(HGDIOBJ object, std::size_t kind, std::unique_ptr<CGdiObject> made) {
   auto& map = TempMap();
   auto it = map.find(TempKey{object, kind});

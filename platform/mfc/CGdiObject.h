@@ -20,7 +20,6 @@ public:
   HGDIOBJ Detach();
   BOOL DeleteObject();
   int GetObject(int size, LPVOID out) const { return ::GetObjectW(m_hObject, size, out); }
-  BOOL CreateStockObject(int index);
 
   static CGdiObject* FromHandle(HGDIOBJ object) { return TemporaryFor<CGdiObject>(object); }
   // Frees the temporary wrappers; call when none is in use (idle time).

@@ -1,9 +1,5 @@
 #include "platform/mfc/CHeaderCtrl.h"
 
-BOOL CHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return InitViewControls() && CWnd::CreateEx(0, WC_HEADER, u"", style | WS_CHILD, rect, parent, id);
-}
-
 void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT draw) {
   ForwardToParent(WM_DRAWITEM, WPARAM(draw->CtlID), reinterpret_cast<LPARAM>(draw));
 }

@@ -7,7 +7,6 @@
 
 class CHeaderCtrl : public CWnd {
 public:
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   int GetItemCount() const { return int(SendMessage(HDM_GETITEMCOUNT)); }
   int InsertItem(int index, HDITEM* item) { return int(SendMessage(HDM_INSERTITEMW, WPARAM(index), LPARAM(item))); }

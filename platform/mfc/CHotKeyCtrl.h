@@ -6,7 +6,6 @@
 
 class CHotKeyCtrl : public CWnd {
 public:
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetHotKey(WORD virtualKey, WORD modifiers) {
     SendMessage(HKM_SETHOTKEY, MAKEWORD(static_cast<BYTE>(virtualKey), static_cast<BYTE>(modifiers)));
   }

@@ -18,12 +18,6 @@ BOOL CImageList::DeleteImageList() {
   return ImageList_Destroy(Detach());
 }
 
-BOOL CImageList::Attach(HIMAGELIST list) {
-  if (m_hImageList || !list) return FALSE;
-  m_hImageList = list;
-  return TRUE;
-}
-
 HIMAGELIST CImageList::Detach() {
   HIMAGELIST list = m_hImageList;
   m_hImageList = nullptr;
@@ -32,10 +26,6 @@ HIMAGELIST CImageList::Detach() {
 
 int CImageList::Add(CBitmap* bitmap, COLORREF mask) {
   return bitmap ? ImageList_AddMasked(m_hImageList, HBITMAP(*bitmap), mask) : -1;
-}
-
-int CImageList::Add(CBitmap* bitmap, CBitmap* mask) {
-  return bitmap ? ImageList_Add(m_hImageList, HBITMAP(*bitmap), mask ? HBITMAP(*mask) : nullptr) : -1;
 }
 
 BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT style) const {

@@ -17,16 +17,13 @@ public:
 
   BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
   BOOL DeleteImageList();
-  BOOL Attach(HIMAGELIST list);
   HIMAGELIST Detach();
   HIMAGELIST GetSafeHandle() const { return m_hImageList; }
   operator HIMAGELIST() const { return m_hImageList; }
 
   int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
-  BOOL GetIconSize(int* cx, int* cy) const { return ImageList_GetIconSize(m_hImageList, cx, cy); }
   // Cuts the bitmap into images; pixels of colour mask are transparent.
   int Add(CBitmap* bitmap, COLORREF mask);
-  int Add(CBitmap* bitmap, CBitmap* mask);
   BOOL Remove(int index) { return ImageList_Remove(m_hImageList, index); }
   BOOL Draw(CDC* dc, int index, POINT point, UINT style) const;
 

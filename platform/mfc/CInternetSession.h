@@ -19,8 +19,6 @@ public:
   CHttpConnection* GetHttpConnection(LPCTSTR server, INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT);
   void Close() {}
 
-  DWORD GetContext() const { return m_dwContext; }
-
 private:
   DWORD m_dwContext;
 };

@@ -136,10 +136,6 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int kind) {
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(previous));
 }
 
-CImageList* CListCtrl::GetImageList(int kind) const {
-  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, WPARAM(kind))));
-}
-
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT draw) {
   ForwardToParent(WM_DRAWITEM, WPARAM(draw->CtlID), reinterpret_cast<LPARAM>(draw));
 }

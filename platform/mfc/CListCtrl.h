@@ -62,8 +62,6 @@ public:
   // The row at position, moving position to the next selected row (or null).
   int GetNextSelectedItem(POSITION& position) const;
   int GetSelectionMark() const { return int(SendMessage(LVM_GETSELECTIONMARK)); }
-  int SetSelectionMark(int index) { return int(SendMessage(LVM_SETSELECTIONMARK, 0, LPARAM(index))); }
-  int GetHotItem() const { return int(SendMessage(LVM_GETHOTITEM)); }
 
   // The comparison gets two rows' item data and data; it need not be a
   // strict ordering (see LVM_SORTITEMS).
@@ -91,14 +89,12 @@ public:
 
   // Looks.
   CImageList* SetImageList(CImageList* list, int kind);
-  CImageList* GetImageList(int kind) const;
   DWORD SetExtendedStyle(DWORD style) { return DWORD(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(style))); }
   DWORD GetExtendedStyle() const { return DWORD(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
   BOOL SetBkColor(COLORREF color) { return BOOL(SendMessage(LVM_SETBKCOLOR, 0, LPARAM(color))); }
   COLORREF GetBkColor() const { return COLORREF(SendMessage(LVM_GETBKCOLOR)); }
   BOOL SetTextColor(COLORREF color) { return BOOL(SendMessage(LVM_SETTEXTCOLOR, 0, LPARAM(color))); }
   COLORREF GetTextColor() const { return COLORREF(SendMessage(LVM_GETTEXTCOLOR)); }
-  BOOL SetTextBkColor(COLORREF color) { return BOOL(SendMessage(LVM_SETTEXTBKCOLOR, 0, LPARAM(color))); }
 
   virtual void DrawItem(LPDRAWITEMSTRUCT draw);
   virtual void MeasureItem(LPMEASUREITEMSTRUCT measure);

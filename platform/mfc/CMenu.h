@@ -18,7 +18,6 @@ public:
   HMENU GetSafeHmenu() const { return m_hMenu; }
 
   BOOL CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
-  BOOL CreateMenu() { return Attach(::CreateMenu()); }
   BOOL DestroyMenu();
   BOOL Attach(HMENU menu);
   HMENU Detach();
@@ -30,11 +29,6 @@ public:
   BOOL InsertMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr) {
     return ::InsertMenu(m_hMenu, position, flags, id, text);
   }
-  BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr) {
-    return ::ModifyMenu(m_hMenu, position, flags, id, text);
-  }
-  BOOL RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
-  BOOL DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
   UINT CheckMenuItem(UINT item, UINT check) { return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, check)); }
   UINT EnableMenuItem(UINT item, UINT enable) { return static_cast<UINT>(::EnableMenuItem(m_hMenu, item, enable)); }
   BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE) { return ::SetMenuDefaultItem(m_hMenu, item, static_cast<UINT>(byPosition)); }

@@ -28,7 +28,6 @@ public:
 
   void SetRect(int l, int t, int r, int b) { *this = CRect(l, t, r, b); }
   void SetRectEmpty() { *this = CRect(); }
-  void CopyRect(LPCRECT rect) { *this = CRect(rect); }
   void OffsetRect(int dx, int dy) {
     left += dx;
     right += dx;
@@ -37,9 +36,6 @@ public:
   }
   void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
   void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
-  void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
-  void MoveToX(int x) { OffsetRect(x - left, 0); }
-  void MoveToY(int y) { OffsetRect(0, y - top); }
   void InflateRect(int dx, int dy) {
     left -= dx;
     top -= dy;
@@ -54,10 +50,6 @@ public:
   }
   void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
   void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
-  void NormalizeRect() {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-  }
   bool IntersectRect(LPCRECT a, LPCRECT b) {
     *this = CRect(std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
                   std::min(a->bottom, b->bottom));

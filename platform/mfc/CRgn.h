@@ -8,19 +8,15 @@ public:
     return Attach(::CreateRectRgn(left, top, right, bottom));
   }
   BOOL CreateRectRgnIndirect(LPCRECT rect) { return Attach(::CreateRectRgnIndirect(rect)); }
-  void SetRectRgn(int left, int top, int right, int bottom) { ::SetRectRgn(*this, left, top, right, bottom); }
-  void SetRectRgn(LPCRECT rect) { ::SetRectRgn(*this, rect->left, rect->top, rect->right, rect->bottom); }
   int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     return ::CombineRgn(*this, a ? HRGN(*a) : nullptr, b ? HRGN(*b) : nullptr, mode);
   }
-  int CopyRgn(const CRgn* source) { return CombineRgn(source, nullptr, RGN_COPY); }
   BOOL EqualRgn(const CRgn* other) const { return other && ::EqualRgn(*this, *other); }
   int OffsetRgn(int dx, int dy) { return ::OffsetRgn(*this, dx, dy); }
   int OffsetRgn(POINT delta) { return ::OffsetRgn(*this, delta.x, delta.y); }
   int GetRgnBox(LPRECT box) const { return ::GetRgnBox(*this, box); }
   BOOL PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
   BOOL PtInRegion(POINT point) const { return ::PtInRegion(*this, point.x, point.y); }
-  BOOL RectInRegion(LPCRECT rect) const { return ::RectInRegion(*this, rect); }
 
   operator HRGN() const { return reinterpret_cast<HRGN>(m_hObject); }
   static CRgn* FromHandle(HRGN region) { return TemporaryFor<CRgn>(reinterpret_cast<HGDIOBJ>(region)); }

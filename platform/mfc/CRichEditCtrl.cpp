@@ -41,8 +41,3 @@ DWORD CRichEditCtrl::GetSelectionCharFormat(CHARFORMAT2& format) const {
   format.cbSize = sizeof(CHARFORMAT2);
   return DWORD(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format)));
 }
-
-DWORD CRichEditCtrl::GetDefaultCharFormat(CHARFORMAT2& format) const {
-  format.cbSize = sizeof(CHARFORMAT2);
-  return DWORD(SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&format)));
-}

@@ -18,17 +18,12 @@ public:
   long GetTextLength() const { return long(SendMessage(WM_GETTEXTLENGTH)); }
   long GetTextRange(int first, int last, CString& text) const;
 
-  BOOL SetDefaultCharFormat(CHARFORMAT2& format) {
-    return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, LPARAM(&format)));
-  }
   BOOL SetSelectionCharFormat(CHARFORMAT2& format) {
     return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&format)));
   }
   DWORD GetSelectionCharFormat(CHARFORMAT2& format) const;
-  DWORD GetDefaultCharFormat(CHARFORMAT2& format) const;
 
   void LimitText(long limit = 0) { SendMessage(EM_EXLIMITTEXT, 0, LPARAM(limit)); }
-  long GetLimitText() const { return long(SendMessage(EM_GETLIMITTEXT)); }
   BOOL SetReadOnly(BOOL readOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, WPARAM(readOnly))); }
   DWORD SetEventMask(DWORD mask) { return DWORD(SendMessage(EM_SETEVENTMASK, 0, LPARAM(mask))); }
   DWORD GetEventMask() const { return DWORD(SendMessage(EM_GETEVENTMASK)); }

@@ -164,11 +164,6 @@ void FormatInto(std::u16string& out, const TCHAR* format, va_list args) {
 
 }  // namespace
 
-int WideLength(const TCHAR* text) {
-  if (!text) return 0;
-  return static_cast<int>(std::char_traits<char16_t>::length(text));
-}
-
 CString::CString(const TCHAR* text) : m_text(text ? text : u"") {}
 
 CString::CString(const TCHAR* text, int length) {
@@ -249,11 +244,6 @@ CString& CString::operator=(const TCHAR* text) {
   return *this;
 }
 
-CString& CString::operator=(TCHAR ch) {
-  m_text.assign(1, ch);
-  return *this;
-}
-
 CString& CString::operator+=(const TCHAR* text) {
   if (text) m_text += text;
   return *this;
@@ -310,14 +300,6 @@ int CString::ReverseFind(TCHAR ch) const {
   return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
 }
 
-int CString::Replace(TCHAR from, TCHAR to) {
-  int count = 0;
-  for (auto& ch : m_text) {
-    if (ch == from) { ch = to; ++count; }
-  }
-  return count;
-}
-
 int CString::Replace(const TCHAR* from, const TCHAR* to) {
   const std::u16string_view needle(from ? from : u"");
   const std::u16string_view replacement(to ? to : u"");
@@ -330,25 +312,6 @@ int CString::Replace(const TCHAR* from, const TCHAR* to) {
     ++count;
   }
   return count;
-}
-
-int CString::Remove(TCHAR ch) {
-  const auto before = m_text.size();
-  std::erase(m_text, ch);
-  return static_cast<int>(before - m_text.size());
-}
-
-int CString::Insert(int index, const TCHAR* text) {
-  index = std::clamp(index, 0, GetLength());
-  if (text) m_text.insert(static_cast<std::size_t>(index), text);
-  return GetLength();
-}
-
-int CString::Delete(int index, int count) {
-  if (index >= 0 && index < GetLength() && count > 0) {
-    m_text.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
-  }
-  return GetLength();
 }
 
 CString& CString::MakeUpper() {
@@ -372,18 +335,6 @@ CString& CString::TrimLeft() {
 
 CString& CString::TrimRight() {
   while (!m_text.empty() && IsSpace(m_text.back())) m_text.pop_back();
-  return *this;
-}
-
-CString& CString::Trim(const TCHAR* characters) {
-  const std::u16string_view set(characters ? characters : u"");
-  const auto first = m_text.find_first_not_of(set);
-  if (first == std::u16string::npos) {
-    m_text.clear();
-  } else {
-    m_text.erase(m_text.find_last_not_of(set) + 1);
-    m_text.erase(0, first);
-  }
   return *this;
 }
 

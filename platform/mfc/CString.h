@@ -44,7 +44,6 @@ public:
   void ReleaseBuffer(int newLength = -1);
 
   CString& operator=(const TCHAR* text);
-  CString& operator=(TCHAR ch);
   CString& operator+=(const CString& text) { m_text += text.m_text; return *this; }
   CString& operator+=(const TCHAR* text);
   CString& operator+=(TCHAR ch) { m_text += ch; return *this; }
@@ -69,18 +68,13 @@ public:
   int Find(TCHAR ch, int start = 0) const;
   int Find(const TCHAR* text, int start = 0) const;
   int ReverseFind(TCHAR ch) const;
-  int Replace(TCHAR from, TCHAR to);
   int Replace(const TCHAR* from, const TCHAR* to);
-  int Remove(TCHAR ch);
-  int Insert(int index, const TCHAR* text);
-  int Delete(int index, int count = 1);
 
   CString& MakeUpper();
   CString& MakeLower();
   CString& Trim();
   CString& TrimLeft();
   CString& TrimRight();
-  CString& Trim(const TCHAR* characters);
 
   // printf forms: %s (wide), %hs and %S (UTF-8), %c, %d %i %u %x %X %o,
   // %ld/%lu/%lx (32-bit, as Windows), %I64d/%lld (64-bit), %f %e %g, %p, %%,
@@ -93,9 +87,6 @@ public:
 private:
   std::u16string m_text;
 };
-
-// Length of a NUL-terminated wide text.
-int WideLength(const TCHAR* text);
 
 template <>
 struct std::hash<CString> {

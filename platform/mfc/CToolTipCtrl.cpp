@@ -40,12 +40,6 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR text, CWnd* window, UINT_PTR id) {
   SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void CToolTipCtrl::SetToolRect(CWnd* window, UINT_PTR id, LPCRECT rect) {
-  TOOLINFO info = Info(window, id);
-  if (rect) info.rect = *rect;
-  SendMessage(TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
-}
-
 CString CToolTipCtrl::GetText(CWnd* window, UINT_PTR id) const {
   constexpr int kMax = 1024;
   CString text;

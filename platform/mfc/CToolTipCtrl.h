@@ -13,7 +13,6 @@ public:
   BOOL AddTool(CWnd* window, LPCTSTR text, LPCRECT rect = nullptr, UINT_PTR id = 0);
   void DelTool(CWnd* window, UINT_PTR id = 0);
   void UpdateTipText(LPCTSTR text, CWnd* window, UINT_PTR id = 0);
-  void SetToolRect(CWnd* window, UINT_PTR id, LPCRECT rect);
   CString GetText(CWnd* window, UINT_PTR id = 0) const;
   int GetToolCount() const { return int(SendMessage(TTM_GETTOOLCOUNT)); }
   // Give the tooltip the mouse messages of the tools' windows.
@@ -22,7 +21,6 @@ public:
   void SetDelayTime(UINT delay) { SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, LPARAM(delay)); }
   void SetDelayTime(DWORD which, int delay) { SendMessage(TTM_SETDELAYTIME, WPARAM(which), LPARAM(delay)); }
   int SetMaxTipWidth(int width) { return int(SendMessage(TTM_SETMAXTIPWIDTH, 0, LPARAM(width))); }
-  void Pop() { SendMessage(TTM_POP); }
 
 private:
   TOOLINFO Info(CWnd* window, UINT_PTR id) const;

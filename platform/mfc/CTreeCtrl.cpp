@@ -117,7 +117,3 @@ CImageList* CTreeCtrl::SetImageList(CImageList* list, int kind) {
   const LRESULT previous = SendMessage(TVM_SETIMAGELIST, WPARAM(kind), LPARAM(list ? list->GetSafeHandle() : nullptr));
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(previous));
 }
-
-CImageList* CTreeCtrl::GetImageList(int kind) const {
-  return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, WPARAM(kind))));
-}

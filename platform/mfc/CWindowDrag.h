@@ -12,7 +12,6 @@ public:
   bool Move(CWnd& window, CPoint client);
   // False when no drag runs; else ends it.
   bool End();
-  bool IsDragging() const { return m_bDragging; }
 
 private:
   bool m_bDragging = false;

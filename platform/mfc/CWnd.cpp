@@ -200,10 +200,6 @@ bool CWnd::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
   return child->OnChildNotify(message, wParam, lParam, &result) != FALSE;
 }
 
-int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
-  return ::MessageBox(m_hWnd, text, caption ? caption : u"", type);
-}
-
 void CWnd::AttachOnCreate(HWND hwnd, void* self) {
   auto* wnd = static_cast<CWnd*>(self);
   wnd->m_hWnd = hwnd;

@@ -37,7 +37,6 @@ public:
   HWND GetSafeHwnd() const { return m_hWnd; }
   // The object of a live window created or attached through CWnd, else nullptr.
   static CWnd* FromHandle(HWND hwnd);
-  static CWnd* FromHandlePermanent(HWND hwnd) { return FromHandle(hwnd); }
   BOOL Attach(HWND hwnd);
   HWND Detach();
   // Attaches to an existing window and routes its messages through this
@@ -122,7 +121,6 @@ public:
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   static CWnd* FindWindow(LPCTSTR className, LPCTSTR windowName) { return FromHandle(::FindWindow(className, windowName)); }
   HDWP DeferWindowPos(HDWP batch, const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) const;
-  int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);
 
 protected:
   // The next window created on this thread is attached to this object

@@ -36,7 +36,6 @@ public:
   // Ends the connection at once; no event of it arrives afterwards.
   void Close();
 
-  bool IsConnecting() const { return m_eState == State::Connecting; }
   bool IsConnected() const { return m_eState == State::Connected; }
   bool IsIdle() const { return m_eState == State::Idle; }
 

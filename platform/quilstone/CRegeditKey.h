@@ -22,7 +22,6 @@ public:
   // SetMainKeyName.
   bool OpenRegKey(LPCTSTR subKey, bool create);
   void CloseRegKey();
-  HKEY GetRegKey() const { return m_hRegKey; }
 
   bool WriteValue(LPCTSTR name, LPCTSTR text);
   bool WriteValue(LPCTSTR name, DWORD value);

@@ -84,8 +84,6 @@ public:
   void SetGameLevelParser(IGameLevelParser* parser) { m_pGameLevelParser = parser; }
   // The program's face component; null draws no faces.
   void SetFaceItemControl(IFaceItemControl* faces) { m_pFaceItemControl = faces; }
-  // Null makes the table chat unavailable to the engine.
-  void SetMessageOutput(IGameMessageOutput* output) { m_pMessageOutput = output; }
 
   IServerViewItem* GetServerViewItem() const { return m_pServerViewItem; }
   WORD GetTableID() const { return m_wTableID; }

@@ -86,13 +86,6 @@ BOOL ShowCaret(HWND hwnd) {
   return TRUE;
 }
 
-BOOL HideCaret(HWND hwnd) {
-  CaretState& c = Caret();
-  if (!c.owner || (hwnd && hwnd != c.owner)) return FALSE;
-  if (c.hideCount++ == 0) Erase(c);
-  return TRUE;
-}
-
 BOOL SetCaretPos(int x, int y) {
   CaretState& c = Caret();
   if (!c.owner) return FALSE;

@@ -69,10 +69,6 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);
 int ImageList_GetImageCount(HIMAGELIST list);
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
-// Cuts the bitmap into images of the list's width, left to right; a mask
-// bitmap (monochrome, set bits transparent) is optional. Returns the index
-// of the first new image, or -1.
-int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 // As ImageList_Add, with the pixels of colour mask transparent.
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask);
 BOOL ImageList_Remove(HIMAGELIST list, int index);  // -1 removes all

@@ -352,15 +352,6 @@ int DeviceContext::IntersectClip(const RECT& logical) {
   return Clip().Complexity();
 }
 
-int DeviceContext::ExcludeClip(const RECT& logical) {
-  RECT target = ToTarget(logical);
-  POINT device = DeviceOrigin();
-  Region current = Region::Combine(Clip(), Region(target), RGN_DIFF);
-  current.Offset(-device.x, -device.y);
-  m_state.clip = std::move(current);
-  return Clip().Complexity();
-}
-
 int DeviceContext::ClipBox(RECT* logical) const {
   Region clip = Clip();
   RECT box = clip.Bounds();

@@ -58,7 +58,6 @@ public:
 
   int SelectClip(const Region* deviceRegion);
   int IntersectClip(const RECT& logical);
-  int ExcludeClip(const RECT& logical);
   int ClipBox(RECT* logical) const;
 
   COLORREF SetPixel(int x, int y, COLORREF color);

@@ -419,18 +419,6 @@ HWND GetNextDlgGroupItem(HWND, HWND control, BOOL previous) {
   return control;
 }
 
-BOOL MapDialogRect(HWND dialog, LPRECT rect) {
-  DialogState* state = States::Get(dialog);
-  if (!state || !rect) return FALSE;
-  *rect = ToPixels(*rect, state->base);
-  return TRUE;
-}
-
-LONG GetDialogBaseUnits() {
-  const SIZE base = BaseUnits(ControlTheme::DefaultFont());
-  return MAKELONG(static_cast<WORD>(base.cx), static_cast<WORD>(base.cy));
-}
-
 UINT GetDlgItemText(HWND dialog, int id, LPTSTR buffer, int maxCount) {
   return static_cast<UINT>(GetWindowText(GetDlgItem(dialog, id), buffer, maxCount));
 }

@@ -36,7 +36,6 @@ bool EventLoop::Next(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool r
         return true;
       }
       msg = entry.msg;
-      m_messageTime = msg.time;
       return true;
     }
     if (m_quit && any) {

@@ -19,7 +19,6 @@ public:
   void Quit(int code);
   bool Filter(MSG& msg) const { return m_filter && m_filter(msg); }
   void SetFilter(std::function<bool(MSG&)> filter) { m_filter = std::move(filter); }
-  DWORD MessageTime() const { return m_messageTime; }
 
   int Watch(int fd, short events, FdCallback callback);
   void SetEvents(int id, short events);
@@ -46,6 +45,5 @@ private:
   int m_nextWatchId = 1;
   bool m_quit = false;
   int m_quitCode = 0;
-  DWORD m_messageTime = 0;
   std::function<bool(MSG&)> m_filter;
 };

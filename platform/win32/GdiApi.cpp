@@ -233,15 +233,6 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
   return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
 }
 
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-  auto found = RegionOf(region);
-  if (!found)
-    return FALSE;
-  found->Area() =
-      Region(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
-  return TRUE;
-}
-
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   auto target = RegionOf(dest);
   auto first = RegionOf(a);
@@ -255,11 +246,6 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
 BOOL PtInRegion(HRGN region, int x, int y) {
   auto found = RegionOf(region);
   return found && found->Area().Contains(x, y) ? TRUE : FALSE;
-}
-
-BOOL RectInRegion(HRGN region, const RECT* rect) {
-  auto found = RegionOf(region);
-  return found && rect && found->Area().Intersects(*rect) ? TRUE : FALSE;
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {
@@ -330,11 +316,6 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
   return context ? context->IntersectClip(RECT{left, top, right, bottom}) : RGN_ERROR;
 }
 
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
-  DeviceContext* context = DeviceContext::Find(dc);
-  return context ? context->ExcludeClip(RECT{left, top, right, bottom}) : RGN_ERROR;
-}
-
 int GetClipBox(HDC dc, LPRECT box) {
   DeviceContext* context = DeviceContext::Find(dc);
   return context ? context->ClipBox(box) : RGN_ERROR;
@@ -350,14 +331,6 @@ BOOL SetOrigin(HDC dc, POINT DeviceContext::State::*member, int x, int y, bool r
   if (previous)
     *previous = origin;
   origin = relative ? POINT{origin.x + x, origin.y + y} : POINT{x, y};
-  return TRUE;
-}
-
-BOOL GetOrigin(HDC dc, POINT DeviceContext::State::*member, LPPOINT origin) {
-  DeviceContext* context = DeviceContext::Find(dc);
-  if (!context || !origin)
-    return FALSE;
-  *origin = context->Attributes().*member;
   return TRUE;
 }
 
@@ -383,21 +356,15 @@ T Read(HDC dc, T DeviceContext::State::*member, T fallback) {
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   return SetOrigin(dc, &DeviceContext::State::viewportOrg, x, y, false, previous);
 }
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous) {
-  return SetOrigin(dc, &DeviceContext::State::viewportOrg, dx, dy, true, previous);
-}
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) { return GetOrigin(dc, &DeviceContext::State::viewportOrg, origin); }
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   return SetOrigin(dc, &DeviceContext::State::windowOrg, x, y, false, previous);
 }
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) { return GetOrigin(dc, &DeviceContext::State::windowOrg, origin); }
 
 int SetBkMode(HDC dc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE)
     return 0;
   return Exchange(dc, &DeviceContext::State::bkMode, mode, 0);
 }
-int GetBkMode(HDC dc) { return Read(dc, &DeviceContext::State::bkMode, 0); }
 COLORREF SetBkColor(HDC dc, COLORREF color) {
   return Exchange(dc, &DeviceContext::State::bkColor, color, CLR_INVALID);
 }

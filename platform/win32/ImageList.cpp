@@ -175,15 +175,6 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
   return TRUE;
 }
 
-int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) {
-  if (!mask) return AddCut(list, image, nullptr, 0, false);
-  std::vector<DWORD> maskPixels;
-  int width = 0;
-  int height = 0;
-  if (!ImageList::ReadBitmap(mask, maskPixels, width, height)) return -1;
-  return AddCut(list, image, &maskPixels, 0, false);
-}
-
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask) { return AddCut(list, image, nullptr, mask, true); }
 
 BOOL ImageList_Remove(HIMAGELIST list, int index) {

@@ -420,7 +420,6 @@ void RegisterMenuClass() {
 }
 
 HMENU CreatePopupMenu() { return NewMenu(); }
-HMENU CreateMenu() { return NewMenu(); }
 BOOL IsMenu(HMENU menu) { return Data(menu) != nullptr; }
 
 BOOL DestroyMenu(HMENU menu) {
@@ -453,31 +452,6 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, LPCTSTR
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR newItem, LPCTSTR content) {
   return InsertMenu(menu, static_cast<UINT>(-1), flags | MF_BYPOSITION, newItem, content);
-}
-
-BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, LPCTSTR content) {
-  Found found = Locate(menu, position, flags);
-  if (!found.menu) return FALSE;
-  found.menu->items[static_cast<std::size_t>(found.index)] = MakeItem(flags, newItem, content);
-  return TRUE;
-}
-
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
-  Found found = Locate(menu, position, flags);
-  if (!found.menu) return FALSE;
-  found.menu->items.erase(found.menu->items.begin() + found.index);
-  if (found.menu->defaultIndex == found.index) found.menu->defaultIndex = -1;
-  else if (found.menu->defaultIndex > found.index) --found.menu->defaultIndex;
-  return TRUE;
-}
-
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
-  Found found = Locate(menu, position, flags);
-  if (!found.menu) return FALSE;
-  const MenuItem item = found.menu->items[static_cast<std::size_t>(found.index)];
-  RemoveMenu(menu, position, flags);
-  if (item.flags & MF_POPUP) DestroyMenu(item.submenu);
-  return TRUE;
 }
 
 int GetMenuItemCount(HMENU menu) {

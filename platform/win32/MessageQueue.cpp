@@ -74,11 +74,6 @@ bool MessageQueue::HasMessage(UINT message, HWND hwnd, WPARAM wParam) const {
   return false;
 }
 
-bool MessageQueue::Empty() const {
-  std::lock_guard lock(m_mutex);
-  return m_entries.empty();
-}
-
 void MessageQueue::Wake() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);

@@ -27,7 +27,6 @@ public:
   bool Take(Entry& out, HWND hwnd, UINT filterMin, UINT filterMax, bool remove,
             const std::function<bool(HWND)>& alive);
   bool HasMessage(UINT message, HWND hwnd, WPARAM wParam) const;
-  bool Empty() const;
 
   int WakeFd() const { return m_wakeFd; }
   void Wake();

@@ -103,13 +103,6 @@ void Region::Offset(int dx, int dy) { pixman_region32_translate(m_area.get(), dx
 
 bool Region::Contains(int x, int y) const { return pixman_region32_contains_point(m_area.get(), x, y, nullptr) != 0; }
 
-bool Region::Intersects(const RECT& rect) const {
-  if (IsEmptyRect(rect))
-    return false;
-  pixman_box32_t box = BoxOf(rect);
-  return pixman_region32_contains_rectangle(m_area.get(), &box) != PIXMAN_REGION_OUT;
-}
-
 bool Region::IsEmpty() const { return pixman_region32_not_empty(m_area.get()) == 0; }
 
 RECT Region::Bounds() const { return IsEmpty() ? RECT{} : RectOf(*pixman_region32_extents(m_area.get())); }

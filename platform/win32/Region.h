@@ -29,7 +29,6 @@ public:
 
   void Offset(int dx, int dy);
   bool Contains(int x, int y) const;
-  bool Intersects(const RECT& rect) const;
   bool IsEmpty() const;
   // The empty rectangle for the empty region.
   RECT Bounds() const;

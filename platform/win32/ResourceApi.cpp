@@ -80,8 +80,6 @@ LPVOID LockResource(HGLOBAL data) { return data; }
 
 DWORD SizeofResource(HMODULE, HRSRC resource) { return resource ? DWORD(ItemOf(resource)->size) : 0; }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }
-
 int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int size) {
   if (!buffer || size < 0)
     return 0;

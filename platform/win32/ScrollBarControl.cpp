@@ -268,20 +268,6 @@ int GetScrollPos(HWND hwnd, int bar) {
   return GetScrollInfo(hwnd, bar, &info) ? info.nPos : 0;
 }
 
-BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
-  SCROLLINFO info{sizeof(info), SIF_RANGE, minPos, maxPos, 0, 0, 0};
-  SetScrollInfo(hwnd, bar, &info, redraw);
-  return TRUE;
-}
-
-BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
-  SCROLLINFO info{sizeof(info), SIF_RANGE, 0, 0, 0, 0, 0};
-  if (!GetScrollInfo(hwnd, bar, &info)) return FALSE;
-  if (minPos) *minPos = info.nMin;
-  if (maxPos) *maxPos = info.nMax;
-  return TRUE;
-}
-
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
   for (int which : {SB_HORZ, SB_VERT}) {
     if (bar != which && bar != SB_BOTH && !(bar == SB_CTL && which == SB_VERT)) continue;
@@ -289,20 +275,5 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     if (control) ShowWindow(control, show ? SW_SHOWNA : SW_HIDE);
   }
   if (bar != SB_CTL) PlaceWindowBars(hwnd);
-  return TRUE;
-}
-
-BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT*) {
-  if (!IsWindow(hwnd)) return FALSE;
-  for (HWND child : ControlSupport::Children(hwnd)) {
-    const int id = GetDlgCtrlID(child);
-    if (id == kWindowBarId[0] || id == kWindowBarId[1]) continue;
-    RECT rc;
-    GetWindowRect(child, &rc);
-    POINT origin{rc.left, rc.top};
-    ScreenToClient(hwnd, &origin);
-    MoveWindow(child, origin.x + dx, origin.y + dy, rc.right - rc.left, rc.bottom - rc.top, FALSE);
-  }
-  InvalidateRect(hwnd, scroll, TRUE);
   return TRUE;
 }

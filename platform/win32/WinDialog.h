@@ -56,9 +56,6 @@ bool IsDialogEnded(HWND dialog, INT_PTR* result);
 BOOL IsDialogMessage(HWND dialog, LPMSG msg);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
-// Dialog units to pixels, from the dialog's font.
-BOOL MapDialogRect(HWND dialog, LPRECT rect);
-LONG GetDialogBaseUnits();
 
 UINT GetDlgItemText(HWND dialog, int id, LPTSTR buffer, int maxCount);
 BOOL SetDlgItemText(HWND dialog, int id, LPCTSTR text);

@@ -302,10 +302,8 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 // Regions.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
 BOOL PtInRegion(HRGN region, int x, int y);
-BOOL RectInRegion(HRGN region, const RECT* rect);
 BOOL EqualRgn(HRGN a, HRGN b);
 int GetRgnBox(HRGN region, LPRECT box);
 int OffsetRgn(HRGN region, int dx, int dy);
@@ -316,19 +314,14 @@ HRGN CreateColorKeyRgn(HBITMAP bitmap, const RECT* part, COLORREF key);
 // Clipping, in logical coordinates of the DC.
 int SelectClipRgn(HDC dc, HRGN region);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, LPRECT box);
 
 // Coordinates.
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
 
 // Attributes.
 int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetBkColor(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);
@@ -371,13 +364,6 @@ constexpr UINT ETO_CLIPPED = 0x0004;
 // ETO_OPAQUE fills rect with the background colour first; ETO_CLIPPED keeps
 // the text inside rect. Per-character advances (dx) are not supported.
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length, const INT* dx);
-inline BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
-                       const INT* dx) {
-  return ExtTextOutW(dc, x, y, options, rect, text, length, dx);
-}
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size);
-inline BOOL GetTextExtentPoint32(HDC dc, LPCWSTR text, int length, SIZE* size) {
-  return GetTextExtentPoint32W(dc, text, length, size);
-}
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 inline BOOL GetTextMetrics(HDC dc, TEXTMETRICW* metrics) { return GetTextMetricsW(dc, metrics); }

@@ -39,7 +39,6 @@ constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 
 HMENU CreatePopupMenu();
-HMENU CreateMenu();
 // Destroys the menu and its submenus.
 BOOL DestroyMenu(HMENU menu);
 BOOL IsMenu(HMENU menu);
@@ -47,10 +46,6 @@ BOOL IsMenu(HMENU menu);
 // or the HBITMAP for MF_BITMAP. A submenu belongs to its parent menu.
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR newItem, LPCTSTR content);
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, LPCTSTR content);
-BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, LPCTSTR content);
-// RemoveMenu keeps a submenu alive for the caller; DeleteMenu destroys it.
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
 HMENU GetSubMenu(HMENU menu, int position);

@@ -16,7 +16,6 @@ std::string GetProgramFolder();
 
 // Null when the module is missing or does not load.
 HMODULE LoadLibraryW(LPCWSTR name);
-inline HMODULE LoadLibrary(LPCWSTR name) { return LoadLibraryW(name); }
 // Null for a missing symbol or a handle that LoadLibraryW did not give.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 // Each LoadLibraryW needs one FreeLibrary; the last one unloads.

@@ -38,15 +38,11 @@ inline HRSRC FindResource(HMODULE module, LPCWSTR name, LPCWSTR type) { return F
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
-BOOL FreeResource(HGLOBAL data);
 
 // Copies string id into buffer (cut to size - 1 units, NUL-ended) and
 // returns its length; 0 when missing. With size 0, buffer receives a
 // pointer to the read-only text.
 int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int size);
-inline int LoadString(HINSTANCE module, UINT id, LPWSTR buffer, int size) {
-  return LoadStringW(module, id, buffer, size);
-}
 
 // A bitmap resource as a 32-bit top-down bitmap.
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);

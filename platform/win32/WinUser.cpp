@@ -150,11 +150,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
-HWND CreateWindow(LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
-  return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, instance, param);
-}
-
 void SetCreateHook(CreateHook hook, void* context) {
   t_createHook = hook;
   t_createContext = context;
@@ -450,20 +445,6 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
   return TRUE;
 }
 
-int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
-  Window* a = Get(from);
-  Window* b = Get(to);
-  const POINT oa = a ? Wm().ScreenOrigin(a) : POINT{0, 0};
-  const POINT ob = b ? Wm().ScreenOrigin(b) : POINT{0, 0};
-  const LONG dx = oa.x - ob.x;
-  const LONG dy = oa.y - ob.y;
-  for (UINT i = 0; i < count; ++i) {
-    points[i].x += dx;
-    points[i].y += dy;
-  }
-  return static_cast<int>(MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy)));
-}
-
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
   Window* w = Get(hwnd);
   if (!w) return 0;
@@ -508,19 +489,6 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
   return WindowManager::Instance().TopLevelOf(w)->handle;
 }
 
-HWND SetParent(HWND child, HWND newParent) {
-  Window* w = Get(child);
-  Window* p = Get(newParent);
-  if (!w || !w->parent || !p) return nullptr;
-  const HWND previous = w->parent->handle;
-  if (Wm().IsShown(w)) Wm().InvalidateUncovered(w->parent, w->rect);
-  std::erase(w->parent->children, w);
-  w->parent = p;
-  p->children.push_back(w);
-  Wm().Invalidate(w, nullptr, true);
-  return previous;
-}
-
 HWND GetWindow(HWND hwnd, UINT relation) {
   Window* w = Get(hwnd);
   if (!w) return nullptr;
@@ -541,8 +509,6 @@ HWND GetTopWindow(HWND hwnd) {
   if (hwnd == nullptr) return Wm().TopLevels().empty() ? nullptr : Wm().TopLevels().back()->handle;
   return GetWindow(hwnd, GW_CHILD);
 }
-
-HWND GetDesktopWindow() { return nullptr; }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
   Window* p = Get(parent);
@@ -602,32 +568,8 @@ BOOL EnumWindows(WNDENUMPROC callback, LPARAM param) {
   return TRUE;
 }
 
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param) {
-  Window* p = Get(parent);
-  if (!p) return FALSE;
-  std::vector<HWND> handles;
-  auto collect = [&](auto& self, Window* w) -> void {
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-      handles.push_back((*it)->handle);
-      self(self, *it);
-    }
-  };
-  collect(collect, p);
-  for (HWND h : handles) {
-    if (IsWindow(h) && !callback(h, param)) return FALSE;
-  }
-  return TRUE;
-}
-
 HWND WindowFromPoint(POINT screenPoint) {
   Window* w = Wm().HitTest(screenPoint);
-  return w ? w->handle : nullptr;
-}
-
-HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
-  Window* p = Get(parent);
-  if (!p) return nullptr;
-  Window* w = Wm().ChildAt(p, clientPoint, false);
   return w ? w->handle : nullptr;
 }
 
@@ -660,8 +602,6 @@ BOOL SetForegroundWindow(HWND hwnd) {
   Wm().Activate(w);
   return TRUE;
 }
-
-HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 BOOL FlashWindow(HWND hwnd, BOOL) {
   Window* w = Get(hwnd);
@@ -766,8 +706,6 @@ BOOL WaitMessage() {
   return TRUE;
 }
 
-DWORD GetMessageTime() { return EventLoop::Instance().MessageTime(); }
-
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   if (hwnd && !IsWindow(hwnd)) return 0;
   return TimerQueue::Instance().Set(hwnd, id, elapseMs, proc);
@@ -862,30 +800,10 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
   return TRUE;
 }
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-  if (!rect) return FALSE;
-  *rect = RECT{left, top, right, bottom};
-  return TRUE;
-}
-
-BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
 BOOL IsRectEmpty(const RECT* rect) { return !rect || RectEmpty(*rect); }
 
 BOOL PtInRect(const RECT* rect, POINT p) {
   return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom;
-}
-
-BOOL IntersectRect(LPRECT out, const RECT* a, const RECT* b) {
-  if (!out || !a || !b) return FALSE;
-  *out = RectIntersect(*a, *b);
-  return !RectEmpty(*out);
-}
-
-BOOL UnionRect(LPRECT out, const RECT* a, const RECT* b) {
-  if (!out || !a || !b) return FALSE;
-  *out = RectUnion(*a, *b);
-  if (RectEmpty(*out)) *out = RECT{};
-  return !RectEmpty(*out);
 }
 
 BOOL OffsetRect(LPRECT rect, int dx, int dy) {
@@ -902,10 +820,4 @@ BOOL InflateRect(LPRECT rect, int dx, int dy) {
 
 BOOL EqualRect(const RECT* a, const RECT* b) {
   return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
-}
-
-BOOL CopyRect(LPRECT out, const RECT* in) {
-  if (!out || !in) return FALSE;
-  *out = *in;
-  return TRUE;
 }

@@ -329,8 +329,6 @@ int GetClassName(HWND hwnd, LPTSTR buffer, int maxCount);
 // handler of the destroyed windows is running any more.
 HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
-HWND CreateWindow(LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -362,7 +360,6 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
-int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 // Takes ownership of the region (created by the drawing functions); hit
 // testing and painting keep to it. nullptr removes the region.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
@@ -384,18 +381,14 @@ HWND GetParent(HWND hwnd);
 // never the owner of that window.
 constexpr UINT GA_ROOT = 2;
 HWND GetAncestor(HWND hwnd, UINT flags);
-HWND SetParent(HWND child, HWND newParent);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
-HWND GetDesktopWindow();
 BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND hwnd);
 HWND FindWindow(LPCTSTR className, LPCTSTR windowName);
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM param);
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param);
 HWND WindowFromPoint(POINT screenPoint);
-HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 
 // Focus, activation, capture, cursor.
 HWND SetFocus(HWND hwnd);
@@ -403,7 +396,6 @@ HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
-HWND GetForegroundWindow();
 // Flashes the window's top-level window once on the display (invert is
 // ignored: the display restores it by itself); FALSE for no window.
 BOOL FlashWindow(HWND hwnd, BOOL invert);
@@ -429,7 +421,6 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 BOOL WaitMessage();
-DWORD GetMessageTime();
 
 // Timers. WM_TIMER is posted when a timer is due and at most one is
 // pending per timer; a timer of a destroyed window is dropped.
@@ -450,14 +441,8 @@ HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
 
-// Rectangles.
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(LPRECT rect);
 BOOL IsRectEmpty(const RECT* rect);
 BOOL PtInRect(const RECT* rect, POINT point);
-BOOL IntersectRect(LPRECT out, const RECT* a, const RECT* b);
-BOOL UnionRect(LPRECT out, const RECT* a, const RECT* b);
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
 BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL EqualRect(const RECT* a, const RECT* b);
-BOOL CopyRect(LPRECT out, const RECT* in);

@@ -450,17 +450,6 @@ Window* WindowManager::HitTest(POINT screen) const {
   return nullptr;
 }
 
-Window* WindowManager::ChildAt(Window* parent, POINT client, bool skipDisabled) const {
-  const POINT origin = ScreenOrigin(parent);
-  const POINT screen{client.x + origin.x, client.y + origin.y};
-  for (auto c = parent->children.rbegin(); c != parent->children.rend(); ++c) {
-    Window* child = *c;
-    if (child->visible && (!skipDisabled || child->enabled) && HitWindow(child, screen)) return child;
-  }
-  return client.x >= 0 && client.y >= 0 && client.x < parent->Width() && client.y < parent->Height() ? parent
-                                                                                                      : nullptr;
-}
-
 HWND WindowManager::SetFocus(Window* window) {
   const HWND previous = m_focus;
   const HWND next = window ? window->handle : nullptr;

@@ -78,7 +78,6 @@ public:
 
   // Hit testing: the deepest visible, enabled window under a screen point.
   Window* HitTest(POINT screen) const;
-  Window* ChildAt(Window* parent, POINT client, bool skipDisabled) const;
 
   // Focus and activation.
   HWND Focus() const { return m_focus; }

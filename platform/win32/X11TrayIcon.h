@@ -29,8 +29,6 @@ public:
   void SetPicture(int width, int height, std::vector<std::uint32_t> pixels);
   // The tip, as the icon window's name.
   void SetTip(const std::string& utf8);
-  // True while a tray holds the icon.
-  bool IsDocked() const { return m_docked; }
 
   // From the desktop connection's events.
   void Handle(void* xevent);

@@ -309,9 +309,7 @@ TEST_F(ControlTest, ComboSelectionByMouseGivesTheItemData) {
   ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 150, 200), &host, 71));
   const std::pair<const char16_t*, DWORD_PTR> items[] = {{u"15 路", 15}, {u"19 路", 19}, {u"13 路", 13}};
   for (const auto& [text, data] : items) combo.SetItemData(combo.AddString(text), data);
-  EXPECT_EQ(combo.SelectItemData(19), 1);
-  EXPECT_EQ(combo.SelectItemData(99), CB_ERR);
-  EXPECT_EQ(combo.GetCurSel(), 1);
+  combo.SetCurSel(1);
   RECT field;
   combo.GetWindowRect(&field);
   EXPECT_LT(field.bottom - field.top, 40) << "the field is one line; the rest is the drop-down";

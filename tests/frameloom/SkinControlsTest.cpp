@@ -294,7 +294,7 @@ TEST_F(SkinControlsTest, ComboBoxesDropOnAClickAndShowTheirChoice) {
   EXPECT_EQ(box.GetStyle() & 0x3u, static_cast<DWORD>(CBS_DROPDOWNLIST));
   box.SetItemData(box.AddString(u"练习模式"), 6);
   box.SetItemData(box.AddString(u"四人联棋"), 7);
-  box.SelectItemData(7);
+  box.SetCurSel(1);
   EXPECT_FALSE(box.SetButtonImage(module, 999, CSize(22, 18)));
   EXPECT_FALSE(box.HasButtonImage());
   EXPECT_EQ(box.GetButtonCell(), CSkinComboBox::kNormal);

@@ -7,7 +7,7 @@
 #include "lobby/shell/CServerListData.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/panels/PanelTestSupport.h"
-#include "tests/room2/RoomTableFixture.h"
+#include "tests/room/RoomTableFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "lobby/room/CTableView.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/panels/PanelTestSupport.h"
-#include "tests/room2/RoomTableFixture.h"
+#include "tests/room/RoomTableFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/win32/ModalScript.h"
 #include "protocol/FixedText.h"
 #include "tests/panels/PanelTestSupport.h"
-#include "tests/room2/RoomTableFixture.h"
+#include "tests/room/RoomTableFixture.h"
 
 namespace {
 

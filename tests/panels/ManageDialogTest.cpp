@@ -14,7 +14,7 @@
 #include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "tests/panels/PanelTestSupport.h"
-#include "tests/room2/RoomTableFixture.h"
+#include "tests/room/RoomTableFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/image/GifBuilder.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/panels/PanelTestSupport.h"
-#include "tests/room2/RoomTableFixture.h"
+#include "tests/room/RoomTableFixture.h"
 
 namespace {
 

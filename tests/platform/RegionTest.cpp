@@ -126,11 +126,6 @@ TEST(Region, EdgesHitsAndMoves) {
   EXPECT_FALSE(area.Contains(4, 3));
   EXPECT_FALSE(area.Contains(3, 4));
   EXPECT_FALSE(area.Contains(5, 1)) << "the gap between the pieces";
-  EXPECT_TRUE(area.Intersects(RECT{3, 3, 10, 10}));
-  EXPECT_TRUE(area.Intersects(RECT{5, 1, 7, 2})) << "reaches the second piece";
-  EXPECT_FALSE(area.Intersects(RECT{4, 0, 6, 8})) << "lies in the gap";
-  EXPECT_FALSE(area.Intersects(RECT{2, 2, 2, 3})) << "an empty rectangle meets nothing";
-  EXPECT_FALSE(area.Intersects(RECT{3, 3, 1, 1})) << "nor does a swapped one";
   const RECT box = area.Bounds();
   EXPECT_EQ(box.right, 8);
   EXPECT_EQ(box.bottom, 4);

@@ -23,10 +23,10 @@
 #include "service/RecordFields.h"
 #include "service/RoomKinds.h"
 #include "tests/lobby/GameListRecordsFor.h"
+#include "tests/lobby/ServicePeer.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
 #include "tests/service/ServiceLogon.h"
-#include "tests/shellsvc/ServicePeer.h"
 
 namespace {
 

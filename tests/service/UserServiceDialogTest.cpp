@@ -20,7 +20,7 @@
 #include "protocol/FixedText.h"
 #include "protocol/UserProfileRecords.h"
 #include "tests/service/LobbyServiceFixture.h"
-#include "tests/shellsvc/FaceloreFolders.h"
+#include "tests/facelore/FaceloreFolders.h"
 
 namespace lobbyservice {
 namespace {

@@ -1,0 +1,165 @@
+// The room window's layout: the splitters' default places and clamps, the
+// areas the lists and views take, the button rows, the auto-pair rooms,
+// the chat target bar and a screenshot of the whole room.
+
+#include "platform/win32/InputInjection.h"
+#include "tests/room/RoomWindowFixture.h"
+
+namespace {
+
+bool Inside(const CRect& inner, const CRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom && !inner.IsRectEmpty();
+}
+
+TEST_F(RoomWindowTest, TheFirstLayoutPlacesBothSplittersAtTheirDefaults) {
+  Resize(1000, 600);
+  EXPECT_EQ(ChildRect(IDC_VOR_SPLITTER), CRect(592, 0, 600, 600));
+  EXPECT_EQ(ChildRect(IDC_HOR_SPLITTER), CRect(0, 420, 592, 428));
+
+  // Each list and view lies in its own area.
+  EXPECT_TRUE(Inside(WindowRect(room->GetTableViewFrame()), CRect(0, 0, 592, 420)));
+  EXPECT_TRUE(Inside(ChildRect(IDC_USER_LIST), CRect(600, 0, 1000, 428)));
+  EXPECT_TRUE(Inside(ChildRect(IDC_HALL_MESSAGE), CRect(0, 428, 592, 600)));
+  EXPECT_EQ(ChildRect(IDC_SOCIETY_MESSAGE), ChildRect(IDC_HALL_MESSAGE));
+  EXPECT_TRUE(IsShown(IDC_HALL_MESSAGE));
+  EXPECT_FALSE(IsShown(IDC_SOCIETY_MESSAGE));
+
+  // The rows of buttons.
+  const CRect quit = ChildRect(IDC_QUIT_SERVER);
+  EXPECT_EQ(quit.right, 592 - 4);
+  EXPECT_EQ(quit.top, 2);
+  const CRect menu = ChildRect(IDC_ROOM_MENU), grid = ChildRect(IDC_TABLE_GRID_VIEW);
+  EXPECT_EQ(menu.right, 592 - 27 - 5);
+  EXPECT_EQ(grid.right, menu.left - 5);
+  const CRect rated = ChildRect(IDC_RATED_GAME), quick = ChildRect(IDC_QUICK_SEAT);
+  EXPECT_EQ(rated.TopLeft(), CPoint(600 + 3, 420 - 45));
+  EXPECT_EQ(quick.left, rated.right + 7);
+  EXPECT_EQ(ChildRect(IDC_STATUS_TITLE).right, 1000 - 6 - 5);
+  EXPECT_EQ(ChildRect(IDC_LECTURE_PAGE).right, 592 - 3 - 5);
+  EXPECT_EQ(ChildRect(IDC_LECTURE_PAGE).top, 428 + 2);
+  EXPECT_EQ(ChildRect(IDC_ROLL_MESSAGE), CRect(8, 432, 8 + 592 - 354, 432 + 17));
+  // As tall as the send button beside it, so the glyphs are not cut.
+  EXPECT_EQ(ChildRect(IDC_CHAT_INPUT), CRect(5, 600 - 22, 5 + 592 - 380, 600 - 4));
+  EXPECT_EQ(ChildRect(IDC_SEND_CHAT).TopLeft(), CPoint(592 - 335, 600 - 22));
+  EXPECT_EQ(ChildRect(IDC_CHAT_TRUMPET).right, 592 - 25 - 3);
+  EXPECT_EQ(ChildRect(IDC_SERVER_TIME), CRect(606, 435, 606 + 1000 - 600 - 12, 449));
+  // The match and lecture lists reach 30 pixels below the views.
+  EXPECT_EQ(ChildRect(IDC_MATCH_LIST).bottom, ChildRect(IDC_HALL_MESSAGE).bottom + 30);
+
+  // The user list button sits in the middle of the vertical splitter.
+  CRect toggle;
+  room->GetDlgItem(IDC_VOR_SPLITTER)->GetDlgItem(IDC_USER_LIST_BUTTON)->GetWindowRect(&toggle);
+  CRect splitter;
+  room->GetDlgItem(IDC_VOR_SPLITTER)->GetWindowRect(&splitter);
+  EXPECT_EQ(toggle.top - splitter.top, (600 - toggle.Height()) / 2);
+}
+
+TEST_F(RoomWindowTest, ADraggedSplitterStaysInRangeAndAResizeBringsTheDefaultsBack) {
+  Resize(1000, 600);
+  lobby.frame.ShowWindow(SW_SHOW);
+  room->ShowWindow(SW_SHOW);
+  PumpPendingMessages();
+  CRect splitter;
+  room->GetDlgItem(IDC_VOR_SPLITTER)->GetWindowRect(&splitter);
+  const POINT grab{splitter.left + 4, splitter.top + 100};
+  InjectMouseMove(grab);
+  InjectMouseButton(VK_LBUTTON, true, grab);
+  InjectMouseMove(POINT{100, grab.y});
+  InjectMouseButton(VK_LBUTTON, false, POINT{100, grab.y});
+  PumpPendingMessages();
+  EXPECT_EQ(ChildRect(IDC_VOR_SPLITTER).left, kFrameWidth / 2);
+  EXPECT_EQ(ChildRect(IDC_HOR_SPLITTER).right, kFrameWidth / 2);
+  EXPECT_TRUE(Inside(ChildRect(IDC_USER_LIST), CRect(520, 0, 1000, 428)));
+
+  // A layout request without a size changes nothing.
+  room->RectifyControl(0, 600);
+  room->RectifyControl(1000, 0);
+  EXPECT_EQ(ChildRect(IDC_VOR_SPLITTER).left, kFrameWidth / 2);
+
+  Resize(1000, 601);
+  EXPECT_EQ(ChildRect(IDC_VOR_SPLITTER), CRect(592, 0, 600, 601));
+  EXPECT_EQ(ChildRect(IDC_HOR_SPLITTER).top, 420);
+}
+
+TEST_F(RoomWindowTest, ANarrowRoomEndsTheVerticalSplitterAtTheUpperBound) {
+  // cx - 400 = 300 lies below W / 2 = 512: the upper bound wins.
+  Resize(700, 500);
+  EXPECT_EQ(ChildRect(IDC_VOR_SPLITTER).left, 700 - 408);
+  // The horizontal splitter keeps inside 20 % to 80 % of the height.
+  EXPECT_EQ(ChildRect(IDC_HOR_SPLITTER).top, 350);
+}
+
+TEST_F(RoomWindowTest, AnAutoPairRoomHidesTheUserListAndTheTables) {
+  room->SetServerType(2);
+  Resize(1000, 600);
+  EXPECT_EQ(ChildRect(IDC_VOR_SPLITTER).left, 1000 - 8);
+  EXPECT_FALSE(room->GetDlgItem(IDC_VOR_SPLITTER)->IsWindowEnabled());
+  EXPECT_FALSE(IsShown(IDC_HOR_SPLITTER));
+  EXPECT_FALSE(IsShown(IDC_USER_LIST));
+  EXPECT_FALSE(IsShown(IDC_TABLE_VIEW_FRAME));
+  EXPECT_FALSE(IsShown(IDC_QUIT_SERVER));
+  EXPECT_FALSE(IsShown(IDC_CHAT_INPUT));
+  EXPECT_FALSE(IsShown(IDC_CHAT_EXPRESSION));
+  EXPECT_TRUE(room->IsUserListHidden());
+  // The chat area spans the whole width.
+  EXPECT_GT(ChildRect(IDC_HALL_MESSAGE).right, 1000 - 20);
+  // The horizontal splitter stays at its default height.
+  EXPECT_EQ(ChildRect(IDC_HOR_SPLITTER).top, 420);
+  // The auto-pair panel takes the table area below the top row.
+  CAutoPairServerView& panel = room->GetAutoPairServerView();
+  ASSERT_NE(panel.GetSafeHwnd(), nullptr);
+  EXPECT_TRUE((panel.GetStyle() & WS_VISIBLE) != 0);
+  EXPECT_EQ(WindowRect(panel), CRect(0, 24, 1000 - 4, 428));
+
+  room->SetServerType(0);
+  Resize(1000, 601);
+  EXPECT_TRUE(IsShown(IDC_USER_LIST));
+  EXPECT_TRUE(IsShown(IDC_TABLE_VIEW_FRAME));
+  EXPECT_TRUE(IsShown(IDC_HOR_SPLITTER));
+  EXPECT_FALSE((room->GetAutoPairServerView().GetStyle() & WS_VISIBLE) != 0);
+}
+
+TEST_F(RoomWindowTest, AChatTargetShortensTheViewsByTheBarsHeight) {
+  Resize(1000, 600);
+  const CRect before = ChildRect(IDC_HALL_MESSAGE);
+  const CRect matchBefore = ChildRect(IDC_MATCH_LIST);
+  CTestUser target(OTHER_USER_ID, u"对手");
+  room->GetChatControl().SetChatTargetUser(&target);
+  PumpPendingMessages();
+  ASSERT_NE(room->GetChatControl().GetSafeHwnd(), nullptr);
+  const CRect bar = ChildRect(IDC_CHAT_CONTROL);
+  EXPECT_EQ(bar.Height(), CWndChatControl::kBarHeight);
+  const CRect after = ChildRect(IDC_HALL_MESSAGE);
+  EXPECT_EQ(after.bottom, before.bottom - bar.Height());
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(ChildRect(IDC_MATCH_LIST).bottom, after.bottom + 30);
+  EXPECT_EQ(ChildRect(IDC_MATCH_LIST).bottom, matchBefore.bottom - bar.Height());
+  EXPECT_EQ(bar.left, after.left);
+  EXPECT_EQ(bar.right, after.right);
+  EXPECT_EQ(room->GetChatControl().GetChatTargetUserID(), OTHER_USER_ID);
+
+  // The user leaving drops the target and the bar.
+  room->GetChatControl().DeleteUserItem(&target);
+  PumpPendingMessages();
+  EXPECT_EQ(room->GetChatControl().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(ChildRect(IDC_HALL_MESSAGE), before);
+}
+
+TEST_F(RoomWindowTest, TheFramesAreDrawnWhereNoControlCoversThem) {
+  lobby.frame.ShowWindow(SW_SHOW);
+  room->ShowWindow(SW_SHOW);
+  Resize(1000, 600);
+  room->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpPendingMessages();
+  HDC dc = ::GetDC(room->GetSafeHwnd());
+  const COLORREF back = CSkinResourceManager::GetInstance()->GetBackColor();
+  // The chat frame's left border and the table frame's title strip.
+  const COLORREF chatBorder = ::GetPixel(dc, 0, 500);
+  const COLORREF tableTitle = ::GetPixel(dc, 300, 12);
+  ::ReleaseDC(room->GetSafeHwnd(), dc);
+  EXPECT_NE(chatBorder, back);
+  EXPECT_NE(tableTitle, back);
+}
+
+} // namespace
