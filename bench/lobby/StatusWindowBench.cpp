@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/ProcessCpuTime.h"
-#include "lobby/shell/CDlgStatus.h"
+#include "lobby/base/CDlgStatus.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 

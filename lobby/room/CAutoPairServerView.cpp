@@ -1,8 +1,8 @@
 #include "lobby/room/CAutoPairServerView.h"
 
 #include "image/CDFontEx.h"
-#include "lobby/shell/CGameServerItem.h"
-#include "lobby/shell/CServerListData.h"
+#include "lobby/base/CGameServerItem.h"
+#include "lobby/base/CServerListData.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CBrush.h"

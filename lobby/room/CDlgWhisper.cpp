@@ -6,7 +6,7 @@
 #include "lobby/room/CChatColorMenu.h"
 #include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/room/IRoomHost.h"
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
@@ -282,7 +282,7 @@ void CDlgWhisper::OnDestroy() {
   CloseHistory();
   m_bShowHistory = false;
   m_pExpressionControl.reset();
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance()) main->RemoveWhisperItem(this);
+  if (IRoomHost* main = IRoomHost::GetInstance()) main->RemoveWhisperItem(this);
   CSkinDialog::OnDestroy();
 }
 
@@ -589,7 +589,7 @@ void CDlgWhisper::OnEventExpression(IClientUserItem* sender, WORD index) {
 }
 
 void CDlgWhisper::OnMessageArrived() {
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  IRoomHost* main = IRoomHost::GetInstance();
   if (!IsWindowVisible()) {
     if (Parameters() != nullptr && Parameters()->m_bWhisperPopup == 1) {
       ShowWindow(SW_RESTORE);

@@ -1,7 +1,7 @@
 #pragma once
 // The room's level parser, created from the "Rosterly" module.
 
-#include "lobby/shell/CTempldateHelper.h"
+#include "lobby/base/CTempldateHelper.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 
 class CGameLevelParserHelper : public CTempldateHelper<IGameLevelParser> {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/room/IRoomHost.h"
 #include "lobby/room/IServerViewItem.h"
-#include "lobby/shell/CPlatformFrame.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/GameListRecords.h"
@@ -56,7 +56,7 @@ void CProcessManager::SetProcessManagerSink(IServerViewItem* room, IProcessManag
 }
 
 bool CProcessManager::AttachGameFrame(WORD table) {
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  IRoomHost* main = IRoomHost::GetInstance();
   m_pAttachedFrame = main != nullptr && m_pRoom != nullptr ? main->SearchGameFrame(m_pRoom, table) : nullptr;
   return m_pAttachedFrame != nullptr;
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/base/CGameKindItem.h"
+#include "lobby/base/CGameServerItem.h"
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CDlgTablePassword.h"
-#include "lobby/shell/CDlgSearchUser.h"
-#include "lobby/shell/CGameKindItem.h"
-#include "lobby/shell/CGameServerItem.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/room/IRoomHost.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/rosterly/CClientUserItem.h"
@@ -59,8 +58,8 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
   // The room opens on the table list; the grid is a button away.
   m_GameListCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_GAME_LIST);
   m_TableViewFrame.SetGameListCtrl(&m_GameListCtrl);
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
-    m_TableViewFrame.SetFaceItemControl(main->GetWndUserInfoCtrl().GetFaceItemControl());
+  if (IRoomHost* main = IRoomHost::GetInstance())
+    m_TableViewFrame.SetFaceItemControl(main->GetFaceItemControl());
   m_TableViewFrame.ShowWindow(SW_HIDE);
   m_AutoPairServerView.CreatePanel(this, this);
   m_UserListControl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT, CRect(0, 0, 0, 0), this,
@@ -140,7 +139,7 @@ void CServerViewItem::OnFlashHide() { m_FlashControl.ShowControl(false); }
 // Seats.
 
 WORD CServerViewItem::GetSeatLookonFrameCount() const {
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  IRoomHost* main = IRoomHost::GetInstance();
   return main != nullptr ? WORD(main->GetLookonFrameCount()) : 0;
 }
 
@@ -287,7 +286,7 @@ LRESULT CServerViewItem::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ROOM_SET_DETEST:
       return OnRoomSetDetest(reinterpret_cast<IClientUserItem*>(wParam));
     case WM_ROOM_REMOVE:
-      if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+      if (IRoomHost* main = IRoomHost::GetInstance())
         main->DeleteServerViewItem(this);
       return 1;
     case WM_NOTIFY: {
@@ -315,7 +314,7 @@ BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
     ShowRoomMessage(u"您正在游戏中，暂时不能离开，请先结束当前游戏！", MB_OK, 0);
     return FALSE;
   }
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  IRoomHost* main = IRoomHost::GetInstance();
   if (main != nullptr)
     main->DeleteServerGameFrames(this);
   if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface()) {
@@ -339,8 +338,8 @@ BOOL CServerViewItem::PreTranslateMessage(MSG* msg) {
 }
 
 void CServerViewItem::PostNcDestroy() {
-  CDlgSearchUser::OnRoomUserLeft(nullptr, this);
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserLeft(nullptr, this);
+  if (IRoomHost* main = IRoomHost::GetInstance())
     main->DeleteServerGameFrames(this);
   delete this;
 }
@@ -352,7 +351,7 @@ void CServerViewItem::PostCloseRoom() {
 void CServerViewItem::OnStatusCancel() { PostCloseRoom(); }
 
 int CServerViewItem::ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) {
-  CInformation information(CPlatformFrame::GetInstance());
+  CInformation information(IRoomHost::GetOpenHostWindow());
   return information.ShowMessageBox(GetServerName(), text, type, seconds);
 }
 
@@ -361,7 +360,7 @@ void CServerViewItem::InsertSystemString(LPCTSTR text) { m_ChatMessage.ShowSyste
 // Game frames.
 
 LRESULT CServerViewItem::OnRoomOpenGame(WORD table, BYTE chair) {
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  IRoomHost* main = IRoomHost::GetInstance();
   if (main == nullptr)
     return 0;
   main->CreateGameFrame(this, table);
@@ -370,7 +369,7 @@ LRESULT CServerViewItem::OnRoomOpenGame(WORD table, BYTE chair) {
 }
 
 LRESULT CServerViewItem::OnRoomCloseGame(WORD table) {
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+  if (IRoomHost* main = IRoomHost::GetInstance())
     if (CGameFrame* frame = main->SearchGameFrame(this, table))
       main->DeleteGameFrame(frame);
   return 1;

@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "lobby/base/CDlgStatus.h"
 #include "lobby/base/CPlazaViewItem.h"
+#include "lobby/base/CTCPSocketHelper.h"
+#include "lobby/base/IStatusViewSink.h"
 #include "lobby/room/CAutoPairServerView.h"
 #include "lobby/room/CChatHistoryManager.h"
 #include "lobby/room/CDlgManageUser.h"
@@ -32,9 +35,6 @@
 #include "lobby/services/CLectureListCtrl.h"
 #include "lobby/services/CMatchListCtrl.h"
 #include "lobby/services/IMatchPanelRoom.h"
-#include "lobby/shell/CDlgStatus.h"
-#include "lobby/shell/CTCPSocketHelper.h"
-#include "lobby/shell/IStatusViewSink.h"
 #include "platform/cordwain/CExpressionControl.h"
 #include "platform/cordwain/CFlashControl.h"
 #include "platform/cordwain/CRichEditMessage.h"

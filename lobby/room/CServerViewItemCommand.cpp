@@ -7,8 +7,8 @@
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/room/IRoomHost.h"
 #include "lobby/services/CDlgSociety.h"
-#include "lobby/shell/CPlatformFrame.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
@@ -257,7 +257,7 @@ bool CServerViewItem::OnMenuUserCommand(UINT id, BOOL& result) {
   const bool inService = m_dwServiceStatus == ServiceStatus_ServiceIng;
   const bool anonymousPlayer = (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0 &&
                                (me == nullptr || me->GetMasterOrder() <= 1);
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  CWnd* main = IRoomHost::GetOpenHostWindow();
   switch (id) {
     case IDM_USER_MANUALS:
     case IDM_GIVE_SILVER:

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/room/IRoomHost.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
@@ -68,7 +68,7 @@ bool CServerViewItem::OnSubTableInvite(const BYTE* data, WORD size) {
   int answer = IDNO;
   {
     CQuestionGuard guard(g_bTableInviteAsked);
-    if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+    if (IRoomHost* main = IRoomHost::GetInstance())
       main->ActiveServerViewItem(this);
     if (Tonevale* sound = Tonevale::GetInstance())
       sound->Play2D(SOUND_INVITATION, SoundSource::TYPE_EFFECT, false);
@@ -172,7 +172,7 @@ bool CServerViewItem::OnSubBetResult(const BYTE* data, WORD size) {
   }
   text = Limited(text, BET_TEXT_LENGTH);
   InsertSystemString(text);
-  CInformation information(CPlatformFrame::GetInstance());
+  CInformation information(IRoomHost::GetOpenHostWindow());
   information.ShowMessageBox(caption, text, MB_OK, 0);
   return true;
 }

@@ -6,7 +6,7 @@
 #include "lobby/room/CDlgPlayGuide.h"
 #include "lobby/room/CDlgTitle.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/room/IRoomHost.h"
 #include "platform/win32/WinDialog.h"
 #include "protocol/FixedText.h"
 
@@ -74,7 +74,7 @@ bool CServerViewItem::OnSubPresentReceived(const BYTE* data) {
   // NOTE: sent, not posted: a gift that arrives while the box above is open
   // would otherwise overwrite the amount before the main window reads it.
   m_lPresentSilver = received.lSilver;
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+  if (CWnd* main = IRoomHost::GetOpenHostWindow())
     main->SendMessage(WM_ADD_USER_SILVER, reinterpret_cast<WPARAM>(&m_lPresentSilver), 0);
   return true;
 }

@@ -6,11 +6,10 @@
 #include <ctime>
 #include <string>
 
+#include "lobby/base/CGlobalUnits.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CGlobalUnits.h"
-#include "lobby/shell/CMissionList.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/room/IRoomHost.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -155,8 +154,8 @@ bool CServerViewItem::OnSocketClosed(WORD, BYTE shutReason) {
       ShowRoomMessage(u"由于人满或其他原因，房间连接失败，请稍后重新尝试！", MB_ICONERROR, 0);
       PostCloseRoom();
       // The game list may be stale: ask for the whole list again.
-      if (CMissionList* mission = CMissionList::GetInstance())
-        mission->RequestServerList();
+      if (IRoomHost* host = IRoomHost::GetInstance())
+        host->RequestServerList();
     } else {
       m_dwServiceStatus = ServiceStatus_Closed;
       InsertSystemString(u"与游戏服务器的连接中断了");
@@ -305,7 +304,7 @@ void CServerViewItem::OnLogonFinish() {
     m_DlgStatus.DestroyWindow();
   m_dwServiceStatus = ServiceStatus_ServiceIng;
   StartHallChatPause();
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+  if (IRoomHost* main = IRoomHost::GetInstance())
     main->ActiveServerViewItem(this);
   ResetPanelsOnLogon();
   if (CClientUserItem* me = GetMySelfRosterItem())
@@ -551,7 +550,7 @@ bool CServerViewItem::OnSystemAction(const BYTE* data, WORD size) {
       if ((bits & 0x01) != 0 && IsWebAddress(address.c_str()))
         ShellExecuteW(nullptr, u"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
       if ((bits & 0x02) != 0 && IsWebAddress(address.c_str()))
-        if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+        if (IRoomHost* main = IRoomHost::GetInstance())
           main->WebBrowse(address.c_str(), true);
     }
     offset += 7 + std::size_t(payload);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/room/IRoomHost.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "protocol/FixedText.h"
 #include "protocol/TrumpetRecords.h"
@@ -73,7 +73,7 @@ bool CServerViewItem::OnSubTrumpet(const BYTE* data, WORD size) {
     SendFrameTrumpet(message, sender);
   }
   if (m_pIMySelfUserItem != nullptr && message.dwSendUserID == m_pIMySelfUserItem->GetUserID()) {
-    if (CPlatformFrame* main = CPlatformFrame::GetInstance(); main != nullptr && main->m_hWnd != nullptr) {
+    if (CWnd* main = IRoomHost::GetOpenHostWindow()) {
       WORD propertyID = message.wPropertyID;
       WORD count = 1;
       main->SendMessage(WM_USE_PROPERTY, reinterpret_cast<WPARAM>(&propertyID), reinterpret_cast<LPARAM>(&count));

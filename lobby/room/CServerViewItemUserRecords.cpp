@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/base/CServerListData.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CServerListData.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"

@@ -8,7 +8,7 @@
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CDlgSearchUser.h"
+#include "lobby/room/IRoomHost.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
@@ -120,7 +120,7 @@ void CServerViewItem::OnUserLeave(IClientUserItem* user) {
   }
   m_ChatControl.DeleteUserItem(user);
   m_UserListControl.DeleteUserItem(user);
-  CDlgSearchUser::OnRoomUserLeft(user, this);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserLeft(user, this);
   RemoveWhisperMember(user);
   RemoveMenuUser(user);
   if (IsListedUser(user) && ShowsArrivals()) {
@@ -134,7 +134,7 @@ void CServerViewItem::OnUserLeave(IClientUserItem* user) {
 
 void CServerViewItem::OnUserFaceChanged(IClientUserItem* user) {
   m_UserListControl.UpdateUserItem(user);
-  CDlgSearchUser::OnRoomUserChanged(user, this);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
   RefreshWhisperMember(user);
   if (user->GetTableID() != INVALID_TABLE)
     m_TableViewFrame.UpdateTableView(user->GetTableID());
@@ -145,7 +145,7 @@ void CServerViewItem::OnUserFaceChanged(IClientUserItem* user) {
 
 void CServerViewItem::OnUserAttribChanged(IClientUserItem* user) {
   m_UserListControl.UpdateUserItem(user);
-  CDlgSearchUser::OnRoomUserChanged(user, this);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
   if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
     m_pProcessManager->SendUserAttrib(user->GetTableID(), user->GetUserID(), user->GetCompanion());
   RefreshWhisperMember(user);
@@ -153,7 +153,7 @@ void CServerViewItem::OnUserAttribChanged(IClientUserItem* user) {
 
 void CServerViewItem::OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) {
   m_UserListControl.UpdateUserItem(user);
-  CDlgSearchUser::OnRoomUserChanged(user, this);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
   RefreshWhisperMember(user);
   const tagUserScore& now = user->GetUserScoreBlock();
   CGlobalUserInfo* global = CGlobalUserInfo::GetInstance();
@@ -185,7 +185,7 @@ void CServerViewItem::OnUserScoreChanged(IClientUserItem* user, const tagUserSco
 void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) {
   const tagUserStatus now = user->GetUserStatusBlock();
   m_UserListControl.UpdateUserItem(user);
-  CDlgSearchUser::OnRoomUserChanged(user, this);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
   RefreshWhisperMember(user);
   const bool isMe = user == m_pIMySelfUserItem;
   const WORD myTable = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetTableID() : INVALID_TABLE;

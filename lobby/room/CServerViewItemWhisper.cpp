@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/room/IRoomHost.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -48,7 +48,7 @@ void CServerViewItem::WhisperToUsers(IClientUserItem** users, WORD count) {
   window->ShowWindow(SW_SHOW);
   window->SetForegroundWindow();
   window->BringWindowToTop();
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+  if (IRoomHost* main = IRoomHost::GetInstance())
     main->RemoveWhisperItem(window);
 }
 
@@ -108,10 +108,10 @@ CDlgWhisper* CServerViewItem::ActiveWhisperWnd(const DWORD* userIDs, WORD count,
   auto* history = static_cast<IChatHistoryManager*>(
       m_ChatHistoryManager.QueryInterface(IID_IChatHistoryManager, VER_IUnknownEx));
   // The application's components; without them the peer is drawn plainly and faceless.
-  CPlatformFrame* main = CPlatformFrame::GetInstance();
+  IRoomHost* main = IRoomHost::GetInstance();
   window->SetWhisperContext(this, m_pIMySelfUserItem, history, GetGameLevelParser(),
                             main != nullptr ? main->GetUserOrderParser() : nullptr,
-                            main != nullptr ? main->GetWndUserInfoCtrl().GetFaceItemControl() : nullptr);
+                            main != nullptr ? main->GetFaceItemControl() : nullptr);
   window->SetUserRight(m_dwUserRight);
   if (!window->CreateWhisperWnd(users.data(), WORD(users.size()), nullptr))
     return nullptr;

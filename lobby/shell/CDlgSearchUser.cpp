@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "lobby/base/CGameKindItem.h"
+#include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/CServerListData.h"
 #include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/IMissionSocketSink.h"
 #include "platform/mfc/AfxResource.h"

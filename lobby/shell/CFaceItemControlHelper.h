@@ -1,7 +1,7 @@
 #pragma once
 // The face item control, created from the "Facelore" module.
 
-#include "lobby/shell/CTempldateHelper.h"
+#include "lobby/base/CTempldateHelper.h"
 #include "platform/facelore/IFaceItemControl.h"
 
 class CFaceItemControlHelper : public CTempldateHelper<IFaceItemControl> {

@@ -1,7 +1,7 @@
 #pragma once
 // The face picker, created from the "Facelore" module.
 
-#include "lobby/shell/CTempldateHelper.h"
+#include "lobby/base/CTempldateHelper.h"
 #include "platform/facelore/IFaceSelectControl.h"
 
 class CFaceSelectControlHelper : public CTempldateHelper<IFaceSelectControl> {

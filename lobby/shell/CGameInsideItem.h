@@ -2,7 +2,7 @@
 // A row of the server tree's own: the game-list root (entry 0) or an
 // assistant entry (1, 2, ...).
 
-#include "lobby/shell/CGameListItem.h"
+#include "lobby/base/CGameListItem.h"
 
 class CGameInsideItem : public CGameListItem {
 public:

@@ -6,9 +6,9 @@
 
 #include <thread>
 
+#include "lobby/base/CGlobalUnits.h"
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CFaceItemControlHelper.h"
-#include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CLogoItemControlHelper.h"
 #include "lobby/shell/CUserOrderParserHelper.h"
 #include "platform/cordwain/CExpressionManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The logo item control, created from the "Facelore" module.
 
-#include "lobby/shell/CTempldateHelper.h"
+#include "lobby/base/CTempldateHelper.h"
 #include "platform/facelore/ILogoItemControl.h"
 
 class CLogoItemControlHelper : public CTempldateHelper<ILogoItemControl> {

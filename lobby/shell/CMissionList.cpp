@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "lobby/base/CServerListData.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/CServerListData.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "protocol/GameListRecords.h"
 

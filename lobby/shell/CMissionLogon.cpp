@@ -5,9 +5,9 @@
 #include <ctime>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"

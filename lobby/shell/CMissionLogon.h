@@ -8,10 +8,10 @@
 
 #include <memory>
 
+#include "lobby/base/CDlgStatus.h"
+#include "lobby/base/IStatusViewSink.h"
 #include "lobby/shell/CDlgLogon.h"
 #include "lobby/shell/CDlgRegister.h"
-#include "lobby/shell/CDlgStatus.h"
-#include "lobby/shell/IStatusViewSink.h"
 #include "platform/cordwain/CLogonMissionItem.h"
 
 class CMissionLogon : public CDlgStatus, public CLogonMissionItem, public IStatusViewSink {

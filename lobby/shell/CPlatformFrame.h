@@ -11,8 +11,9 @@
 
 #include "containers/CDArray.h"
 #include "lobby/base/CPlazaViewItem.h"
+#include "lobby/base/CServerListData.h"
 #include "lobby/base/CWndViewItemCtrl.h"
-#include "lobby/services/IServiceHost.h"
+#include "lobby/room/IRoomHost.h"
 #include "lobby/shell/CDlgSkinControl.h"
 #include "lobby/shell/CPlatformManualBrowser.h"
 #include "lobby/shell/CPlatformServiceWindows.h"
@@ -20,7 +21,6 @@
 #include "lobby/shell/CPlatformTray.h"
 #include "lobby/shell/CPlatformTreasureBox.h"
 #include "lobby/shell/CPlatformWhisperQueue.h"
-#include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/ICustomFaceEvent.h"
@@ -47,8 +47,8 @@ class IUserOrderParser;
 class ILogoItemControl;
 
 constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
-// Services the own-user panel asks the main window for.
-constexpr UINT WM_SHOW_TREASURE_DIALOG = 0x496;
+// Services the own-user panel asks the main window for, with
+// WM_SHOW_TREASURE_DIALOG.
 constexpr UINT WM_SHOW_SEARCH_USER = 0x497;
 // The rooms' second id for the same window.
 constexpr UINT WM_SHOW_SEARCH_USER_ROOM = 0x498;
@@ -88,8 +88,6 @@ constexpr UINT IDM_SHOW_PRESENT = 507;
 constexpr UINT IDM_RESTORE = 32804;
 constexpr UINT IDM_TRAY_WEB_SITE = 32805;
 constexpr UINT IDM_TRAY_EXIT = 32806;
-// wParam: the address of a DWORD society id to show in the society window.
-constexpr UINT WM_SHOW_SOCIETY_INFO = 0xA86;
 
 constexpr UINT_PTR IDI_FLASH_TRAY = 10;
 constexpr UINT_PTR IDI_UPDATE_ONLINE = 16;
@@ -103,7 +101,7 @@ class CPlatformFrame : public CWnd,
                        public ISplitterEvent,
                        public IViewItemEvent,
                        public ICustomFaceEvent,
-                       public IServiceHost {
+                       public IRoomHost {
 public:
   CPlatformFrame();
   ~CPlatformFrame() override;
@@ -111,8 +109,8 @@ public:
   static CPlatformFrame* GetInstance() { return m_pPlatformFrame; }
 
   // Rooms.
-  bool ActiveServerViewItem(CServerViewItem* room);
-  bool DeleteServerViewItem(CServerViewItem* room);
+  bool ActiveServerViewItem(CServerViewItem* room) override;
+  bool DeleteServerViewItem(CServerViewItem* room) override;
   bool DeleteAllServerViewItem();
   CServerViewItem* SearchServerViewItem(WORD serverId) const;
   CServerViewItem* EnterServerItem(CGameServerItem* item);
@@ -125,19 +123,19 @@ public:
   }
 
   // Game frames; the list is guarded by the game-frame lock.
-  CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table);
-  bool DeleteGameFrame(CGameFrame* frame);
-  bool DeleteServerGameFrames(CServerViewItem* room);
-  CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table);
-  int GetLookonFrameCount() const;
+  CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) override;
+  bool DeleteGameFrame(CGameFrame* frame) override;
+  bool DeleteServerGameFrames(CServerViewItem* room) override;
+  CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) override;
+  int GetLookonFrameCount() const override;
   int GetGameFrameCount() const { return m_GameFrameArray.m_nElementCount; }
   CGameFrame* GetCurrentGameFrame() const { return m_pGameFrame; }
 
-  bool WebBrowse(LPCTSTR url, bool autoHide);
+  bool WebBrowse(LPCTSTR url, bool autoHide) override;
 
   // Hidden whisper windows that received a message (CPlatformWhisperQueue).
-  bool InsertWhisperItem(CDlgWhisper* window) { return m_WhisperQueue.Insert(window); }
-  bool RemoveWhisperItem(CDlgWhisper* window) { return m_WhisperQueue.Remove(window); }
+  bool InsertWhisperItem(CDlgWhisper* window) override { return m_WhisperQueue.Insert(window); }
+  bool RemoveWhisperItem(CDlgWhisper* window) override { return m_WhisperQueue.Remove(window); }
   int GetWhisperItemCount() const { return m_WhisperQueue.Count(); }
   bool ShowWhisperItem() { return m_WhisperQueue.ShowOldest(); }
   // The tray icon's picture, also while the boss key hides the icon.
@@ -154,7 +152,7 @@ public:
   CWndUserInfoCtrl& GetWndUserInfoCtrl() { return m_WndUserInfoCtrl; }
   // The application's user-order parser, for the rooms' windows.
   void SetUserOrderParser(IUserOrderParser* parser) { m_pIUserOrderParser = parser; }
-  IUserOrderParser* GetUserOrderParser() const { return m_pIUserOrderParser; }
+  IUserOrderParser* GetUserOrderParser() const override { return m_pIUserOrderParser; }
   // The application's logo item control, which the society windows draw with.
   void SetLogoItemControl(ILogoItemControl* control) { m_pILogoItemControl = control; }
   ILogoItemControl* GetLogoItemControl() const override { return m_pILogoItemControl; }
@@ -177,6 +175,12 @@ public:
   CDlgSociety& GetDlgSociety() override { return m_Society.Dialog(); }
   // IServiceHost: the open main window takes the service windows' notices.
   CWnd* GetHostWindow() override { return m_hWnd != nullptr ? this : nullptr; }
+  // IRoomHost (CPlatformFrameRoomHost.cpp): the rooms reach the own user's
+  // face control, the user search and the server list through the window.
+  IFaceItemControl* GetFaceItemControl() const override { return m_WndUserInfoCtrl.GetFaceItemControl(); }
+  void OnRoomUserChanged(IClientUserItem* user, CServerViewItem* room) override;
+  void OnRoomUserLeft(IClientUserItem* user, CServerViewItem* room) override;
+  void RequestServerList() override;
 
   // ISplitterEvent: a dragged splitter shows a hidden list again.
   void OnSplitterEvent(UINT controlID, INT x, INT y) override;

@@ -2,10 +2,10 @@
 
 #include <ctime>
 
+#include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/CServerListData.h"
 #include "platform/frameloom/CSkinRenderManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"

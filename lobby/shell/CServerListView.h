@@ -8,8 +8,8 @@
 
 #include "containers/CDArray.h"
 #include "image/CPngImage.h"
+#include "lobby/base/IServerListDataSink.h"
 #include "lobby/shell/CGameInsideItem.h"
-#include "lobby/shell/IServerListDataSink.h"
 #include "platform/mfc/CFont.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CString.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The user-order parser, created from the "Rosterly" module.
 
-#include "lobby/shell/CTempldateHelper.h"
+#include "lobby/base/CTempldateHelper.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 
 class CUserOrderParserHelper : public CTempldateHelper<IUserOrderParser> {

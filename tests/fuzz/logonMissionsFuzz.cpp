@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/CServerListData.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/CServerListData.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"

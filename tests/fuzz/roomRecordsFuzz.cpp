@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "lobby/base/CGameKindItem.h"
+#include "lobby/base/CGameServerItem.h"
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CGameKindItem.h"
-#include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lobby/shell/CTCPSocketHelper.h"
+#include "lobby/base/CTCPSocketHelper.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CServerListData.h"
 #include "lobby/shell/CMissionList.h"
-#include "lobby/shell/CServerListData.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "tests/lobby/GameListRecordsFor.h"
 #include "tests/lobby/ListPeer.h"

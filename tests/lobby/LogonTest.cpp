@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
-#include "lobby/shell/CServerListData.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CServerListData.h"
 #include "lobby/shell/CMissionList.h"
-#include "lobby/shell/CServerListData.h"
 #include "lobby/shell/CServerListView.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/quilstone/CCommonService.h"
@@ -14,8 +14,8 @@
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/WinProfile.h"
 #include "tests/lobby/GameListRecordsFor.h"
-#include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/ListPeer.h"
+#include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
 
 using namespace gamelist;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/base/CServerListData.h"
 #include "lobby/room/CAutoPairServerView.h"
-#include "lobby/shell/CServerListData.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/panels/PanelTestSupport.h"
 #include "tests/room/RoomTableFixture.h"

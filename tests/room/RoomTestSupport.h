@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/CGameKindItem.h"
+#include "lobby/base/CGameServerItem.h"
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CFaceItemControlHelper.h"
-#include "lobby/shell/CGameKindItem.h"
-#include "lobby/shell/CGameServerItem.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CUserOrderParserHelper.h"

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
+#include "lobby/base/CServerListData.h"
 #include "lobby/room/RoomWindowIds.h"
-#include "lobby/shell/CServerListData.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"

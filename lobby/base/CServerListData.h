@@ -7,11 +7,11 @@
 #include <unordered_map>
 
 #include "containers/CDArray.h"
-#include "lobby/shell/CGameKindItem.h"
-#include "lobby/shell/CGamePageItem.h"
-#include "lobby/shell/CGameServerItem.h"
-#include "lobby/shell/CGameTypeItem.h"
-#include "lobby/shell/IServerListDataSink.h"
+#include "lobby/base/CGameKindItem.h"
+#include "lobby/base/CGamePageItem.h"
+#include "lobby/base/CGameServerItem.h"
+#include "lobby/base/CGameTypeItem.h"
+#include "lobby/base/IServerListDataSink.h"
 
 class CServerListData {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // A game server (room) of the list.
 
-#include "lobby/shell/CGameListItem.h"
+#include "lobby/base/CGameListItem.h"
 #include "protocol/GameListRecords.h"
 
 class CGameKindItem;

@@ -3,10 +3,10 @@
 // point on a progress bar, the status text and a cancel button.
 
 #include "image/CPngImage.h"
-#include "platform/mfc/CWindowDrag.h"
-#include "lobby/shell/IStatusViewSink.h"
+#include "lobby/base/IStatusViewSink.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CWindowDrag.h"
 
 class CDlgStatus : public CDialog {
 public:

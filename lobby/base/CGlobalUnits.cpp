@@ -1,4 +1,4 @@
-#include "lobby/shell/CGlobalUnits.h"
+#include "lobby/base/CGlobalUnits.h"
 
 CGlobalUnits* CGlobalUnits::m_pGlobalUnits = nullptr;
 

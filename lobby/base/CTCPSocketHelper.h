@@ -1,7 +1,7 @@
 #pragma once
 // The room's TCP socket, created from the "Netharbor" module.
 
-#include "lobby/shell/CTempldateHelper.h"
+#include "lobby/base/CTempldateHelper.h"
 #include "platform/netharbor/ITCPSocket.h"
 
 class CTCPSocketHelper : public CTempldateHelper<ITCPSocket> {

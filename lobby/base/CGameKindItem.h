@@ -1,7 +1,7 @@
 #pragma once
 // A game kind of the list, with what the server tree keeps for it.
 
-#include "lobby/shell/CGameListItem.h"
+#include "lobby/base/CGameListItem.h"
 #include "protocol/GameListRecords.h"
 
 class CGameKindItem : public CGameListItem {

@@ -1,4 +1,4 @@
-#include "lobby/shell/CServerListData.h"
+#include "lobby/base/CServerListData.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "lobby/shell/CDlgStatus.h"
+#include "lobby/base/CDlgStatus.h"
 
 #include <algorithm>
 

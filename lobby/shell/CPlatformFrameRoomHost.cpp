@@ -1,0 +1,19 @@
+// The main window is the host of the rooms.
+#include "lobby/shell/CDlgSearchUser.h"
+#include "lobby/shell/CMissionList.h"
+#include "lobby/shell/CPlatformFrame.h"
+
+IRoomHost* IRoomHost::GetInstance() { return CPlatformFrame::GetInstance(); }
+
+void CPlatformFrame::OnRoomUserChanged(IClientUserItem* user, CServerViewItem* room) {
+  CDlgSearchUser::OnRoomUserChanged(user, room);
+}
+
+void CPlatformFrame::OnRoomUserLeft(IClientUserItem* user, CServerViewItem* room) {
+  CDlgSearchUser::OnRoomUserLeft(user, room);
+}
+
+void CPlatformFrame::RequestServerList() {
+  if (CMissionList* mission = CMissionList::GetInstance())
+    mission->RequestServerList();
+}
