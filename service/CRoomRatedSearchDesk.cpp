@@ -1,8 +1,8 @@
 #include "service/CRoomRatedSearchDesk.h"
 
-#include "lobby/room/IRoomSeatingHost.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/RoomPanelRecords.h"
+#include "protocol/SeatRecords.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/room/IRoomSeatingHost.h"
 #include "protocol/GameServerRecords.h"
+#include "protocol/SeatRecords.h"
 #include "protocol/TableStatusRecord.h"
 #include "service/RecordFields.h"
 

@@ -1,8 +1,8 @@
 #include "lobby/services/CDlgLectureManager.h"
 
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/ServiceMission.h"
 #include "lobby/services/FormCombo.h"
-#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "protocol/FixedText.h"
 

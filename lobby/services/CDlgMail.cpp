@@ -2,16 +2,15 @@
 
 #include <cstring>
 
+#include "lobby/base/ServiceMission.h"
 #include "lobby/services/IServiceHost.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
-#include "protocol/FixedText.h"
-#include "protocol/GameListRecords.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameListRecords.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 
 #include <cstring>
 
+#include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgMatchManager.h"
 #include "lobby/services/CMatchListCtrl.h"
 #include "lobby/services/IServiceHost.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/DialogKeys.h"

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/FormCombo.h"
 #include "lobby/services/IServiceHost.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "protocol/FixedText.h"
 

@@ -3,11 +3,9 @@
 #include <cstring>
 
 #include "image/CDFontEx.h"
+#include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/IServiceHost.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/ServiceMission.h"
-#include "protocol/FixedText.h"
 #include "platform/atl/CImage.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/frameloom/CSkinResourceManager.h"
@@ -15,6 +13,7 @@
 #include "platform/mfc/CPen.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lobby/shell/ServiceMission.h"
+#include "lobby/base/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/DialogKeys.h"

@@ -4,17 +4,16 @@
 #include <cstring>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/ServiceMission.h"
 #include "lobby/services/IServiceHost.h"
-#include "lobby/shell/CPlatformFrame.h"
-#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
-#include "protocol/FixedText.h"
-#include "protocol/GameListRecords.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/DialogKeys.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
+#include "protocol/GameListRecords.h"
 
 CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
   m_SocietyList.SetDlgSociety(this);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lobby/shell/ServiceMission.h"
-#include "protocol/GameListRecords.h"
+#include "lobby/base/ServiceMission.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/itemvault/CItemvaultItem.h"
 #include "platform/itemvault/CItemvaultManager.h"
@@ -15,6 +14,7 @@
 #include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/GameListRecords.h"
 
 namespace {
 

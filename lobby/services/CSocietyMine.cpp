@@ -2,10 +2,9 @@
 
 #include <iterator>
 
+#include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/SocietyNameCheck.h"
-#include "lobby/shell/ServiceMission.h"
-#include "protocol/FixedText.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CRichEditMessage.h"
@@ -14,6 +13,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "protocol/FixedText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lobby/shell/ServiceMission.h"
+#include "lobby/base/ServiceMission.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/win32/DibSection32.h"

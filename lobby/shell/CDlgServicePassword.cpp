@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "lobby/base/ServiceMission.h"
 #include "lobby/shell/PasswordLevelBar.h"
-#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/AfxResource.h"

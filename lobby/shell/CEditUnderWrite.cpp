@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/ServiceMission.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
-#include "lobby/shell/ServiceMission.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "lobby/shell/ServiceMission.h"
+#include "lobby/base/ServiceMission.h"
 #include "platform/cordwain/CMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/quilstone/CDataLocker.h"

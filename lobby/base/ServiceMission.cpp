@@ -1,4 +1,4 @@
-#include "lobby/shell/ServiceMission.h"
+#include "lobby/base/ServiceMission.h"
 
 #include <cstring>
 
