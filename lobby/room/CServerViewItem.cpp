@@ -37,8 +37,7 @@ T ReadRecord(const BYTE* data) {
 CServerViewItem::CServerViewItem() { m_DlgStatus.SetStatusViewSink(this); }
 
 CServerViewItem::~CServerViewItem() {
-  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface())
-    socket->CloseSocket();
+  m_RoomLink.Close();
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
   DestroyPopupPanels();
@@ -104,11 +103,9 @@ void CServerViewItem::EnterRoom(CGameServerItem* serverItem, WORD entryValue, DW
   }
   if (serverItem == nullptr || m_GameServer.wServerID == 0)
     throw u"很抱歉，此游戏房间已经关闭了，不允许继续进入！";
-  if (!m_TCPSocketHelper.CreateComponent())
+  if (!m_RoomLink.CreateSocket(static_cast<ITCPSocketSink*>(this)))
     throw u"无法创建网络连接组件，游戏房间进入失败！";
-  m_TCPSocketHelper->SetSocketSink(static_cast<ITCPSocketSink*>(this));
-  m_TCPSocketHelper->SetProxyInfo(PROXY_NONE, tagProxyServer{});
-  if (m_TCPSocketHelper->Connect(m_GameServer.szServerAddr, m_GameServer.wServerPort) != 0)
+  if (!m_RoomLink.Connect(m_GameServer.szServerAddr, m_GameServer.wServerPort))
     throw u"游戏房间连接失败，请检查系统网络配置参数是否正确！";
   m_DlgStatus.ShowStatusWindow(u"正在进入游戏房间，请稍后...");
 }
@@ -164,8 +161,7 @@ void CServerViewItem::ActiveSeatGameFrame(WORD table) {
 }
 
 bool CServerViewItem::SendSeatData(WORD main, WORD sub, const void* data, WORD size) {
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-  return socket != nullptr && socket->SendData(main, sub, data, size);
+  return m_RoomLink.Send(main, sub, data, size);
 }
 
 bool CServerViewItem::AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_PASSWORD_LENGTH]) {
@@ -318,8 +314,8 @@ BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
   CPlatformFrame* main = CPlatformFrame::GetInstance();
   if (main != nullptr)
     main->DeleteServerGameFrames(this);
-  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface()) {
-    socket->CloseSocket();
+  if (m_RoomLink.IsOpen()) {
+    m_RoomLink.Close();
     m_dwServiceStatus = ServiceStatus_Closed;
   }
   // NOTE: either call destroys the window, which deletes the room.
@@ -394,15 +390,14 @@ void CServerViewItem::OnGameFrameReady(WORD table, BYTE) {
 }
 
 void CServerViewItem::OnGameFrameClosed(WORD table) {
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-  if (m_pIMySelfUserItem == nullptr || socket == nullptr || m_dwServiceStatus != ServiceStatus_ServiceIng)
+  if (m_pIMySelfUserItem == nullptr || !m_RoomLink.IsOpen() || m_dwServiceStatus != ServiceStatus_ServiceIng)
     return;
   if (table != m_pIMySelfUserItem->GetTableID()) {
     CClientUserItem* me = GetMySelfRosterItem();
     for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
       if (me->GetLookonTable(slot) == table) {
         const tagLookonStandUp request{table, me->GetLookonChair(slot)};
-        socket->SendData(MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, &request, sizeof request);
+        m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, &request, sizeof request);
         return;
       }
     return;
@@ -410,7 +405,7 @@ void CServerViewItem::OnGameFrameClosed(WORD table) {
   if (table == INVALID_TABLE)
     return;
   const tagUserStandUp request{table, m_pIMySelfUserItem->GetChairID(), 1};
-  socket->SendData(MDM_GR_USER, SUB_GR_USER_STANDUP, &request, sizeof request);
+  m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_STANDUP, &request, sizeof request);
 }
 
 bool CServerViewItem::SendData(WORD main, WORD sub, const void* data, WORD size) {
@@ -435,15 +430,12 @@ bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* dat
 }
 
 bool CServerViewItem::RelayToServer(const BYTE* data, WORD size) {
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-  if (size < 4 || socket == nullptr)
+  if (size < 4)
     return false;
   WORD relayMain = 0, relaySub = 0;
   std::memcpy(&relayMain, data, 2);
   std::memcpy(&relaySub, data + 2, 2);
-  if (size == 4)
-    return socket->SendData(relayMain, relaySub);
-  return socket->SendData(relayMain, relaySub, data + 4, WORD(size - 4));
+  return m_RoomLink.Send(relayMain, relaySub, size > 4 ? data + 4 : nullptr, WORD(size - 4));
 }
 
 void CServerViewItem::SetUserCompanion(CClientUserItem* user, BYTE companion) {
@@ -466,7 +458,6 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
   CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
   if (user == nullptr)
     return true;
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
   switch (sub) {
     case IPC_SUB_USER_ATTRIB:
       SetUserCompanion(user, data[4]);
@@ -481,8 +472,7 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
       const tagFrameUserRequest request = ReadRecord<tagFrameUserRequest>(data);
       m_RefuseUsers.push_back(userID);
       const tagUserRefuse refuse{userID, request.wValue};
-      if (socket != nullptr)
-        socket->SendData(MDM_GR_USER, SUB_GR_USER_REFUSE, &refuse, sizeof refuse);
+      m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_REFUSE, &refuse, sizeof refuse);
       break;
     }
     case IPC_SUB_USER_INFO:
@@ -490,8 +480,7 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
       m_MenuUserItems.RemoveAll();
       m_MenuUserItems.Add(user);
       m_dwUserInfoAskedID = userID;
-      if (socket != nullptr)
-        socket->SendData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
+      m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
       break;
     default: {
       IClientUserItem* peer = user;

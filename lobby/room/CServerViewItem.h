@@ -18,6 +18,7 @@
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
+#include "lobby/room/CRoomLink.h"
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
@@ -35,7 +36,6 @@
 #include "lobby/services/CLectureListCtrl.h"
 #include "lobby/services/CMatchListCtrl.h"
 #include "lobby/shell/CDlgStatus.h"
-#include "lobby/shell/CTCPSocketHelper.h"
 #include "lobby/shell/GameListRecords.h"
 #include "lobby/shell/IStatusViewSink.h"
 #include "platform/cordwain/CFlashControl.h"
@@ -448,7 +448,6 @@ private:
   bool OnMatchFlowerNotice(const BYTE* data, WORD size);
   bool OnSubLectureList(const BYTE* data, WORD size);
 
-  void SendRoomLogon();
   // Closes the status window and the socket; the room is closed.
   void CloseConnection();
   void PostCloseRoom();
@@ -541,11 +540,9 @@ private:
   WORD m_wChairCount = 0;
   std::unique_ptr<CProcessManager> m_pProcessManager;
   CDlgStatus m_DlgStatus;
-  CTCPSocketHelper m_TCPSocketHelper;
+  CRoomLink m_RoomLink;
   CPlazaRosterlyHelper m_PlazaRosterlyHelper;
   CGameLevelParserHelper m_GameLevelParserHelper;
-  // What the whisper windows draw their peer with.
-  BYTE m_bKeepAliveAnswered = 1;
   LONGLONG m_lServerTimeSpan = 0;
   std::vector<DWORD> m_RefuseUsers;
   tagGameRuleInfo m_RoomDefaultRule{};

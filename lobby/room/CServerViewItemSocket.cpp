@@ -11,12 +11,9 @@
 #include "lobby/room/TrumpetRecords.h"
 #include "lobby/room/HallChatRecords.h"
 #include "lobby/room/NoticeRecords.h"
-#include "lobby/shell/CGlobalUnits.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "platform/quilstone/CCommonService.h"
 #include "platform/rosterly/CClientUserItem.h"
-#include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
@@ -141,7 +138,7 @@ bool CServerViewItem::OnSocketConnected(WORD, INT errorCode) {
     PostCloseRoom();
     return true;
   }
-  SendRoomLogon();
+  m_RoomLink.SendLogon(m_GameKind.szProcessName);
   m_dwServiceStatus = ServiceStatus_LogonSent;
   return true;
 }
@@ -216,36 +213,10 @@ bool CServerViewItem::OnSocketData(WORD, tagUnitHead command, const void* data, 
   return true;
 }
 
-void CServerViewItem::SendRoomLogon() {
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-  if (socket == nullptr)
-    return;
-  tagRoomLogonUserID logon{};
-  CGlobalUnits* units = CGlobalUnits::GetInstance();
-  logon.dwPlazaVersion = units != nullptr ? units->GetPlazaVersion() : 0x01002500;
-  logon.dwFrameVersion = units != nullptr ? units->GetFrameVersion() : 0x01002500;
-  logon.dwProcessVersion = CCommonService::GetModuleVersion(m_GameKind.szProcessName);
-  logon.cbLogonKind = 3;
-  WCHAR password[33] = {};
-  if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance()) {
-    const tagGlobalUserData* user = info->GetGlobalUserData();
-    logon.dwUserID = user->dwUserID;
-    std::memcpy(password, user->szPassword, sizeof password);
-    password[32] = 0;
-  }
-  std::memcpy(logon.szPassword, password, sizeof password);
-  WCHAR machine[33] = {};
-  CCommonService::GetMachineIDEx(machine);
-  machine[32] = 0;
-  std::memcpy(logon.szMachineID, machine, sizeof machine);
-  socket->SendData(MDM_GR_LOGON, SUB_GR_LOGON_USERID, &logon, sizeof logon);
-}
-
 void CServerViewItem::CloseConnection() {
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
-  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface())
-    socket->CloseSocket();
+  m_RoomLink.Close();
   m_dwServiceStatus = ServiceStatus_Closed;
 }
 
@@ -263,7 +234,7 @@ bool CServerViewItem::OnSocketMainLogon(WORD sub, const BYTE* data, WORD size) {
     case SUB_GR_UPDATE_NOTIFY:
       return OnUpdateNotify(data, size);
     case SUB_GR_KEEP_ALIVE:
-      m_bKeepAliveAnswered = 1;
+      m_RoomLink.OnKeepAliveAnswer();
       return true;
     default:
       return true;
@@ -586,20 +557,18 @@ void CServerViewItem::OnTimer(UINT_PTR id) {
   switch (id) {
     case IDI_KEEP_ALIVE: {
       WORD tables[1 + MAX_LOOKON_TABLE];
-      ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-      if (m_pIMySelfUserItem == nullptr || GetFrameTables(tables) == 0 || m_bKeepAliveAnswered == 0 ||
-          socket == nullptr)
+      if (m_pIMySelfUserItem == nullptr || GetFrameTables(tables) == 0 || !m_RoomLink.IsKeepAliveAnswered() ||
+          !m_RoomLink.IsOpen())
         return;
-      m_bKeepAliveAnswered = 0;
       SetTimer(IDI_KEEP_ALIVE_ANSWER, TIME_KEEP_ALIVE_ANSWER, nullptr);
-      socket->SendData(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE);
+      m_RoomLink.SendKeepAlive();
       return;
     }
     case IDI_KEEP_ALIVE_ANSWER:
       KillTimer(IDI_KEEP_ALIVE_ANSWER);
-      if (m_bKeepAliveAnswered != 0)
+      if (m_RoomLink.IsKeepAliveAnswered())
         return;
-      m_bKeepAliveAnswered = 1;
+      m_RoomLink.OnKeepAliveAnswer();
       m_dwServiceStatus = ServiceStatus_Closed;
       InsertSystemString(u"与游戏服务器的连接中断了");
       PostCloseRoom();
