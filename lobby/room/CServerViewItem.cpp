@@ -231,7 +231,9 @@ void CServerViewItem::ClearGridChair(WORD table, WORD chair, IClientUserItem* us
     m_TableViewFrame.SetClientUserItem(table, chair, nullptr);
 }
 
-IClientUserItem* CServerViewItem::SearchUserItem(DWORD userID) {
+IClientUserItem* CServerViewItem::SearchUserItem(DWORD userID) { return SearchRosterUser(userID); }
+
+CClientUserItem* CServerViewItem::SearchRosterUser(DWORD userID) const {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
   return rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
 }
@@ -345,6 +347,11 @@ void CServerViewItem::PostCloseRoom() {
   PostMessage(WM_COMMAND, CMD_CLOSE_ROOM, reinterpret_cast<LPARAM>(this));
 }
 
+void CServerViewItem::ActivateRoom() {
+  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
+    main->ActiveServerViewItem(this);
+}
+
 void CServerViewItem::OnStatusCancel() { PostCloseRoom(); }
 
 int CServerViewItem::ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) {
@@ -408,6 +415,21 @@ void CServerViewItem::OnGameFrameClosed(WORD table) {
   m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_STANDUP, &request, sizeof request);
 }
 
+bool CServerViewItem::RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) {
+  if (size > MAX_GAME_DATA || m_pIMySelfUserItem == nullptr || m_pProcessManager == nullptr)
+    return false;
+  BYTE record[4 + MAX_GAME_DATA];
+  std::memcpy(record, &main, 2);
+  std::memcpy(record + 2, &sub, 2);
+  if (size > 0)
+    std::memcpy(record + 4, data, size);
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    m_pProcessManager->SendProcessData(tables[i], IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, record, WORD(4 + size));
+  return true;
+}
+
 bool CServerViewItem::SendData(WORD main, WORD sub, const void* data, WORD size) {
   return OnGameFrameData(INVALID_TABLE, main, sub, data, size);
 }
@@ -423,7 +445,7 @@ bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* dat
       return OnFrameCompanion(sub, bytes, size);
     case IPC_MAIN_PROPERTY:
       // A game window's trumpet (5,100).
-      return sub == IPC_SUB_TRUMPET && OnFrameTrumpetRequest(bytes, size);
+      return sub == IPC_SUB_TRUMPET && m_Trumpets.OnFrameTrumpetRequest(bytes, size);
     default:
       return false;
   }

@@ -19,7 +19,9 @@
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
 #include "lobby/room/CRoomLink.h"
+#include "lobby/room/CRoomNotices.h"
 #include "lobby/room/CRoomSeating.h"
+#include "lobby/room/CRoomTrumpets.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
 #include "lobby/room/CWndChatControl.h"
@@ -27,6 +29,7 @@
 #include "lobby/room/GameServerRecords.h"
 #include "lobby/room/IProcessManagerSink.h"
 #include "lobby/room/IRoomSeatingHost.h"
+#include "lobby/room/IRoomContext.h"
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "lobby/room/ServerRollMessageView.h"
@@ -97,7 +100,8 @@ class CServerViewItem : public CDialog,
                         public IRoomPanelHost,
                         public ISplitterEvent,
                         public IChatControlSink,
-                        public IExpressionSink {
+                        public IExpressionSink,
+                        public IRoomContext {
 public:
   CServerViewItem();
   ~CServerViewItem() override;
@@ -180,8 +184,15 @@ public:
   CLectureListCtrl& GetLectureListCtrl() { return m_LectureListCtrl; }
   // Sends the own seat conditions again (3,1), after the settings changed.
   void SendUserRule();
-  // A request on the room's connection.
-  bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) { return SendSeatData(main, sub, data, size); }
+  // IRoomContext
+  bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) override {
+    return SendSeatData(main, sub, data, size);
+  }
+  CClientUserItem* SearchRosterUser(DWORD userID) const override;
+  bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override;
+  void ActivateRoom() override;
+  void CloseConnection() override;
+  void PostCloseRoom() override;
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;
@@ -257,10 +268,8 @@ public:
   // or kept hidden.
   void ShowPropertyStore(BOOL show) { m_DlgStore.ShowStore(show != FALSE); }
   CDlgStore& GetDlgStore() { return m_DlgStore; }
-  // Trumpets (CServerViewItemTrumpet.cpp): the editor's text and colour
-  // as a small (18) or big (19) trumpet, refused without stock in a store
-  // that was opened.
-  bool SendTrumpet(WORD kind);
+  // Trumpets: the editor's text and colour as a small (18) or big (19) trumpet.
+  bool SendTrumpet(WORD kind) { return m_Trumpets.SendTrumpet(kind); }
   CDlgTrumpetEdit& GetTrumpetEdit() { return m_DlgTrumpetEdit; }
   // Titles: the own user chooses the title he wears; true when the choice was sent.
   bool ShowTitleDialog();
@@ -316,8 +325,6 @@ protected:
   // The hall chat's received records of main 3.
   bool OnSubUserChat(const BYTE* data, WORD size);
   bool OnSubUserExpression(const BYTE* data, WORD size);
-  // The broadcast trumpets (3,1305).
-  bool OnSubTrumpet(const BYTE* data, WORD size);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -331,9 +338,9 @@ protected:
   void OnCancel() override {}
 
   // A box captioned with the server name; answers the button pressed.
-  virtual int ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds);
+  int ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) override;
   // A system line in the hall chat.
-  virtual void InsertSystemString(LPCTSTR text);
+  void InsertSystemString(LPCTSTR text) override;
   // The channel object, made when the window is created.
   virtual std::unique_ptr<CProcessManager> CreateProcessManager();
 
@@ -347,7 +354,6 @@ protected:
   bool OnSocketMainMatch(WORD sub, const BYTE* data, WORD size);
   bool OnSocketMainLecture(WORD sub, const BYTE* data, WORD size);
   bool OnSocketMainSystem(WORD sub, const BYTE* data, WORD size);
-  bool OnRoomGameData(WORD main, WORD sub, const BYTE* data, WORD size);
   // The gift records, once the size rule passed them.
   bool OnSubPresentInfo(const BYTE* data);
   bool OnSubPresentReceived(const BYTE* data);
@@ -432,10 +438,8 @@ private:
   CEncircleBMP m_PublicizeEncircle;
   std::unique_ptr<CExpressionControl> m_pExpressionControl;
 
-  // Trumpets (CServerViewItemTrumpet.cpp).
+  // The trumpet editor (CServerViewItemTrumpet.cpp).
   bool OnTrumpetCommand(UINT id);
-  bool OnFrameTrumpetRequest(const BYTE* data, WORD size);
-  void SendFrameTrumpet(const tagTrumpetMessage& message, IClientUserItem* sender);
 
   // Matches and lectures (CServerViewItemMatch.cpp).
   DWORD GetOwnServiceUserID() const;
@@ -448,9 +452,6 @@ private:
   bool OnMatchFlowerNotice(const BYTE* data, WORD size);
   bool OnSubLectureList(const BYTE* data, WORD size);
 
-  // Closes the status window and the socket; the room is closed.
-  void CloseConnection();
-  void PostCloseRoom();
   // The own user as the user manager keeps it; null when unknown.
   CClientUserItem* GetMySelfRosterItem() const;
   // The own table and the watched tables, the own table first.
@@ -518,13 +519,6 @@ private:
   // Every whisper window takes the room's current user-right bits.
   void SetWhisperUserRight();
   void DeleteWhisperWindows();
-  // Invitations and notices (CServerViewItemNotice.cpp).
-  bool OnSubTableInvite(const BYTE* data, WORD size);
-  bool OnSubSocietyInvite(const BYTE* data, WORD size);
-  bool OnSubSocietyAccepted();
-  bool OnSubSocietyRefused();
-  bool OnSubServerNotice(const BYTE* data, WORD size);
-  bool OnSubBetResult(const BYTE* data, WORD size);
   // Entering service counts as a hall message: the first one waits the pause.
   void StartHallChatPause();
 
@@ -576,4 +570,6 @@ private:
   BYTE m_cbPresentSilent = 0;
   // The silver of the last gift, handed to the main window.
   LONGLONG m_lPresentSilver = 0;
+  CRoomTrumpets m_Trumpets{*this, m_ChatMessage, m_DlgTrumpetEdit, m_DlgStore};
+  CRoomNotices m_Notices{*this, m_TableViewFrame, m_RoomSeating};
 };

@@ -202,7 +202,7 @@ bool CServerViewItem::OnSocketData(WORD, tagUnitHead command, const void* data, 
       break;
     case MDM_GR_GAME:
     case MDM_GR_FRAME:
-      OnRoomGameData(main, sub, bytes, size);
+      RelayToTableFrames(main, sub, bytes, size);
       break;
     case MDM_GR_SYSTEM:
       OnSocketMainSystem(sub, bytes, size);
@@ -276,8 +276,7 @@ void CServerViewItem::OnLogonFinish() {
     m_DlgStatus.DestroyWindow();
   m_dwServiceStatus = ServiceStatus_ServiceIng;
   StartHallChatPause();
-  if (CPlatformFrame* main = CPlatformFrame::GetInstance())
-    main->ActiveServerViewItem(this);
+  ActivateRoom();
   ResetPanelsOnLogon();
   if (CClientUserItem* me = GetMySelfRosterItem())
     ShowUserFlagButtons(me->GetUserFlags());
@@ -393,21 +392,21 @@ bool CServerViewItem::OnSocketMainUser(WORD sub, const BYTE* data, WORD size) {
     case SUB_GR_USER_EXPRESSION:
       return OnSubUserExpression(data, size);
     case SUB_GR_TRUMPET:
-      return OnSubTrumpet(data, size);
+      return m_Trumpets.OnSubTrumpet(data, size);
     case SUB_GR_WHISPER_CHAT:
       return OnSubUserWhisper(data, size);
     case SUB_GR_WHISPER_EXPRESSION:
       return OnSubWhisperExpression(data, size);
     case SUB_GR_TABLE_INVITE:
-      return OnSubTableInvite(data, size);
+      return m_Notices.OnSubTableInvite(data, size);
     case SUB_GR_SOCIETY_INVITE:
-      return OnSubSocietyInvite(data, size);
+      return m_Notices.OnSubSocietyInvite(data, size);
     case SUB_GR_SOCIETY_INVITE_ACCEPTED:
-      return OnSubSocietyAccepted();
+      return m_Notices.OnSubSocietyAccepted();
     case SUB_GR_SOCIETY_INVITE_REFUSED:
-      return OnSubSocietyRefused();
+      return m_Notices.OnSubSocietyRefused();
     case SUB_GR_SERVER_NOTICE:
-      return OnSubServerNotice(data, size);
+      return m_Notices.OnSubServerNotice(data, size);
     case SUB_GR_PRESENT_QUERY:
       return OnSubPresentInfo(data);
     case SUB_GR_PRESENT_RECEIVED:
@@ -451,7 +450,7 @@ bool CServerViewItem::OnSocketMainBet(WORD sub, const BYTE* data, WORD size) {
     return true;
   }
   if (sub == SUB_GR_BET_RESULT)
-    return OnSubBetResult(data, size);
+    return m_Notices.OnSubBetResult(data, size);
   return false;
 }
 
@@ -529,25 +528,6 @@ bool CServerViewItem::OnSystemAction(const BYTE* data, WORD size) {
   }
   if ((flags & SMT_CLOSE_ROOM) != 0)
     PostCloseRoom();
-  return true;
-}
-
-// Game data for the frames.
-
-bool CServerViewItem::OnRoomGameData(WORD main, WORD sub, const BYTE* data, WORD size) {
-  if (size > MAX_GAME_DATA)
-    return false;
-  BYTE record[4 + MAX_GAME_DATA];
-  std::memcpy(record, &main, 2);
-  std::memcpy(record + 2, &sub, 2);
-  if (size > 0)
-    std::memcpy(record + 4, data, size);
-  if (m_pIMySelfUserItem == nullptr)
-    return false;
-  WORD tables[1 + MAX_LOOKON_TABLE];
-  const int count = GetFrameTables(tables);
-  for (int i = 0; i < count; ++i)
-    m_pProcessManager->SendProcessData(tables[i], IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, record, WORD(4 + size));
   return true;
 }
 
