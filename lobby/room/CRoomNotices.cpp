@@ -7,6 +7,7 @@
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/ITableViewFrame.h"
 #include "lobby/room/NoticeRecords.h"
+#include "lobby/room/RoomRecordRead.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/FixedText.h"
 #include "platform/cordwain/CInformation.h"
@@ -39,13 +40,6 @@ private:
   bool& m_guard;
 };
 
-template <class T>
-T ReadNotice(const BYTE* data) {
-  T record;
-  std::memcpy(&record, data, sizeof record);
-  return record;
-}
-
 CString Limited(const CString& text, int length) { return text.GetLength() < length ? text : text.Left(length - 1); }
 
 }  // namespace
@@ -55,7 +49,7 @@ bool CRoomNotices::OnSubTableInvite(const BYTE* data, WORD size) {
     return false;
   if (g_bTableInviteAsked)
     return true;
-  const tagTableInvite invite = ReadNotice<tagTableInvite>(data);
+  const tagTableInvite invite = ReadRoomRecord<tagTableInvite>(data);
   const WORD table = invite.wTableID;
   if (invite.wServerID != m_Room.GetServerID() || m_Grid.GetGameState(table) == 1)
     return true;
@@ -151,7 +145,7 @@ bool CRoomNotices::OnSubServerNotice(const BYTE* data, WORD size) {
 bool CRoomNotices::OnSubBetResult(const BYTE* data, WORD size) {
   if (size != sizeof(tagBetResult))
     return false;
-  const tagBetResult result = ReadNotice<tagBetResult>(data);
+  const tagBetResult result = ReadRoomRecord<tagBetResult>(data);
   const int table = int(result.wTableID) + 1, stage = int(result.cbStage) + 1;
   const long long silver = result.lSilver;
   CString text;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lobby/room/CDlgTablePassword.h"
+#include "lobby/room/RoomRecordRead.h"
 #include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CGameKindItem.h"
 #include "lobby/shell/CGameServerItem.h"
@@ -23,13 +24,6 @@ namespace {
 DWORD OwnUserID() {
   CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
   return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
-}
-
-template <class T>
-T ReadRecord(const BYTE* data) {
-  T record;
-  std::memcpy(&record, data, sizeof record);
-  return record;
 }
 
 } // namespace
@@ -176,7 +170,6 @@ bool CServerViewItem::AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_P
     password[i] = typed[i];
   return true;
 }
-
 
 void CServerViewItem::ShowSeatMenu(const tagSeatMenuItem* items, int count) {
   CSkinMenu menu;
@@ -352,6 +345,8 @@ void CServerViewItem::ActivateRoom() {
     main->ActiveServerViewItem(this);
 }
 
+void CServerViewItem::PostRoomCommand(UINT id) { PostMessage(WM_COMMAND, id, 0); }
+
 void CServerViewItem::OnStatusCancel() { PostCloseRoom(); }
 
 int CServerViewItem::ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) {
@@ -491,7 +486,7 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
       SetUserCompanion(user, user->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);
       break;
     case IPC_SUB_USER_REFUSE: {
-      const tagFrameUserRequest request = ReadRecord<tagFrameUserRequest>(data);
+      const tagFrameUserRequest request = ReadRoomRecord<tagFrameUserRequest>(data);
       m_RefuseUsers.push_back(userID);
       const tagUserRefuse refuse{userID, request.wValue};
       m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_REFUSE, &refuse, sizeof refuse);

@@ -19,8 +19,10 @@
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
 #include "lobby/room/CRoomLink.h"
+#include "lobby/room/CRoomMatchRecords.h"
 #include "lobby/room/CRoomNotices.h"
 #include "lobby/room/CRoomSeating.h"
+#include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
@@ -71,10 +73,7 @@ constexpr UINT WM_ROOM_REMOVE = 0x594;
 constexpr UINT WM_ROOM_SET_FRIEND = 0x590;
 constexpr UINT WM_ROOM_SET_DETEST = 0x591;
 
-// The chat area's match and lecture pages, and the administrator's menu
-// commands that run the match and lecture forms.
-constexpr UINT IDC_MATCH_PAGE = 1242;
-constexpr UINT IDC_LECTURE_PAGE = 1243;
+// The administrator's menu commands that run the match and lecture forms.
 constexpr UINT IDM_CREATE_MATCH = 32861;
 constexpr UINT IDM_CREATE_LECTURE = 32865;
 
@@ -193,6 +192,7 @@ public:
   void ActivateRoom() override;
   void CloseConnection() override;
   void PostCloseRoom() override;
+  void PostRoomCommand(UINT id) override;
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;
@@ -449,8 +449,6 @@ private:
   void OnNMDblclkLectureList(int row);
   void OnCreateMatch();
   void OnCreateLecture();
-  bool OnMatchFlowerNotice(const BYTE* data, WORD size);
-  bool OnSubLectureList(const BYTE* data, WORD size);
 
   // The own user as the user manager keeps it; null when unknown.
   CClientUserItem* GetMySelfRosterItem() const;
@@ -487,8 +485,6 @@ private:
   void OnNMDblclkUserList(int row);
   // The table list's clicks; false for other notifications.
   bool OnGameListNotify(const NMHDR* header);
-  bool OnSystemMessage(const BYTE* data, WORD size);
-  bool OnSystemAction(const BYTE* data, WORD size);
   bool RelayToServer(const BYTE* data, WORD size);
   bool OnFrameCompanion(WORD sub, const BYTE* data, WORD size);
   void SetUserCompanion(CClientUserItem* user, BYTE companion);
@@ -572,4 +568,6 @@ private:
   LONGLONG m_lPresentSilver = 0;
   CRoomTrumpets m_Trumpets{*this, m_ChatMessage, m_DlgTrumpetEdit, m_DlgStore};
   CRoomNotices m_Notices{*this, m_TableViewFrame, m_RoomSeating};
+  CRoomSystemMessages m_SystemMessages{*this, m_RollMessageView};
+  CRoomMatchRecords m_MatchRecords{*this, *this, m_DlgMatch, m_LectureListCtrl};
 };

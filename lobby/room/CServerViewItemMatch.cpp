@@ -6,7 +6,6 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgLectureManager.h"
 #include "lobby/services/CDlgMatchManager.h"
-#include "lobby/shell/FixedText.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/CommCtrl.h"
 
@@ -14,9 +13,6 @@ namespace {
 
 constexpr WORD LECTURE_LIST_COUNT = 10;
 
-CString RecordText(const BYTE* data, WORD size) {
-  return FixedText(reinterpret_cast<const WCHAR*>(data), size / int(sizeof(WCHAR)));
-}
 
 }  // namespace
 
@@ -111,41 +107,15 @@ bool CServerViewItem::OnSocketMainMatch(WORD sub, const BYTE* data, WORD size) {
   switch (sub) {
     case SUB_GR_MATCH_CREATE:
     case SUB_GR_MATCH_MODIFY:
-    case SUB_GR_MATCH_CANCEL: {
-      LPCTSTR text = sub == SUB_GR_MATCH_CREATE   ? u"创建比赛成功"
-                     : sub == SUB_GR_MATCH_MODIFY ? u"修改比赛成功"
-                                                  : u"取消比赛成功";
-      ShowRoomMessage(text, MB_ICONINFORMATION, 0);
-      PostMessage(WM_COMMAND, IDC_MATCH_PAGE, 0);
-      return true;
-    }
+    case SUB_GR_MATCH_CANCEL:
+      return m_MatchRecords.OnSubMatchDone(sub);
     case SUB_GR_MATCH_FLOWER_NOTICE:
-      return OnMatchFlowerNotice(data, size);
-    case SUB_GR_MATCH_FAILURE: {
-      const CString text = RecordText(data, size);
-      if (text.IsEmpty())
-        return true;
-      ShowRoomMessage(text, MB_ICONERROR, 20);
-      m_DlgMatch.SetServerViewItem(this);
-      m_DlgMatch.ActivateRequest(SUB_GP_MATCH_PLAYERS);
-      return true;
-    }
+      return m_MatchRecords.OnMatchFlowerNotice(data, size);
+    case SUB_GR_MATCH_FAILURE:
+      return m_MatchRecords.OnSubMatchFailure(data, size);
     default:
       return false;
   }
-}
-
-bool CServerViewItem::OnMatchFlowerNotice(const BYTE* data, WORD size) {
-  if (size != sizeof(tagMatchFlower))
-    return false;
-  const tagMatchFlower flower = ReadMatchRecord<tagMatchFlower>(data);
-  ShowRoomMessage(u"送花成功!", MB_ICONINFORMATION, 10);
-  const int place = m_DlgMatch.SearchBracketPlace(flower.dwReceiverID);
-  if (place < 0)
-    return true;
-  m_DlgMatch.AddPlaceFlowers(place, flower.cbCount);
-  m_DlgMatch.UpdateMatchPanel();
-  return true;
 }
 
 // Lectures.
@@ -180,33 +150,13 @@ bool CServerViewItem::OnSocketMainLecture(WORD sub, const BYTE* data, WORD size)
   switch (sub) {
     case SUB_GR_LECTURE_CREATE:
     case SUB_GR_LECTURE_MODIFY:
-    case SUB_GR_LECTURE_CANCEL: {
-      LPCTSTR text = sub == SUB_GR_LECTURE_CREATE   ? u"创建讲座成功"
-                     : sub == SUB_GR_LECTURE_MODIFY ? u"修改讲座成功"
-                                                    : u"取消讲座成功";
-      ShowRoomMessage(text, MB_ICONINFORMATION, 0);
-      PostMessage(WM_COMMAND, IDC_LECTURE_PAGE, 0);
-      return true;
-    }
+    case SUB_GR_LECTURE_CANCEL:
+      return m_MatchRecords.OnSubLectureDone(sub);
     case SUB_GR_LECTURE_LIST:
-      return OnSubLectureList(data, size);
+      return m_MatchRecords.OnSubLectureList(data, size);
     case SUB_GR_LECTURE_IGNORED:
       return true;
     default:
       return false;
   }
-}
-
-bool CServerViewItem::OnSubLectureList(const BYTE* data, WORD size) {
-  if (size % sizeof(tagLectureInfo) != 0)
-    return false;
-  if (size == 0)
-    return true;
-  m_LectureListCtrl.DeleteAllDataItems();
-  for (WORD offset = 0; offset < size; offset += sizeof(tagLectureInfo)) {
-    tagLectureInfo info;
-    std::memcpy(&info, data + offset, sizeof info);
-    m_LectureListCtrl.InsertLectureInfo(info);
-  }
-  return true;
 }

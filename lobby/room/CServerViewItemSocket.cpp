@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/room/RoomRecordRead.h"
 #include "lobby/shell/DeploymentSettings.h"
 #include "lobby/room/TrumpetRecords.h"
 #include "lobby/room/HallChatRecords.h"
@@ -91,25 +92,6 @@ bool PassesSizeRule(WORD main, WORD sub, WORD size) {
     }
   }
   return true;
-}
-
-template <class T>
-T ReadRecord(const BYTE* data) {
-  T record;
-  std::memcpy(&record, data, sizeof record);
-  return record;
-}
-
-// A text of at most maxChars characters from a record, ending at its NUL.
-std::u16string ReadText(const BYTE* data, std::size_t maxChars) {
-  std::u16string text;
-  for (std::size_t i = 0; i < maxChars; ++i) {
-    char16_t c = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
-    if (c == 0)
-      break;
-    text.push_back(c);
-  }
-  return text;
 }
 
 // Seconds since the epoch of a calendar time, read as UTC.
@@ -249,7 +231,7 @@ constexpr COLORREF PUBLICIZE_BORDER_COLOR = 0x8C7662;
 }  // namespace
 
 bool CServerViewItem::OnLogonSuccess(const BYTE* data, WORD) {
-  const tagRoomLogonSuccess success = ReadRecord<tagRoomLogonSuccess>(data);
+  const tagRoomLogonSuccess success = ReadRoomRecord<tagRoomLogonSuccess>(data);
   m_dwUserRight = success.dwUserRight;
   m_dwMasterRight = success.dwMasterRight;
   // NOTE: only the logon in flight is accepted; a room in service stays so.
@@ -264,7 +246,7 @@ bool CServerViewItem::OnLogonSuccess(const BYTE* data, WORD) {
 
 bool CServerViewItem::OnLogonFailure(const BYTE* data, WORD size) {
   CloseConnection();
-  const std::u16string text = ReadText(data + 4, std::size_t(size - 4) / 2);
+  const std::u16string text = ReadRoomText(data + 4, std::size_t(size - 4) / 2);
   if (!text.empty())
     ShowRoomMessage(text.c_str(), MB_ICONERROR, 60);
   PostCloseRoom();
@@ -318,7 +300,7 @@ bool CServerViewItem::OnSocketMainConfig(WORD sub, const BYTE* data, WORD size) 
 }
 
 bool CServerViewItem::OnServerConfig(const BYTE* data, WORD) {
-  const tagServerConfig config = ReadRecord<tagServerConfig>(data);
+  const tagServerConfig config = ReadRoomRecord<tagServerConfig>(data);
   m_wServerType = config.wServerType;
   m_dwServerRule = config.dwServerRule;
   m_wTableCount = config.wTableCount;
@@ -337,7 +319,7 @@ bool CServerViewItem::OnServerConfig(const BYTE* data, WORD) {
 }
 
 bool CServerViewItem::OnServerTime(const BYTE* data, WORD) {
-  const tagServerTime time = ReadRecord<tagServerTime>(data);
+  const tagServerTime time = ReadRoomRecord<tagServerTime>(data);
   // The span is to the wall clock, not to the process's monotonic one.
   SYSTEMTIME local{};
   GetLocalTime(&local);
@@ -358,7 +340,7 @@ CString CServerViewItem::GetServerTimeText() const {
 }
 
 bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
-  m_dwUserRight = ReadRecord<DWORD>(data);
+  m_dwUserRight = ReadRoomRecord<DWORD>(data);
   SetWhisperUserRight();
   CClientUserItem* me = GetMySelfRosterItem();
   for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
@@ -420,7 +402,7 @@ bool CServerViewItem::OnSocketMainUser(WORD sub, const BYTE* data, WORD size) {
 
 bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
   m_RoomSeating.UndoPendingSeat();
-  const std::u16string text = ReadText(data + 4, std::size_t(size - 4) / 2);
+  const std::u16string text = ReadRoomText(data + 4, std::size_t(size - 4) / 2);
   if (!text.empty())
     ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 30);
   return true;
@@ -430,7 +412,7 @@ bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
 
 bool CServerViewItem::OnSocketMainStatus(WORD sub, const BYTE* data, WORD size) {
   if (sub == SUB_GR_ROOM_RULE) {
-    const tagRoomDefaultRule rule = ReadRecord<tagRoomDefaultRule>(data);
+    const tagRoomDefaultRule rule = ReadRoomRecord<tagRoomDefaultRule>(data);
     m_RoomDefaultRule = rule.Rule;
     m_cbMatchRoom = rule.cbMatchRoom;
     return true;
@@ -442,11 +424,10 @@ bool CServerViewItem::OnSocketMainStatus(WORD sub, const BYTE* data, WORD size) 
 // Mains 6 to 9: the administration, bet, match and lecture windows read
 // their records; here only the size rules and the unknown subs.
 
-
 bool CServerViewItem::OnSocketMainBet(WORD sub, const BYTE* data, WORD size) {
   if (sub == 100) {
     // A bet notice: the user is looked up, nothing more.
-    SearchUserItem(ReadRecord<DWORD>(data));
+    SearchUserItem(ReadRoomRecord<DWORD>(data));
     return true;
   }
   if (sub == SUB_GR_BET_RESULT)
@@ -459,76 +440,12 @@ bool CServerViewItem::OnSocketMainBet(WORD sub, const BYTE* data, WORD size) {
 bool CServerViewItem::OnSocketMainSystem(WORD sub, const BYTE* data, WORD size) {
   switch (sub) {
     case SUB_GR_SYSTEM_MESSAGE:
-      return OnSystemMessage(data, size);
+      return m_SystemMessages.OnSystemMessage(data, size);
     case SUB_GR_SYSTEM_ACTION:
-      return OnSystemAction(data, size);
+      return m_SystemMessages.OnSystemAction(data, size);
     default:
       return true;
   }
-}
-
-bool CServerViewItem::OnSystemMessage(const BYTE* data, WORD size) {
-  if (size <= sizeof(tagSystemMessageHead))
-    return false;
-  const tagSystemMessageHead head = ReadRecord<tagSystemMessageHead>(data);
-  if (size != sizeof head + 2 * (std::size_t(head.wMessageLength) + head.wLinkLength))
-    return false;
-  const std::u16string text = ReadText(data + sizeof head, head.wMessageLength);
-  if ((head.wMessageFlags & (SMT_CLOSE_ROOM | SMT_CLOSE_LINK)) != 0)
-    CloseConnection();
-  if ((head.wMessageFlags & SMT_CHAT) != 0)
-    InsertSystemString(text.c_str());
-  if ((head.wMessageFlags & SMT_BOX) != 0)
-    ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0);
-  if ((head.wMessageFlags & SMT_CLOSE_ROOM) != 0)
-    PostCloseRoom();
-  if ((head.wMessageFlags & SMT_MARQUEE) != 0) {
-    const std::u16string link = ReadText(data + sizeof head + 2 * std::size_t(head.wMessageLength), head.wLinkLength);
-    m_RollMessageView.InsertRollMessage(
-        ServerRollMessageView::MakeRollMessage(head.wMarqueeFlags, text.c_str(), link.c_str()));
-  }
-  return true;
-}
-
-bool CServerViewItem::OnSystemAction(const BYTE* data, WORD size) {
-  constexpr std::size_t HEAD = 8;
-  if (size <= HEAD)
-    return false;
-  WORD flags = 0, length = 0;
-  std::memcpy(&flags, data, 2);
-  std::memcpy(&length, data + 2, 2);
-  if (size < HEAD + 2 * std::size_t(length))
-    return false;
-  if ((flags & (SMT_CLOSE_ROOM | SMT_CLOSE_LINK)) != 0)
-    CloseConnection();
-  const std::u16string text = ReadText(data + HEAD, length);
-  const DWORD result = DWORD(ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0));
-  for (std::size_t offset = HEAD + 2 * std::size_t(length); offset < size;) {
-    if (offset + 7 > size)
-      return false;
-    DWORD button = 0;
-    WORD payload = 0;
-    std::memcpy(&button, data + offset, 4);
-    std::memcpy(&payload, data + offset + 4, 2);
-    const BYTE kind = data[offset + 6];
-    if (offset + 7 + payload > size)
-      return false;
-    const BYTE* item = data + offset + 7;
-    if (button == result && kind == 1 && payload > 0) {
-      const BYTE bits = item[0];
-      const std::u16string address = ReadText(item + 1, std::size_t(payload - 1) / 2);
-      // NOTE: only web addresses are opened; files and programs never.
-      if ((bits & 0x01) != 0 && IsWebAddress(address.c_str()))
-        ShellExecuteW(nullptr, u"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-      if ((bits & 0x02) != 0 && IsWebAddress(address.c_str()))
-        if (CPlatformFrame* main = CPlatformFrame::GetInstance())
-          main->WebBrowse(address.c_str(), true);
-    }
-    offset += 7 + std::size_t(payload);
-  }
-  if ((flags & SMT_CLOSE_ROOM) != 0)
-    PostCloseRoom();
-  return true;
 }
 
 // Timers.

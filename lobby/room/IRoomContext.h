@@ -27,6 +27,8 @@ public:
   virtual void CloseConnection() = 0;
   // The room closes itself at a later loop turn.
   virtual void PostCloseRoom() = 0;
+  // The room window runs a command at a later loop turn.
+  virtual void PostRoomCommand(UINT id) = 0;
 
 protected:
   ~IRoomContext() = default;
