@@ -10,13 +10,17 @@
 #include "lobby/services/MatchRecords.h"
 #include "lobby/shell/FixedText.h"
 
-bool CRoomMatchRecords::OnSubMatchDone(WORD sub) {
-  LPCTSTR text = sub == SUB_GR_MATCH_CREATE   ? u"创建比赛成功"
-                 : sub == SUB_GR_MATCH_MODIFY ? u"修改比赛成功"
-                                              : u"取消比赛成功";
+bool CRoomMatchRecords::ReportDone(LPCTSTR text, UINT page) {
   m_Context.ShowRoomMessage(text, MB_ICONINFORMATION, 0);
-  m_Context.PostRoomCommand(IDC_MATCH_PAGE);
+  m_Context.PostRoomCommand(page);
   return true;
+}
+
+bool CRoomMatchRecords::OnSubMatchDone(WORD sub) {
+  return ReportDone(sub == SUB_GR_MATCH_CREATE   ? u"创建比赛成功"
+                    : sub == SUB_GR_MATCH_MODIFY ? u"修改比赛成功"
+                                                 : u"取消比赛成功",
+                    IDC_MATCH_PAGE);
 }
 
 bool CRoomMatchRecords::OnMatchFlowerNotice(const BYTE* data, WORD size) {
@@ -43,12 +47,10 @@ bool CRoomMatchRecords::OnSubMatchFailure(const BYTE* data, WORD size) {
 }
 
 bool CRoomMatchRecords::OnSubLectureDone(WORD sub) {
-  LPCTSTR text = sub == SUB_GR_LECTURE_CREATE   ? u"创建讲座成功"
-                 : sub == SUB_GR_LECTURE_MODIFY ? u"修改讲座成功"
-                                                : u"取消讲座成功";
-  m_Context.ShowRoomMessage(text, MB_ICONINFORMATION, 0);
-  m_Context.PostRoomCommand(IDC_LECTURE_PAGE);
-  return true;
+  return ReportDone(sub == SUB_GR_LECTURE_CREATE   ? u"创建讲座成功"
+                    : sub == SUB_GR_LECTURE_MODIFY ? u"修改讲座成功"
+                                                   : u"取消讲座成功",
+                    IDC_LECTURE_PAGE);
 }
 
 bool CRoomMatchRecords::OnSubLectureList(const BYTE* data, WORD size) {

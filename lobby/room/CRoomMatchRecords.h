@@ -27,6 +27,9 @@ public:
   bool OnSubLectureList(const BYTE* data, WORD size);
 
 private:
+  // A box with the text, then the chat area's page asks for its list again.
+  bool ReportDone(LPCTSTR text, UINT page);
+
   IRoomContext& m_Context;
   CServerViewItem& m_Room;
   CDlgMatch& m_Panel;

@@ -33,6 +33,7 @@
 #include "lobby/room/IRoomSeatingHost.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IServerViewItem.h"
+#include "lobby/room/RoomRecordTable.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "lobby/room/ServerRollMessageView.h"
 #include "lobby/room/TrumpetRecords.h"
@@ -344,16 +345,16 @@ protected:
   // The channel object, made when the window is created.
   virtual std::unique_ptr<CProcessManager> CreateProcessManager();
 
-  // Protocol handlers by main command; false refuses the record.
-  bool OnSocketMainLogon(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainConfig(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainUser(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainStatus(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainManage(WORD sub, const BYTE* data);
-  bool OnSocketMainBet(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainMatch(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainLecture(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainSystem(WORD sub, const BYTE* data, WORD size);
+  // A received record to the handler its row in the record table names
+  // (RoomRecordTable.cpp); false refuses it.
+  bool DispatchRoomRecord(const tagRoomRecord& record);
+  // The room's default rule (4,150), the administration's answers (6,9),
+  // (6,35) and (6,36), and a bet notice (7,100).
+  bool OnRoomRule(const BYTE* data);
+  bool OnSubOptionsReply(const BYTE* data);
+  bool OnSubLeftoverBetsSettled();
+  bool OnSubBetsLoaded();
+  bool OnSubBetNotice(const BYTE* data);
   // The gift records, once the size rule passed them.
   bool OnSubPresentInfo(const BYTE* data);
   bool OnSubPresentReceived(const BYTE* data);

@@ -1,5 +1,5 @@
 // The room's matches and lectures: the two lists of its chat area, the match
-// panel, the lecture form, and the room's main commands 8 and 9.
+// panel and the match and lecture forms.
 
 #include <cstring>
 
@@ -103,21 +103,6 @@ void CServerViewItem::OnCreateMatch() {
   SendSocketData(MDM_GR_MATCH, SUB_GR_MATCH_CREATE, &request, sizeof request);
 }
 
-bool CServerViewItem::OnSocketMainMatch(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_MATCH_CREATE:
-    case SUB_GR_MATCH_MODIFY:
-    case SUB_GR_MATCH_CANCEL:
-      return m_MatchRecords.OnSubMatchDone(sub);
-    case SUB_GR_MATCH_FLOWER_NOTICE:
-      return m_MatchRecords.OnMatchFlowerNotice(data, size);
-    case SUB_GR_MATCH_FAILURE:
-      return m_MatchRecords.OnSubMatchFailure(data, size);
-    default:
-      return false;
-  }
-}
-
 // Lectures.
 
 void CServerViewItem::OnCreateLecture() {
@@ -143,20 +128,5 @@ void CServerViewItem::OnNMDblclkLectureList(int row) {
   } else if (result == LECTURE_FORM_CANCEL) {
     const tagLectureCancel request{lectureID, GetOwnServiceUserID()};
     SendSocketData(MDM_GR_LECTURE, SUB_GR_LECTURE_CANCEL, &request, sizeof request);
-  }
-}
-
-bool CServerViewItem::OnSocketMainLecture(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_LECTURE_CREATE:
-    case SUB_GR_LECTURE_MODIFY:
-    case SUB_GR_LECTURE_CANCEL:
-      return m_MatchRecords.OnSubLectureDone(sub);
-    case SUB_GR_LECTURE_LIST:
-      return m_MatchRecords.OnSubLectureList(data, size);
-    case SUB_GR_LECTURE_IGNORED:
-      return true;
-    default:
-      return false;
   }
 }

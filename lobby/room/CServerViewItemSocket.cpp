@@ -22,78 +22,6 @@
 
 namespace {
 
-constexpr WORD SUB_ANY = 0xFFFF;
-
-enum class SizeRule { Exact, AtLeast, Above, Multiple, Any };
-
-struct tagSizeRow {
-  WORD main;
-  WORD sub;
-  SizeRule rule;
-  WORD size;
-};
-
-// Every received record must pass its row before it is read.
-constexpr tagSizeRow kSizeRules[] = {
-    {MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, SizeRule::Exact, 8},
-    {MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, SizeRule::AtLeast, 4},
-    {MDM_GR_LOGON, SUB_GR_LOGON_FINISH, SizeRule::Any, 0},
-    {MDM_GR_LOGON, SUB_GR_UPDATE_NOTIFY, SizeRule::Exact, 15},
-    {MDM_GR_LOGON, SUB_GR_KEEP_ALIVE, SizeRule::Any, 0},
-    {MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER, SizeRule::AtLeast, 10},
-    {MDM_GR_CONFIG, SUB_GR_SERVER_TIME, SizeRule::AtLeast, 16},
-    {MDM_GR_CONFIG, 103, SizeRule::Any, 0},
-    {MDM_GR_CONFIG, 104, SizeRule::Any, 0},
-    {MDM_GR_CONFIG, SUB_GR_USER_RIGHT, SizeRule::AtLeast, 4},
-    {MDM_GR_USER, 6, SizeRule::Exact, 9},
-    {MDM_GR_USER, SUB_GR_USER_COME, SizeRule::AtLeast, 46},
-    {MDM_GR_USER, SUB_GR_USER_INFO, SizeRule::AtLeast, 112},
-    {MDM_GR_USER, SUB_GR_USER_SCORE, SizeRule::AtLeast, 69},
-    {MDM_GR_USER, SUB_GR_USER_STATUS, SizeRule::AtLeast, 35},
-    {MDM_GR_USER, SUB_GR_USER_TITLE, SizeRule::Exact, 9},
-    {MDM_GR_USER, SUB_GR_USER_FLAGS, SizeRule::Exact, 8},
-    {MDM_GR_USER, 115, SizeRule::Above, 4},
-    {MDM_GR_USER, 120, SizeRule::Exact, 52},
-    {MDM_GR_USER, 122, SizeRule::Exact, 13},
-    {MDM_GR_USER, 123, SizeRule::Exact, 68},
-    {MDM_GR_USER, 201, SizeRule::Exact, 52},
-    {MDM_GR_USER, 222, SizeRule::Exact, 10},
-    {MDM_GR_USER, 224, SizeRule::Exact, 10},
-    {MDM_GR_USER, 1302, SizeRule::Above, 0},
-    {MDM_GR_STATUS, SUB_GR_TABLE_INFO, SizeRule::Exact, 16},
-    {MDM_GR_STATUS, SUB_GR_TABLE_STATUS, SizeRule::Multiple, 16},
-    {MDM_GR_STATUS, SUB_GR_TABLE_PLAYER, SizeRule::Exact, 97},
-    {MDM_GR_STATUS, SUB_GR_TABLE_PLAYERS, SizeRule::Multiple, 97},
-    {MDM_GR_STATUS, SUB_GR_TABLE_TEXT, SizeRule::Exact, 82},
-    {MDM_GR_STATUS, 105, SizeRule::Multiple, 82},
-    {MDM_GR_STATUS, SUB_GR_ROOM_RULE, SizeRule::Exact, 114},
-    {MDM_GR_MANAGE, 9, SizeRule::Exact, 90},
-    {MDM_GR_BET, 100, SizeRule::Exact, 14},
-    {MDM_GR_BET, 101, SizeRule::Exact, 12},
-    {MDM_GR_MATCH, 331, SizeRule::Exact, 14},
-};
-
-// True when no row names (main, sub) or the size passes its row.
-bool PassesSizeRule(WORD main, WORD sub, WORD size) {
-  for (const tagSizeRow& row : kSizeRules) {
-    if (row.main != main || (row.sub != sub && row.sub != SUB_ANY))
-      continue;
-    switch (row.rule) {
-      case SizeRule::Exact:
-        return size == row.size;
-      case SizeRule::AtLeast:
-        return size >= row.size;
-      case SizeRule::Above:
-        return size > row.size;
-      case SizeRule::Multiple:
-        return size >= row.size && size % row.size == 0;
-      case SizeRule::Any:
-        return true;
-    }
-  }
-  return true;
-}
-
 // Seconds since the epoch of a calendar time, read as UTC.
 LONGLONG SecondsOf(int year, int month, int day, int hour, int minute, int second) {
   std::tm calendar{};
@@ -152,46 +80,10 @@ bool CServerViewItem::OnSocketData(WORD, tagUnitHead command, const void* data, 
     return true;
   const WORD main = command.wMainCmdID, sub = command.wSubCmdID;
   const BYTE* bytes = static_cast<const BYTE*>(data);
-  if (main == 0 || main > MDM_GR_SYSTEM || (size > 0 && bytes == nullptr))
-    return true;
-  if (!PassesSizeRule(main, sub, size))
+  if (size > 0 && bytes == nullptr)
     return true;
   // NOTE: a refused record is dropped; the socket stays open for it.
-  switch (main) {
-    case MDM_GR_LOGON:
-      OnSocketMainLogon(sub, bytes, size);
-      break;
-    case MDM_GR_CONFIG:
-      OnSocketMainConfig(sub, bytes, size);
-      break;
-    case MDM_GR_USER:
-      OnSocketMainUser(sub, bytes, size);
-      break;
-    case MDM_GR_STATUS:
-      OnSocketMainStatus(sub, bytes, size);
-      break;
-    case MDM_GR_MANAGE:
-      OnSocketMainManage(sub, bytes);
-      break;
-    case MDM_GR_BET:
-      OnSocketMainBet(sub, bytes, size);
-      break;
-    case MDM_GR_MATCH:
-      OnSocketMainMatch(sub, bytes, size);
-      break;
-    case MDM_GR_LECTURE:
-      OnSocketMainLecture(sub, bytes, size);
-      break;
-    case MDM_GR_GAME:
-    case MDM_GR_FRAME:
-      RelayToTableFrames(main, sub, bytes, size);
-      break;
-    case MDM_GR_SYSTEM:
-      OnSocketMainSystem(sub, bytes, size);
-      break;
-    default:
-      break;
-  }
+  DispatchRoomRecord(tagRoomRecord{main, sub, bytes, size});
   return true;
 }
 
@@ -200,27 +92,6 @@ void CServerViewItem::CloseConnection() {
     m_DlgStatus.DestroyWindow();
   m_RoomLink.Close();
   m_dwServiceStatus = ServiceStatus_Closed;
-}
-
-// Main 1.
-
-bool CServerViewItem::OnSocketMainLogon(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_LOGON_SUCCESS:
-      return OnLogonSuccess(data, size);
-    case SUB_GR_LOGON_FAILURE:
-      return OnLogonFailure(data, size);
-    case SUB_GR_LOGON_FINISH:
-      OnLogonFinish();
-      return true;
-    case SUB_GR_UPDATE_NOTIFY:
-      return OnUpdateNotify(data, size);
-    case SUB_GR_KEEP_ALIVE:
-      m_RoomLink.OnKeepAliveAnswer();
-      return true;
-    default:
-      return true;
-  }
 }
 
 namespace {
@@ -286,19 +157,6 @@ bool CServerViewItem::OnUpdateNotify(const BYTE* data, WORD) {
 
 // Main 2.
 
-bool CServerViewItem::OnSocketMainConfig(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_CONFIG_SERVER:
-      return OnServerConfig(data, size);
-    case SUB_GR_SERVER_TIME:
-      return OnServerTime(data, size);
-    case SUB_GR_USER_RIGHT:
-      return OnUserRight(data, size);
-    default:
-      return true;
-  }
-}
-
 bool CServerViewItem::OnServerConfig(const BYTE* data, WORD) {
   const tagServerConfig config = ReadRoomRecord<tagServerConfig>(data);
   m_wServerType = config.wServerType;
@@ -353,53 +211,6 @@ bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
 // Main 3: the records that keep the user manager; the others are read by
 // the windows that show them.
 
-bool CServerViewItem::OnSocketMainUser(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_USER_COME:
-      return OnSubUserEnter(data, size);
-    case SUB_GR_USER_INFO:
-      return OnSubUserInfo(data, size);
-    case SUB_GR_USER_SCORE:
-      return OnSubUserScore(data, size);
-    case SUB_GR_USER_STATUS:
-      return OnSubUserStatus(data, size);
-    case SUB_GR_USER_TITLE:
-      return OnSubUserTitle(data, size);
-    case SUB_GR_USER_FLAGS:
-      return OnSubUserFlags(data, size);
-    case SUB_GR_REQUEST_FAILURE:
-      return OnSubRequestFailure(data, size);
-    case SUB_GR_USER_CHAT:
-      return OnSubUserChat(data, size);
-    case SUB_GR_USER_EXPRESSION:
-      return OnSubUserExpression(data, size);
-    case SUB_GR_TRUMPET:
-      return m_Trumpets.OnSubTrumpet(data, size);
-    case SUB_GR_WHISPER_CHAT:
-      return OnSubUserWhisper(data, size);
-    case SUB_GR_WHISPER_EXPRESSION:
-      return OnSubWhisperExpression(data, size);
-    case SUB_GR_TABLE_INVITE:
-      return m_Notices.OnSubTableInvite(data, size);
-    case SUB_GR_SOCIETY_INVITE:
-      return m_Notices.OnSubSocietyInvite(data, size);
-    case SUB_GR_SOCIETY_INVITE_ACCEPTED:
-      return m_Notices.OnSubSocietyAccepted();
-    case SUB_GR_SOCIETY_INVITE_REFUSED:
-      return m_Notices.OnSubSocietyRefused();
-    case SUB_GR_SERVER_NOTICE:
-      return m_Notices.OnSubServerNotice(data, size);
-    case SUB_GR_PRESENT_QUERY:
-      return OnSubPresentInfo(data);
-    case SUB_GR_PRESENT_RECEIVED:
-      return OnSubPresentReceived(data);
-    case SUB_GR_PRESENT_REFUSED:
-      return OnSubPresentRefused(data);
-    default:
-      return true;
-  }
-}
-
 bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
   m_RoomSeating.UndoPendingSeat();
   const std::u16string text = ReadRoomText(data + 4, std::size_t(size - 4) / 2);
@@ -410,42 +221,17 @@ bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
 
 // Main 4.
 
-bool CServerViewItem::OnSocketMainStatus(WORD sub, const BYTE* data, WORD size) {
-  if (sub == SUB_GR_ROOM_RULE) {
-    const tagRoomDefaultRule rule = ReadRoomRecord<tagRoomDefaultRule>(data);
-    m_RoomDefaultRule = rule.Rule;
-    m_cbMatchRoom = rule.cbMatchRoom;
-    return true;
-  }
-  // The table records are the grid's; subs it does not know are refused.
-  return m_RoomSeating.OnRoomTablePacket(sub, data, size);
+bool CServerViewItem::OnRoomRule(const BYTE* data) {
+  const tagRoomDefaultRule rule = ReadRoomRecord<tagRoomDefaultRule>(data);
+  m_RoomDefaultRule = rule.Rule;
+  m_cbMatchRoom = rule.cbMatchRoom;
+  return true;
 }
 
-// Mains 6 to 9: the administration, bet, match and lecture windows read
-// their records; here only the size rules and the unknown subs.
-
-bool CServerViewItem::OnSocketMainBet(WORD sub, const BYTE* data, WORD size) {
-  if (sub == 100) {
-    // A bet notice: the user is looked up, nothing more.
-    SearchUserItem(ReadRoomRecord<DWORD>(data));
-    return true;
-  }
-  if (sub == SUB_GR_BET_RESULT)
-    return m_Notices.OnSubBetResult(data, size);
-  return false;
-}
-
-// Main 1000.
-
-bool CServerViewItem::OnSocketMainSystem(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_SYSTEM_MESSAGE:
-      return m_SystemMessages.OnSystemMessage(data, size);
-    case SUB_GR_SYSTEM_ACTION:
-      return m_SystemMessages.OnSystemAction(data, size);
-    default:
-      return true;
-  }
+bool CServerViewItem::OnSubBetNotice(const BYTE* data) {
+  // The user is looked up, nothing more.
+  SearchUserItem(ReadRoomRecord<DWORD>(data));
+  return true;
 }
 
 // Timers.
