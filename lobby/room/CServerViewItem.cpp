@@ -35,7 +35,6 @@ CServerViewItem::~CServerViewItem() {
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
   DestroyPopupPanels();
-  DeleteWhisperWindows();
 }
 
 BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {

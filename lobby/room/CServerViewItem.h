@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "lobby/room/CChatHistoryManager.h"
 #include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CGameLevelParserHelper.h"
 #include "lobby/shell/CPlazaViewItem.h"
@@ -24,6 +23,7 @@
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
+#include "lobby/room/CRoomWhispers.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
 #include "lobby/room/CWndChatControl.h"
@@ -124,16 +124,17 @@ public:
   virtual void ShowUserMenu(IClientUserItem* user);
   const CDArray<IClientUserItem*>& GetMenuUserItems() const { return m_MenuUserItems; }
 
-  // Whisper windows (CServerViewItemWhisper.cpp): opening a conversation
-  // with users, and the window of a member set (made when create is set).
-  // At most MAX_WHISPER_WINDOWS are open at once; beyond that no window is
-  // made and the hall chat says so.
-  static constexpr int MAX_WHISPER_WINDOWS = 10;
-  void WhisperToUsers(IClientUserItem** users, WORD count);
-  CDlgWhisper* ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create);
-  // The open window of exactly these members; null when there is none.
-  CDlgWhisper* FindWhisperWnd(const DWORD* userIDs, WORD count) const;
-  const CDArray<CDlgWhisper*>& GetWhisperWindows() const { return m_DlgWhisperItems; }
+  // Whisper windows (CRoomWhispers): opening a conversation with users, and
+  // the window of a member set (made when create is set).
+  static constexpr int MAX_WHISPER_WINDOWS = CRoomWhispers::MAX_WINDOWS;
+  void WhisperToUsers(IClientUserItem** users, WORD count) { m_Whispers.WhisperToUsers(users, count); }
+  CDlgWhisper* ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create) {
+    return m_Whispers.ActiveWhisperWnd(userIDs, count, create);
+  }
+  CDlgWhisper* FindWhisperWnd(const DWORD* userIDs, WORD count) const {
+    return m_Whispers.FindWhisperWnd(userIDs, count);
+  }
+  const CDArray<CDlgWhisper*>& GetWhisperWindows() const { return m_Whispers.GetWhisperWindows(); }
 
   // IServerViewItem
   WORD GetServerID() const override { return m_GameServer.wServerID; }
@@ -194,6 +195,8 @@ public:
   void CloseConnection() override;
   void PostCloseRoom() override;
   void PostRoomCommand(UINT id) override;
+  // False when the chat filter drops the sender's messages.
+  bool PassesChatFilter(CClientUserItem* sender) const override;
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;
@@ -399,8 +402,6 @@ private:
   void OnChatPhrase(UINT id);
   // EN_LINK of the message views; false for other notifications.
   bool OnChatLink(const NMHDR* header, LRESULT* result);
-  // False when the chat filter drops the sender's messages.
-  bool PassesChatFilter(CClientUserItem* sender) const;
 
   BYTE m_bInitialized = 0;
   BYTE m_bVerSplitterPlaced = 0;
@@ -505,17 +506,6 @@ private:
   LRESULT OnRoomSetFriend(IClientUserItem* user);
   LRESULT OnRoomSetDetest(IClientUserItem* user);
   void SetUserCompanionMark(CClientUserItem* user, BYTE companion);
-  // Received whispers of main 3, and the window a received one goes to:
-  // null for unknown users and filtered senders.
-  CDlgWhisper* GetReceivingWhisperWnd(DWORD senderID, DWORD targetID, CClientUserItem*& sender);
-  bool OnSubUserWhisper(const BYTE* data, WORD size);
-  bool OnSubWhisperExpression(const BYTE* data, WORD size);
-  // A member left the room, or changed.
-  void RemoveWhisperMember(IClientUserItem* user);
-  void RefreshWhisperMember(IClientUserItem* user);
-  // Every whisper window takes the room's current user-right bits.
-  void SetWhisperUserRight();
-  void DeleteWhisperWindows();
   // Entering service counts as a hall message: the first one waits the pause.
   void StartHallChatPause();
 
@@ -546,10 +536,6 @@ private:
   CDArray<IClientUserItem*> m_MenuUserItems;
   // The user whose record the menu asked for; only that answer reopens it.
   DWORD m_dwUserInfoAskedID = 0;
-  // Private-chat histories of the whisper windows.
-  CChatHistoryManager m_ChatHistoryManager;
-  // Whisper windows; an object outlives its window and is used again.
-  CDArray<CDlgWhisper*> m_DlgWhisperItems;
   CMatchListCtrl m_MatchListCtrl;
   CLectureListCtrl m_LectureListCtrl;
   // After the lists: the panel's replies fill the match list.
@@ -571,4 +557,5 @@ private:
   CRoomNotices m_Notices{*this, m_TableViewFrame, m_RoomSeating};
   CRoomSystemMessages m_SystemMessages{*this, m_RollMessageView};
   CRoomMatchRecords m_MatchRecords{*this, *this, m_DlgMatch, m_LectureListCtrl};
+  CRoomWhispers m_Whispers{*this, *this};
 };

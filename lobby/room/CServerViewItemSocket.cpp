@@ -199,7 +199,7 @@ CString CServerViewItem::GetServerTimeText() const {
 
 bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
   m_dwUserRight = ReadRoomRecord<DWORD>(data);
-  SetWhisperUserRight();
+  m_Whispers.UpdateUserRight();
   CClientUserItem* me = GetMySelfRosterItem();
   for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
     if (me->GetLookonTable(slot) != INVALID_TABLE)

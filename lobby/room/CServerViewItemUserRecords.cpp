@@ -226,7 +226,7 @@ bool CServerViewItem::OnSubUserTitle(const BYTE* data, WORD) {
   user->SetTitleMask(record.dwTitleMask);
   user->SetWornTitle(record.cbWornTitle);
   m_UserListControl.UpdateUserItem(user);
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
   return true;
 }
 

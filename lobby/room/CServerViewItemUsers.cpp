@@ -1,6 +1,6 @@
 // The user manager's events: the user list, the grid, the chat lines, the
-// game windows of the own and the watched tables, and the own user's
-// lobby-wide information.
+// game windows of the own and the watched tables, the own user's
+// lobby-wide information, and the companion marks the menus switch.
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "lobby/shell/CWndViewItemCtrl.h"
 #include "lobby/shell/FixedText.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 
@@ -121,7 +122,7 @@ void CServerViewItem::OnUserLeave(CClientUserItem* user) {
   m_ChatControl.DeleteUserItem(user);
   m_UserListControl.DeleteUserItem(user);
   CDlgSearchUser::OnRoomUserLeft(user, this);
-  RemoveWhisperMember(user);
+  m_Whispers.RemoveMember(user);
   RemoveMenuUser(user);
   if (IsListedUser(user) && ShowsArrivals()) {
     const CString title = WornTitleName(user);
@@ -135,7 +136,7 @@ void CServerViewItem::OnUserLeave(CClientUserItem* user) {
 void CServerViewItem::OnUserFaceChanged(CClientUserItem* user) {
   m_UserListControl.UpdateUserItem(user);
   CDlgSearchUser::OnRoomUserChanged(user, this);
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
   if (user->GetTableID() != INVALID_TABLE)
     m_TableViewFrame.UpdateTableView(user->GetTableID());
   if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
@@ -148,13 +149,13 @@ void CServerViewItem::OnUserAttribChanged(CClientUserItem* user) {
   CDlgSearchUser::OnRoomUserChanged(user, this);
   if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
     m_pProcessManager->SendUserAttrib(user->GetTableID(), user->GetUserID(), user->GetCompanion());
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
 }
 
 void CServerViewItem::OnUserScoreChanged(CClientUserItem* user, const tagUserScore& previous) {
   m_UserListControl.UpdateUserItem(user);
   CDlgSearchUser::OnRoomUserChanged(user, this);
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
   const tagUserScore& now = user->GetUserScoreBlock();
   CGlobalUserInfo* global = CGlobalUserInfo::GetInstance();
   if (user == m_pIMySelfUserItem && global != nullptr) {
@@ -186,7 +187,7 @@ void CServerViewItem::OnUserStatusChanged(CClientUserItem* user, const tagUserSt
   const tagUserStatus now = user->GetUserStatusBlock();
   m_UserListControl.UpdateUserItem(user);
   CDlgSearchUser::OnRoomUserChanged(user, this);
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
   const bool isMe = user == m_pIMySelfUserItem;
   const WORD myTable = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetTableID() : INVALID_TABLE;
   CClientUserItem* me = GetMySelfRosterItem();
@@ -342,4 +343,28 @@ void CServerViewItem::OnNMDblclkUserList(int row) {
   if (CClientUserItem* item = user != nullptr && rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID())
                                                                      : nullptr)
     RunDoubleClickAction(item);
+}
+
+// Companion marks.
+
+void CServerViewItem::SetUserCompanionMark(CClientUserItem* user, BYTE companion) {
+  user->SetCompanion(companion);
+  CUserInformation::GetInstance().SetCompanion(user->GetUserID(), companion);
+  m_UserListControl.UpdateUserItem(user);
+}
+
+LRESULT CServerViewItem::OnRoomSetFriend(IClientUserItem* user) {
+  CClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
+  if (item == nullptr)
+    return 0;
+  SetUserCompanionMark(item, item->GetCompanion() == COMPANION_FRIEND ? COMPANION_NONE : COMPANION_FRIEND);
+  return 1;
+}
+
+LRESULT CServerViewItem::OnRoomSetDetest(IClientUserItem* user) {
+  CClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
+  if (item == nullptr)
+    return 0;
+  SetUserCompanionMark(item, item->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);
+  return 1;
 }

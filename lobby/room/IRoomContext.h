@@ -18,6 +18,8 @@ public:
   virtual IClientUserItem* GetMeUserItem() const = 0;
   // A user the room's user manager holds; null for others.
   virtual CClientUserItem* SearchRosterUser(DWORD userID) const = 0;
+  // False when the chat filter drops the sender's messages.
+  virtual bool PassesChatFilter(CClientUserItem* sender) const = 0;
   // A server record for the game frames of the own table and the watched
   // ones; false when it is too big or the own user has not entered.
   virtual bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) = 0;

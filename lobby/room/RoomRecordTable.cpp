@@ -47,9 +47,9 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_USER, SUB_GR_REQUEST_FAILURE, Size::Above, 4, CallRecordHandler<Room, &Room::OnSubRequestFailure>},
       {MDM_GR_USER, SUB_GR_USER_CHAT, Size::Any, 0, CallRecordHandler<Room, &Room::OnSubUserChat>},
       {MDM_GR_USER, SUB_GR_USER_EXPRESSION, Size::Exact, 10, CallRecordHandler<Room, &Room::OnSubUserExpression>},
-      {MDM_GR_USER, SUB_GR_WHISPER_CHAT, Size::Any, 0, CallRecordHandler<Room, &Room::OnSubUserWhisper>},
+      {MDM_GR_USER, SUB_GR_WHISPER_CHAT, Size::Any, 0, CallRecordHandler<CRoomWhispers, &CRoomWhispers::OnSubUserWhisper>},
       {MDM_GR_USER, SUB_GR_WHISPER_EXPRESSION, Size::Exact, 10,
-       CallRecordHandler<Room, &Room::OnSubWhisperExpression>},
+       CallRecordHandler<CRoomWhispers, &CRoomWhispers::OnSubWhisperExpression>},
       {MDM_GR_USER, SUB_GR_TRUMPET, Size::Any, 0, CallRecordHandler<CRoomTrumpets, &CRoomTrumpets::OnSubTrumpet>},
       {MDM_GR_USER, SUB_GR_TABLE_INVITE, Size::Exact, 9,
        CallRecordHandler<CRoomNotices, &CRoomNotices::OnSubTableInvite>},
@@ -115,8 +115,8 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_SYSTEM, SUB_GR_SYSTEM_ACTION, Size::Any, 0,
        CallRecordHandler<CRoomSystemMessages, &CRoomSystemMessages::OnSystemAction>},
   };
-  const RoomHandlers handlers{*this, m_RoomLink, m_RoomSeating, m_Trumpets, m_Notices, m_SystemMessages,
-                              m_MatchRecords};
+  const RoomHandlers handlers{*this,      m_RoomLink,       m_RoomSeating,  m_Trumpets,
+                              m_Notices,  m_SystemMessages, m_MatchRecords, m_Whispers};
   for (const tagRoomRecordRow& row : kRows)
     if (row.main == record.main && (row.sub == record.sub || row.sub == SUB_ANY_RECORD))
       return PassesRecordSize(row, record.size) && row.handle(handlers, record);

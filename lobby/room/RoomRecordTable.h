@@ -13,6 +13,7 @@ class CRoomNotices;
 class CRoomSeating;
 class CRoomSystemMessages;
 class CRoomTrumpets;
+class CRoomWhispers;
 class CServerViewItem;
 
 // A received record; its data are size bytes.
@@ -25,7 +26,7 @@ struct tagRoomRecord {
 
 // The objects whose methods the rows name.
 using RoomHandlers = std::tuple<CServerViewItem&, CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
-                                CRoomSystemMessages&, CRoomMatchRecords&>;
+                                CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&>;
 
 // A row's sub that stands for every sub of its main.
 constexpr WORD SUB_ANY_RECORD = 0xFFFF;
