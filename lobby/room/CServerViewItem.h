@@ -20,6 +20,7 @@
 #include "lobby/room/CRoomLink.h"
 #include "lobby/room/CRoomMatchRecords.h"
 #include "lobby/room/CRoomNotices.h"
+#include "lobby/room/CRoomPresents.h"
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
@@ -263,7 +264,7 @@ public:
   IGameLevelParser* GetPanelLevelParser() const override { return GetGameLevelParser(); }
 
   // Online gifts: asks the server for the stages, whose reply shows them.
-  void ShowOnlinePresent();
+  void ShowOnlinePresent() { m_Presents.ShowOnlinePresent(); }
   CDlgPresent& GetDlgPresent() { return m_DlgPresent; }
   // Rated games: opens the search popup and, when asked, starts a search.
   void ShowRatedGame(bool startSearch);
@@ -358,10 +359,6 @@ protected:
   bool OnSubLeftoverBetsSettled();
   bool OnSubBetsLoaded();
   bool OnSubBetNotice(const BYTE* data);
-  // The gift records, once the size rule passed them.
-  bool OnSubPresentInfo(const BYTE* data);
-  bool OnSubPresentReceived(const BYTE* data);
-  bool OnSubPresentRefused(const BYTE* data);
   // What the panels do when the room's logon is done.
   void ResetPanelsOnLogon();
   void DestroyPopupPanels();
@@ -549,13 +546,10 @@ private:
   CDlgManageUser m_DlgManageUser;
   // The room options dialog while it runs: reply (6,9) fills it.
   CDlgServerManager* m_pDlgServerManager = nullptr;
-  // The next stage record is kept without showing the gifts.
-  BYTE m_cbPresentSilent = 0;
-  // The silver of the last gift, handed to the main window.
-  LONGLONG m_lPresentSilver = 0;
   CRoomTrumpets m_Trumpets{*this, m_ChatMessage, m_DlgTrumpetEdit, m_DlgStore};
   CRoomNotices m_Notices{*this, m_TableViewFrame, m_RoomSeating};
   CRoomSystemMessages m_SystemMessages{*this, m_RollMessageView};
   CRoomMatchRecords m_MatchRecords{*this, *this, m_DlgMatch, m_LectureListCtrl};
   CRoomWhispers m_Whispers{*this, *this};
+  CRoomPresents m_Presents{*this, *this, m_DlgPresent};
 };

@@ -61,9 +61,11 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
        CallRecordHandler<CRoomNotices, &CRoomNotices::OnSubSocietyRefused>},
       {MDM_GR_USER, SUB_GR_SERVER_NOTICE, Size::Above, 0,
        CallRecordHandler<CRoomNotices, &CRoomNotices::OnSubServerNotice>},
-      {MDM_GR_USER, SUB_GR_PRESENT_QUERY, Size::Exact, 52, CallRecordHandler<Room, &Room::OnSubPresentInfo>},
-      {MDM_GR_USER, SUB_GR_PRESENT_RECEIVED, Size::Exact, 13, CallRecordHandler<Room, &Room::OnSubPresentReceived>},
-      {MDM_GR_USER, SUB_GR_PRESENT_REFUSED, Size::Exact, 68, CallRecordHandler<Room, &Room::OnSubPresentRefused>},
+      {MDM_GR_USER, SUB_GR_PRESENT_QUERY, Size::Exact, 52, CallRecordHandler<CRoomPresents, &CRoomPresents::OnSubPresentInfo>},
+      {MDM_GR_USER, SUB_GR_PRESENT_RECEIVED, Size::Exact, 13,
+       CallRecordHandler<CRoomPresents, &CRoomPresents::OnSubPresentReceived>},
+      {MDM_GR_USER, SUB_GR_PRESENT_REFUSED, Size::Exact, 68,
+       CallRecordHandler<CRoomPresents, &CRoomPresents::OnSubPresentRefused>},
       // Main 4: the tables, read by the seating, and the room's default rule.
       {MDM_GR_STATUS, SUB_GR_TABLE_INFO, Size::Exact, 16,
        CallRecordHandler<CRoomSeating, &CRoomSeating::OnRoomTablePacket>},
@@ -115,8 +117,8 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_SYSTEM, SUB_GR_SYSTEM_ACTION, Size::Any, 0,
        CallRecordHandler<CRoomSystemMessages, &CRoomSystemMessages::OnSystemAction>},
   };
-  const RoomHandlers handlers{*this,      m_RoomLink,       m_RoomSeating,  m_Trumpets,
-                              m_Notices,  m_SystemMessages, m_MatchRecords, m_Whispers};
+  const RoomHandlers handlers{*this,     m_RoomLink,       m_RoomSeating,  m_Trumpets, m_Notices,
+                              m_Presents, m_SystemMessages, m_MatchRecords, m_Whispers};
   for (const tagRoomRecordRow& row : kRows)
     if (row.main == record.main && (row.sub == record.sub || row.sub == SUB_ANY_RECORD))
       return PassesRecordSize(row, record.size) && row.handle(handlers, record);

@@ -10,6 +10,7 @@
 class CRoomLink;
 class CRoomMatchRecords;
 class CRoomNotices;
+class CRoomPresents;
 class CRoomSeating;
 class CRoomSystemMessages;
 class CRoomTrumpets;
@@ -26,7 +27,7 @@ struct tagRoomRecord {
 
 // The objects whose methods the rows name.
 using RoomHandlers = std::tuple<CServerViewItem&, CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
-                                CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&>;
+                                CRoomPresents&, CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&>;
 
 // A row's sub that stands for every sub of its main.
 constexpr WORD SUB_ANY_RECORD = 0xFFFF;
