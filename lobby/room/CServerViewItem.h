@@ -17,6 +17,7 @@
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
+#include "lobby/room/CRoomHallChat.h"
 #include "lobby/room/CRoomLink.h"
 #include "lobby/room/CRoomMatchRecords.h"
 #include "lobby/room/CRoomNotices.h"
@@ -327,9 +328,6 @@ public:
 
 protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
-  // The hall chat's received records of main 3.
-  bool OnSubUserChat(const BYTE* data, WORD size);
-  bool OnSubUserExpression(const BYTE* data, WORD size);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -492,8 +490,6 @@ private:
   // The user list's rows: ids from 0x0FFFFFFF and master order 5 up are hidden.
   static bool IsListedUser(const IClientUserItem* user);
   void InitUserListColor();
-  // The name of the title the user wears, empty for none.
-  static CString WornTitleName(const CClientUserItem* user);
   // Empties the chair when the grid shows that user on it.
   void ClearGridChair(WORD table, WORD chair, IClientUserItem* user);
   // The user list's right click: the group menu for several selected rows.
@@ -552,4 +548,5 @@ private:
   CRoomMatchRecords m_MatchRecords{*this, *this, m_DlgMatch, m_LectureListCtrl};
   CRoomWhispers m_Whispers{*this, *this};
   CRoomPresents m_Presents{*this, *this, m_DlgPresent};
+  CRoomHallChat m_HallChat{*this, m_ChatMessage, m_SocietyMessage};
 };

@@ -42,13 +42,6 @@ WORD LookonChairOf(const tagUserStatus& status, std::size_t slot) {
 
 } // namespace
 
-CString CServerViewItem::WornTitleName(const CClientUserItem* user) {
-  tagTitleListItem title{};
-  if (user->GetWornTitle() == 0 || !user->GetTitleDescribe(user->GetWornTitle(), title))
-    return CString();
-  return FixedText(title.szTitleName, 16);
-}
-
 bool CServerViewItem::IsListedUser(const IClientUserItem* user) {
   return user != nullptr && user->GetUserID() < 0x0FFFFFFF && user->GetMasterOrder() < 5;
 }
@@ -95,7 +88,7 @@ void CServerViewItem::OnUserEnter(CClientUserItem* user) {
   if (user->GetUserStatus() >= US_SIT && user->GetTableID() != INVALID_TABLE)
     m_TableViewFrame.SetClientUserItem(user->GetTableID(), user->GetChairID(), user);
   if (IsListedUser(user) && ShowsArrivals()) {
-    const CString title = WornTitleName(user);
+    const CString title = CRoomHallChat::WornTitleName(user);
     m_ChatMessage.ShowUserEnter(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
   }
 }
@@ -125,7 +118,7 @@ void CServerViewItem::OnUserLeave(CClientUserItem* user) {
   m_Whispers.RemoveMember(user);
   RemoveMenuUser(user);
   if (IsListedUser(user) && ShowsArrivals()) {
-    const CString title = WornTitleName(user);
+    const CString title = CRoomHallChat::WornTitleName(user);
     m_ChatMessage.ShowUserLeave(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
   }
   // NOTE: the item is deleted when this returns.

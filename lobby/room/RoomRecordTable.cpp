@@ -45,8 +45,9 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_USER, SUB_GR_USER_TITLE, Size::Exact, 9, CallRecordHandler<Room, &Room::OnSubUserTitle>},
       {MDM_GR_USER, SUB_GR_USER_FLAGS, Size::Exact, 8, CallRecordHandler<Room, &Room::OnSubUserFlags>},
       {MDM_GR_USER, SUB_GR_REQUEST_FAILURE, Size::Above, 4, CallRecordHandler<Room, &Room::OnSubRequestFailure>},
-      {MDM_GR_USER, SUB_GR_USER_CHAT, Size::Any, 0, CallRecordHandler<Room, &Room::OnSubUserChat>},
-      {MDM_GR_USER, SUB_GR_USER_EXPRESSION, Size::Exact, 10, CallRecordHandler<Room, &Room::OnSubUserExpression>},
+      {MDM_GR_USER, SUB_GR_USER_CHAT, Size::Any, 0, CallRecordHandler<CRoomHallChat, &CRoomHallChat::OnSubUserChat>},
+      {MDM_GR_USER, SUB_GR_USER_EXPRESSION, Size::Exact, 10,
+       CallRecordHandler<CRoomHallChat, &CRoomHallChat::OnSubUserExpression>},
       {MDM_GR_USER, SUB_GR_WHISPER_CHAT, Size::Any, 0, CallRecordHandler<CRoomWhispers, &CRoomWhispers::OnSubUserWhisper>},
       {MDM_GR_USER, SUB_GR_WHISPER_EXPRESSION, Size::Exact, 10,
        CallRecordHandler<CRoomWhispers, &CRoomWhispers::OnSubWhisperExpression>},
@@ -118,7 +119,7 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
        CallRecordHandler<CRoomSystemMessages, &CRoomSystemMessages::OnSystemAction>},
   };
   const RoomHandlers handlers{*this,     m_RoomLink,       m_RoomSeating,  m_Trumpets, m_Notices,
-                              m_Presents, m_SystemMessages, m_MatchRecords, m_Whispers};
+                              m_Presents, m_SystemMessages, m_MatchRecords, m_Whispers, m_HallChat};
   for (const tagRoomRecordRow& row : kRows)
     if (row.main == record.main && (row.sub == record.sub || row.sub == SUB_ANY_RECORD))
       return PassesRecordSize(row, record.size) && row.handle(handlers, record);

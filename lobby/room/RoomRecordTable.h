@@ -7,6 +7,7 @@
 
 #include "platform/win32/WinTypes.h"
 
+class CRoomHallChat;
 class CRoomLink;
 class CRoomMatchRecords;
 class CRoomNotices;
@@ -27,7 +28,8 @@ struct tagRoomRecord {
 
 // The objects whose methods the rows name.
 using RoomHandlers = std::tuple<CServerViewItem&, CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
-                                CRoomPresents&, CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&>;
+                                CRoomPresents&, CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&,
+                                CRoomHallChat&>;
 
 // A row's sub that stands for every sub of its main.
 constexpr WORD SUB_ANY_RECORD = 0xFFFF;
