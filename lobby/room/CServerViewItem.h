@@ -149,7 +149,6 @@ public:
 
   DWORD GetServerRule() const { return m_dwServerRule; }
   DWORD GetUserRight() const { return m_dwUserRight; }
-  DWORD GetMasterRight() const { return m_dwMasterRight; }
   WORD GetTableCount() const { return m_wTableCount; }
   WORD GetChairCount() const { return m_wChairCount; }
   // Server time minus local time, in seconds.
@@ -160,7 +159,6 @@ public:
   void GetKindModuleName(WCHAR (&name)[32]) const;
   IPlazaRosterly* GetPlazaRosterly() const { return m_PlazaRosterlyHelper.GetInterface(); }
   IGameLevelParser* GetGameLevelParser() const override { return m_GameLevelParserHelper.GetInterface(); }
-  CProcessManager* GetProcessManager() const { return m_pProcessManager.get(); }
   // Users a game frame asked to refuse.
   const std::vector<DWORD>& GetRefuseUsers() const { return m_RefuseUsers; }
 
