@@ -7,20 +7,12 @@
 #include "lobby/room/CDlgWhisper.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomContext.h"
+#include "lobby/room/RoomOwnUser.h"
 #include "lobby/room/WhisperRecords.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-
-namespace {
-
-DWORD OwnWhisperUserID() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
-}
-
-}  // namespace
 
 void CRoomWhispers::WhisperToUsers(IClientUserItem** users, WORD count) {
   IClientUserItem* me = m_Context.GetMeUserItem();
@@ -37,7 +29,7 @@ void CRoomWhispers::WhisperToUsers(IClientUserItem** users, WORD count) {
     m_Context.ShowRoomMessage(u"很抱歉，此游戏房间不允许玩家私聊！", MB_ICONQUESTION, 0);
     return;
   }
-  std::vector<DWORD> ids{OwnWhisperUserID()};
+  std::vector<DWORD> ids{OwnUserID()};
   for (WORD i = 0; i < count; ++i)
     if (users[i] != nullptr && users[i]->GetUserID() != 0 && users[i] != me)
       ids.push_back(users[i]->GetUserID());
@@ -124,7 +116,7 @@ CDlgWhisper* CRoomWhispers::GetReceivingWhisperWnd(DWORD senderID, DWORD targetI
   CClientUserItem* target = m_Context.SearchRosterUser(targetID);
   if (sender == nullptr || target == nullptr)
     return nullptr;
-  const DWORD own = OwnWhisperUserID();
+  const DWORD own = OwnUserID();
   const bool mine = sender->GetUserID() == own;
   if (!mine && (sender->GetCompanion() == COMPANION_BLOCKED || !m_Context.PassesChatFilter(sender)))
     return nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lobby/room/CDlgTablePassword.h"
+#include "lobby/room/RoomOwnUser.h"
 #include "lobby/room/RoomRecordRead.h"
 #include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CGameKindItem.h"
@@ -18,15 +19,6 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/win32/WinDialog.h"
-
-namespace {
-
-DWORD OwnUserID() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
-}
-
-} // namespace
 
 CServerViewItem::CServerViewItem() { m_DlgStatus.SetStatusViewSink(this); }
 

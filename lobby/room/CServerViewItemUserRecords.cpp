@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/room/RoomOwnUser.h"
 #include "lobby/room/RoomRecordRead.h"
 #include "lobby/shell/CServerListData.h"
 #include "platform/facelore/CCustomFaceManager.h"
@@ -17,11 +18,6 @@ namespace {
 constexpr char16_t kHiddenNickName[] = u"游戏玩家";
 constexpr std::size_t kShortTextChars = 10;
 constexpr std::size_t kSignatureChars = 31;
-
-DWORD OwnUserID() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
-}
 
 bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/room/RoomOwnUser.h"
 #include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CPlatformEvent.h"
 #include "lobby/shell/CWndViewItemCtrl.h"
@@ -16,11 +17,6 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 
 namespace {
-
-DWORD OwnUserID() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
-}
 
 bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
 
