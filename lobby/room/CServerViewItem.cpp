@@ -8,6 +8,8 @@
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CDlgTablePassword.h"
 #include "lobby/room/IRoomHost.h"
+#include "lobby/room/RoomOwnUser.h"
+#include "lobby/room/RoomRecordRead.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/rosterly/CClientUserItem.h"
@@ -17,31 +19,13 @@
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/win32/WinDialog.h"
 
-namespace {
-
-DWORD OwnUserID() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
-}
-
-template <class T>
-T ReadRecord(const BYTE* data) {
-  T record;
-  std::memcpy(&record, data, sizeof record);
-  return record;
-}
-
-} // namespace
-
 CServerViewItem::CServerViewItem() { m_DlgStatus.SetStatusViewSink(this); }
 
 CServerViewItem::~CServerViewItem() {
-  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface())
-    socket->CloseSocket();
+  m_RoomLink.Close();
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
   DestroyPopupPanels();
-  DeleteWhisperWindows();
 }
 
 BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
@@ -103,11 +87,9 @@ void CServerViewItem::EnterRoom(CGameServerItem* serverItem, WORD entryValue, DW
   }
   if (serverItem == nullptr || m_GameServer.wServerID == 0)
     throw u"很抱歉，此游戏房间已经关闭了，不允许继续进入！";
-  if (!m_TCPSocketHelper.CreateComponent())
+  if (!m_RoomLink.CreateSocket(static_cast<ITCPSocketSink*>(this)))
     throw u"无法创建网络连接组件，游戏房间进入失败！";
-  m_TCPSocketHelper->SetSocketSink(static_cast<ITCPSocketSink*>(this));
-  m_TCPSocketHelper->SetProxyInfo(PROXY_NONE, tagProxyServer{});
-  if (m_TCPSocketHelper->Connect(m_GameServer.szServerAddr, m_GameServer.wServerPort) != 0)
+  if (!m_RoomLink.Connect(m_GameServer.szServerAddr, m_GameServer.wServerPort))
     throw u"游戏房间连接失败，请检查系统网络配置参数是否正确！";
   m_DlgStatus.ShowStatusWindow(u"正在进入游戏房间，请稍后...");
 }
@@ -163,8 +145,7 @@ void CServerViewItem::ActiveSeatGameFrame(WORD table) {
 }
 
 bool CServerViewItem::SendSeatData(WORD main, WORD sub, const void* data, WORD size) {
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-  return socket != nullptr && socket->SendData(main, sub, data, size);
+  return m_RoomLink.Send(main, sub, data, size);
 }
 
 bool CServerViewItem::AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_PASSWORD_LENGTH]) {
@@ -179,7 +160,6 @@ bool CServerViewItem::AskTablePassword(LPCWSTR prompt, WCHAR (&password)[TABLE_P
     password[i] = typed[i];
   return true;
 }
-
 
 void CServerViewItem::ShowSeatMenu(const tagSeatMenuItem* items, int count) {
   CSkinMenu menu;
@@ -234,7 +214,9 @@ void CServerViewItem::ClearGridChair(WORD table, WORD chair, IClientUserItem* us
     m_TableViewFrame.SetClientUserItem(table, chair, nullptr);
 }
 
-IClientUserItem* CServerViewItem::SearchUserItem(DWORD userID) {
+IClientUserItem* CServerViewItem::SearchUserItem(DWORD userID) { return SearchRosterUser(userID); }
+
+CClientUserItem* CServerViewItem::SearchRosterUser(DWORD userID) const {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
   return rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
 }
@@ -317,8 +299,8 @@ BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
   IRoomHost* main = IRoomHost::GetInstance();
   if (main != nullptr)
     main->DeleteServerGameFrames(this);
-  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface()) {
-    socket->CloseSocket();
+  if (m_RoomLink.IsOpen()) {
+    m_RoomLink.Close();
     m_dwServiceStatus = ServiceStatus_Closed;
   }
   // NOTE: either call destroys the window, which deletes the room.
@@ -347,6 +329,13 @@ void CServerViewItem::PostNcDestroy() {
 void CServerViewItem::PostCloseRoom() {
   PostMessage(WM_COMMAND, CMD_CLOSE_ROOM, reinterpret_cast<LPARAM>(this));
 }
+
+void CServerViewItem::ActivateRoom() {
+  if (IRoomHost* main = IRoomHost::GetInstance())
+    main->ActiveServerViewItem(this);
+}
+
+void CServerViewItem::PostRoomCommand(UINT id) { PostMessage(WM_COMMAND, id, 0); }
 
 void CServerViewItem::OnStatusCancel() { PostCloseRoom(); }
 
@@ -393,15 +382,14 @@ void CServerViewItem::OnGameFrameReady(WORD table, BYTE) {
 }
 
 void CServerViewItem::OnGameFrameClosed(WORD table) {
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-  if (m_pIMySelfUserItem == nullptr || socket == nullptr || m_dwServiceStatus != ServiceStatus_ServiceIng)
+  if (m_pIMySelfUserItem == nullptr || !m_RoomLink.IsOpen() || m_dwServiceStatus != ServiceStatus_ServiceIng)
     return;
   if (table != m_pIMySelfUserItem->GetTableID()) {
     CClientUserItem* me = GetMySelfRosterItem();
     for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
       if (me->GetLookonTable(slot) == table) {
         const tagLookonStandUp request{table, me->GetLookonChair(slot)};
-        socket->SendData(MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, &request, sizeof request);
+        m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_LOOKON_STANDUP, &request, sizeof request);
         return;
       }
     return;
@@ -409,7 +397,22 @@ void CServerViewItem::OnGameFrameClosed(WORD table) {
   if (table == INVALID_TABLE)
     return;
   const tagUserStandUp request{table, m_pIMySelfUserItem->GetChairID(), 1};
-  socket->SendData(MDM_GR_USER, SUB_GR_USER_STANDUP, &request, sizeof request);
+  m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_STANDUP, &request, sizeof request);
+}
+
+bool CServerViewItem::RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) {
+  if (size > MAX_GAME_DATA || m_pIMySelfUserItem == nullptr || m_pProcessManager == nullptr)
+    return false;
+  BYTE record[4 + MAX_GAME_DATA];
+  std::memcpy(record, &main, 2);
+  std::memcpy(record + 2, &sub, 2);
+  if (size > 0)
+    std::memcpy(record + 4, data, size);
+  WORD tables[1 + MAX_LOOKON_TABLE];
+  const int count = GetFrameTables(tables);
+  for (int i = 0; i < count; ++i)
+    m_pProcessManager->SendProcessData(tables[i], IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, record, WORD(4 + size));
+  return true;
 }
 
 bool CServerViewItem::SendData(WORD main, WORD sub, const void* data, WORD size) {
@@ -427,22 +430,19 @@ bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* dat
       return OnFrameCompanion(sub, bytes, size);
     case IPC_MAIN_PROPERTY:
       // A game window's trumpet (5,100).
-      return sub == IPC_SUB_TRUMPET && OnFrameTrumpetRequest(bytes, size);
+      return sub == IPC_SUB_TRUMPET && m_Trumpets.OnFrameTrumpetRequest(bytes, size);
     default:
       return false;
   }
 }
 
 bool CServerViewItem::RelayToServer(const BYTE* data, WORD size) {
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-  if (size < 4 || socket == nullptr)
+  if (size < 4)
     return false;
   WORD relayMain = 0, relaySub = 0;
   std::memcpy(&relayMain, data, 2);
   std::memcpy(&relaySub, data + 2, 2);
-  if (size == 4)
-    return socket->SendData(relayMain, relaySub);
-  return socket->SendData(relayMain, relaySub, data + 4, WORD(size - 4));
+  return m_RoomLink.Send(relayMain, relaySub, size > 4 ? data + 4 : nullptr, WORD(size - 4));
 }
 
 void CServerViewItem::SetUserCompanion(CClientUserItem* user, BYTE companion) {
@@ -465,7 +465,6 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
   CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
   if (user == nullptr)
     return true;
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
   switch (sub) {
     case IPC_SUB_USER_ATTRIB:
       SetUserCompanion(user, data[4]);
@@ -477,11 +476,10 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
       SetUserCompanion(user, user->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);
       break;
     case IPC_SUB_USER_REFUSE: {
-      const tagFrameUserRequest request = ReadRecord<tagFrameUserRequest>(data);
+      const tagFrameUserRequest request = ReadRoomRecord<tagFrameUserRequest>(data);
       m_RefuseUsers.push_back(userID);
       const tagUserRefuse refuse{userID, request.wValue};
-      if (socket != nullptr)
-        socket->SendData(MDM_GR_USER, SUB_GR_USER_REFUSE, &refuse, sizeof refuse);
+      m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_REFUSE, &refuse, sizeof refuse);
       break;
     }
     case IPC_SUB_USER_INFO:
@@ -489,8 +487,7 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
       m_MenuUserItems.RemoveAll();
       m_MenuUserItems.Add(user);
       m_dwUserInfoAskedID = userID;
-      if (socket != nullptr)
-        socket->SendData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
+      m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
       break;
     default: {
       IClientUserItem* peer = user;

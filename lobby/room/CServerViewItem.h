@@ -7,10 +7,8 @@
 
 #include "lobby/base/CDlgStatus.h"
 #include "lobby/base/CPlazaViewItem.h"
-#include "lobby/base/CTCPSocketHelper.h"
 #include "lobby/base/IStatusViewSink.h"
 #include "lobby/room/CAutoPairServerView.h"
-#include "lobby/room/CChatHistoryManager.h"
 #include "lobby/room/CDlgManageUser.h"
 #include "lobby/room/CDlgPresent.h"
 #include "lobby/room/CDlgRatedGame.h"
@@ -21,13 +19,23 @@
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
+#include "lobby/room/CRoomHallChat.h"
+#include "lobby/room/CRoomLink.h"
+#include "lobby/room/CRoomMatchRecords.h"
+#include "lobby/room/CRoomNotices.h"
+#include "lobby/room/CRoomPresents.h"
 #include "lobby/room/CRoomSeating.h"
+#include "lobby/room/CRoomSystemMessages.h"
+#include "lobby/room/CRoomTrumpets.h"
+#include "lobby/room/CRoomWhispers.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
 #include "lobby/room/CWndChatControl.h"
 #include "lobby/room/IProcessManagerSink.h"
+#include "lobby/room/IRoomContext.h"
 #include "lobby/room/IRoomSeatingHost.h"
 #include "lobby/room/IServerViewItem.h"
+#include "lobby/room/RoomRecordTable.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "lobby/room/ServerRollMessageView.h"
 #include "lobby/services/CDlgMatch.h"
@@ -69,10 +77,7 @@ constexpr UINT WM_ROOM_REMOVE = 0x594;
 constexpr UINT WM_ROOM_SET_FRIEND = 0x590;
 constexpr UINT WM_ROOM_SET_DETEST = 0x591;
 
-// The chat area's match and lecture pages, and the administrator's menu
-// commands that run the match and lecture forms.
-constexpr UINT IDC_MATCH_PAGE = 1242;
-constexpr UINT IDC_LECTURE_PAGE = 1243;
+// The administrator's menu commands that run the match and lecture forms.
 constexpr UINT IDM_CREATE_MATCH = 32861;
 constexpr UINT IDM_CREATE_LECTURE = 32865;
 
@@ -99,7 +104,8 @@ class CServerViewItem : public CDialog,
                         public ISplitterEvent,
                         public IChatControlSink,
                         public IExpressionSink,
-                        public IMatchPanelRoom {
+                        public IMatchPanelRoom,
+                        public IRoomContext {
 public:
   CServerViewItem();
   ~CServerViewItem() override;
@@ -122,16 +128,17 @@ public:
   virtual void ShowUserMenu(IClientUserItem* user);
   const CDArray<IClientUserItem*>& GetMenuUserItems() const { return m_MenuUserItems; }
 
-  // Whisper windows (CServerViewItemWhisper.cpp): opening a conversation
-  // with users, and the window of a member set (made when create is set).
-  // At most MAX_WHISPER_WINDOWS are open at once; beyond that no window is
-  // made and the hall chat says so.
-  static constexpr int MAX_WHISPER_WINDOWS = 10;
-  void WhisperToUsers(IClientUserItem** users, WORD count);
-  CDlgWhisper* ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create);
-  // The open window of exactly these members; null when there is none.
-  CDlgWhisper* FindWhisperWnd(const DWORD* userIDs, WORD count) const;
-  const CDArray<CDlgWhisper*>& GetWhisperWindows() const { return m_DlgWhisperItems; }
+  // Whisper windows (CRoomWhispers): opening a conversation with users, and
+  // the window of a member set (made when create is set).
+  static constexpr int MAX_WHISPER_WINDOWS = CRoomWhispers::MAX_WINDOWS;
+  void WhisperToUsers(IClientUserItem** users, WORD count) { m_Whispers.WhisperToUsers(users, count); }
+  CDlgWhisper* ActiveWhisperWnd(const DWORD* userIDs, WORD count, bool create) {
+    return m_Whispers.ActiveWhisperWnd(userIDs, count, create);
+  }
+  CDlgWhisper* FindWhisperWnd(const DWORD* userIDs, WORD count) const {
+    return m_Whispers.FindWhisperWnd(userIDs, count);
+  }
+  const CDArray<CDlgWhisper*>& GetWhisperWindows() const { return m_Whispers.GetWhisperWindows(); }
 
   // IServerViewItem
   WORD GetServerID() const override { return m_GameServer.wServerID; }
@@ -144,7 +151,6 @@ public:
 
   DWORD GetServerRule() const { return m_dwServerRule; }
   DWORD GetUserRight() const { return m_dwUserRight; }
-  DWORD GetMasterRight() const { return m_dwMasterRight; }
   WORD GetTableCount() const { return m_wTableCount; }
   WORD GetChairCount() const { return m_wChairCount; }
   // Server time minus local time, in seconds.
@@ -155,7 +161,6 @@ public:
   void GetKindModuleName(WCHAR (&name)[32]) const;
   IPlazaRosterly* GetPlazaRosterly() const { return m_PlazaRosterlyHelper.GetInterface(); }
   IGameLevelParser* GetGameLevelParser() const override { return m_GameLevelParserHelper.GetInterface(); }
-  CProcessManager* GetProcessManager() const { return m_pProcessManager.get(); }
   // Users a game frame asked to refuse.
   const std::vector<DWORD>& GetRefuseUsers() const { return m_RefuseUsers; }
 
@@ -182,10 +187,18 @@ public:
   CLectureListCtrl& GetLectureListCtrl() { return m_LectureListCtrl; }
   // Sends the own seat conditions again (3,1), after the settings changed.
   void SendUserRule();
-  // A request on the room's connection.
+  // IRoomContext
   bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) override {
     return SendSeatData(main, sub, data, size);
   }
+  CClientUserItem* SearchRosterUser(DWORD userID) const override;
+  bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override;
+  void ActivateRoom() override;
+  void CloseConnection() override;
+  void PostCloseRoom() override;
+  void PostRoomCommand(UINT id) override;
+  // False when the chat filter drops the sender's messages.
+  bool PassesChatFilter(CClientUserItem* sender) const override;
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;
@@ -252,7 +265,7 @@ public:
   IGameLevelParser* GetPanelLevelParser() const override { return GetGameLevelParser(); }
 
   // Online gifts: asks the server for the stages, whose reply shows them.
-  void ShowOnlinePresent();
+  void ShowOnlinePresent() { m_Presents.ShowOnlinePresent(); }
   CDlgPresent& GetDlgPresent() { return m_DlgPresent; }
   // Rated games: opens the search popup and, when asked, starts a search.
   void ShowRatedGame(bool startSearch);
@@ -261,10 +274,8 @@ public:
   // or kept hidden.
   void ShowPropertyStore(BOOL show) { m_DlgStore.ShowStore(show != FALSE); }
   CDlgStore& GetDlgStore() { return m_DlgStore; }
-  // Trumpets (CServerViewItemTrumpet.cpp): the editor's text and colour
-  // as a small (18) or big (19) trumpet, refused without stock in a store
-  // that was opened.
-  bool SendTrumpet(WORD kind);
+  // Trumpets: the editor's text and colour as a small (18) or big (19) trumpet.
+  bool SendTrumpet(WORD kind) { return m_Trumpets.SendTrumpet(kind); }
   CDlgTrumpetEdit& GetTrumpetEdit() { return m_DlgTrumpetEdit; }
   // Titles: the own user chooses the title he wears; true when the choice was sent.
   bool ShowTitleDialog();
@@ -317,11 +328,6 @@ public:
 
 protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
-  // The hall chat's received records of main 3.
-  bool OnSubUserChat(const BYTE* data, WORD size);
-  bool OnSubUserExpression(const BYTE* data, WORD size);
-  // The broadcast trumpets (3,1305).
-  bool OnSubTrumpet(const BYTE* data, WORD size);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -335,27 +341,22 @@ protected:
   void OnCancel() override {}
 
   // A box captioned with the server name; answers the button pressed.
-  virtual int ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds);
+  int ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) override;
   // A system line in the hall chat.
-  virtual void InsertSystemString(LPCTSTR text);
+  void InsertSystemString(LPCTSTR text) override;
   // The channel object, made when the window is created.
   virtual std::unique_ptr<CProcessManager> CreateProcessManager();
 
-  // Protocol handlers by main command; false refuses the record.
-  bool OnSocketMainLogon(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainConfig(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainUser(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainStatus(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainManage(WORD sub, const BYTE* data);
-  bool OnSocketMainBet(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainMatch(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainLecture(WORD sub, const BYTE* data, WORD size);
-  bool OnSocketMainSystem(WORD sub, const BYTE* data, WORD size);
-  bool OnRoomGameData(WORD main, WORD sub, const BYTE* data, WORD size);
-  // The gift records, once the size rule passed them.
-  bool OnSubPresentInfo(const BYTE* data);
-  bool OnSubPresentReceived(const BYTE* data);
-  bool OnSubPresentRefused(const BYTE* data);
+  // A received record to the handler its row in the record table names
+  // (RoomRecordTable.cpp); false refuses it.
+  bool DispatchRoomRecord(const tagRoomRecord& record);
+  // The room's default rule (4,150), the administration's answers (6,9),
+  // (6,35) and (6,36), and a bet notice (7,100).
+  bool OnRoomRule(const BYTE* data);
+  bool OnSubOptionsReply(const BYTE* data);
+  bool OnSubLeftoverBetsSettled();
+  bool OnSubBetsLoaded();
+  bool OnSubBetNotice(const BYTE* data);
   // What the panels do when the room's logon is done.
   void ResetPanelsOnLogon();
   void DestroyPopupPanels();
@@ -396,8 +397,6 @@ private:
   void OnChatPhrase(UINT id);
   // EN_LINK of the message views; false for other notifications.
   bool OnChatLink(const NMHDR* header, LRESULT* result);
-  // False when the chat filter drops the sender's messages.
-  bool PassesChatFilter(CClientUserItem* sender) const;
 
   BYTE m_bInitialized = 0;
   BYTE m_bVerSplitterPlaced = 0;
@@ -436,10 +435,8 @@ private:
   CEncircleBMP m_PublicizeEncircle;
   std::unique_ptr<CExpressionControl> m_pExpressionControl;
 
-  // Trumpets (CServerViewItemTrumpet.cpp).
+  // The trumpet editor (CServerViewItemTrumpet.cpp).
   bool OnTrumpetCommand(UINT id);
-  bool OnFrameTrumpetRequest(const BYTE* data, WORD size);
-  void SendFrameTrumpet(const tagTrumpetMessage& message, IClientUserItem* sender);
 
   // Matches and lectures (CServerViewItemMatch.cpp).
   DWORD GetOwnServiceUserID() const;
@@ -449,13 +446,7 @@ private:
   void OnNMDblclkLectureList(int row);
   void OnCreateMatch();
   void OnCreateLecture();
-  bool OnMatchFlowerNotice(const BYTE* data, WORD size);
-  bool OnSubLectureList(const BYTE* data, WORD size);
 
-  void SendRoomLogon();
-  // Closes the status window and the socket; the room is closed.
-  void CloseConnection();
-  void PostCloseRoom();
   // The own user as the user manager keeps it; null when unknown.
   CClientUserItem* GetMySelfRosterItem() const;
   // The own table and the watched tables, the own table first.
@@ -491,8 +482,6 @@ private:
   void OnNMDblclkUserList(int row);
   // The table list's clicks; false for other notifications.
   bool OnGameListNotify(const NMHDR* header);
-  bool OnSystemMessage(const BYTE* data, WORD size);
-  bool OnSystemAction(const BYTE* data, WORD size);
   bool RelayToServer(const BYTE* data, WORD size);
   bool OnFrameCompanion(WORD sub, const BYTE* data, WORD size);
   void SetUserCompanion(CClientUserItem* user, BYTE companion);
@@ -501,8 +490,6 @@ private:
   // The user list's rows: ids from 0x0FFFFFFF and master order 5 up are hidden.
   static bool IsListedUser(const IClientUserItem* user);
   void InitUserListColor();
-  // The name of the title the user wears, empty for none.
-  static CString WornTitleName(const IClientUserItem* user);
   // Empties the chair when the grid shows that user on it.
   void ClearGridChair(WORD table, WORD chair, IClientUserItem* user);
   // The user list's right click: the group menu for several selected rows.
@@ -512,24 +499,6 @@ private:
   LRESULT OnRoomSetFriend(IClientUserItem* user);
   LRESULT OnRoomSetDetest(IClientUserItem* user);
   void SetUserCompanionMark(CClientUserItem* user, BYTE companion);
-  // Received whispers of main 3, and the window a received one goes to:
-  // null for unknown users and filtered senders.
-  CDlgWhisper* GetReceivingWhisperWnd(DWORD senderID, DWORD targetID, CClientUserItem*& sender);
-  bool OnSubUserWhisper(const BYTE* data, WORD size);
-  bool OnSubWhisperExpression(const BYTE* data, WORD size);
-  // A member left the room, or changed.
-  void RemoveWhisperMember(IClientUserItem* user);
-  void RefreshWhisperMember(IClientUserItem* user);
-  // Every whisper window takes the room's current user-right bits.
-  void SetWhisperUserRight();
-  void DeleteWhisperWindows();
-  // Invitations and notices (CServerViewItemNotice.cpp).
-  bool OnSubTableInvite(const BYTE* data, WORD size);
-  bool OnSubSocietyInvite(const BYTE* data, WORD size);
-  bool OnSubSocietyAccepted();
-  bool OnSubSocietyRefused();
-  bool OnSubServerNotice(const BYTE* data, WORD size);
-  bool OnSubBetResult(const BYTE* data, WORD size);
   // Entering service counts as a hall message: the first one waits the pause.
   void StartHallChatPause();
 
@@ -545,11 +514,9 @@ private:
   WORD m_wChairCount = 0;
   std::unique_ptr<CProcessManager> m_pProcessManager;
   CDlgStatus m_DlgStatus;
-  CTCPSocketHelper m_TCPSocketHelper;
+  CRoomLink m_RoomLink;
   CPlazaRosterlyHelper m_PlazaRosterlyHelper;
   CGameLevelParserHelper m_GameLevelParserHelper;
-  // What the whisper windows draw their peer with.
-  BYTE m_bKeepAliveAnswered = 1;
   LONGLONG m_lServerTimeSpan = 0;
   std::vector<DWORD> m_RefuseUsers;
   tagGameRuleInfo m_RoomDefaultRule{};
@@ -562,10 +529,6 @@ private:
   CDArray<IClientUserItem*> m_MenuUserItems;
   // The user whose record the menu asked for; only that answer reopens it.
   DWORD m_dwUserInfoAskedID = 0;
-  // Private-chat histories of the whisper windows.
-  CChatHistoryManager m_ChatHistoryManager;
-  // Whisper windows; an object outlives its window and is used again.
-  CDArray<CDlgWhisper*> m_DlgWhisperItems;
   CMatchListCtrl m_MatchListCtrl;
   CLectureListCtrl m_LectureListCtrl;
   // After the lists: the panel's replies fill the match list.
@@ -579,8 +542,11 @@ private:
   CDlgManageUser m_DlgManageUser;
   // The room options dialog while it runs: reply (6,9) fills it.
   CDlgServerManager* m_pDlgServerManager = nullptr;
-  // The next stage record is kept without showing the gifts.
-  BYTE m_cbPresentSilent = 0;
-  // The silver of the last gift, handed to the main window.
-  LONGLONG m_lPresentSilver = 0;
+  CRoomTrumpets m_Trumpets{*this, m_ChatMessage, m_DlgTrumpetEdit, m_DlgStore};
+  CRoomNotices m_Notices{*this, m_TableViewFrame, m_RoomSeating};
+  CRoomSystemMessages m_SystemMessages{*this, m_RollMessageView};
+  CRoomMatchRecords m_MatchRecords{*this, *this, m_DlgMatch, m_LectureListCtrl};
+  CRoomWhispers m_Whispers{*this, *this};
+  CRoomPresents m_Presents{*this, *this, m_DlgPresent};
+  CRoomHallChat m_HallChat{*this, m_ChatMessage, m_SocietyMessage};
 };

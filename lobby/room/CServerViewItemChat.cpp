@@ -1,6 +1,6 @@
 // The room's hall chat: the checks before a message leaves, its request,
-// the received messages and expressions, the phrase, colour and filter
-// menus, the chat target bar and clicks on names and links in the views.
+// the chat filter, the phrase, colour and filter menus, the chat target bar
+// and clicks on names and links in the views.
 
 #include <algorithm>
 #include <cstring>
@@ -47,17 +47,6 @@ void SetChatColorSetting(COLORREF color) {
     parameter->m_crChatColor = color;
 }
 
-CString ReadText(const BYTE* data, WORD chars) {
-  std::u16string text;
-  for (WORD i = 0; i < chars; ++i) {
-    WCHAR c;
-    std::memcpy(&c, data + 2 * i, sizeof c);
-    if (c == 0)
-      break;
-    text.push_back(c);
-  }
-  return CString(std::move(text));
-}
 
 // Phrase n of the phrase file, trimmed; empty when missing.
 CString ReadChatPhrase(int number) {
@@ -248,61 +237,6 @@ bool CServerViewItem::PassesChatFilter(CClientUserItem* sender) const {
     return sender->GetCompanion() == COMPANION_FRIEND;
   if (filter == 1)
     return sender->GetCompanion() != COMPANION_DETEST;
-  return true;
-}
-
-bool CServerViewItem::OnSubUserChat(const BYTE* data, WORD size) {
-  if (size < sizeof(tagHallChatHead))
-    return false;
-  tagHallChatHead head;
-  std::memcpy(&head, data, sizeof head);
-  if (size != sizeof head + 2 * std::size_t(head.wChatLength))
-    return false;
-  CClientUserItem* sender = m_PlazaRosterlyHelper->SearchUserByUserID(head.dwSendUserID);
-  if (sender == nullptr || !PassesChatFilter(sender))
-    return true;
-  const CString text = ReadText(data + sizeof head, head.wChatLength);
-  const CString title = WornTitleName(sender);
-  const LPCTSTR shownTitle = title.IsEmpty() ? nullptr : title.GetString();
-  if (head.dwTargetUserID != 0) {
-    CClientUserItem* target = m_PlazaRosterlyHelper->SearchUserByUserID(head.dwTargetUserID);
-    if (target == nullptr)
-      return true;
-    if (head.cbChannel == CHAT_CHANNEL_SOCIETY)
-      m_SocietyMessage.ShowChatTo(head.cbChannel, sender->GetNickName(), target->GetNickName(), text,
-                                  head.crChatColor, shownTitle);
-    if (head.cbChannel == CHAT_CHANNEL_HALL || head.cbChannel == CHAT_CHANNEL_SOCIETY)
-      m_ChatMessage.ShowChatTo(head.cbChannel, sender->GetNickName(), target->GetNickName(), text,
-                               head.crChatColor, shownTitle);
-    return true;
-  }
-  if (head.cbChannel == CHAT_CHANNEL_SOCIETY)
-    m_SocietyMessage.ShowChat(head.cbChannel, sender->GetNickName(), text, head.crChatColor, shownTitle);
-  if (head.cbChannel == CHAT_CHANNEL_HALL || head.cbChannel == CHAT_CHANNEL_SOCIETY)
-    m_ChatMessage.ShowChat(head.cbChannel, sender->GetNickName(), text, head.crChatColor, shownTitle);
-  return true;
-}
-
-bool CServerViewItem::OnSubUserExpression(const BYTE* data, WORD size) {
-  if (size != sizeof(tagHallExpression))
-    return false;
-  tagHallExpression record;
-  std::memcpy(&record, data, sizeof record);
-  CClientUserItem* sender = m_PlazaRosterlyHelper->SearchUserByUserID(record.dwSendUserID);
-  if (sender == nullptr || !PassesChatFilter(sender))
-    return true;
-  const CExpressionManager* catalogue = CExpressionManager::m_pExpressionManager;
-  const CExpression* expression = catalogue != nullptr ? catalogue->GetExpressionItem(record.wItemIndex) : nullptr;
-  WCHAR path[kWorkPathLength] = {};
-  if (expression == nullptr || !expression->GetExpressionPath(path, kWorkPathLength))
-    return true;
-  if (record.dwTargetUserID == 0) {
-    m_ChatMessage.ShowExpression(sender->GetNickName(), path);
-    return true;
-  }
-  CClientUserItem* target = m_PlazaRosterlyHelper->SearchUserByUserID(record.dwTargetUserID);
-  if (target != nullptr)
-    m_ChatMessage.ShowExpressionTo(sender->GetNickName(), target->GetNickName(), path);
   return true;
 }
 

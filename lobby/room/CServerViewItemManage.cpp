@@ -8,6 +8,7 @@
 #include "lobby/room/CDlgIssueMessage.h"
 #include "lobby/room/CRoomUserMenu.h"
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/room/RoomRecordRead.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CInformation.h"
@@ -175,18 +176,21 @@ void CServerViewItem::OnSettleLeftoverBets() {
   SendPanelData(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS, nullptr, 0);
 }
 
-bool CServerViewItem::OnSocketMainManage(WORD sub, const BYTE* data) {
-  switch (sub) {
-  case SUB_GR_OPTIONS_REPLY:
-    if (m_pDlgServerManager != nullptr) {
-      tagRoomOptionsReply reply;
-      std::memcpy(&reply, data, sizeof reply);
-      m_pDlgServerManager->SetServerType(m_wServerType);
-      m_pDlgServerManager->SetRoomOptions(&reply.Options, reply.dwEditableRule);
-    }
+bool CServerViewItem::OnSubOptionsReply(const BYTE* data) {
+  if (m_pDlgServerManager == nullptr)
     return true;
-  case SUB_GR_SETTLE_LEFTOVER_BETS: ShowRoomMessage(u"遗留竞猜记录处理成功", MB_ICONINFORMATION, 0); return true;
-  case SUB_GR_LOAD_BETS_DONE: ShowRoomMessage(u"加载竞猜记录成功", MB_ICONINFORMATION, 0); return true;
-  default: return true;
-  }
+  const tagRoomOptionsReply reply = ReadRoomRecord<tagRoomOptionsReply>(data);
+  m_pDlgServerManager->SetServerType(m_wServerType);
+  m_pDlgServerManager->SetRoomOptions(&reply.Options, reply.dwEditableRule);
+  return true;
+}
+
+bool CServerViewItem::OnSubLeftoverBetsSettled() {
+  ShowRoomMessage(u"遗留竞猜记录处理成功", MB_ICONINFORMATION, 0);
+  return true;
+}
+
+bool CServerViewItem::OnSubBetsLoaded() {
+  ShowRoomMessage(u"加载竞猜记录成功", MB_ICONINFORMATION, 0);
+  return true;
 }

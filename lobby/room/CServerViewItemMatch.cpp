@@ -1,5 +1,5 @@
 // The room's matches and lectures: the two lists of its chat area, the match
-// panel, the lecture form, and the room's main commands 8 and 9.
+// panel and the match and lecture forms.
 
 #include <cstring>
 
@@ -14,9 +14,6 @@ namespace {
 
 constexpr WORD LECTURE_LIST_COUNT = 10;
 
-CString RecordText(const BYTE* data, WORD size) {
-  return FixedText(reinterpret_cast<const WCHAR*>(data), size / int(sizeof(WCHAR)));
-}
 
 }  // namespace
 
@@ -107,47 +104,6 @@ void CServerViewItem::OnCreateMatch() {
   SendSocketData(MDM_GR_MATCH, SUB_GR_MATCH_CREATE, &request, sizeof request);
 }
 
-bool CServerViewItem::OnSocketMainMatch(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_MATCH_CREATE:
-    case SUB_GR_MATCH_MODIFY:
-    case SUB_GR_MATCH_CANCEL: {
-      LPCTSTR text = sub == SUB_GR_MATCH_CREATE   ? u"创建比赛成功"
-                     : sub == SUB_GR_MATCH_MODIFY ? u"修改比赛成功"
-                                                  : u"取消比赛成功";
-      ShowRoomMessage(text, MB_ICONINFORMATION, 0);
-      PostMessage(WM_COMMAND, IDC_MATCH_PAGE, 0);
-      return true;
-    }
-    case SUB_GR_MATCH_FLOWER_NOTICE:
-      return OnMatchFlowerNotice(data, size);
-    case SUB_GR_MATCH_FAILURE: {
-      const CString text = RecordText(data, size);
-      if (text.IsEmpty())
-        return true;
-      ShowRoomMessage(text, MB_ICONERROR, 20);
-      m_DlgMatch.SetServerViewItem(this);
-      m_DlgMatch.ActivateRequest(SUB_GP_MATCH_PLAYERS);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-bool CServerViewItem::OnMatchFlowerNotice(const BYTE* data, WORD size) {
-  if (size != sizeof(tagMatchFlower))
-    return false;
-  const tagMatchFlower flower = ReadMatchRecord<tagMatchFlower>(data);
-  ShowRoomMessage(u"送花成功!", MB_ICONINFORMATION, 10);
-  const int place = m_DlgMatch.SearchBracketPlace(flower.dwReceiverID);
-  if (place < 0)
-    return true;
-  m_DlgMatch.AddPlaceFlowers(place, flower.cbCount);
-  m_DlgMatch.UpdateMatchPanel();
-  return true;
-}
-
 // Lectures.
 
 void CServerViewItem::OnCreateLecture() {
@@ -174,39 +130,4 @@ void CServerViewItem::OnNMDblclkLectureList(int row) {
     const tagLectureCancel request{lectureID, GetOwnServiceUserID()};
     SendSocketData(MDM_GR_LECTURE, SUB_GR_LECTURE_CANCEL, &request, sizeof request);
   }
-}
-
-bool CServerViewItem::OnSocketMainLecture(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_LECTURE_CREATE:
-    case SUB_GR_LECTURE_MODIFY:
-    case SUB_GR_LECTURE_CANCEL: {
-      LPCTSTR text = sub == SUB_GR_LECTURE_CREATE   ? u"创建讲座成功"
-                     : sub == SUB_GR_LECTURE_MODIFY ? u"修改讲座成功"
-                                                    : u"取消讲座成功";
-      ShowRoomMessage(text, MB_ICONINFORMATION, 0);
-      PostMessage(WM_COMMAND, IDC_LECTURE_PAGE, 0);
-      return true;
-    }
-    case SUB_GR_LECTURE_LIST:
-      return OnSubLectureList(data, size);
-    case SUB_GR_LECTURE_IGNORED:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool CServerViewItem::OnSubLectureList(const BYTE* data, WORD size) {
-  if (size % sizeof(tagLectureInfo) != 0)
-    return false;
-  if (size == 0)
-    return true;
-  m_LectureListCtrl.DeleteAllDataItems();
-  for (WORD offset = 0; offset < size; offset += sizeof(tagLectureInfo)) {
-    tagLectureInfo info;
-    std::memcpy(&info, data + offset, sizeof info);
-    m_LectureListCtrl.InsertLectureInfo(info);
-  }
-  return true;
 }

@@ -6,13 +6,11 @@
 #include <ctime>
 #include <string>
 
-#include "lobby/base/CGlobalUnits.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
-#include "platform/quilstone/CCommonService.h"
+#include "lobby/room/RoomRecordRead.h"
 #include "platform/rosterly/CClientUserItem.h"
-#include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
@@ -22,97 +20,6 @@
 #include "protocol/TrumpetRecords.h"
 
 namespace {
-
-constexpr WORD SUB_ANY = 0xFFFF;
-
-enum class SizeRule { Exact, AtLeast, Above, Multiple, Any };
-
-struct tagSizeRow {
-  WORD main;
-  WORD sub;
-  SizeRule rule;
-  WORD size;
-};
-
-// Every received record must pass its row before it is read.
-constexpr tagSizeRow kSizeRules[] = {
-    {MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, SizeRule::Exact, 8},
-    {MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, SizeRule::AtLeast, 4},
-    {MDM_GR_LOGON, SUB_GR_LOGON_FINISH, SizeRule::Any, 0},
-    {MDM_GR_LOGON, SUB_GR_UPDATE_NOTIFY, SizeRule::Exact, 15},
-    {MDM_GR_LOGON, SUB_GR_KEEP_ALIVE, SizeRule::Any, 0},
-    {MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER, SizeRule::AtLeast, 10},
-    {MDM_GR_CONFIG, SUB_GR_SERVER_TIME, SizeRule::AtLeast, 16},
-    {MDM_GR_CONFIG, 103, SizeRule::Any, 0},
-    {MDM_GR_CONFIG, 104, SizeRule::Any, 0},
-    {MDM_GR_CONFIG, SUB_GR_USER_RIGHT, SizeRule::AtLeast, 4},
-    {MDM_GR_USER, 6, SizeRule::Exact, 9},
-    {MDM_GR_USER, SUB_GR_USER_COME, SizeRule::AtLeast, 46},
-    {MDM_GR_USER, SUB_GR_USER_INFO, SizeRule::AtLeast, 112},
-    {MDM_GR_USER, SUB_GR_USER_SCORE, SizeRule::AtLeast, 69},
-    {MDM_GR_USER, SUB_GR_USER_STATUS, SizeRule::AtLeast, 35},
-    {MDM_GR_USER, SUB_GR_USER_TITLE, SizeRule::Exact, 9},
-    {MDM_GR_USER, SUB_GR_USER_FLAGS, SizeRule::Exact, 8},
-    {MDM_GR_USER, 115, SizeRule::Above, 4},
-    {MDM_GR_USER, 120, SizeRule::Exact, 52},
-    {MDM_GR_USER, 122, SizeRule::Exact, 13},
-    {MDM_GR_USER, 123, SizeRule::Exact, 68},
-    {MDM_GR_USER, 201, SizeRule::Exact, 52},
-    {MDM_GR_USER, 222, SizeRule::Exact, 10},
-    {MDM_GR_USER, 224, SizeRule::Exact, 10},
-    {MDM_GR_USER, 1302, SizeRule::Above, 0},
-    {MDM_GR_STATUS, SUB_GR_TABLE_INFO, SizeRule::Exact, 16},
-    {MDM_GR_STATUS, SUB_GR_TABLE_STATUS, SizeRule::Multiple, 16},
-    {MDM_GR_STATUS, SUB_GR_TABLE_PLAYER, SizeRule::Exact, 97},
-    {MDM_GR_STATUS, SUB_GR_TABLE_PLAYERS, SizeRule::Multiple, 97},
-    {MDM_GR_STATUS, SUB_GR_TABLE_TEXT, SizeRule::Exact, 82},
-    {MDM_GR_STATUS, 105, SizeRule::Multiple, 82},
-    {MDM_GR_STATUS, SUB_GR_ROOM_RULE, SizeRule::Exact, 114},
-    {MDM_GR_MANAGE, 9, SizeRule::Exact, 90},
-    {MDM_GR_BET, 100, SizeRule::Exact, 14},
-    {MDM_GR_BET, 101, SizeRule::Exact, 12},
-    {MDM_GR_MATCH, 331, SizeRule::Exact, 14},
-};
-
-// True when no row names (main, sub) or the size passes its row.
-bool PassesSizeRule(WORD main, WORD sub, WORD size) {
-  for (const tagSizeRow& row : kSizeRules) {
-    if (row.main != main || (row.sub != sub && row.sub != SUB_ANY))
-      continue;
-    switch (row.rule) {
-      case SizeRule::Exact:
-        return size == row.size;
-      case SizeRule::AtLeast:
-        return size >= row.size;
-      case SizeRule::Above:
-        return size > row.size;
-      case SizeRule::Multiple:
-        return size >= row.size && size % row.size == 0;
-      case SizeRule::Any:
-        return true;
-    }
-  }
-  return true;
-}
-
-template <class T>
-T ReadRecord(const BYTE* data) {
-  T record;
-  std::memcpy(&record, data, sizeof record);
-  return record;
-}
-
-// A text of at most maxChars characters from a record, ending at its NUL.
-std::u16string ReadText(const BYTE* data, std::size_t maxChars) {
-  std::u16string text;
-  for (std::size_t i = 0; i < maxChars; ++i) {
-    char16_t c = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
-    if (c == 0)
-      break;
-    text.push_back(c);
-  }
-  return text;
-}
 
 // Seconds since the epoch of a calendar time, read as UTC.
 LONGLONG SecondsOf(int year, int month, int day, int hour, int minute, int second) {
@@ -140,7 +47,7 @@ bool CServerViewItem::OnSocketConnected(WORD, INT errorCode) {
     PostCloseRoom();
     return true;
   }
-  SendRoomLogon();
+  m_RoomLink.SendLogon(m_GameKind.szProcessName);
   m_dwServiceStatus = ServiceStatus_LogonSent;
   return true;
 }
@@ -172,101 +79,18 @@ bool CServerViewItem::OnSocketData(WORD, tagUnitHead command, const void* data, 
     return true;
   const WORD main = command.wMainCmdID, sub = command.wSubCmdID;
   const BYTE* bytes = static_cast<const BYTE*>(data);
-  if (main == 0 || main > MDM_GR_SYSTEM || (size > 0 && bytes == nullptr))
-    return true;
-  if (!PassesSizeRule(main, sub, size))
+  if (size > 0 && bytes == nullptr)
     return true;
   // NOTE: a refused record is dropped; the socket stays open for it.
-  switch (main) {
-    case MDM_GR_LOGON:
-      OnSocketMainLogon(sub, bytes, size);
-      break;
-    case MDM_GR_CONFIG:
-      OnSocketMainConfig(sub, bytes, size);
-      break;
-    case MDM_GR_USER:
-      OnSocketMainUser(sub, bytes, size);
-      break;
-    case MDM_GR_STATUS:
-      OnSocketMainStatus(sub, bytes, size);
-      break;
-    case MDM_GR_MANAGE:
-      OnSocketMainManage(sub, bytes);
-      break;
-    case MDM_GR_BET:
-      OnSocketMainBet(sub, bytes, size);
-      break;
-    case MDM_GR_MATCH:
-      OnSocketMainMatch(sub, bytes, size);
-      break;
-    case MDM_GR_LECTURE:
-      OnSocketMainLecture(sub, bytes, size);
-      break;
-    case MDM_GR_GAME:
-    case MDM_GR_FRAME:
-      OnRoomGameData(main, sub, bytes, size);
-      break;
-    case MDM_GR_SYSTEM:
-      OnSocketMainSystem(sub, bytes, size);
-      break;
-    default:
-      break;
-  }
+  DispatchRoomRecord(tagRoomRecord{main, sub, bytes, size});
   return true;
-}
-
-void CServerViewItem::SendRoomLogon() {
-  ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-  if (socket == nullptr)
-    return;
-  tagRoomLogonUserID logon{};
-  CGlobalUnits* units = CGlobalUnits::GetInstance();
-  logon.dwPlazaVersion = units != nullptr ? units->GetPlazaVersion() : 0x01002500;
-  logon.dwFrameVersion = units != nullptr ? units->GetFrameVersion() : 0x01002500;
-  logon.dwProcessVersion = CCommonService::GetModuleVersion(m_GameKind.szProcessName);
-  logon.cbLogonKind = 3;
-  WCHAR password[33] = {};
-  if (CGlobalUserInfo* info = CGlobalUserInfo::GetInstance()) {
-    const tagGlobalUserData* user = info->GetGlobalUserData();
-    logon.dwUserID = user->dwUserID;
-    std::memcpy(password, user->szPassword, sizeof password);
-    password[32] = 0;
-  }
-  std::memcpy(logon.szPassword, password, sizeof password);
-  WCHAR machine[33] = {};
-  CCommonService::GetMachineIDEx(machine);
-  machine[32] = 0;
-  std::memcpy(logon.szMachineID, machine, sizeof machine);
-  socket->SendData(MDM_GR_LOGON, SUB_GR_LOGON_USERID, &logon, sizeof logon);
 }
 
 void CServerViewItem::CloseConnection() {
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
-  if (ITCPSocket* socket = m_TCPSocketHelper.GetInterface())
-    socket->CloseSocket();
+  m_RoomLink.Close();
   m_dwServiceStatus = ServiceStatus_Closed;
-}
-
-// Main 1.
-
-bool CServerViewItem::OnSocketMainLogon(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_LOGON_SUCCESS:
-      return OnLogonSuccess(data, size);
-    case SUB_GR_LOGON_FAILURE:
-      return OnLogonFailure(data, size);
-    case SUB_GR_LOGON_FINISH:
-      OnLogonFinish();
-      return true;
-    case SUB_GR_UPDATE_NOTIFY:
-      return OnUpdateNotify(data, size);
-    case SUB_GR_KEEP_ALIVE:
-      m_bKeepAliveAnswered = 1;
-      return true;
-    default:
-      return true;
-  }
 }
 
 namespace {
@@ -277,7 +101,7 @@ constexpr COLORREF PUBLICIZE_BORDER_COLOR = 0x8C7662;
 }  // namespace
 
 bool CServerViewItem::OnLogonSuccess(const BYTE* data, WORD) {
-  const tagRoomLogonSuccess success = ReadRecord<tagRoomLogonSuccess>(data);
+  const tagRoomLogonSuccess success = ReadRoomRecord<tagRoomLogonSuccess>(data);
   m_dwUserRight = success.dwUserRight;
   m_dwMasterRight = success.dwMasterRight;
   // NOTE: only the logon in flight is accepted; a room in service stays so.
@@ -292,7 +116,7 @@ bool CServerViewItem::OnLogonSuccess(const BYTE* data, WORD) {
 
 bool CServerViewItem::OnLogonFailure(const BYTE* data, WORD size) {
   CloseConnection();
-  const std::u16string text = ReadText(data + 4, std::size_t(size - 4) / 2);
+  const std::u16string text = ReadRoomText(data + 4, std::size_t(size - 4) / 2);
   if (!text.empty())
     ShowRoomMessage(text.c_str(), MB_ICONERROR, 60);
   PostCloseRoom();
@@ -304,8 +128,7 @@ void CServerViewItem::OnLogonFinish() {
     m_DlgStatus.DestroyWindow();
   m_dwServiceStatus = ServiceStatus_ServiceIng;
   StartHallChatPause();
-  if (IRoomHost* main = IRoomHost::GetInstance())
-    main->ActiveServerViewItem(this);
+  ActivateRoom();
   ResetPanelsOnLogon();
   if (CClientUserItem* me = GetMySelfRosterItem())
     ShowUserFlagButtons(me->GetUserFlags());
@@ -333,21 +156,8 @@ bool CServerViewItem::OnUpdateNotify(const BYTE* data, WORD) {
 
 // Main 2.
 
-bool CServerViewItem::OnSocketMainConfig(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_CONFIG_SERVER:
-      return OnServerConfig(data, size);
-    case SUB_GR_SERVER_TIME:
-      return OnServerTime(data, size);
-    case SUB_GR_USER_RIGHT:
-      return OnUserRight(data, size);
-    default:
-      return true;
-  }
-}
-
 bool CServerViewItem::OnServerConfig(const BYTE* data, WORD) {
-  const tagServerConfig config = ReadRecord<tagServerConfig>(data);
+  const tagServerConfig config = ReadRoomRecord<tagServerConfig>(data);
   m_wServerType = config.wServerType;
   m_dwServerRule = config.dwServerRule;
   m_wTableCount = config.wTableCount;
@@ -366,7 +176,7 @@ bool CServerViewItem::OnServerConfig(const BYTE* data, WORD) {
 }
 
 bool CServerViewItem::OnServerTime(const BYTE* data, WORD) {
-  const tagServerTime time = ReadRecord<tagServerTime>(data);
+  const tagServerTime time = ReadRoomRecord<tagServerTime>(data);
   // The span is to the wall clock, not to the process's monotonic one.
   SYSTEMTIME local{};
   GetLocalTime(&local);
@@ -387,8 +197,8 @@ CString CServerViewItem::GetServerTimeText() const {
 }
 
 bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
-  m_dwUserRight = ReadRecord<DWORD>(data);
-  SetWhisperUserRight();
+  m_dwUserRight = ReadRoomRecord<DWORD>(data);
+  m_Whispers.UpdateUserRight();
   CClientUserItem* me = GetMySelfRosterItem();
   for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
     if (me->GetLookonTable(slot) != INVALID_TABLE)
@@ -400,56 +210,9 @@ bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
 // Main 3: the records that keep the user manager; the others are read by
 // the windows that show them.
 
-bool CServerViewItem::OnSocketMainUser(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_USER_COME:
-      return OnSubUserEnter(data, size);
-    case SUB_GR_USER_INFO:
-      return OnSubUserInfo(data, size);
-    case SUB_GR_USER_SCORE:
-      return OnSubUserScore(data, size);
-    case SUB_GR_USER_STATUS:
-      return OnSubUserStatus(data, size);
-    case SUB_GR_USER_TITLE:
-      return OnSubUserTitle(data, size);
-    case SUB_GR_USER_FLAGS:
-      return OnSubUserFlags(data, size);
-    case SUB_GR_REQUEST_FAILURE:
-      return OnSubRequestFailure(data, size);
-    case SUB_GR_USER_CHAT:
-      return OnSubUserChat(data, size);
-    case SUB_GR_USER_EXPRESSION:
-      return OnSubUserExpression(data, size);
-    case SUB_GR_TRUMPET:
-      return OnSubTrumpet(data, size);
-    case SUB_GR_WHISPER_CHAT:
-      return OnSubUserWhisper(data, size);
-    case SUB_GR_WHISPER_EXPRESSION:
-      return OnSubWhisperExpression(data, size);
-    case SUB_GR_TABLE_INVITE:
-      return OnSubTableInvite(data, size);
-    case SUB_GR_SOCIETY_INVITE:
-      return OnSubSocietyInvite(data, size);
-    case SUB_GR_SOCIETY_INVITE_ACCEPTED:
-      return OnSubSocietyAccepted();
-    case SUB_GR_SOCIETY_INVITE_REFUSED:
-      return OnSubSocietyRefused();
-    case SUB_GR_SERVER_NOTICE:
-      return OnSubServerNotice(data, size);
-    case SUB_GR_PRESENT_QUERY:
-      return OnSubPresentInfo(data);
-    case SUB_GR_PRESENT_RECEIVED:
-      return OnSubPresentReceived(data);
-    case SUB_GR_PRESENT_REFUSED:
-      return OnSubPresentRefused(data);
-    default:
-      return true;
-  }
-}
-
 bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
   m_RoomSeating.UndoPendingSeat();
-  const std::u16string text = ReadText(data + 4, std::size_t(size - 4) / 2);
+  const std::u16string text = ReadRoomText(data + 4, std::size_t(size - 4) / 2);
   if (!text.empty())
     ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 30);
   return true;
@@ -457,125 +220,16 @@ bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
 
 // Main 4.
 
-bool CServerViewItem::OnSocketMainStatus(WORD sub, const BYTE* data, WORD size) {
-  if (sub == SUB_GR_ROOM_RULE) {
-    const tagRoomDefaultRule rule = ReadRecord<tagRoomDefaultRule>(data);
-    m_RoomDefaultRule = rule.Rule;
-    m_cbMatchRoom = rule.cbMatchRoom;
-    return true;
-  }
-  // The table records are the grid's; subs it does not know are refused.
-  return m_RoomSeating.OnRoomTablePacket(sub, data, size);
-}
-
-// Mains 6 to 9: the administration, bet, match and lecture windows read
-// their records; here only the size rules and the unknown subs.
-
-
-bool CServerViewItem::OnSocketMainBet(WORD sub, const BYTE* data, WORD size) {
-  if (sub == 100) {
-    // A bet notice: the user is looked up, nothing more.
-    SearchUserItem(ReadRecord<DWORD>(data));
-    return true;
-  }
-  if (sub == SUB_GR_BET_RESULT)
-    return OnSubBetResult(data, size);
-  return false;
-}
-
-// Main 1000.
-
-bool CServerViewItem::OnSocketMainSystem(WORD sub, const BYTE* data, WORD size) {
-  switch (sub) {
-    case SUB_GR_SYSTEM_MESSAGE:
-      return OnSystemMessage(data, size);
-    case SUB_GR_SYSTEM_ACTION:
-      return OnSystemAction(data, size);
-    default:
-      return true;
-  }
-}
-
-bool CServerViewItem::OnSystemMessage(const BYTE* data, WORD size) {
-  if (size <= sizeof(tagSystemMessageHead))
-    return false;
-  const tagSystemMessageHead head = ReadRecord<tagSystemMessageHead>(data);
-  if (size != sizeof head + 2 * (std::size_t(head.wMessageLength) + head.wLinkLength))
-    return false;
-  const std::u16string text = ReadText(data + sizeof head, head.wMessageLength);
-  if ((head.wMessageFlags & (SMT_CLOSE_ROOM | SMT_CLOSE_LINK)) != 0)
-    CloseConnection();
-  if ((head.wMessageFlags & SMT_CHAT) != 0)
-    InsertSystemString(text.c_str());
-  if ((head.wMessageFlags & SMT_BOX) != 0)
-    ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0);
-  if ((head.wMessageFlags & SMT_CLOSE_ROOM) != 0)
-    PostCloseRoom();
-  if ((head.wMessageFlags & SMT_MARQUEE) != 0) {
-    const std::u16string link = ReadText(data + sizeof head + 2 * std::size_t(head.wMessageLength), head.wLinkLength);
-    m_RollMessageView.InsertRollMessage(
-        ServerRollMessageView::MakeRollMessage(head.wMarqueeFlags, text.c_str(), link.c_str()));
-  }
+bool CServerViewItem::OnRoomRule(const BYTE* data) {
+  const tagRoomDefaultRule rule = ReadRoomRecord<tagRoomDefaultRule>(data);
+  m_RoomDefaultRule = rule.Rule;
+  m_cbMatchRoom = rule.cbMatchRoom;
   return true;
 }
 
-bool CServerViewItem::OnSystemAction(const BYTE* data, WORD size) {
-  constexpr std::size_t HEAD = 8;
-  if (size <= HEAD)
-    return false;
-  WORD flags = 0, length = 0;
-  std::memcpy(&flags, data, 2);
-  std::memcpy(&length, data + 2, 2);
-  if (size < HEAD + 2 * std::size_t(length))
-    return false;
-  if ((flags & (SMT_CLOSE_ROOM | SMT_CLOSE_LINK)) != 0)
-    CloseConnection();
-  const std::u16string text = ReadText(data + HEAD, length);
-  const DWORD result = DWORD(ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0));
-  for (std::size_t offset = HEAD + 2 * std::size_t(length); offset < size;) {
-    if (offset + 7 > size)
-      return false;
-    DWORD button = 0;
-    WORD payload = 0;
-    std::memcpy(&button, data + offset, 4);
-    std::memcpy(&payload, data + offset + 4, 2);
-    const BYTE kind = data[offset + 6];
-    if (offset + 7 + payload > size)
-      return false;
-    const BYTE* item = data + offset + 7;
-    if (button == result && kind == 1 && payload > 0) {
-      const BYTE bits = item[0];
-      const std::u16string address = ReadText(item + 1, std::size_t(payload - 1) / 2);
-      // NOTE: only web addresses are opened; files and programs never.
-      if ((bits & 0x01) != 0 && IsWebAddress(address.c_str()))
-        ShellExecuteW(nullptr, u"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-      if ((bits & 0x02) != 0 && IsWebAddress(address.c_str()))
-        if (IRoomHost* main = IRoomHost::GetInstance())
-          main->WebBrowse(address.c_str(), true);
-    }
-    offset += 7 + std::size_t(payload);
-  }
-  if ((flags & SMT_CLOSE_ROOM) != 0)
-    PostCloseRoom();
-  return true;
-}
-
-// Game data for the frames.
-
-bool CServerViewItem::OnRoomGameData(WORD main, WORD sub, const BYTE* data, WORD size) {
-  if (size > MAX_GAME_DATA)
-    return false;
-  BYTE record[4 + MAX_GAME_DATA];
-  std::memcpy(record, &main, 2);
-  std::memcpy(record + 2, &sub, 2);
-  if (size > 0)
-    std::memcpy(record + 4, data, size);
-  if (m_pIMySelfUserItem == nullptr)
-    return false;
-  WORD tables[1 + MAX_LOOKON_TABLE];
-  const int count = GetFrameTables(tables);
-  for (int i = 0; i < count; ++i)
-    m_pProcessManager->SendProcessData(tables[i], IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, record, WORD(4 + size));
+bool CServerViewItem::OnSubBetNotice(const BYTE* data) {
+  // The user is looked up, nothing more.
+  SearchUserItem(ReadRoomRecord<DWORD>(data));
   return true;
 }
 
@@ -585,20 +239,18 @@ void CServerViewItem::OnTimer(UINT_PTR id) {
   switch (id) {
     case IDI_KEEP_ALIVE: {
       WORD tables[1 + MAX_LOOKON_TABLE];
-      ITCPSocket* socket = m_TCPSocketHelper.GetInterface();
-      if (m_pIMySelfUserItem == nullptr || GetFrameTables(tables) == 0 || m_bKeepAliveAnswered == 0 ||
-          socket == nullptr)
+      if (m_pIMySelfUserItem == nullptr || GetFrameTables(tables) == 0 || !m_RoomLink.IsKeepAliveAnswered() ||
+          !m_RoomLink.IsOpen())
         return;
-      m_bKeepAliveAnswered = 0;
       SetTimer(IDI_KEEP_ALIVE_ANSWER, TIME_KEEP_ALIVE_ANSWER, nullptr);
-      socket->SendData(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE);
+      m_RoomLink.SendKeepAlive();
       return;
     }
     case IDI_KEEP_ALIVE_ANSWER:
       KillTimer(IDI_KEEP_ALIVE_ANSWER);
-      if (m_bKeepAliveAnswered != 0)
+      if (m_RoomLink.IsKeepAliveAnswered())
         return;
-      m_bKeepAliveAnswered = 1;
+      m_RoomLink.OnKeepAliveAnswer();
       m_dwServiceStatus = ServiceStatus_Closed;
       InsertSystemString(u"与游戏服务器的连接中断了");
       PostCloseRoom();

@@ -6,6 +6,8 @@
 
 #include "lobby/base/CServerListData.h"
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/room/RoomOwnUser.h"
+#include "lobby/room/RoomRecordRead.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -16,18 +18,6 @@ namespace {
 constexpr char16_t kHiddenNickName[] = u"游戏玩家";
 constexpr std::size_t kShortTextChars = 10;
 constexpr std::size_t kSignatureChars = 31;
-
-template <class T>
-T ReadRecord(const BYTE* data) {
-  T record;
-  std::memcpy(&record, data, sizeof record);
-  return record;
-}
-
-DWORD OwnUserID() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
-}
 
 bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
 
@@ -103,7 +93,7 @@ tagUserInfo CommonUserInfo(const Head& head) {
 }
 
 tagUserInfo ShortUserInfo(const BYTE* data, WORD size) {
-  const tagUserEnterHead head = ReadRecord<tagUserEnterHead>(data);
+  const tagUserEnterHead head = ReadRoomRecord<tagUserEnterHead>(data);
   tagUserInfo info = CommonUserInfo(head);
   info.cbFaceByte = head.wFaceID < 6 ? 1 : 0;
   info.Score.cbScoreByte = head.cbScoreByte;
@@ -113,7 +103,7 @@ tagUserInfo ShortUserInfo(const BYTE* data, WORD size) {
 
 // The full record carries no watched tables: a new user watches none.
 tagUserInfo FullUserInfo(const BYTE* data, WORD size) {
-  const tagUserInfoHead head = ReadRecord<tagUserInfoHead>(data);
+  const tagUserInfoHead head = ReadRoomRecord<tagUserInfoHead>(data);
   tagUserInfo info = CommonUserInfo(head);
   info.cbFaceByte = head.cbFaceByte;
   info.cbSocietyRole = head.cbSocietyRole;
@@ -200,7 +190,7 @@ bool CServerViewItem::OnSubUserInfo(const BYTE* data, WORD size) {
 
 bool CServerViewItem::OnSubUserScore(const BYTE* data, WORD) {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  const tagUserScoreRecord record = ReadRecord<tagUserScoreRecord>(data);
+  const tagUserScoreRecord record = ReadRoomRecord<tagUserScoreRecord>(data);
   CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
   if (user == nullptr || IsHiddenUser(user->GetUserID(), user->GetMasterOrder()))
     return true;
@@ -210,7 +200,7 @@ bool CServerViewItem::OnSubUserScore(const BYTE* data, WORD) {
 
 bool CServerViewItem::OnSubUserStatus(const BYTE* data, WORD) {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  const tagUserStatusRecord record = ReadRecord<tagUserStatusRecord>(data);
+  const tagUserStatusRecord record = ReadRoomRecord<tagUserStatusRecord>(data);
   CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
   if (user == nullptr)
     return true;
@@ -225,20 +215,20 @@ bool CServerViewItem::OnSubUserStatus(const BYTE* data, WORD) {
 
 bool CServerViewItem::OnSubUserTitle(const BYTE* data, WORD) {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  const tagUserTitleRecord record = ReadRecord<tagUserTitleRecord>(data);
+  const tagUserTitleRecord record = ReadRoomRecord<tagUserTitleRecord>(data);
   CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
   if (user == nullptr)
     return true;
   user->SetTitleMask(record.dwTitleMask);
   user->SetWornTitle(record.cbWornTitle);
   m_UserListControl.UpdateUserItem(user);
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
   return true;
 }
 
 bool CServerViewItem::OnSubUserFlags(const BYTE* data, WORD) {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  const tagUserFlagsRecord record = ReadRecord<tagUserFlagsRecord>(data);
+  const tagUserFlagsRecord record = ReadRoomRecord<tagUserFlagsRecord>(data);
   CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
   if (user == nullptr)
     return true;

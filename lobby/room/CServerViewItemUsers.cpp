@@ -1,6 +1,6 @@
 // The user manager's events: the user list, the grid, the chat lines, the
-// game windows of the own and the watched tables, and the own user's
-// lobby-wide information.
+// game windows of the own and the watched tables, the own user's
+// lobby-wide information, and the companion marks the menus switch.
 
 #include <algorithm>
 #include <cstring>
@@ -9,17 +9,14 @@
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
+#include "lobby/room/RoomOwnUser.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "protocol/FixedText.h"
 
 namespace {
-
-DWORD OwnUserID() {
-  CGlobalUserInfo* info = CGlobalUserInfo::GetInstance();
-  return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
-}
 
 bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
 
@@ -40,13 +37,6 @@ WORD LookonChairOf(const tagUserStatus& status, std::size_t slot) {
 }
 
 } // namespace
-
-CString CServerViewItem::WornTitleName(const IClientUserItem* user) {
-  tagTitleListItem title{};
-  if (user->GetWornTitle() == 0 || !user->GetTitleDescribe(user->GetWornTitle(), title))
-    return CString();
-  return FixedText(title.szTitleName, 16);
-}
 
 bool CServerViewItem::IsListedUser(const IClientUserItem* user) {
   return user != nullptr && user->GetUserID() < 0x0FFFFFFF && user->GetMasterOrder() < 5;
@@ -94,7 +84,7 @@ void CServerViewItem::OnUserEnter(IClientUserItem* user) {
   if (user->GetUserStatus() >= US_SIT && user->GetTableID() != INVALID_TABLE)
     m_TableViewFrame.SetClientUserItem(user->GetTableID(), user->GetChairID(), user);
   if (IsListedUser(user) && ShowsArrivals()) {
-    const CString title = WornTitleName(user);
+    const CString title = CRoomHallChat::WornTitleName(user);
     m_ChatMessage.ShowUserEnter(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
   }
 }
@@ -121,10 +111,10 @@ void CServerViewItem::OnUserLeave(IClientUserItem* user) {
   m_ChatControl.DeleteUserItem(user);
   m_UserListControl.DeleteUserItem(user);
   if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserLeft(user, this);
-  RemoveWhisperMember(user);
+  m_Whispers.RemoveMember(user);
   RemoveMenuUser(user);
   if (IsListedUser(user) && ShowsArrivals()) {
-    const CString title = WornTitleName(user);
+    const CString title = CRoomHallChat::WornTitleName(user);
     m_ChatMessage.ShowUserLeave(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
   }
   // NOTE: the item is deleted when this returns.
@@ -135,7 +125,7 @@ void CServerViewItem::OnUserLeave(IClientUserItem* user) {
 void CServerViewItem::OnUserFaceChanged(IClientUserItem* user) {
   m_UserListControl.UpdateUserItem(user);
   if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
   if (user->GetTableID() != INVALID_TABLE)
     m_TableViewFrame.UpdateTableView(user->GetTableID());
   if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
@@ -148,13 +138,13 @@ void CServerViewItem::OnUserAttribChanged(IClientUserItem* user) {
   if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
   if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
     m_pProcessManager->SendUserAttrib(user->GetTableID(), user->GetUserID(), user->GetCompanion());
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
 }
 
 void CServerViewItem::OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) {
   m_UserListControl.UpdateUserItem(user);
   if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
   const tagUserScore& now = user->GetUserScoreBlock();
   CGlobalUserInfo* global = CGlobalUserInfo::GetInstance();
   if (user == m_pIMySelfUserItem && global != nullptr) {
@@ -186,7 +176,7 @@ void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserSt
   const tagUserStatus now = user->GetUserStatusBlock();
   m_UserListControl.UpdateUserItem(user);
   if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
-  RefreshWhisperMember(user);
+  m_Whispers.RefreshMember(user);
   const bool isMe = user == m_pIMySelfUserItem;
   const WORD myTable = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetTableID() : INVALID_TABLE;
   CClientUserItem* me = GetMySelfRosterItem();
@@ -342,4 +332,28 @@ void CServerViewItem::OnNMDblclkUserList(int row) {
   if (CClientUserItem* item = user != nullptr && rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID())
                                                                      : nullptr)
     RunDoubleClickAction(item);
+}
+
+// Companion marks.
+
+void CServerViewItem::SetUserCompanionMark(CClientUserItem* user, BYTE companion) {
+  user->SetCompanion(companion);
+  CUserInformation::GetInstance().SetCompanion(user->GetUserID(), companion);
+  m_UserListControl.UpdateUserItem(user);
+}
+
+LRESULT CServerViewItem::OnRoomSetFriend(IClientUserItem* user) {
+  CClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
+  if (item == nullptr)
+    return 0;
+  SetUserCompanionMark(item, item->GetCompanion() == COMPANION_FRIEND ? COMPANION_NONE : COMPANION_FRIEND);
+  return 1;
+}
+
+LRESULT CServerViewItem::OnRoomSetDetest(IClientUserItem* user) {
+  CClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
+  if (item == nullptr)
+    return 0;
+  SetUserCompanionMark(item, item->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);
+  return 1;
 }

@@ -10,8 +10,8 @@
 #include "lobby/room/ITableView.h"
 #include "platform/mfc/CPoint.h"
 #include "platform/mfc/CRect.h"
-#include "platform/mfc/CString.h"
 #include "platform/mfc/CSize.h"
+#include "platform/mfc/CString.h"
 
 class CSkinRenderManager;
 

@@ -4,8 +4,8 @@
 
 #include "lobby/room/CTableResource.h"
 #include "lobby/room/ITableViewFrame.h"
-#include "platform/mfc/CDC.h"
 #include "platform/facelore/IFaceItemControl.h"
+#include "platform/mfc/CDC.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/IClientUserItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Control ids of the room window and the commands of its buttons and menus
-// (the lists and the match and lecture ids are with their controls).
+// (the lists' ids are with their controls).
 
 #include "platform/win32/WinTypes.h"
 
@@ -18,6 +18,9 @@ constexpr UINT IDC_VOR_SPLITTER = 1071;
 constexpr UINT IDC_HOR_SPLITTER = 1073;
 constexpr UINT IDC_CHAT_PHRASE = 1082;
 constexpr UINT IDC_TABLE_LIST_VIEW = 1231;
+// The chat area's match and lecture pages.
+constexpr UINT IDC_MATCH_PAGE = 1242;
+constexpr UINT IDC_LECTURE_PAGE = 1243;
 constexpr UINT IDC_TABLE_GRID_VIEW = 1232;
 constexpr UINT IDC_ROOM_MENU = 1233;
 constexpr UINT IDC_RATED_GAME = 1234;

@@ -1,15 +1,18 @@
-// Invitations to a table or a society, their answers, the server's notices
-// and the results of the own bets.
+#include "lobby/room/CRoomNotices.h"
 
 #include <cstring>
 
-#include "lobby/room/CServerViewItem.h"
+#include "lobby/room/CRoomSeating.h"
+#include "lobby/room/IRoomContext.h"
 #include "lobby/room/IRoomHost.h"
+#include "lobby/room/ITableViewFrame.h"
+#include "lobby/room/RoomRecordRead.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinTime.h"
 #include "protocol/FixedText.h"
+#include "protocol/GameServerRecords.h"
 #include "protocol/NoticeRecords.h"
 #include "sound/Tonevale.h"
 
@@ -37,27 +40,20 @@ private:
   bool& m_guard;
 };
 
-template <class T>
-T ReadNotice(const BYTE* data) {
-  T record;
-  std::memcpy(&record, data, sizeof record);
-  return record;
-}
-
 CString Limited(const CString& text, int length) { return text.GetLength() < length ? text : text.Left(length - 1); }
 
 }  // namespace
 
-bool CServerViewItem::OnSubTableInvite(const BYTE* data, WORD size) {
+bool CRoomNotices::OnSubTableInvite(const BYTE* data, WORD size) {
   if (size != sizeof(tagTableInvite))
     return false;
   if (g_bTableInviteAsked)
     return true;
-  const tagTableInvite invite = ReadNotice<tagTableInvite>(data);
+  const tagTableInvite invite = ReadRoomRecord<tagTableInvite>(data);
   const WORD table = invite.wTableID;
-  if (invite.wServerID != GetServerID() || m_TableViewFrame.GetGameState(table) == 1)
+  if (invite.wServerID != m_Room.GetServerID() || m_Grid.GetGameState(table) == 1)
     return true;
-  CClientUserItem* inviter = m_PlazaRosterlyHelper->SearchUserByUserID(invite.dwInviterUserID);
+  CClientUserItem* inviter = m_Room.SearchRosterUser(invite.dwInviterUserID);
   if (inviter == nullptr || inviter->GetTableID() == INVALID_TABLE || inviter->GetCompanion() == COMPANION_DETEST)
     return true;
   const CParameterGlobal* parameters = CParameterGlobal::GetInstance();
@@ -68,8 +64,7 @@ bool CServerViewItem::OnSubTableInvite(const BYTE* data, WORD size) {
   int answer = IDNO;
   {
     CQuestionGuard guard(g_bTableInviteAsked);
-    if (IRoomHost* main = IRoomHost::GetInstance())
-      main->ActiveServerViewItem(this);
+    m_Room.ActivateRoom();
     if (Tonevale* sound = Tonevale::GetInstance())
       sound->Play2D(SOUND_INVITATION, SoundSource::TYPE_EFFECT, false);
     SYSTEMTIME now;
@@ -77,27 +72,27 @@ bool CServerViewItem::OnSubTableInvite(const BYTE* data, WORD size) {
     CString line;
     line.Format(u"%d:%02d:%02d  [ %s ]邀请您加入[ 第%d桌 ]进行对局.", int(now.wHour), int(now.wMinute),
                 int(now.wSecond), inviter->GetNickName(), int(table) + 1);
-    InsertSystemString(Limited(line, NOTICE_TEXT_LENGTH));
+    m_Room.InsertSystemString(Limited(line, NOTICE_TEXT_LENGTH));
     CString question;
     question.Format(invite.cbInviteKind == INVITE_KIND_COACHING
                         ? u"[ %s ]邀请您加入[ 第%d桌 ]进行[ 付费指导 ]对局，是否同意？"
                         : u"[ %s ]邀请您加入[ 第%d桌 ]进行对局，是否同意？",
                     inviter->GetNickName(), int(table) + 1);
-    answer = ShowRoomMessage(Limited(question, NOTICE_TEXT_LENGTH), MB_YESNO | MB_ICONINFORMATION, INVITE_SECONDS);
+    answer = m_Room.ShowRoomMessage(Limited(question, NOTICE_TEXT_LENGTH), MB_YESNO | MB_ICONINFORMATION, INVITE_SECONDS);
   }
   if (answer != IDYES)
     return true;
   WORD chair = INVALID_CHAIR;
-  if (m_TableViewFrame.GetNullChairCount(table, &chair) == 0) {
-    ShowRoomMessage(u"此游戏桌已经没有空位置了！", MB_ICONINFORMATION, 0);
+  if (m_Grid.GetNullChairCount(table, &chair) == 0) {
+    m_Room.ShowRoomMessage(u"此游戏桌已经没有空位置了！", MB_ICONINFORMATION, 0);
     return true;
   }
-  m_RoomSeating.SetRequestedGameKind(GAME_KIND_ANY);
-  m_RoomSeating.TrySitDown(table, chair, 0);
+  m_Seating.SetRequestedGameKind(GAME_KIND_ANY);
+  m_Seating.TrySitDown(table, chair, 0);
   return true;
 }
 
-bool CServerViewItem::OnSubSocietyInvite(const BYTE* data, WORD size) {
+bool CRoomNotices::OnSubSocietyInvite(const BYTE* data, WORD size) {
   if (size != sizeof(tagSocietyInvite))
     return false;
   if (g_bSocietyInviteAsked)
@@ -114,43 +109,43 @@ bool CServerViewItem::OnSubSocietyInvite(const BYTE* data, WORD size) {
     CString line;
     line.Format(u"%d:%2d:%2d  [ %s ] 邀请您加入 [ %s ] 社团.", int(now.wHour), int(now.wMinute), int(now.wSecond),
                 nickName.GetString(), society.GetString());
-    InsertSystemString(Limited(line, NOTICE_TEXT_LENGTH));
+    m_Room.InsertSystemString(Limited(line, NOTICE_TEXT_LENGTH));
     CString question;
     question.Format(u"[ %s ] 邀请您加入 [ %s ] 社团，是否同意？", nickName.GetString(), society.GetString());
-    answer = ShowRoomMessage(Limited(question, NOTICE_TEXT_LENGTH), MB_YESNO | MB_ICONINFORMATION, INVITE_SECONDS);
+    answer = m_Room.ShowRoomMessage(Limited(question, NOTICE_TEXT_LENGTH), MB_YESNO | MB_ICONINFORMATION, INVITE_SECONDS);
     tagSocietyInviteAnswer reply{};
     std::memcpy(reply.dwReference, data + offsetof(tagSocietyInvite, dwReference), sizeof reply.dwReference);
     reply.cbAccepted = answer == IDYES ? 1 : 0;
-    SendSocketData(MDM_GR_USER, SUB_GR_SOCIETY_INVITE_ANSWER, &reply, sizeof reply);
+    m_Room.SendSocketData(MDM_GR_USER, SUB_GR_SOCIETY_INVITE_ANSWER, &reply, sizeof reply);
   }
   return true;
 }
 
-bool CServerViewItem::OnSubSocietyAccepted() {
-  ShowRoomMessage(u"对方接受邀请加入社团成功!", MB_ICONINFORMATION, 0);
+bool CRoomNotices::OnSubSocietyAccepted() {
+  m_Room.ShowRoomMessage(u"对方接受邀请加入社团成功!", MB_ICONINFORMATION, 0);
   return true;
 }
 
-bool CServerViewItem::OnSubSocietyRefused() {
-  ShowRoomMessage(u"很遗憾!对方不接受您的入社邀请!", MB_ICONINFORMATION, 0);
+bool CRoomNotices::OnSubSocietyRefused() {
+  m_Room.ShowRoomMessage(u"很遗憾!对方不接受您的入社邀请!", MB_ICONINFORMATION, 0);
   return true;
 }
 
-bool CServerViewItem::OnSubServerNotice(const BYTE* data, WORD size) {
+bool CRoomNotices::OnSubServerNotice(const BYTE* data, WORD size) {
   if (data == nullptr || size == 0)
     return false;
   if (size <= SERVER_NOTICE_HEAD)
     return true;
   const CString text = FixedText(reinterpret_cast<const WCHAR*>(data + SERVER_NOTICE_HEAD),
                                  (size - SERVER_NOTICE_HEAD) / int(sizeof(WCHAR)));
-  ShowRoomMessage(text, MB_ICONINFORMATION, 0);
+  m_Room.ShowRoomMessage(text, MB_ICONINFORMATION, 0);
   return true;
 }
 
-bool CServerViewItem::OnSubBetResult(const BYTE* data, WORD size) {
+bool CRoomNotices::OnSubBetResult(const BYTE* data, WORD size) {
   if (size != sizeof(tagBetResult))
     return false;
-  const tagBetResult result = ReadNotice<tagBetResult>(data);
+  const tagBetResult result = ReadRoomRecord<tagBetResult>(data);
   const int table = int(result.wTableID) + 1, stage = int(result.cbStage) + 1;
   const long long silver = result.lSilver;
   CString text;
@@ -171,7 +166,7 @@ bool CServerViewItem::OnSubBetResult(const BYTE* data, WORD size) {
       return true;
   }
   text = Limited(text, BET_TEXT_LENGTH);
-  InsertSystemString(text);
+  m_Room.InsertSystemString(text);
   CInformation information(IRoomHost::GetOpenHostWindow());
   information.ShowMessageBox(caption, text, MB_OK, 0);
   return true;

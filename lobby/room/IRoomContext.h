@@ -1,0 +1,37 @@
+#pragma once
+// What the room's record handlers ask of the room they serve.
+
+#include "platform/tablecraft/IClientUserItem.h"
+
+class CClientUserItem;
+
+class IRoomContext {
+public:
+  // A box captioned with the server name; answers the button pressed.
+  virtual int ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) = 0;
+  // A system line in the hall chat.
+  virtual void InsertSystemString(LPCTSTR text) = 0;
+  // A request on the room's link; false when it did not go.
+  virtual bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) = 0;
+  virtual WORD GetServerID() const = 0;
+  // The own user, null before it entered.
+  virtual IClientUserItem* GetMeUserItem() const = 0;
+  // A user the room's user manager holds; null for others.
+  virtual CClientUserItem* SearchRosterUser(DWORD userID) const = 0;
+  // False when the chat filter drops the sender's messages.
+  virtual bool PassesChatFilter(CClientUserItem* sender) const = 0;
+  // A server record for the game frames of the own table and the watched
+  // ones; false when it is too big or the own user has not entered.
+  virtual bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) = 0;
+  // Makes the room the main window's current one.
+  virtual void ActivateRoom() = 0;
+  // Closes the status window and the link; the room is closed.
+  virtual void CloseConnection() = 0;
+  // The room closes itself at a later loop turn.
+  virtual void PostCloseRoom() = 0;
+  // The room window runs a command at a later loop turn.
+  virtual void PostRoomCommand(UINT id) = 0;
+
+protected:
+  ~IRoomContext() = default;
+};
