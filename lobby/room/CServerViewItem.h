@@ -27,6 +27,7 @@
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
+#include "lobby/room/CRoomUserRecords.h"
 #include "lobby/room/CRoomWhispers.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
@@ -149,7 +150,7 @@ public:
   IClientUserItem* GetMeUserItem() const override { return m_pIMySelfUserItem; }
   IClientUserItem* SearchUserItem(DWORD userID) override;
 
-  DWORD GetServerRule() const { return m_dwServerRule; }
+  DWORD GetServerRule() const override { return m_dwServerRule; }
   DWORD GetUserRight() const { return m_dwUserRight; }
   WORD GetTableCount() const { return m_wTableCount; }
   WORD GetChairCount() const { return m_wChairCount; }
@@ -159,7 +160,7 @@ public:
   CString GetServerTimeText() const;
   // The kind's module name up to its first '.', at most 31 characters.
   void GetKindModuleName(WCHAR (&name)[32]) const;
-  IPlazaRosterly* GetPlazaRosterly() const { return m_PlazaRosterlyHelper.GetInterface(); }
+  IPlazaRosterly* GetPlazaRosterly() const override { return m_PlazaRosterlyHelper.GetInterface(); }
   IGameLevelParser* GetGameLevelParser() const override { return m_GameLevelParserHelper.GetInterface(); }
   // Users a game frame asked to refuse.
   const std::vector<DWORD>& GetRefuseUsers() const { return m_RefuseUsers; }
@@ -192,6 +193,7 @@ public:
     return SendSeatData(main, sub, data, size);
   }
   CClientUserItem* SearchRosterUser(DWORD userID) const override;
+  void OnUserRecordRefreshed(CClientUserItem* user) override;
   bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override;
   void ActivateRoom() override;
   void CloseConnection() override;
@@ -458,20 +460,7 @@ private:
   bool OnServerConfig(const BYTE* data, WORD size);
   bool OnServerTime(const BYTE* data, WORD size);
   bool OnUserRight(const BYTE* data, WORD size);
-  // The user records of main 3 (CServerViewItemUserRecords.cpp).
-  bool OnSubUserEnter(const BYTE* data, WORD size);
-  bool OnSubUserInfo(const BYTE* data, WORD size);
-  bool OnSubUserScore(const BYTE* data, WORD size);
-  bool OnSubUserStatus(const BYTE* data, WORD size);
-  bool OnSubUserTitle(const BYTE* data, WORD size);
-  bool OnSubUserFlags(const BYTE* data, WORD size);
   bool OnSubRequestFailure(const BYTE* data, WORD size);
-  bool IsAnonymousRoom() const;
-  // Another player of an anonymous room sees this user as "游戏玩家".
-  bool IsHiddenUser(DWORD userID, BYTE masterOrder) const;
-  // A user the manager does not hold: his face, the online count, the friend line.
-  void ActivateNewUser(const tagUserInfo& info, bool hidden);
-  void ReportOnlineCount();
   // The user manager's events (CServerViewItemUsers.cpp).
   bool ShowsArrivals() const;
   bool IsRefusedUser(const IClientUserItem* user) const;
@@ -549,4 +538,5 @@ private:
   CRoomWhispers m_Whispers{*this, *this};
   CRoomPresents m_Presents{*this, *this, m_DlgPresent};
   CRoomHallChat m_HallChat{*this, m_ChatMessage, m_SocietyMessage};
+  CRoomUserRecords m_UserRecords{*this, m_UserListControl, m_Whispers};
 };

@@ -77,3 +77,14 @@ void CServerViewItem::RemoveMenuUser(IClientUserItem* user) {
     if (m_MenuUserItems.m_pData[i] != nullptr && m_MenuUserItems.m_pData[i]->GetUserID() == user->GetUserID())
       m_MenuUserItems.RemoveAt(i);
 }
+
+void CServerViewItem::OnUserRecordRefreshed(CClientUserItem* user) {
+  // The answer to the menu's "查看玩家信息": the menu opens again with the
+  // record. A record sent unasked (after a society change) opens nothing.
+  const DWORD userID = user->GetUserID();
+  if (m_dwUserInfoAskedID != 0 && m_dwUserInfoAskedID == userID && m_MenuUserItems.m_nElementCount > 0 &&
+      m_MenuUserItems.m_pData[0] != nullptr && m_MenuUserItems.m_pData[0]->GetUserID() == userID) {
+    m_dwUserInfoAskedID = 0;
+    ShowUserMenu(user);
+  }
+}

@@ -4,6 +4,7 @@
 #include "platform/tablecraft/IClientUserItem.h"
 
 class CClientUserItem;
+class IPlazaRosterly;
 
 class IRoomContext {
 public:
@@ -14,10 +15,17 @@ public:
   // A request on the room's link; false when it did not go.
   virtual bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) = 0;
   virtual WORD GetServerID() const = 0;
+  virtual WORD GetServerType() const = 0;
+  virtual DWORD GetServerRule() const = 0;
   // The own user, null before it entered.
   virtual IClientUserItem* GetMeUserItem() const = 0;
   // A user the room's user manager holds; null for others.
   virtual CClientUserItem* SearchRosterUser(DWORD userID) const = 0;
+  // The room's user manager; null before the room's window is made.
+  virtual IPlazaRosterly* GetPlazaRosterly() const = 0;
+  // A known user's full record was read again: the user menu opens once
+  // more when it asked for this record.
+  virtual void OnUserRecordRefreshed(CClientUserItem* user) = 0;
   // False when the chat filter drops the sender's messages.
   virtual bool PassesChatFilter(CClientUserItem* sender) const = 0;
   // A server record for the game frames of the own table and the watched

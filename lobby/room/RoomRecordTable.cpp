@@ -38,17 +38,24 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_CONFIG, SUB_GR_SERVER_TIME, Size::AtLeast, 16, CallRecordHandler<Room, &Room::OnServerTime>},
       {MDM_GR_CONFIG, SUB_GR_USER_RIGHT, Size::AtLeast, 4, CallRecordHandler<Room, &Room::OnUserRight>},
       // Main 3: users, chat, whispers, trumpets, invitations and gifts.
-      {MDM_GR_USER, SUB_GR_USER_COME, Size::AtLeast, 46, CallRecordHandler<Room, &Room::OnSubUserEnter>},
-      {MDM_GR_USER, SUB_GR_USER_INFO, Size::AtLeast, 112, CallRecordHandler<Room, &Room::OnSubUserInfo>},
-      {MDM_GR_USER, SUB_GR_USER_SCORE, Size::AtLeast, 69, CallRecordHandler<Room, &Room::OnSubUserScore>},
-      {MDM_GR_USER, SUB_GR_USER_STATUS, Size::AtLeast, 35, CallRecordHandler<Room, &Room::OnSubUserStatus>},
-      {MDM_GR_USER, SUB_GR_USER_TITLE, Size::Exact, 9, CallRecordHandler<Room, &Room::OnSubUserTitle>},
-      {MDM_GR_USER, SUB_GR_USER_FLAGS, Size::Exact, 8, CallRecordHandler<Room, &Room::OnSubUserFlags>},
+      {MDM_GR_USER, SUB_GR_USER_COME, Size::AtLeast, 46,
+       CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserEnter>},
+      {MDM_GR_USER, SUB_GR_USER_INFO, Size::AtLeast, 112,
+       CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserInfo>},
+      {MDM_GR_USER, SUB_GR_USER_SCORE, Size::AtLeast, 69,
+       CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserScore>},
+      {MDM_GR_USER, SUB_GR_USER_STATUS, Size::AtLeast, 35,
+       CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserStatus>},
+      {MDM_GR_USER, SUB_GR_USER_TITLE, Size::Exact, 9,
+       CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserTitle>},
+      {MDM_GR_USER, SUB_GR_USER_FLAGS, Size::Exact, 8,
+       CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserFlags>},
       {MDM_GR_USER, SUB_GR_REQUEST_FAILURE, Size::Above, 4, CallRecordHandler<Room, &Room::OnSubRequestFailure>},
       {MDM_GR_USER, SUB_GR_USER_CHAT, Size::Any, 0, CallRecordHandler<CRoomHallChat, &CRoomHallChat::OnSubUserChat>},
       {MDM_GR_USER, SUB_GR_USER_EXPRESSION, Size::Exact, 10,
        CallRecordHandler<CRoomHallChat, &CRoomHallChat::OnSubUserExpression>},
-      {MDM_GR_USER, SUB_GR_WHISPER_CHAT, Size::Any, 0, CallRecordHandler<CRoomWhispers, &CRoomWhispers::OnSubUserWhisper>},
+      {MDM_GR_USER, SUB_GR_WHISPER_CHAT, Size::Any, 0,
+       CallRecordHandler<CRoomWhispers, &CRoomWhispers::OnSubUserWhisper>},
       {MDM_GR_USER, SUB_GR_WHISPER_EXPRESSION, Size::Exact, 10,
        CallRecordHandler<CRoomWhispers, &CRoomWhispers::OnSubWhisperExpression>},
       {MDM_GR_USER, SUB_GR_TRUMPET, Size::Any, 0, CallRecordHandler<CRoomTrumpets, &CRoomTrumpets::OnSubTrumpet>},
@@ -62,7 +69,8 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
        CallRecordHandler<CRoomNotices, &CRoomNotices::OnSubSocietyRefused>},
       {MDM_GR_USER, SUB_GR_SERVER_NOTICE, Size::Above, 0,
        CallRecordHandler<CRoomNotices, &CRoomNotices::OnSubServerNotice>},
-      {MDM_GR_USER, SUB_GR_PRESENT_QUERY, Size::Exact, 52, CallRecordHandler<CRoomPresents, &CRoomPresents::OnSubPresentInfo>},
+      {MDM_GR_USER, SUB_GR_PRESENT_QUERY, Size::Exact, 52,
+       CallRecordHandler<CRoomPresents, &CRoomPresents::OnSubPresentInfo>},
       {MDM_GR_USER, SUB_GR_PRESENT_RECEIVED, Size::Exact, 13,
        CallRecordHandler<CRoomPresents, &CRoomPresents::OnSubPresentReceived>},
       {MDM_GR_USER, SUB_GR_PRESENT_REFUSED, Size::Exact, 68,
@@ -118,8 +126,9 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_SYSTEM, SUB_GR_SYSTEM_ACTION, Size::Any, 0,
        CallRecordHandler<CRoomSystemMessages, &CRoomSystemMessages::OnSystemAction>},
   };
-  const RoomHandlers handlers{*this,     m_RoomLink,       m_RoomSeating,  m_Trumpets, m_Notices,
-                              m_Presents, m_SystemMessages, m_MatchRecords, m_Whispers, m_HallChat};
+  const RoomHandlers handlers{*this,      m_RoomLink, m_RoomSeating,    m_Trumpets,
+                              m_Notices,  m_Presents, m_SystemMessages, m_MatchRecords,
+                              m_Whispers, m_HallChat, m_UserRecords};
   for (const tagRoomRecordRow& row : kRows)
     if (row.main == record.main && (row.sub == record.sub || row.sub == SUB_ANY_RECORD))
       return PassesRecordSize(row, record.size) && row.handle(handlers, record);

@@ -15,6 +15,7 @@ class CRoomPresents;
 class CRoomSeating;
 class CRoomSystemMessages;
 class CRoomTrumpets;
+class CRoomUserRecords;
 class CRoomWhispers;
 class CServerViewItem;
 
@@ -29,7 +30,7 @@ struct tagRoomRecord {
 // The objects whose methods the rows name.
 using RoomHandlers = std::tuple<CServerViewItem&, CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
                                 CRoomPresents&, CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&,
-                                CRoomHallChat&>;
+                                CRoomHallChat&, CRoomUserRecords&>;
 
 // A row's sub that stands for every sub of its main.
 constexpr WORD SUB_ANY_RECORD = 0xFFFF;

@@ -1,17 +1,24 @@
 // The user records of main 3: users entering, their full records, scores,
-// statuses, titles and flags, and a refused request.
+// statuses, titles and flags.
+
+#include "lobby/room/CRoomUserRecords.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "lobby/base/CServerListData.h"
-#include "lobby/room/CServerViewItem.h"
+#include "lobby/room/CRoomWhispers.h"
+#include "lobby/room/CUserListControl.h"
+#include "lobby/room/IRoomContext.h"
+#include "lobby/room/ITableView.h"
 #include "lobby/room/RoomOwnUser.h"
 #include "lobby/room/RoomRecordRead.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/rosterly/CClientUserItem.h"
+#include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
 
@@ -112,23 +119,23 @@ tagUserInfo FullUserInfo(const BYTE* data, WORD size) {
   return info;
 }
 
-} // namespace
+}  // namespace
 
-bool CServerViewItem::IsAnonymousRoom() const { return (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0; }
+bool CRoomUserRecords::IsAnonymousRoom() const { return (m_Room.GetServerRule() & SERVER_RULE_ANONYMOUS) != 0; }
 
-bool CServerViewItem::IsHiddenUser(DWORD userID, BYTE masterOrder) const {
-  const BYTE ownMasterOrder = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetMasterOrder() : 0;
+bool CRoomUserRecords::IsHiddenUser(DWORD userID, BYTE masterOrder) const {
+  const BYTE ownMasterOrder = m_Room.GetMeUserItem() != nullptr ? m_Room.GetMeUserItem()->GetMasterOrder() : 0;
   return IsAnonymousRoom() && userID != OwnUserID() && masterOrder == 0 && ownMasterOrder == 0;
 }
 
-void CServerViewItem::ReportOnlineCount() {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+void CRoomUserRecords::ReportOnlineCount() {
+  IPlazaRosterly* rosterly = m_Room.GetPlazaRosterly();
   if (CServerListData* servers = CServerListData::GetInstance(); servers != nullptr && rosterly != nullptr)
-    servers->SetServerOnLineCount(m_GameServer.wServerID, rosterly->GetActiveUserCount());
+    servers->SetServerOnLineCount(m_Room.GetServerID(), rosterly->GetActiveUserCount());
 }
 
-void CServerViewItem::ActivateNewUser(const tagUserInfo& info, bool hidden) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+void CRoomUserRecords::ActivateNewUser(const tagUserInfo& info, bool hidden) {
+  IPlazaRosterly* rosterly = m_Room.GetPlazaRosterly();
   BYTE face[CUSTOM_FACE_SIZE] = {};
   const bool hasFace = !hidden && info.dwCustomFaceID != 0 && info.cbOrders[4] >= 2;
   if (CCustomFaceManager* faces = CCustomFaceManager::GetInstance(); faces != nullptr && hasFace) {
@@ -139,19 +146,19 @@ void CServerViewItem::ActivateNewUser(const tagUserInfo& info, bool hidden) {
       faces->DownloadUserCustomFace(info.dwUserID, info.dwCustomFaceID);
   }
   CClientUserItem* user = rosterly->ActiveUserItem(info, face);
-  if (!IsAutoPairServer(m_wServerType))
+  if (!IsAutoPairServer(m_Room.GetServerType()))
     ReportOnlineCount();
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
   if (user != nullptr && !IsAnonymousRoom() && info.dwUserID != OwnUserID() && parameter != nullptr &&
       parameter->m_bNotifyFriendCome != 0 && user->GetCompanion() == COMPANION_FRIEND) {
     CString line;
     line.Format(u"您的好友 [%s] 进来了！", user->GetNickName());
-    InsertSystemString(line);
+    m_Room.InsertSystemString(line);
   }
 }
 
-bool CServerViewItem::OnSubUserEnter(const BYTE* data, WORD size) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+bool CRoomUserRecords::OnSubUserEnter(const BYTE* data, WORD size) {
+  IPlazaRosterly* rosterly = m_Room.GetPlazaRosterly();
   if (rosterly == nullptr)
     return true;
   tagUserInfo info = ShortUserInfo(data, size);
@@ -164,8 +171,8 @@ bool CServerViewItem::OnSubUserEnter(const BYTE* data, WORD size) {
   return true;
 }
 
-bool CServerViewItem::OnSubUserInfo(const BYTE* data, WORD size) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+bool CRoomUserRecords::OnSubUserInfo(const BYTE* data, WORD size) {
+  IPlazaRosterly* rosterly = m_Room.GetPlazaRosterly();
   if (rosterly == nullptr)
     return true;
   tagUserInfo info = FullUserInfo(data, size);
@@ -178,30 +185,24 @@ bool CServerViewItem::OnSubUserInfo(const BYTE* data, WORD size) {
     return true;
   }
   rosterly->ActiveUserItem(info, nullptr);
-  // The answer to the menu's "查看玩家信息": the menu opens again with the
-  // record. A record sent unasked (after a society change) opens nothing.
-  if (m_dwUserInfoAskedID != 0 && m_dwUserInfoAskedID == info.dwUserID && m_MenuUserItems.m_nElementCount > 0 &&
-      m_MenuUserItems.m_pData[0] != nullptr && m_MenuUserItems.m_pData[0]->GetUserID() == info.dwUserID) {
-    m_dwUserInfoAskedID = 0;
-    ShowUserMenu(user);
-  }
+  m_Room.OnUserRecordRefreshed(user);
   return true;
 }
 
-bool CServerViewItem::OnSubUserScore(const BYTE* data, WORD) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+bool CRoomUserRecords::OnSubUserScore(const BYTE* data, WORD) {
+  IPlazaRosterly* rosterly = m_Room.GetPlazaRosterly();
   const tagUserScoreRecord record = ReadRoomRecord<tagUserScoreRecord>(data);
-  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  CClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
   if (user == nullptr || IsHiddenUser(user->GetUserID(), user->GetMasterOrder()))
     return true;
   rosterly->UpdateUserItemScore(user, record.Score);
   return true;
 }
 
-bool CServerViewItem::OnSubUserStatus(const BYTE* data, WORD) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+bool CRoomUserRecords::OnSubUserStatus(const BYTE* data, WORD) {
+  IPlazaRosterly* rosterly = m_Room.GetPlazaRosterly();
   const tagUserStatusRecord record = ReadRoomRecord<tagUserStatusRecord>(data);
-  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  CClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
   if (user == nullptr)
     return true;
   if (record.Status.cbUserStatus == US_NULL) {
@@ -213,26 +214,24 @@ bool CServerViewItem::OnSubUserStatus(const BYTE* data, WORD) {
   return true;
 }
 
-bool CServerViewItem::OnSubUserTitle(const BYTE* data, WORD) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+bool CRoomUserRecords::OnSubUserTitle(const BYTE* data, WORD) {
   const tagUserTitleRecord record = ReadRoomRecord<tagUserTitleRecord>(data);
-  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  CClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
   if (user == nullptr)
     return true;
   user->SetTitleMask(record.dwTitleMask);
   user->SetWornTitle(record.cbWornTitle);
-  m_UserListControl.UpdateUserItem(user);
+  m_UserList.UpdateUserItem(user);
   m_Whispers.RefreshMember(user);
   return true;
 }
 
-bool CServerViewItem::OnSubUserFlags(const BYTE* data, WORD) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
+bool CRoomUserRecords::OnSubUserFlags(const BYTE* data, WORD) {
   const tagUserFlagsRecord record = ReadRoomRecord<tagUserFlagsRecord>(data);
-  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(record.dwUserID) : nullptr;
+  CClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
   if (user == nullptr)
     return true;
   user->SetUserFlags(record.dwUserFlags);
-  m_UserListControl.UpdateUserItem(user);
+  m_UserList.UpdateUserItem(user);
   return true;
 }
