@@ -21,6 +21,7 @@
 #include "lobby/room/CProcessManager.h"
 #include "lobby/room/CRoomHallChat.h"
 #include "lobby/room/CRoomLink.h"
+#include "lobby/room/CRoomManageAnswers.h"
 #include "lobby/room/CRoomMatchRecords.h"
 #include "lobby/room/CRoomNotices.h"
 #include "lobby/room/CRoomPresents.h"
@@ -352,12 +353,8 @@ protected:
   // A received record to the handler its row in the record table names
   // (RoomRecordTable.cpp); false refuses it.
   bool DispatchRoomRecord(const tagRoomRecord& record);
-  // The room's default rule (4,150), the administration's answers (6,9),
-  // (6,35) and (6,36), and a bet notice (7,100).
+  // The room's default rule (4,150) and a bet notice (7,100).
   bool OnRoomRule(const BYTE* data);
-  bool OnSubOptionsReply(const BYTE* data);
-  bool OnSubLeftoverBetsSettled();
-  bool OnSubBetsLoaded();
   bool OnSubBetNotice(const BYTE* data);
   // What the panels do when the room's logon is done.
   void ResetPanelsOnLogon();
@@ -529,8 +526,6 @@ private:
   CDlgTrumpetEdit m_DlgTrumpetEdit;
   CAutoPairServerView m_AutoPairServerView;
   CDlgManageUser m_DlgManageUser;
-  // The room options dialog while it runs: reply (6,9) fills it.
-  CDlgServerManager* m_pDlgServerManager = nullptr;
   CRoomTrumpets m_Trumpets{*this, m_ChatMessage, m_DlgTrumpetEdit, m_DlgStore};
   CRoomNotices m_Notices{*this, m_TableViewFrame, m_RoomSeating};
   CRoomSystemMessages m_SystemMessages{*this, m_RollMessageView};
@@ -539,4 +534,5 @@ private:
   CRoomPresents m_Presents{*this, *this, m_DlgPresent};
   CRoomHallChat m_HallChat{*this, m_ChatMessage, m_SocietyMessage};
   CRoomUserRecords m_UserRecords{*this, m_UserListControl, m_Whispers};
+  CRoomManageAnswers m_ManageAnswers{*this};
 };

@@ -1,5 +1,5 @@
 // The room's administration: system messages, room options, user
-// management, cancelled games and leftover bets, and the replies of main 6.
+// management, cancelled games and leftover bets.
 
 #include <cstring>
 
@@ -8,7 +8,6 @@
 #include "lobby/room/CDlgIssueMessage.h"
 #include "lobby/room/CRoomUserMenu.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/RoomRecordRead.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CInformation.h"
@@ -144,10 +143,7 @@ void CServerViewItem::OnIssueMessage() {
 void CServerViewItem::OnRoomOptions() {
   if ((m_dwMasterRight & MASTER_RIGHT_ROOM_OPTIONS) == 0)
     return;
-  CDlgServerManager dialog(this, this);
-  m_pDlgServerManager = &dialog;
-  dialog.DoModal();
-  m_pDlgServerManager = nullptr;
+  m_ManageAnswers.RunRoomOptions(this, this);
 }
 
 void CServerViewItem::OnManageUsers() {
@@ -174,23 +170,4 @@ void CServerViewItem::OnCancelAllGames() { SendPanelData(MDM_GR_MANAGE, SUB_GR_C
 
 void CServerViewItem::OnSettleLeftoverBets() {
   SendPanelData(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS, nullptr, 0);
-}
-
-bool CServerViewItem::OnSubOptionsReply(const BYTE* data) {
-  if (m_pDlgServerManager == nullptr)
-    return true;
-  const tagRoomOptionsReply reply = ReadRoomRecord<tagRoomOptionsReply>(data);
-  m_pDlgServerManager->SetServerType(m_wServerType);
-  m_pDlgServerManager->SetRoomOptions(&reply.Options, reply.dwEditableRule);
-  return true;
-}
-
-bool CServerViewItem::OnSubLeftoverBetsSettled() {
-  ShowRoomMessage(u"遗留竞猜记录处理成功", MB_ICONINFORMATION, 0);
-  return true;
-}
-
-bool CServerViewItem::OnSubBetsLoaded() {
-  ShowRoomMessage(u"加载竞猜记录成功", MB_ICONINFORMATION, 0);
-  return true;
 }

@@ -90,10 +90,12 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
        CallRecordHandler<CRoomSeating, &CRoomSeating::OnRoomTablePacket>},
       {MDM_GR_STATUS, SUB_GR_ROOM_RULE, Size::Exact, 114, CallRecordHandler<Room, &Room::OnRoomRule>},
       // Main 6: the administration's answers.
-      {MDM_GR_MANAGE, SUB_GR_OPTIONS_REPLY, Size::Exact, 90, CallRecordHandler<Room, &Room::OnSubOptionsReply>},
+      {MDM_GR_MANAGE, SUB_GR_OPTIONS_REPLY, Size::Exact, 90,
+       CallRecordHandler<CRoomManageAnswers, &CRoomManageAnswers::OnSubOptionsReply>},
       {MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS, Size::Any, 0,
-       CallRecordHandler<Room, &Room::OnSubLeftoverBetsSettled>},
-      {MDM_GR_MANAGE, SUB_GR_LOAD_BETS_DONE, Size::Any, 0, CallRecordHandler<Room, &Room::OnSubBetsLoaded>},
+       CallRecordHandler<CRoomManageAnswers, &CRoomManageAnswers::OnSubLeftoverBetsSettled>},
+      {MDM_GR_MANAGE, SUB_GR_LOAD_BETS_DONE, Size::Any, 0,
+       CallRecordHandler<CRoomManageAnswers, &CRoomManageAnswers::OnSubBetsLoaded>},
       // Main 7: bets.
       {MDM_GR_BET, SUB_GR_BET_NOTICE, Size::Exact, 14, CallRecordHandler<Room, &Room::OnSubBetNotice>},
       {MDM_GR_BET, SUB_GR_BET_RESULT, Size::Exact, 12, CallRecordHandler<CRoomNotices, &CRoomNotices::OnSubBetResult>},
@@ -128,7 +130,7 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
   };
   const RoomHandlers handlers{*this,      m_RoomLink, m_RoomSeating,    m_Trumpets,
                               m_Notices,  m_Presents, m_SystemMessages, m_MatchRecords,
-                              m_Whispers, m_HallChat, m_UserRecords};
+                              m_Whispers, m_HallChat, m_UserRecords,    m_ManageAnswers};
   for (const tagRoomRecordRow& row : kRows)
     if (row.main == record.main && (row.sub == record.sub || row.sub == SUB_ANY_RECORD))
       return PassesRecordSize(row, record.size) && row.handle(handlers, record);

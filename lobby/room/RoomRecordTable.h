@@ -9,6 +9,7 @@
 
 class CRoomHallChat;
 class CRoomLink;
+class CRoomManageAnswers;
 class CRoomMatchRecords;
 class CRoomNotices;
 class CRoomPresents;
@@ -30,7 +31,7 @@ struct tagRoomRecord {
 // The objects whose methods the rows name.
 using RoomHandlers = std::tuple<CServerViewItem&, CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
                                 CRoomPresents&, CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&,
-                                CRoomHallChat&, CRoomUserRecords&>;
+                                CRoomHallChat&, CRoomUserRecords&, CRoomManageAnswers&>;
 
 // A row's sub that stands for every sub of its main.
 constexpr WORD SUB_ANY_RECORD = 0xFFFF;
