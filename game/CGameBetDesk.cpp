@@ -67,52 +67,41 @@ void CGameBetDesk::ShowBetPools() {
   View().SetSumBets(pools[0], pools[1], pools[2]);
 }
 
-bool CGameBetDesk::OnSubBetStart1(const void*, WORD) {
-  m_cbBetStatus = 0;
-  View().SetSumBets(0, 0, 0);
-  View().SetBetStatus(0);
-  CDlgGameBet& bet = View().m_DlgGameBet;
-  bet.ResetData();
-  bet.SetBetStatus(0);
+void CGameBetDesk::EnterStage(BYTE status, bool emptyPools) {
+  m_cbBetStatus = status;
+  if (emptyPools) View().SetSumBets(0, 0, 0);
+  View().SetBetStatus(status);
+  View().m_DlgGameBet.SetBetStatus(status);
   RefreshBetWindow();
+}
+
+bool CGameBetDesk::OnSubBetStart1(const void*, WORD) {
+  View().m_DlgGameBet.ResetData();
+  EnterStage(0, true);
   BetNotice(u"本局胜负竞猜第一阶段(0-15手)开始了,欢迎大家参与.");
   return true;
 }
 
 bool CGameBetDesk::OnSubBetStart2(const void*, WORD) {
-  m_cbBetStatus = 1;
-  View().SetSumBets(0, 0, 0);
-  View().SetBetStatus(1);
-  View().m_DlgGameBet.SetBetStatus(1);
-  RefreshBetWindow();
+  EnterStage(1, true);
   BetNotice(u"本局胜负竞猜第二阶段(16-30手)开始了,欢迎大家参与.");
   return true;
 }
 
 bool CGameBetDesk::OnSubBetPause(const void*, WORD) {
-  m_cbBetStatus = 2;
-  View().SetBetStatus(2);
-  View().m_DlgGameBet.SetBetStatus(2);
-  RefreshBetWindow();
+  EnterStage(2, false);
   BetNotice(u"本局胜负竞猜第二阶段结束了.");
   return true;
 }
 
 bool CGameBetDesk::OnSubBetDismiss(const void*, WORD) {
-  m_cbBetStatus = 4;
-  View().SetBetStatus(4);
-  View().SetSumBets(0, 0, 0);
-  View().m_DlgGameBet.SetBetStatus(4);
-  RefreshBetWindow();
+  EnterStage(4, true);
   BetNotice(u"本局胜负竞猜取消了.所有竞猜金额已经退还.");
   return true;
 }
 
 bool CGameBetDesk::OnSubBetEnd(const void*, WORD) {
-  m_cbBetStatus = 3;
-  View().SetBetStatus(3);
-  View().m_DlgGameBet.SetBetStatus(3);
-  RefreshBetWindow();
+  EnterStage(3, false);
   return true;
 }
 

@@ -32,6 +32,9 @@ public:
 private:
   // A betting notice for spectators, outside lectures and puzzles.
   void BetNotice(LPCTSTR text);
+  // A stage the server announced: the view and the bet window take it,
+  // with empty pools when `emptyPools`.
+  void EnterStage(BYTE status, bool emptyPools);
   // The view's status and sums as the pools of the current stage give them.
   void ShowBetPools();
 
