@@ -1,5 +1,7 @@
 #include "tests/controls/ControlTestWindow.h"
 
+#include "platform/mfc/TemporaryWrappers.h"
+
 BOOL ControlTestWindow::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   Note note{header->code, header->idFrom, -1, -1, 0, 0};
@@ -55,8 +57,7 @@ void ControlTest::SetUp() {
 void ControlTest::TearDown() {
   parent.DestroyWindow();
   Pump();
-  CDC::DeleteTempMap();
-  CGdiObject::DeleteTempMap();
+  DeleteTemporaryWrappers();
 }
 
 void ControlTest::DoubleClick(HWND hwnd, POINT client) {

@@ -3,6 +3,7 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CImageList.h"
+#include "platform/mfc/TemporaryWrappers.h"
 #include "tests/controls/ControlTestWindow.h"
 
 namespace {
@@ -15,8 +16,7 @@ protected:
   void SetUp() override { ASSERT_TRUE(canvas.CreateCompatibleDC(nullptr)); }
   void TearDown() override {
     if (oldCanvas) canvas.SelectObject(oldCanvas);
-    CGdiObject::DeleteTempMap();
-    CDC::DeleteTempMap();
+    DeleteTemporaryWrappers();
   }
   // A strip of 16×16 images: key colour around a 10×10 square of ink i.
   void MakeStrip(CBitmap& strip, int width) {

@@ -18,8 +18,7 @@
 #include "platform/atl/CComPtr.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/ObjBase.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/TemporaryWrappers.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Utf.h"
@@ -63,8 +62,7 @@ protected:
     Pump();
     EXPECT_EQ(RevokeAtlModule(), S_OK);
     EXPECT_EQ(CRichEditCtrlEx::ms_OleImageQueue.m_nElementCount, 0);
-    CDC::DeleteTempMap();
-    CGdiObject::DeleteTempMap();
+    DeleteTemporaryWrappers();
     std::filesystem::remove_all(m_folder);
   }
   static void Pump() { PumpPendingMessages(); }

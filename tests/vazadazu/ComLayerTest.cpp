@@ -13,8 +13,7 @@
 #include "platform/com/OleAuto.h"
 #include "platform/com/RichEditOle.h"
 #include "platform/mfc/CRichEditCtrl.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/TemporaryWrappers.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/image/GifBuilder.h"
 #include "tests/platform/Canvas.h"
@@ -248,8 +247,7 @@ TEST(ComLayerTest, TheRichEditHoldsObjectsInTextOrderUntilTheirCharacterGoes) {
   parent.DestroyWindow();
   PumpPendingMessages();
   EXPECT_EQ(blue.references, 1u);
-  CDC::DeleteTempMap();
-  CGdiObject::DeleteTempMap();
+  DeleteTemporaryWrappers();
 }
 
 } // namespace
