@@ -156,9 +156,9 @@ void CServerViewItem::OnUserScoreChanged(IClientUserItem* user, const tagUserSco
     data->dwWinCount += now.dwWinCount - previous.dwWinCount;
     data->dwLostCount += now.dwLostCount - previous.dwLostCount;
     data->dwDrawCount += now.dwDrawCount - previous.dwDrawCount;
-    data->dwExtraCount[0] += now.dwCounterB - previous.dwCounterB;
-    data->dwExtraCount[1] += now.dwCounterC - previous.dwCounterC;
-    data->lExtraScore += now.lCounterD - previous.lCounterD;
+    data->dwCounterB += now.dwCounterB - previous.dwCounterB;
+    data->dwCounterC += now.dwCounterC - previous.dwCounterC;
+    data->lCounterD += now.lCounterD - previous.lCounterD;
     data->lMatchScore = now.lMatchScore;
     data->cbScoreByte = now.cbScoreByte;
     if (CPlatformEvent* events = CPlatformEvent::GetInstance())

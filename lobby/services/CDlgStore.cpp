@@ -262,9 +262,9 @@ bool CDlgStore::OnPropertyUsed(const BYTE* data, WORD size) {
     user->dwLostCount = 0;
     user->dwDrawCount = 0;
   } else if (id == 60) {
-    user->dwExtraCount[0] = 0;
-    user->dwExtraCount[1] = 0;
-    user->lExtraScore = 0;
+    user->dwCounterB = 0;
+    user->dwCounterC = 0;
+    user->lCounterD = 0;
     user->dwCounterA = 0;
   }
   return true;

@@ -233,9 +233,9 @@ bool CMissionLogon::OnLogonSuccess(const BYTE* pData, WORD wDataSize) {
     user->dwWinCount = record.dwWinCount;
     user->dwLostCount = record.dwLostCount;
     user->dwDrawCount = record.dwDrawCount;
-    user->dwExtraCount[0] = record.dwValue137;
-    user->dwExtraCount[1] = record.dwValue141;
-    user->lExtraScore = LONGLONG(record.qwValue145);
+    user->dwCounterB = record.dwValue137;
+    user->dwCounterC = record.dwValue141;
+    user->lCounterD = LONGLONG(record.qwValue145);
     user->dwIngot = record.dwIngot;
     user->dwCounterA = record.dwValue157;
     user->lSilver = SCORE(record.qwSilver);

@@ -33,9 +33,10 @@ struct tagGlobalUserData {
   DWORD dwWinCount;
   DWORD dwLostCount;
   DWORD dwDrawCount;
-  // Counters of the logon reply that the client keeps as they came.
-  DWORD dwExtraCount[2];
-  LONGLONG lExtraScore;
+  // Counters B to D of the logon reply and the room's scores, kept as they came.
+  DWORD dwCounterB;
+  DWORD dwCounterC;
+  LONGLONG lCounterD;
   DWORD dwIngot;
   DWORD dwCounterA;
   SCORE lSilver;

@@ -338,11 +338,11 @@ TEST_F(StoreTest, UsedChangesTheOwnUserByProp) {
       {kClearRecord, [](const tagGlobalUserData& before, const tagGlobalUserData& after) {
          EXPECT_EQ(after.dwWinCount + after.dwLostCount + after.dwDrawCount, 0u);
          EXPECT_EQ(after.dwWealth, before.dwWealth);
-         EXPECT_EQ(after.dwExtraCount[0], before.dwExtraCount[0]);
+         EXPECT_EQ(after.dwCounterB, before.dwCounterB);
        }},
       {kClearScores, [](const tagGlobalUserData& before, const tagGlobalUserData& after) {
-         EXPECT_EQ(after.dwExtraCount[0] + after.dwExtraCount[1] + after.dwCounterA, 0u);
-         EXPECT_EQ(after.lExtraScore, 0);
+         EXPECT_EQ(after.dwCounterB + after.dwCounterC + after.dwCounterA, 0u);
+         EXPECT_EQ(after.lCounterD, 0);
          EXPECT_EQ(after.dwWinCount, before.dwWinCount);
          EXPECT_EQ(after.dwIngot, before.dwIngot);
        }},
@@ -362,9 +362,9 @@ TEST_F(StoreTest, UsedChangesTheOwnUserByProp) {
     user.dwWinCount = 5;
     user.dwLostCount = 6;
     user.dwDrawCount = 7;
-    user.dwExtraCount[0] = 1;
-    user.dwExtraCount[1] = 2;
-    user.lExtraScore = 3;
+    user.dwCounterB = 1;
+    user.dwCounterC = 2;
+    user.lCounterD = 3;
     user.dwCounterA = 4;
     user.dwIngot = 77;
     const tagGlobalUserData before = user;
