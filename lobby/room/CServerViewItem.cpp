@@ -113,6 +113,8 @@ void* CServerViewItem::QueryInterface(REFGUID guid, DWORD version) {
     return static_cast<ITableViewFrameSink*>(this);
   if (guid == IID_IFlashControlSink)
     return static_cast<IFlashControlSink*>(this);
+  if (guid == IID_IRichEditMessageSink)
+    return static_cast<IRichEditMessageSink*>(this);
   return nullptr;
 }
 

@@ -49,6 +49,7 @@
 #include "platform/cordwain/CFlashControl.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/cordwain/IFlashControlSink.h"
+#include "platform/cordwain/IRichEditMessageSink.h"
 #include "platform/frameloom/CEncircleBMP.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEditEx.h"
@@ -99,6 +100,7 @@ class CServerViewItem : public CDialog,
                         public IProcessChannel,
                         public IStatusViewSink,
                         public IFlashControlSink,
+                        public IRichEditMessageSink,
                         public IRoomSeatingHost,
                         public ITableViewFrameSink,
                         public IGameListFrameSink,
@@ -396,6 +398,8 @@ private:
   void OnChatPhrase(UINT id);
   // EN_LINK of the message views; false for other notifications.
   bool OnChatLink(const NMHDR* header, LRESULT* result);
+  // IRichEditMessageSink: a name's right click opens that user's menu.
+  bool OnUserNameClicked(LPCTSTR nickName, LPARAM reserved) override;
 
   BYTE m_bInitialized = 0;
   BYTE m_bVerSplitterPlaced = 0;

@@ -305,3 +305,11 @@ bool CServerViewItem::OnChatLink(const NMHDR* header, LRESULT* result) {
     RunDoubleClickAction(user);
   return true;
 }
+
+bool CServerViewItem::OnUserNameClicked(LPCTSTR nickName, LPARAM) {
+  if (nickName == nullptr)
+    return false;
+  if (CClientUserItem* user = m_PlazaRosterlyHelper->SearchUserByNickName(nickName))
+    ShowUserMenu(user);
+  return true;
+}

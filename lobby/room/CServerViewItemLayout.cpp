@@ -113,8 +113,10 @@ void CServerViewItem::CreateRoomControls() {
                        IDC_HALL_MESSAGE);
   m_SocietyMessage.Create(WS_CHILD | WS_VSCROLL | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_SOCIETY_MESSAGE);
   m_RollMessageView.CreateRollView(this, IDC_ROLL_MESSAGE);
-  for (CRichEditMessage* view : {&m_ChatMessage, &m_SocietyMessage})
+  for (CRichEditMessage* view : {&m_ChatMessage, &m_SocietyMessage}) {
     view->SetExpressionManager(CExpressionManager::m_pExpressionManager, RGB(255, 255, 255));
+    view->SetRichEditMessageSink(this);
+  }
   m_ChatControl.SetChatControlSink(this);
   m_bInitialized = 1;
 }

@@ -40,6 +40,18 @@ void CRichEditMessage::SetExpressionManager(const CExpressionManager* catalogue,
     SetBackgroundColor(FALSE, background);
 }
 
+BOOL CRichEditMessage::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (message != WM_NOTIFY || m_pRichEditMessageSink == nullptr || header == nullptr || header->code != EN_LINK)
+    return FALSE;
+  const auto* link = reinterpret_cast<const ENLINK*>(header);
+  if (link->msg != WM_RBUTTONUP) return FALSE;
+  CString name;
+  GetTextRange(link->chrg.cpMin, link->chrg.cpMax, name);
+  *result = m_pRichEditMessageSink->OnUserNameClicked(name.IsEmpty() ? nullptr : LPCTSTR(name), 0) ? 1 : 0;
+  return TRUE;
+}
+
 void CRichEditMessage::AppendMessage(LPCTSTR text, COLORREF color, bool bold) {
   if (IsEmpty(text)) return;
   const std::u16string message(text);

@@ -2,7 +2,8 @@
 // The chat message view, and the chat-text filter all senders use. Lines
 // start on a new line and end without a break; names are links (EN_LINK to
 // the parent, the link's text is the nickname), and web addresses in texts
-// are links too. The
+// are links too. A right click on a link goes to the view's sink, when it
+// has one, instead of the parent. The
 // blocked words are a setting: a text file of one word per line (UTF-8;
 // blank lines and lines starting with '#' are skipped), loaded by the
 // program from its work directory or profile. Nothing is blocked until a
@@ -15,6 +16,7 @@
 
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/cordwain/IMessageView.h"
+#include "platform/cordwain/IRichEditMessageSink.h"
 #include "platform/frameloom/CSkinRichEdit.h"
 #include "platform/mfc/CString.h"
 
@@ -27,6 +29,7 @@ public:
   // With a catalogue, "/" and a shortcut in a message text show as the
   // expression's picture; the view takes the background colour.
   void SetExpressionManager(const CExpressionManager* catalogue, COLORREF background);
+  void SetRichEditMessageSink(IRichEditMessageSink* sink) { m_pRichEditMessageSink = sink; }
 
   // IMessageView
   bool ShowUserEnter(LPCTSTR nickName, LPCTSTR title) override;
@@ -54,6 +57,9 @@ public:
   static void SetFilterWords(const std::vector<CString>& words);
   static std::size_t GetFilterWordCount();
 
+protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
 private:
   // Starts a line unless the view is empty or already at a line start.
   void BeginLine();
@@ -70,6 +76,7 @@ private:
   bool ShowTrumpet(LPCTSTR label, LPCTSTR sender, LPCTSTR text, COLORREF color, bool big);
 
   const CExpressionManager* m_pExpressionManager = nullptr;
+  IRichEditMessageSink* m_pRichEditMessageSink = nullptr;
   // Where each line kept starts, oldest first.
   std::deque<long> m_LineStarts;
 };

@@ -280,6 +280,40 @@ TEST_F(RoomChatTest, LinksInTheHallViewOpenAddressesAndActOnNicknames) {
   CSkinHyperLink::SetLinkOpener(previous);
 }
 
+// A right click on a name goes from the view to the room's sink, which
+// opens that user's menu; the left button still reaches the room as a link.
+TEST_F(RoomChatTest, ARightClickOnANameInTheHallViewOpensThatUsersMenu) {
+  EnterWith({OWN_USER_ID, u"me"}, kOthers);
+  CRichEditMessage& view = room->GetHallMessageView();
+  view.SetWindowText(u"");
+  ASSERT_TRUE(view.ShowChat(0, u"路人", u"你好", RGB(0, 0, 0), nullptr));
+  POINTL corner{};
+  view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&corner), 0);
+  const LPARAM onName = MAKELPARAM(WORD(corner.x + 3), WORD(corner.y + 4));
+  const auto rightClick = [&]() {
+    view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, onName);
+    view.SendMessage(WM_RBUTTONUP, 0, onName);
+  };
+
+  // Without a sink the right click is the room's link notification, which
+  // leaves it alone.
+  view.SetRichEditMessageSink(nullptr);
+  rightClick();
+  EXPECT_EQ(room->GetMenuUserItems().m_nElementCount, 0);
+
+  IRichEditMessageSink* sink = &*room;
+  view.SetRichEditMessageSink(sink);
+  PushModalAnswer(0);
+  rightClick();
+  ClearModalAnswers();
+  ASSERT_EQ(room->GetMenuUserItems().m_nElementCount, 1);
+  EXPECT_EQ(room->GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
+  // A name of nobody in the room is taken without a menu; no name is not.
+  EXPECT_TRUE(sink->OnUserNameClicked(u"无名", 0));
+  EXPECT_FALSE(sink->OnUserNameClicked(nullptr, 0));
+  EXPECT_EQ(room->GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
+}
+
 class RoomPhraseTest : public RoomChatTest {
 protected:
   void WritePhrases(const std::string& body) {
