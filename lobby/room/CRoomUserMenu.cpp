@@ -2,8 +2,8 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/ControlTheme.h"
 
 namespace {
@@ -38,7 +38,7 @@ LPCTSTR CRoomUserMenu::GetPlatformText(BYTE platform) {
   }
 }
 
-HBITMAP CRoomUserMenu::CreateNameCard(CClientUserItem& user, IGameLevelParser* levelParser) {
+HBITMAP CRoomUserMenu::CreateNameCard(IClientUserItem& user, IGameLevelParser* levelParser) {
   // A colour bitmap of its own: the card does not depend on any window.
   HBITMAP card = ::CreateBitmap(NAME_CARD_WIDTH, NAME_CARD_HEIGHT, 1, 32, nullptr);
   HDC paint = card != nullptr ? ::CreateCompatibleDC(nullptr) : nullptr;
@@ -70,8 +70,8 @@ HBITMAP CRoomUserMenu::CreateNameCard(CClientUserItem& user, IGameLevelParser* l
   return card;
 }
 
-void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const CClientUserItem& user, const tagUserMenuRoom& room) {
-  const CClientUserItem* me = room.pMySelfUser;
+void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const IClientUserItem& user, const tagUserMenuRoom& room) {
+  const IClientUserItem* me = room.pMySelfUser;
   const bool isMe = me != nullptr && me->GetUserID() == user.GetUserID();
   const tagUserInfo& info = user.GetUserInfo();
   const LPCTSTR nickName = user.GetNickName();
