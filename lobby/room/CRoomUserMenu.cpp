@@ -81,7 +81,7 @@ void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const IClientUserItem& user, 
   const BYTE myStatus = me != nullptr ? me->GetUserStatus() : US_NULL;
   const BYTE myMasterOrder = me != nullptr ? me->GetMasterOrder() : 0;
 
-  if (user.GetUserScoreBlock().lRatingScore == 0) {
+  if (user.GetRatingScore() == 0) {
     menu.AppendMenu(IDM_USER_INFO, u"查看玩家信息");
   } else if (room.hNameCard != nullptr) {
     menu.AppendMenu(IDM_USER_INFORMATION, room.hNameCard, CSkinMenu::kGreyed);
@@ -92,7 +92,7 @@ void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const IClientUserItem& user, 
 
   if (info.dwSocietyID != 0)
     menu.AppendMenu(IDM_SHOW_SOCIETY, u"查看社团");
-  if (!isMe && me != nullptr && me->GetUserInfo().cbSocietyRole >= 1 && me->GetMemberOrder() >= 1 &&
+  if (!isMe && me != nullptr && me->GetGroupRole() >= 1 && me->GetMemberOrder() >= 1 &&
       info.dwSocietyID == 0 && user.GetGameLevel() != 0) {
     menu.AppendSeparator();
     menu.AppendMenu(IDM_SOCIETY_INVITE, u"邀请加入社团");

@@ -134,7 +134,7 @@ tagSeatUserFacts CServerViewItem::GetSeatUserFacts(IClientUserItem* user) const 
     return facts;
   facts.cbCompanion = item->GetCompanion();
   facts.dWinRate = item->GetUserWinRate();
-  facts.lScore = item->GetUserScoreBlock().lRatingScore;
+  facts.lScore = item->GetRatingScore();
   for (std::size_t slot = 0; slot < LOOKON_TABLE_SLOTS && slot < MAX_LOOKON_TABLE; ++slot)
     facts.wLookonTable[slot] = item->GetLookonTable(slot);
   return facts;

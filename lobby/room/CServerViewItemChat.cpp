@@ -29,7 +29,7 @@ constexpr WORD kWorkPathLength = 260;
 DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
 
 DWORD SocietyOf(const IClientUserItem* user) {
-  return user != nullptr ? DWORD(user->GetUserInfo().dwSocietyID) : 0;
+  return user != nullptr ? user->GetGroupID() : 0;
 }
 
 BYTE ChatFilterSetting() {

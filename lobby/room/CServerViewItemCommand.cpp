@@ -31,7 +31,7 @@ constexpr BYTE INVITE_KIND_GAME = 0;
 DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
 
 DWORD SocietyOf(const IClientUserItem* user) {
-  return user != nullptr ? DWORD(user->GetUserInfo().dwSocietyID) : 0;
+  return user != nullptr ? user->GetGroupID() : 0;
 }
 
 // What the main window is handed stays valid after the call.

@@ -44,7 +44,7 @@ void CServerViewItem::ShowUserMenu(IClientUserItem* user) {
   room.pChatTarget = m_ChatControl.GetChatTargetUserItem();
   room.bAutoPairRoom = IsAutoPairServer(m_wServerType);
   room.dwMasterRight = m_dwMasterRight;
-  if (item->GetUserScoreBlock().lRatingScore != 0)
+  if (item->GetRatingScore() != 0)
     room.hNameCard = CRoomUserMenu::CreateNameCard(*item, GetGameLevelParser());
   CSkinMenu menu;
   if (menu.CreatePopupMenu()) {

@@ -24,6 +24,8 @@ tagUserInfo PlayerRecord() {
   info.dwUserID = 42;
   PutAt(info, offsetof(tagUserInfo, szNickName), u"棋手");
   PutAt(info, offsetof(tagUserInfo, szSocietyName), u"黑白社");
+  info.dwSocietyID = 77;
+  info.cbSocietyRole = 2;
   info.wFaceID = 3;
   info.cbOrders[2] = 1;
   info.cbOrders[4] = 2;
@@ -91,6 +93,8 @@ TEST_F(UserManager, AnItemGivesTheRecordTheSeatTheWatchedTablesAndTheScores) {
   EXPECT_EQ(user.GetUserID(), 42u);
   EXPECT_EQ(std::u16string(user.GetNickName()), u"棋手");
   EXPECT_EQ(std::u16string(user.GetGroupName()), u"黑白社");
+  EXPECT_EQ(user.GetGroupID(), 77u);
+  EXPECT_EQ(user.GetGroupRole(), 2);
   EXPECT_EQ(user.GetFaceID(), 3);
   EXPECT_EQ(user.GetMasterOrder(), 1);
   EXPECT_EQ(user.GetMemberOrder(), 2);
@@ -115,8 +119,10 @@ TEST_F(UserManager, AnItemGivesTheRecordTheSeatTheWatchedTablesAndTheScores) {
   EXPECT_EQ(user.GetLookonChair(MAX_LOOKON_TABLE), INVALID_CHAIR);
 
   EXPECT_EQ(+user.GetUserScoreBlock().lRatingScore, 1600);
-  EXPECT_EQ(+user.GetUserScoreBlock().cbScoreByte, 4);
-  EXPECT_EQ(+user.GetUserScoreBlock().lSilver, 5000);
+  EXPECT_EQ(user.GetRatingScore(), 1600);
+  EXPECT_EQ(user.GetScoreByte(), 4);
+  EXPECT_EQ(user.GetExperience(), 350u);
+  EXPECT_EQ(user.GetUserSilver(), 5000);
   EXPECT_EQ(user.GetGameLevel(), 3);
   EXPECT_DOUBLE_EQ(user.GetUserWinRate(), 0.75);
 }
