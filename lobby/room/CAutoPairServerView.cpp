@@ -82,7 +82,7 @@ CString CAutoPairServerView::GetStrengthText() const {
   IGameLevelParser* parser = m_pHost->GetPanelLevelParser();
   const LPCWSTR level = parser != nullptr ? parser->GetLevelDescribe(self) : nullptr;
   CString text;
-  text.Format(u"我的棋力：%s    等级分：%d", level != nullptr ? level : u"", int(self->GetUserScoreBlock().lRatingScore));
+  text.Format(u"我的棋力：%s    等级分：%d", level != nullptr ? level : u"", int(self->GetRatingScore()));
   return text.Left(31);
 }
 

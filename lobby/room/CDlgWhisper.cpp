@@ -325,7 +325,7 @@ void CDlgWhisper::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
     pDC->TextOut(x, y, lines[i]);
     if (i == kPeerLevelLine) {
       // The share of the next level reached, as a bar.
-      const int filled = int(peer->GetUserScoreBlock().dwExperience % 100) * 80 / 100;
+      const int filled = int(peer->GetExperience() % 100) * 80 / 100;
       pDC->FillSolidRect(x + 90, y + 3, 80, 8, RGB(210, 210, 210));
       pDC->FillSolidRect(x + 90, y + 3, filled, 8, RGB(80, 160, 60));
     }

@@ -68,11 +68,11 @@ CString PlayerNameOf(const tagTableStatus& status, WORD chair) {
 }
 
 LONG RatingOf(IClientUserItem* user) {
-  return user != nullptr ? user->GetUserScoreBlock().lRatingScore : 0;
+  return user != nullptr ? user->GetRatingScore() : 0;
 }
 
 BYTE GradeOf(IClientUserItem* user) {
-  return user != nullptr ? user->GetUserScoreBlock().cbScoreByte : 0;
+  return user != nullptr ? user->GetScoreByte() : 0;
 }
 
 int Greater(long long a, long long b) { return a > b ? 1 : -1; }

@@ -6,7 +6,7 @@
 #include "lobby/room/RoomRecordRead.h"
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/cordwain/CRichEditMessage.h"
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/FixedText.h"
 #include "protocol/HallChatRecords.h"
 
@@ -30,14 +30,14 @@ bool CRoomHallChat::OnSubUserChat(const BYTE* data, WORD size) {
   std::memcpy(&head, data, sizeof head);
   if (size != sizeof head + 2 * std::size_t(head.wChatLength))
     return false;
-  CClientUserItem* sender = m_Room.SearchRosterUser(head.dwSendUserID);
+  IClientUserItem* sender = m_Room.SearchRosterUser(head.dwSendUserID);
   if (sender == nullptr || !m_Room.PassesChatFilter(sender))
     return true;
   const CString text = ReadRoomText(data + sizeof head, head.wChatLength);
   const CString title = WornTitleName(sender);
   const LPCTSTR shownTitle = title.IsEmpty() ? nullptr : title.GetString();
   if (head.dwTargetUserID != 0) {
-    CClientUserItem* target = m_Room.SearchRosterUser(head.dwTargetUserID);
+    IClientUserItem* target = m_Room.SearchRosterUser(head.dwTargetUserID);
     if (target == nullptr)
       return true;
     if (head.cbChannel == CHAT_CHANNEL_SOCIETY)
@@ -60,7 +60,7 @@ bool CRoomHallChat::OnSubUserExpression(const BYTE* data, WORD size) {
     return false;
   tagHallExpression record;
   std::memcpy(&record, data, sizeof record);
-  CClientUserItem* sender = m_Room.SearchRosterUser(record.dwSendUserID);
+  IClientUserItem* sender = m_Room.SearchRosterUser(record.dwSendUserID);
   if (sender == nullptr || !m_Room.PassesChatFilter(sender))
     return true;
   const CExpressionManager* catalogue = CExpressionManager::m_pExpressionManager;
@@ -72,7 +72,7 @@ bool CRoomHallChat::OnSubUserExpression(const BYTE* data, WORD size) {
     m_HallView.ShowExpression(sender->GetNickName(), path);
     return true;
   }
-  CClientUserItem* target = m_Room.SearchRosterUser(record.dwTargetUserID);
+  IClientUserItem* target = m_Room.SearchRosterUser(record.dwTargetUserID);
   if (target != nullptr)
     m_HallView.ShowExpressionTo(sender->GetNickName(), target->GetNickName(), path);
   return true;

@@ -5,7 +5,6 @@
 
 #include "platform/mfc/CString.h"
 
-class CClientUserItem;
 class IClientUserItem;
 class CRichEditMessage;
 class IRoomContext;

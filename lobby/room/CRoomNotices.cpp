@@ -8,8 +8,8 @@
 #include "lobby/room/ITableViewFrame.h"
 #include "lobby/room/RoomRecordRead.h"
 #include "platform/cordwain/CInformation.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinTime.h"
 #include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
@@ -53,7 +53,7 @@ bool CRoomNotices::OnSubTableInvite(const BYTE* data, WORD size) {
   const WORD table = invite.wTableID;
   if (invite.wServerID != m_Room.GetServerID() || m_Grid.GetGameState(table) == 1)
     return true;
-  CClientUserItem* inviter = m_Room.SearchRosterUser(invite.dwInviterUserID);
+  IClientUserItem* inviter = m_Room.SearchRosterUser(invite.dwInviterUserID);
   if (inviter == nullptr || inviter->GetTableID() == INVALID_TABLE || inviter->GetCompanion() == COMPANION_DETEST)
     return true;
   const CParameterGlobal* parameters = CParameterGlobal::GetInstance();

@@ -8,7 +8,7 @@
 #include "lobby/room/IRoomHost.h"
 #include "lobby/services/CDlgStore.h"
 #include "platform/cordwain/CRichEditMessage.h"
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/TrumpetRecords.h"
@@ -25,7 +25,7 @@ void FillTextField(WCHAR* field, int chars, const CString& text) {
 }
 
 // The game windows' form of a broadcast trumpet, with the sender's name.
-tagFrameTrumpet FrameTrumpetOf(const tagTrumpetMessage& message, const CClientUserItem& sender) {
+tagFrameTrumpet FrameTrumpetOf(const tagTrumpetMessage& message, const IClientUserItem& sender) {
   tagFrameTrumpet trumpet{};
   trumpet.wPropertyID = message.wPropertyID;
   trumpet.dwSendUserID = message.dwSendUserID;
@@ -68,7 +68,7 @@ bool CRoomTrumpets::OnSubTrumpet(const BYTE* data, WORD size) {
     return false;
   tagTrumpetMessage message;
   std::memcpy(&message, data, sizeof message);
-  CClientUserItem* sender = m_Room.SearchRosterUser(message.dwSendUserID);
+  IClientUserItem* sender = m_Room.SearchRosterUser(message.dwSendUserID);
   if (sender == nullptr)
     return true;
   const CString text = FixedText(message.szTrumpetMessage, TRUMPET_TEXT_LENGTH);

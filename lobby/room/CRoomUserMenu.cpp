@@ -2,8 +2,8 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/ControlTheme.h"
 
 namespace {
@@ -38,7 +38,7 @@ LPCTSTR CRoomUserMenu::GetPlatformText(BYTE platform) {
   }
 }
 
-HBITMAP CRoomUserMenu::CreateNameCard(CClientUserItem& user, IGameLevelParser* levelParser) {
+HBITMAP CRoomUserMenu::CreateNameCard(IClientUserItem& user, IGameLevelParser* levelParser) {
   // A colour bitmap of its own: the card does not depend on any window.
   HBITMAP card = ::CreateBitmap(NAME_CARD_WIDTH, NAME_CARD_HEIGHT, 1, 32, nullptr);
   HDC paint = card != nullptr ? ::CreateCompatibleDC(nullptr) : nullptr;
@@ -70,8 +70,8 @@ HBITMAP CRoomUserMenu::CreateNameCard(CClientUserItem& user, IGameLevelParser* l
   return card;
 }
 
-void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const CClientUserItem& user, const tagUserMenuRoom& room) {
-  const CClientUserItem* me = room.pMySelfUser;
+void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const IClientUserItem& user, const tagUserMenuRoom& room) {
+  const IClientUserItem* me = room.pMySelfUser;
   const bool isMe = me != nullptr && me->GetUserID() == user.GetUserID();
   const tagUserInfo& info = user.GetUserInfo();
   const LPCTSTR nickName = user.GetNickName();
@@ -81,7 +81,7 @@ void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const CClientUserItem& user, 
   const BYTE myStatus = me != nullptr ? me->GetUserStatus() : US_NULL;
   const BYTE myMasterOrder = me != nullptr ? me->GetMasterOrder() : 0;
 
-  if (user.GetUserScoreBlock().lRatingScore == 0) {
+  if (user.GetRatingScore() == 0) {
     menu.AppendMenu(IDM_USER_INFO, u"查看玩家信息");
   } else if (room.hNameCard != nullptr) {
     menu.AppendMenu(IDM_USER_INFORMATION, room.hNameCard, CSkinMenu::kGreyed);
@@ -92,7 +92,7 @@ void CRoomUserMenu::BuildUserMenu(CSkinMenu& menu, const CClientUserItem& user, 
 
   if (info.dwSocietyID != 0)
     menu.AppendMenu(IDM_SHOW_SOCIETY, u"查看社团");
-  if (!isMe && me != nullptr && me->GetUserInfo().cbSocietyRole >= 1 && me->GetMemberOrder() >= 1 &&
+  if (!isMe && me != nullptr && me->GetGroupRole() >= 1 && me->GetMemberOrder() >= 1 &&
       info.dwSocietyID == 0 && user.GetGameLevel() != 0) {
     menu.AppendSeparator();
     menu.AppendMenu(IDM_SOCIETY_INVITE, u"邀请加入社团");

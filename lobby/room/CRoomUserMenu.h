@@ -7,7 +7,6 @@
 #include "platform/frameloom/CSkinMenu.h"
 #include "protocol/RoomManageRecords.h"
 
-class CClientUserItem;
 class IClientUserItem;
 class IGameLevelParser;
 
@@ -35,7 +34,7 @@ constexpr DWORD MASTER_RIGHT_FORBID_USER = 0x800;
 // What the user menu reads of the room.
 struct tagUserMenuRoom {
   // The own user; null while the room does not know it.
-  const CClientUserItem* pMySelfUser = nullptr;
+  const IClientUserItem* pMySelfUser = nullptr;
   // The chat target bar's user, or null.
   const IClientUserItem* pChatTarget = nullptr;
   bool bAutoPairRoom = false;
@@ -47,13 +46,13 @@ struct tagUserMenuRoom {
 class CRoomUserMenu {
 public:
   // Fills an empty popup menu for that user.
-  static void BuildUserMenu(CSkinMenu& menu, const CClientUserItem& user, const tagUserMenuRoom& room);
+  static void BuildUserMenu(CSkinMenu& menu, const IClientUserItem& user, const tagUserMenuRoom& room);
   static void BuildGroupMenu(CSkinMenu& menu, const IClientUserItem* chatTarget);
   // The text of the login platform item.
   static LPCTSTR GetPlatformText(BYTE platform);
   // The card of a rated user at the head of the user menu: nickname, level
   // and record. Null when it cannot be drawn; the caller deletes it.
-  static HBITMAP CreateNameCard(CClientUserItem& user, IGameLevelParser* levelParser);
+  static HBITMAP CreateNameCard(IClientUserItem& user, IGameLevelParser* levelParser);
   static constexpr int NAME_CARD_WIDTH = 180;
   static constexpr int NAME_CARD_HEIGHT = 58;
 };

@@ -14,10 +14,10 @@
 #include "lobby/room/RoomOwnUser.h"
 #include "lobby/room/RoomRecordRead.h"
 #include "platform/facelore/CCustomFaceManager.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 
 namespace {
@@ -145,7 +145,7 @@ void CRoomUserRecords::ActivateNewUser(const tagUserInfo& info, bool hidden) {
     else
       faces->DownloadUserCustomFace(info.dwUserID, info.dwCustomFaceID);
   }
-  CClientUserItem* user = rosterly->ActiveUserItem(info, face);
+  IClientUserItem* user = rosterly->ActiveUserItem(info, face);
   if (!IsAutoPairServer(m_Room.GetServerType()))
     ReportOnlineCount();
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
@@ -179,7 +179,7 @@ bool CRoomUserRecords::OnSubUserInfo(const BYTE* data, WORD size) {
   const bool hidden = IsHiddenUser(info.dwUserID, info.cbOrders[2]);
   if (hidden)
     info = HiddenUserInfo(info);
-  CClientUserItem* user = rosterly->SearchUserByUserID(info.dwUserID);
+  IClientUserItem* user = rosterly->SearchUserByUserID(info.dwUserID);
   if (user == nullptr) {
     ActivateNewUser(info, hidden);
     return true;
@@ -192,7 +192,7 @@ bool CRoomUserRecords::OnSubUserInfo(const BYTE* data, WORD size) {
 bool CRoomUserRecords::OnSubUserScore(const BYTE* data, WORD) {
   IPlazaRosterly* rosterly = m_Room.GetPlazaRosterly();
   const tagUserScoreRecord record = ReadRoomRecord<tagUserScoreRecord>(data);
-  CClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
+  IClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
   if (user == nullptr || IsHiddenUser(user->GetUserID(), user->GetMasterOrder()))
     return true;
   rosterly->UpdateUserItemScore(user, record.Score);
@@ -202,7 +202,7 @@ bool CRoomUserRecords::OnSubUserScore(const BYTE* data, WORD) {
 bool CRoomUserRecords::OnSubUserStatus(const BYTE* data, WORD) {
   IPlazaRosterly* rosterly = m_Room.GetPlazaRosterly();
   const tagUserStatusRecord record = ReadRoomRecord<tagUserStatusRecord>(data);
-  CClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
+  IClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
   if (user == nullptr)
     return true;
   if (record.Status.cbUserStatus == US_NULL) {
@@ -216,7 +216,7 @@ bool CRoomUserRecords::OnSubUserStatus(const BYTE* data, WORD) {
 
 bool CRoomUserRecords::OnSubUserTitle(const BYTE* data, WORD) {
   const tagUserTitleRecord record = ReadRoomRecord<tagUserTitleRecord>(data);
-  CClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
+  IClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
   if (user == nullptr)
     return true;
   user->SetTitleMask(record.dwTitleMask);
@@ -228,7 +228,7 @@ bool CRoomUserRecords::OnSubUserTitle(const BYTE* data, WORD) {
 
 bool CRoomUserRecords::OnSubUserFlags(const BYTE* data, WORD) {
   const tagUserFlagsRecord record = ReadRoomRecord<tagUserFlagsRecord>(data);
-  CClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
+  IClientUserItem* user = m_Room.SearchRosterUser(record.dwUserID);
   if (user == nullptr)
     return true;
   user->SetUserFlags(record.dwUserFlags);

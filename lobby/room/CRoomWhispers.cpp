@@ -9,9 +9,9 @@
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/RoomOwnUser.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/WhisperRecords.h"
 
 void CRoomWhispers::WhisperToUsers(IClientUserItem** users, WORD count) {
@@ -111,9 +111,9 @@ CDlgWhisper* CRoomWhispers::ActiveWhisperWnd(const DWORD* userIDs, WORD count, b
   return window;
 }
 
-CDlgWhisper* CRoomWhispers::GetReceivingWhisperWnd(DWORD senderID, DWORD targetID, CClientUserItem*& sender) {
+CDlgWhisper* CRoomWhispers::GetReceivingWhisperWnd(DWORD senderID, DWORD targetID, IClientUserItem*& sender) {
   sender = m_Context.SearchRosterUser(senderID);
-  CClientUserItem* target = m_Context.SearchRosterUser(targetID);
+  IClientUserItem* target = m_Context.SearchRosterUser(targetID);
   if (sender == nullptr || target == nullptr)
     return nullptr;
   const DWORD own = OwnUserID();
@@ -145,7 +145,7 @@ bool CRoomWhispers::OnSubUserWhisper(const BYTE* data, WORD size) {
       break;
     text.push_back(c);
   }
-  CClientUserItem* sender = nullptr;
+  IClientUserItem* sender = nullptr;
   if (CDlgWhisper* window = GetReceivingWhisperWnd(head.dwSendUserID, head.dwTargetUserID, sender))
     window->OnEventUserChat(sender, text.c_str(), head.crChatColor);
   return true;
@@ -156,7 +156,7 @@ bool CRoomWhispers::OnSubWhisperExpression(const BYTE* data, WORD size) {
     return false;
   tagWhisperExpression record;
   std::memcpy(&record, data, sizeof record);
-  CClientUserItem* sender = nullptr;
+  IClientUserItem* sender = nullptr;
   if (CDlgWhisper* window = GetReceivingWhisperWnd(record.dwSendUserID, record.dwTargetUserID, sender))
     window->OnEventExpression(sender, record.wItemIndex);
   return true;

@@ -7,7 +7,7 @@
 #include "lobby/room/CChatHistoryManager.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
-class CClientUserItem;
+class IClientUserItem;
 class CDlgWhisper;
 class CServerViewItem;
 class IRoomContext;
@@ -45,7 +45,7 @@ public:
 private:
   // The window a received whisper goes to: null for unknown users and
   // filtered senders.
-  CDlgWhisper* GetReceivingWhisperWnd(DWORD senderID, DWORD targetID, CClientUserItem*& sender);
+  CDlgWhisper* GetReceivingWhisperWnd(DWORD senderID, DWORD targetID, IClientUserItem*& sender);
 
   IRoomContext& m_Context;
   CServerViewItem& m_Room;

@@ -12,11 +12,11 @@
 #include "lobby/room/RoomRecordRead.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrame.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 
 CServerViewItem::CServerViewItem() { m_DlgStatus.SetStatusViewSink(this); }
@@ -130,13 +130,13 @@ WORD CServerViewItem::GetSeatLookonFrameCount() const {
 tagSeatUserFacts CServerViewItem::GetSeatUserFacts(IClientUserItem* user) const {
   tagSeatUserFacts facts;
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  CClientUserItem* item = rosterly != nullptr && user != nullptr ? rosterly->SearchUserByUserID(user->GetUserID())
+  IClientUserItem* item = rosterly != nullptr && user != nullptr ? rosterly->SearchUserByUserID(user->GetUserID())
                                                                  : nullptr;
   if (item == nullptr)
     return facts;
   facts.cbCompanion = item->GetCompanion();
   facts.dWinRate = item->GetUserWinRate();
-  facts.lScore = item->GetUserScoreBlock().lRatingScore;
+  facts.lScore = item->GetRatingScore();
   for (std::size_t slot = 0; slot < LOOKON_TABLE_SLOTS && slot < MAX_LOOKON_TABLE; ++slot)
     facts.wLookonTable[slot] = item->GetLookonTable(slot);
   return facts;
@@ -218,7 +218,7 @@ void CServerViewItem::ClearGridChair(WORD table, WORD chair, IClientUserItem* us
 
 IClientUserItem* CServerViewItem::SearchUserItem(DWORD userID) { return SearchRosterUser(userID); }
 
-CClientUserItem* CServerViewItem::SearchRosterUser(DWORD userID) const {
+IClientUserItem* CServerViewItem::SearchRosterUser(DWORD userID) const {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
   return rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
 }
@@ -233,7 +233,7 @@ void CServerViewItem::GetKindModuleName(WCHAR (&name)[32]) const {
   }
 }
 
-CClientUserItem* CServerViewItem::GetMySelfRosterItem() const {
+IClientUserItem* CServerViewItem::GetMySelfRosterItem() const {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
   if (rosterly == nullptr || m_pIMySelfUserItem == nullptr)
     return nullptr;
@@ -250,7 +250,7 @@ int CServerViewItem::GetFrameTables(WORD (&tables)[1 + MAX_LOOKON_TABLE]) const 
   int count = 0;
   if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE)
     tables[count++] = m_pIMySelfUserItem->GetTableID();
-  if (CClientUserItem* me = GetMySelfRosterItem())
+  if (IClientUserItem* me = GetMySelfRosterItem())
     for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot)
       if (me->GetLookonTable(slot) != INVALID_TABLE)
         tables[count++] = me->GetLookonTable(slot);
@@ -367,16 +367,16 @@ LRESULT CServerViewItem::OnRoomCloseGame(WORD table) {
 }
 
 void CServerViewItem::OnGameFrameReady(WORD table, BYTE) {
-  CClientUserItem* me = GetMySelfRosterItem();
+  IClientUserItem* me = GetMySelfRosterItem();
   if (!m_pProcessManager->SendServerConfig(table, me, m_dwUserRight, m_dwMasterRight, m_dwServerRule, m_wServerType,
                                            m_GameServer, m_wEnterParam, m_dwEnterParam))
     return;
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
   if (table != INVALID_TABLE && rosterly != nullptr) {
-    for (WORD i = 0; CClientUserItem* user = rosterly->EnumUserItem(i); ++i)
+    for (WORD i = 0; IClientUserItem* user = rosterly->EnumUserItem(i); ++i)
       if (user->IsSitAtTable(table))
         m_pProcessManager->SendUserEnter(table, user);
-    for (WORD i = 0; CClientUserItem* user = rosterly->EnumUserItem(i); ++i)
+    for (WORD i = 0; IClientUserItem* user = rosterly->EnumUserItem(i); ++i)
       if (user->IsLookonTable(table))
         m_pProcessManager->SendUserEnter(table, user);
   }
@@ -387,7 +387,7 @@ void CServerViewItem::OnGameFrameClosed(WORD table) {
   if (m_pIMySelfUserItem == nullptr || !m_RoomLink.IsOpen() || m_dwServiceStatus != ServiceStatus_ServiceIng)
     return;
   if (table != m_pIMySelfUserItem->GetTableID()) {
-    CClientUserItem* me = GetMySelfRosterItem();
+    IClientUserItem* me = GetMySelfRosterItem();
     for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
       if (me->GetLookonTable(slot) == table) {
         const tagLookonStandUp request{table, me->GetLookonChair(slot)};
@@ -447,7 +447,7 @@ bool CServerViewItem::RelayToServer(const BYTE* data, WORD size) {
   return m_RoomLink.Send(relayMain, relaySub, size > 4 ? data + 4 : nullptr, WORD(size - 4));
 }
 
-void CServerViewItem::SetUserCompanion(CClientUserItem* user, BYTE companion) {
+void CServerViewItem::SetUserCompanion(IClientUserItem* user, BYTE companion) {
   CUserInformation::GetInstance().SetCompanion(user->GetUserID(), companion);
   m_PlazaRosterlyHelper->UpdateUserItemAttrib(user, &companion);
 }
@@ -464,7 +464,7 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
   DWORD userID = 0;
   std::memcpy(&userID, data, 4);
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  CClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
+  IClientUserItem* user = rosterly != nullptr ? rosterly->SearchUserByUserID(userID) : nullptr;
   if (user == nullptr)
     return true;
   switch (sub) {

@@ -195,15 +195,15 @@ public:
   bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) override {
     return SendSeatData(main, sub, data, size);
   }
-  CClientUserItem* SearchRosterUser(DWORD userID) const override;
-  void OnUserRecordRefreshed(CClientUserItem* user) override;
+  IClientUserItem* SearchRosterUser(DWORD userID) const override;
+  void OnUserRecordRefreshed(IClientUserItem* user) override;
   bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override;
   void ActivateRoom() override;
   void CloseConnection() override;
   void PostCloseRoom() override;
   void PostRoomCommand(UINT id) override;
   // False when the chat filter drops the sender's messages.
-  bool PassesChatFilter(CClientUserItem* sender) const override;
+  bool PassesChatFilter(IClientUserItem* sender) const override;
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;
@@ -386,11 +386,11 @@ private:
   void ShowRoomMenu();
   // The ten-second rule of invitations; false shows the line.
   bool PassInvitePause();
-  void SendSocietyInvite(CClientUserItem* user);
-  void InviteToTable(CClientUserItem* user, BYTE kind);
-  void SitByUser(CClientUserItem* user);
+  void SendSocietyInvite(IClientUserItem* user);
+  void InviteToTable(IClientUserItem* user, BYTE kind);
+  void SitByUser(IClientUserItem* user);
   void PasteNickName(LPCTSTR nickName);
-  void ShowUserPosition(CClientUserItem* user);
+  void ShowUserPosition(IClientUserItem* user);
   // Chat commands: send, phrases, colours, links.
   bool OnChatCommand(UINT id);
   void OnSendHallChat();
@@ -451,7 +451,7 @@ private:
   void OnCreateLecture();
 
   // The own user as the user manager keeps it; null when unknown.
-  CClientUserItem* GetMySelfRosterItem() const;
+  IClientUserItem* GetMySelfRosterItem() const;
   // The own table and the watched tables, the own table first.
   int GetFrameTables(WORD (&tables)[1 + MAX_LOOKON_TABLE]) const;
   bool OnLogonSuccess(const BYTE* data, WORD size);
@@ -468,13 +468,13 @@ private:
   // (3,8) or (3,9) for a detested or refused user at the own table.
   void RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const IClientUserItem* user);
   // What a double click on a user does, by the lobby's setting.
-  void RunDoubleClickAction(CClientUserItem* user);
+  void RunDoubleClickAction(IClientUserItem* user);
   void OnNMDblclkUserList(int row);
   // The table list's clicks; false for other notifications.
   bool OnGameListNotify(const NMHDR* header);
   bool RelayToServer(const BYTE* data, WORD size);
   bool OnFrameCompanion(WORD sub, const BYTE* data, WORD size);
-  void SetUserCompanion(CClientUserItem* user, BYTE companion);
+  void SetUserCompanion(IClientUserItem* user, BYTE companion);
   LRESULT OnRoomOpenGame(WORD table, BYTE chair);
   LRESULT OnRoomCloseGame(WORD table);
   // The user list's rows: ids from 0x0FFFFFFF and master order 5 up are hidden.
@@ -488,7 +488,7 @@ private:
   // Companion marks, from the menus and the whisper windows.
   LRESULT OnRoomSetFriend(IClientUserItem* user);
   LRESULT OnRoomSetDetest(IClientUserItem* user);
-  void SetUserCompanionMark(CClientUserItem* user, BYTE companion);
+  void SetUserCompanionMark(IClientUserItem* user, BYTE companion);
   // Entering service counts as a hall message: the first one waits the pause.
   void StartHallChatPause();
 

@@ -12,8 +12,8 @@
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/quilstone/CCommonService.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WinProfile.h"
 #include "protocol/HallChatRecords.h"
@@ -28,8 +28,8 @@ constexpr WORD kWorkPathLength = 260;
 
 DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
 
-DWORD SocietyOf(const CClientUserItem* user) {
-  return user != nullptr ? DWORD(user->GetUserInfo().dwSocietyID) : 0;
+DWORD SocietyOf(const IClientUserItem* user) {
+  return user != nullptr ? user->GetGroupID() : 0;
 }
 
 BYTE ChatFilterSetting() {
@@ -68,7 +68,7 @@ CString ReadChatPhrase(int number) {
 // Sending.
 
 bool CServerViewItem::CheckHallChat(LPCTSTR text, bool) {
-  CClientUserItem* me = GetMySelfRosterItem();
+  IClientUserItem* me = GetMySelfRosterItem();
   const CString message(text != nullptr ? text : u"");
   CString failed;
   failed.Format(u"\n“%s”发送失败", message.GetString());
@@ -225,8 +225,8 @@ void CServerViewItem::OnChatColorMenu(UINT id) {
 
 // Receiving.
 
-bool CServerViewItem::PassesChatFilter(CClientUserItem* sender) const {
-  CClientUserItem* me = GetMySelfRosterItem();
+bool CServerViewItem::PassesChatFilter(IClientUserItem* sender) const {
+  IClientUserItem* me = GetMySelfRosterItem();
   if (me == nullptr || sender == me)
     return true;
   const DWORD society = SocietyOf(me);
@@ -292,7 +292,7 @@ bool CServerViewItem::OnChatLink(const NMHDR* header, LRESULT* result) {
     CSkinHyperLink::OpenHyperLink(text);
     return true;
   }
-  CClientUserItem* user = m_PlazaRosterlyHelper->SearchUserByNickName(text);
+  IClientUserItem* user = m_PlazaRosterlyHelper->SearchUserByNickName(text);
   if (user == nullptr)
     return true;
   if (link->msg == WM_LBUTTONDOWN) {

@@ -12,8 +12,8 @@
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/WinClipboard.h"
 #include "protocol/FixedText.h"
@@ -30,8 +30,8 @@ constexpr BYTE INVITE_KIND_GAME = 0;
 
 DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
 
-DWORD SocietyOf(const CClientUserItem* user) {
-  return user != nullptr ? DWORD(user->GetUserInfo().dwSocietyID) : 0;
+DWORD SocietyOf(const IClientUserItem* user) {
+  return user != nullptr ? user->GetGroupID() : 0;
 }
 
 // What the main window is handed stays valid after the call.
@@ -179,7 +179,7 @@ void CServerViewItem::ShowChatPage(BYTE page) {
 }
 
 void CServerViewItem::ToggleUserFlag(UINT id) {
-  CClientUserItem* me = GetMySelfRosterItem();
+  IClientUserItem* me = GetMySelfRosterItem();
   if (me == nullptr)
     return;
   DWORD flags = me->GetUserFlags();
@@ -252,8 +252,8 @@ void CServerViewItem::ShowRoomMenu() {
 
 bool CServerViewItem::OnMenuUserCommand(UINT id, BOOL& result) {
   IClientUserItem* user = m_MenuUserItems.m_nElementCount > 0 ? m_MenuUserItems.GetAt(0) : nullptr;
-  CClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
-  CClientUserItem* me = GetMySelfRosterItem();
+  IClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
+  IClientUserItem* me = GetMySelfRosterItem();
   const bool inService = m_dwServiceStatus == ServiceStatus_ServiceIng;
   const bool anonymousPlayer = (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0 &&
                                (me == nullptr || me->GetMasterOrder() <= 1);
@@ -375,8 +375,8 @@ bool CServerViewItem::PassInvitePause() {
   return true;
 }
 
-void CServerViewItem::SendSocietyInvite(CClientUserItem* user) {
-  CClientUserItem* me = GetMySelfRosterItem();
+void CServerViewItem::SendSocietyInvite(IClientUserItem* user) {
+  IClientUserItem* me = GetMySelfRosterItem();
   tagSocietyInviteRequest invite{};
   invite.dwUserID = user->GetUserID();
   CopyFixedText(invite.szSocietyName, 11, CString(me != nullptr ? me->GetGroupName() : u""));
@@ -385,8 +385,8 @@ void CServerViewItem::SendSocietyInvite(CClientUserItem* user) {
   m_ChatMessage.ShowSystemLine(u"成功发送入社邀请");
 }
 
-void CServerViewItem::InviteToTable(CClientUserItem* user, BYTE kind) {
-  CClientUserItem* me = GetMySelfRosterItem();
+void CServerViewItem::InviteToTable(IClientUserItem* user, BYTE kind) {
+  IClientUserItem* me = GetMySelfRosterItem();
   if (m_dwServiceStatus != ServiceStatus_ServiceIng || me == nullptr || me->GetUserStatus() == US_PLAYING ||
       me->GetTableID() == INVALID_TABLE)
     return;
@@ -395,7 +395,7 @@ void CServerViewItem::InviteToTable(CClientUserItem* user, BYTE kind) {
   m_ChatMessage.ShowSystemLine(u"成功发送用户邀请命令");
 }
 
-void CServerViewItem::SitByUser(CClientUserItem* user) {
+void CServerViewItem::SitByUser(IClientUserItem* user) {
   const WORD table = user->GetTableID();
   if (table == INVALID_TABLE) {
     ShowRoomMessage(u"该玩家已不在桌子上！", MB_ICONINFORMATION, 0);
@@ -426,7 +426,7 @@ void CServerViewItem::PasteNickName(LPCTSTR nickName) {
   m_ChatInput.SetFocus();
 }
 
-void CServerViewItem::ShowUserPosition(CClientUserItem* user) {
+void CServerViewItem::ShowUserPosition(IClientUserItem* user) {
   CWndViewItemCtrl* tabs = CWndViewItemCtrl::GetInstance();
   if (user->GetTableID() != INVALID_TABLE) {
     if (tabs != nullptr)

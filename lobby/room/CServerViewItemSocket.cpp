@@ -10,7 +10,7 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/RoomRecordRead.h"
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
@@ -130,7 +130,7 @@ void CServerViewItem::OnLogonFinish() {
   StartHallChatPause();
   ActivateRoom();
   ResetPanelsOnLogon();
-  if (CClientUserItem* me = GetMySelfRosterItem())
+  if (IClientUserItem* me = GetMySelfRosterItem())
     ShowUserFlagButtons(me->GetUserFlags());
   ShowPropertyStore(FALSE);
   if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE) {
@@ -199,7 +199,7 @@ CString CServerViewItem::GetServerTimeText() const {
 bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
   m_dwUserRight = ReadRoomRecord<DWORD>(data);
   m_Whispers.UpdateUserRight();
-  CClientUserItem* me = GetMySelfRosterItem();
+  IClientUserItem* me = GetMySelfRosterItem();
   for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
     if (me->GetLookonTable(slot) != INVALID_TABLE)
       m_pProcessManager->SendProcessData(me->GetLookonTable(slot), IPC_MAIN_CONFIG, IPC_SUB_USER_RIGHT,

@@ -4,7 +4,7 @@
 
 #include "lobby/room/CRoomUserMenu.h"
 #include "lobby/room/CServerViewItem.h"
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void CServerViewItem::ShowUserMenu(IClientUserItem* user) {
       (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0)
     return;
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  CClientUserItem* item = rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID()) : nullptr;
+  IClientUserItem* item = rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID()) : nullptr;
   if (item == nullptr)
     return;
   m_MenuUserItems.RemoveAll();
@@ -44,7 +44,7 @@ void CServerViewItem::ShowUserMenu(IClientUserItem* user) {
   room.pChatTarget = m_ChatControl.GetChatTargetUserItem();
   room.bAutoPairRoom = IsAutoPairServer(m_wServerType);
   room.dwMasterRight = m_dwMasterRight;
-  if (item->GetUserScoreBlock().lRatingScore != 0)
+  if (item->GetRatingScore() != 0)
     room.hNameCard = CRoomUserMenu::CreateNameCard(*item, GetGameLevelParser());
   CSkinMenu menu;
   if (menu.CreatePopupMenu()) {
@@ -78,7 +78,7 @@ void CServerViewItem::RemoveMenuUser(IClientUserItem* user) {
       m_MenuUserItems.RemoveAt(i);
 }
 
-void CServerViewItem::OnUserRecordRefreshed(CClientUserItem* user) {
+void CServerViewItem::OnUserRecordRefreshed(IClientUserItem* user) {
   // The answer to the menu's "查看玩家信息": the menu opens again with the
   // record. A record sent unasked (after a society change) opens nothing.
   const DWORD userID = user->GetUserID();

@@ -10,10 +10,10 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/RoomOwnUser.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/FixedText.h"
 
 namespace {
@@ -105,7 +105,7 @@ void CServerViewItem::OnUserLeave(IClientUserItem* user) {
     const WORD table = user->GetTableID();
     if (user == m_pIMySelfUserItem || table == m_pIMySelfUserItem->GetTableID())
       m_pProcessManager->SendUserStatus(table, user->GetUserID(), gone);
-    if (CClientUserItem* me = GetMySelfRosterItem(); me != nullptr && me->IsLookonTable(table))
+    if (IClientUserItem* me = GetMySelfRosterItem(); me != nullptr && me->IsLookonTable(table))
       m_pProcessManager->SendUserStatus(table, user->GetUserID(), gone);
   }
   m_ChatControl.DeleteUserItem(user);
@@ -166,7 +166,7 @@ void CServerViewItem::OnUserScoreChanged(IClientUserItem* user, const tagUserSco
   }
   if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
     m_pProcessManager->SendUserScore(user->GetTableID(), user->GetUserID(), now);
-  if (CClientUserItem* me = GetMySelfRosterItem())
+  if (IClientUserItem* me = GetMySelfRosterItem())
     for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot)
       if (me->GetLookonTable(slot) != INVALID_TABLE)
         m_pProcessManager->SendUserScore(me->GetLookonTable(slot), user->GetUserID(), now);
@@ -179,7 +179,7 @@ void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserSt
   m_Whispers.RefreshMember(user);
   const bool isMe = user == m_pIMySelfUserItem;
   const WORD myTable = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetTableID() : INVALID_TABLE;
-  CClientUserItem* me = GetMySelfRosterItem();
+  IClientUserItem* me = GetMySelfRosterItem();
   auto sendStatus = [&](WORD table, const tagUserStatus& status) {
     m_pProcessManager->SendUserStatus(table, user->GetUserID(), status);
   };
@@ -295,7 +295,7 @@ void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserSt
 
 // The user list.
 
-void CServerViewItem::RunDoubleClickAction(CClientUserItem* user) {
+void CServerViewItem::RunDoubleClickAction(IClientUserItem* user) {
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
   const BYTE action = parameter != nullptr ? parameter->m_cbUserListDoubleClick : 0;
   if (action == 2) {
@@ -329,21 +329,21 @@ void CServerViewItem::RunDoubleClickAction(CClientUserItem* user) {
 void CServerViewItem::OnNMDblclkUserList(int row) {
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
   IClientUserItem* user = row >= 0 ? m_UserListControl.GetUserItem(row) : nullptr;
-  if (CClientUserItem* item = user != nullptr && rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID())
+  if (IClientUserItem* item = user != nullptr && rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID())
                                                                      : nullptr)
     RunDoubleClickAction(item);
 }
 
 // Companion marks.
 
-void CServerViewItem::SetUserCompanionMark(CClientUserItem* user, BYTE companion) {
+void CServerViewItem::SetUserCompanionMark(IClientUserItem* user, BYTE companion) {
   user->SetCompanion(companion);
   CUserInformation::GetInstance().SetCompanion(user->GetUserID(), companion);
   m_UserListControl.UpdateUserItem(user);
 }
 
 LRESULT CServerViewItem::OnRoomSetFriend(IClientUserItem* user) {
-  CClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
+  IClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
   if (item == nullptr)
     return 0;
   SetUserCompanionMark(item, item->GetCompanion() == COMPANION_FRIEND ? COMPANION_NONE : COMPANION_FRIEND);
@@ -351,7 +351,7 @@ LRESULT CServerViewItem::OnRoomSetFriend(IClientUserItem* user) {
 }
 
 LRESULT CServerViewItem::OnRoomSetDetest(IClientUserItem* user) {
-  CClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
+  IClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
   if (item == nullptr)
     return 0;
   SetUserCompanionMark(item, item->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);

@@ -3,7 +3,7 @@
 
 #include "platform/tablecraft/IClientUserItem.h"
 
-class CClientUserItem;
+class IClientUserItem;
 class IPlazaRosterly;
 
 class IRoomContext {
@@ -20,14 +20,14 @@ public:
   // The own user, null before it entered.
   virtual IClientUserItem* GetMeUserItem() const = 0;
   // A user the room's user manager holds; null for others.
-  virtual CClientUserItem* SearchRosterUser(DWORD userID) const = 0;
+  virtual IClientUserItem* SearchRosterUser(DWORD userID) const = 0;
   // The room's user manager; null before the room's window is made.
   virtual IPlazaRosterly* GetPlazaRosterly() const = 0;
   // A known user's full record was read again: the user menu opens once
   // more when it asked for this record.
-  virtual void OnUserRecordRefreshed(CClientUserItem* user) = 0;
+  virtual void OnUserRecordRefreshed(IClientUserItem* user) = 0;
   // False when the chat filter drops the sender's messages.
-  virtual bool PassesChatFilter(CClientUserItem* sender) const = 0;
+  virtual bool PassesChatFilter(IClientUserItem* sender) const = 0;
   // A server record for the game frames of the own table and the watched
   // ones; false when it is too big or the own user has not entered.
   virtual bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) = 0;

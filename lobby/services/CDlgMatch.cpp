@@ -108,7 +108,7 @@ void CDlgMatch::SendFlowers(DWORD receiverID, BYTE count) {
   if (m_pServerViewItem == nullptr)
     return;
   const IClientUserItem* me = m_pServerViewItem->GetMeUserItem();
-  const LONGLONG silver = me != nullptr ? me->GetUserScoreBlock().lSilver : 0;
+  const LONGLONG silver = me != nullptr ? me->GetUserSilver() : 0;
   if (silver < LONGLONG(count) * 100) {
     ShowMatchMessage(u"您的银两不足!", MB_ICONERROR, 0);
     return;

@@ -10,9 +10,9 @@
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/IMissionSocketSink.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinShell.h"
 #include "protocol/FixedText.h"
 
@@ -264,7 +264,7 @@ void CDlgSearchUser::SearchNative(const CString& text, bool byID) {
       continue;
     IPlazaRosterly* users = room->GetPlazaRosterly();
     for (WORD index = 0; users != nullptr; ++index) {
-      CClientUserItem* user = users->EnumUserItem(index);
+      IClientUserItem* user = users->EnumUserItem(index);
       if (user == nullptr)
         break;
       if (LowerText(user->GetNickName()).Find(text) >= 0)

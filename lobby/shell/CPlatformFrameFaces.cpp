@@ -60,7 +60,7 @@ bool CPlatformFrame::OnEventCustomFace(DWORD userID, DWORD customID, const tagCu
     IPlazaRosterly* users = m_ServerViewItemArray.GetAt(i)->GetPlazaRosterly();
     if (users == nullptr)
       continue;
-    if (CClientUserItem* user = users->SearchUserByUserID(userID))
+    if (IClientUserItem* user = users->SearchUserByUserID(userID))
       users->UpdateUserCustomFace(user, customID, reinterpret_cast<const BYTE*>(&face));
   }
   return true;

@@ -24,7 +24,9 @@ public:
   WORD GetFaceID() const override { return m_UserInfo.wFaceID; }
   BYTE GetMasterOrder() const override { return m_UserInfo.cbOrders[2]; }
   BYTE GetMemberOrder() const override { return m_UserInfo.cbOrders[4]; }
+  DWORD GetGroupID() const override { return m_UserInfo.dwSocietyID; }
   LPCTSTR GetGroupName() const override { return m_UserInfo.szSocietyName; }
+  BYTE GetGroupRole() const override { return m_UserInfo.cbSocietyRole; }
   BYTE GetUserStatus() const override { return m_UserStatus.cbUserStatus; }
   WORD GetTableID() const override { return m_UserStatus.wTableID; }
   WORD GetChairID() const override { return m_UserStatus.wChairID; }
@@ -34,6 +36,10 @@ public:
   DWORD GetCustomFaceID() const override { return m_UserInfo.dwCustomFaceID; }
   const tagUserStatus& GetUserStatusBlock() const override { return m_UserStatus; }
   const tagUserScore& GetUserScoreBlock() const override { return m_UserScore; }
+  LONG GetRatingScore() const override { return m_UserScore.lRatingScore; }
+  BYTE GetScoreByte() const override { return m_UserScore.cbScoreByte; }
+  DWORD GetExperience() const override { return m_UserScore.dwExperience; }
+  LONGLONG GetUserSilver() const override { return m_UserScore.lSilver; }
   WORD GetGameLevel() const override { return WORD(std::min<DWORD>(m_UserScore.dwExperience / 100, 0xFFFF)); }
   double GetUserWinRate() const override;
   BYTE GetLookonEvent() const override { return m_UserStatus.cbLookonEvent; }

@@ -33,7 +33,10 @@ bool CPlazaRosterly::SetRosterlySink(IUnknownEx* pSink) {
   return m_pIRosterlySink != nullptr;
 }
 
-bool CPlazaRosterly::IsKnown(const CClientUserItem* user) const { return m_SlotByItem.contains(user); }
+CClientUserItem* CPlazaRosterly::HeldItem(const IClientUserItem* user) const {
+  const auto found = m_SlotByItem.find(user);
+  return found != m_SlotByItem.end() ? m_UserItems[found->second].get() : nullptr;
+}
 
 void CPlazaRosterly::CloseGaps() {
   if (m_nGapCount == 0)
@@ -44,7 +47,7 @@ void CPlazaRosterly::CloseGaps() {
   m_nGapCount = 0;
 }
 
-bool CPlazaRosterly::DeleteUserItem(CClientUserItem* user) {
+bool CPlazaRosterly::DeleteUserItem(IClientUserItem* user) {
   const auto found = m_SlotByItem.find(user);
   if (found == m_SlotByItem.end())
     return false;
@@ -58,10 +61,10 @@ bool CPlazaRosterly::DeleteUserItem(CClientUserItem* user) {
   return true;
 }
 
-CClientUserItem* CPlazaRosterly::ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) {
-  if (CClientUserItem* known = SearchUserByUserID(info.dwUserID)) {
-    known->RefreshUserInfo(info);
-    return known;
+IClientUserItem* CPlazaRosterly::ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) {
+  if (const auto known = m_ItemByUserID.find(info.dwUserID); known != m_ItemByUserID.end()) {
+    known->second->RefreshUserInfo(info);
+    return known->second;
   }
   m_UserItems.push_back(ItemHolder(new CClientUserItem));
   CClientUserItem* user = m_UserItems.back().get();
@@ -75,8 +78,9 @@ CClientUserItem* CPlazaRosterly::ActiveUserItem(const tagUserInfo& info, const B
   return user;
 }
 
-bool CPlazaRosterly::UpdateUserItemScore(CClientUserItem* user, const tagUserScore& score) {
-  if (!IsKnown(user))
+bool CPlazaRosterly::UpdateUserItemScore(IClientUserItem* item, const tagUserScore& score) {
+  CClientUserItem* user = HeldItem(item);
+  if (user == nullptr)
     return false;
   const tagUserScore previous = user->GetUserScoreBlock();
   user->SetUserScoreBlock(score);
@@ -85,8 +89,9 @@ bool CPlazaRosterly::UpdateUserItemScore(CClientUserItem* user, const tagUserSco
   return true;
 }
 
-bool CPlazaRosterly::UpdateUserItemStatus(CClientUserItem* user, const tagUserStatus& status) {
-  if (!IsKnown(user))
+bool CPlazaRosterly::UpdateUserItemStatus(IClientUserItem* item, const tagUserStatus& status) {
+  CClientUserItem* user = HeldItem(item);
+  if (user == nullptr)
     return false;
   const tagUserStatus previous = user->GetUserStatusBlock();
   user->SetUserStatusBlock(status);
@@ -95,8 +100,9 @@ bool CPlazaRosterly::UpdateUserItemStatus(CClientUserItem* user, const tagUserSt
   return true;
 }
 
-bool CPlazaRosterly::UpdateUserItemAttrib(CClientUserItem* user, const BYTE* companion) {
-  if (!IsKnown(user) || companion == nullptr)
+bool CPlazaRosterly::UpdateUserItemAttrib(IClientUserItem* item, const BYTE* companion) {
+  CClientUserItem* user = HeldItem(item);
+  if (user == nullptr || companion == nullptr)
     return false;
   user->SetCompanion(*companion);
   if (m_pIRosterlySink != nullptr)
@@ -104,8 +110,9 @@ bool CPlazaRosterly::UpdateUserItemAttrib(CClientUserItem* user, const BYTE* com
   return true;
 }
 
-bool CPlazaRosterly::UpdateUserCustomFace(CClientUserItem* user, DWORD customFaceID, const BYTE* face) {
-  if (!IsKnown(user))
+bool CPlazaRosterly::UpdateUserCustomFace(IClientUserItem* item, DWORD customFaceID, const BYTE* face) {
+  CClientUserItem* user = HeldItem(item);
+  if (user == nullptr)
     return false;
   user->SetCustomFace(customFaceID, face);
   if (m_pIRosterlySink != nullptr)
@@ -113,17 +120,17 @@ bool CPlazaRosterly::UpdateUserCustomFace(CClientUserItem* user, DWORD customFac
   return true;
 }
 
-CClientUserItem* CPlazaRosterly::EnumUserItem(WORD index) {
+IClientUserItem* CPlazaRosterly::EnumUserItem(WORD index) {
   CloseGaps();
   return index < m_UserItems.size() ? m_UserItems[index].get() : nullptr;
 }
 
-CClientUserItem* CPlazaRosterly::SearchUserByUserID(DWORD userID) {
+IClientUserItem* CPlazaRosterly::SearchUserByUserID(DWORD userID) {
   const auto found = m_ItemByUserID.find(userID);
   return found != m_ItemByUserID.end() ? found->second : nullptr;
 }
 
-CClientUserItem* CPlazaRosterly::SearchUserByNickName(LPCTSTR nickName) {
+IClientUserItem* CPlazaRosterly::SearchUserByNickName(LPCTSTR nickName) {
   if (nickName == nullptr)
     return nullptr;
   const std::u16string_view wanted(nickName);

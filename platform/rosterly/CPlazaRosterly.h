@@ -9,6 +9,8 @@
 
 #include "platform/rosterly/IPlazaRosterly.h"
 
+class CClientUserItem;
+
 class CPlazaRosterly final : public IPlazaRosterly {
 public:
   CPlazaRosterly();
@@ -21,15 +23,15 @@ public:
 
   bool SetUserInformation(CUserInformation* information) override;
   bool SetRosterlySink(IUnknownEx* pSink) override;
-  bool DeleteUserItem(CClientUserItem* user) override;
-  CClientUserItem* ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) override;
-  bool UpdateUserItemScore(CClientUserItem* user, const tagUserScore& score) override;
-  bool UpdateUserItemStatus(CClientUserItem* user, const tagUserStatus& status) override;
-  bool UpdateUserItemAttrib(CClientUserItem* user, const BYTE* companion) override;
-  bool UpdateUserCustomFace(CClientUserItem* user, DWORD customFaceID, const BYTE* face) override;
-  CClientUserItem* EnumUserItem(WORD index) override;
-  CClientUserItem* SearchUserByUserID(DWORD userID) override;
-  CClientUserItem* SearchUserByNickName(LPCTSTR nickName) override;
+  bool DeleteUserItem(IClientUserItem* user) override;
+  IClientUserItem* ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) override;
+  bool UpdateUserItemScore(IClientUserItem* user, const tagUserScore& score) override;
+  bool UpdateUserItemStatus(IClientUserItem* user, const tagUserStatus& status) override;
+  bool UpdateUserItemAttrib(IClientUserItem* user, const BYTE* companion) override;
+  bool UpdateUserCustomFace(IClientUserItem* user, DWORD customFaceID, const BYTE* face) override;
+  IClientUserItem* EnumUserItem(WORD index) override;
+  IClientUserItem* SearchUserByUserID(DWORD userID) override;
+  IClientUserItem* SearchUserByNickName(LPCTSTR nickName) override;
   DWORD GetActiveUserCount() override;
 
 private:
@@ -38,7 +40,8 @@ private:
   };
   using ItemHolder = std::unique_ptr<CClientUserItem, ReleaseItem>;
 
-  bool IsKnown(const CClientUserItem* user) const;
+  // The held item behind a user item; null for one this manager did not make.
+  CClientUserItem* HeldItem(const IClientUserItem* user) const;
   // Closes the gaps that departures left, keeping the order.
   void CloseGaps();
 
@@ -48,6 +51,6 @@ private:
   // enumeration, so that many departures cost no shifting each.
   std::vector<ItemHolder> m_UserItems;
   std::size_t m_nGapCount = 0;
-  std::unordered_map<const CClientUserItem*, std::size_t> m_SlotByItem;
+  std::unordered_map<const IClientUserItem*, std::size_t> m_SlotByItem;
   std::unordered_map<DWORD, CClientUserItem*> m_ItemByUserID;
 };

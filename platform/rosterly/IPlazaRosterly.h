@@ -6,7 +6,6 @@
 #include "platform/rosterly/UserRecords.h"
 #include "platform/win32/IUnknownEx.h"
 
-class CClientUserItem;
 class IClientUserItem;
 class CUserInformation;
 
@@ -35,20 +34,22 @@ public:
   virtual bool SetUserInformation(CUserInformation* information) = 0;  // 2
   // The sink is asked of pSink by IID_IRosterlySink; false when it has none.
   virtual bool SetRosterlySink(IUnknownEx* pSink) = 0;  // 3
+  // The operations given a user item refuse (false) one this manager does
+  // not hold.
   // Calls OnUserLeave, then forgets the user.
-  virtual bool DeleteUserItem(CClientUserItem* user) = 0;  // 4
+  virtual bool DeleteUserItem(IClientUserItem* user) = 0;  // 4
   // A new user (OnUserEnter) with its face (CUSTOM_FACE_SIZE bytes, null
   // for none), or the known one's record refreshed in place without an
   // event: his seat, status, watched tables and face stay as held.
-  virtual CClientUserItem* ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) = 0;  // 5
-  virtual bool UpdateUserItemScore(CClientUserItem* user, const tagUserScore& score) = 0;     // 6
-  virtual bool UpdateUserItemStatus(CClientUserItem* user, const tagUserStatus& status) = 0;  // 7
-  virtual bool UpdateUserItemAttrib(CClientUserItem* user, const BYTE* companion) = 0;        // 8
+  virtual IClientUserItem* ActiveUserItem(const tagUserInfo& info, const BYTE* customFace) = 0;  // 5
+  virtual bool UpdateUserItemScore(IClientUserItem* user, const tagUserScore& score) = 0;     // 6
+  virtual bool UpdateUserItemStatus(IClientUserItem* user, const tagUserStatus& status) = 0;  // 7
+  virtual bool UpdateUserItemAttrib(IClientUserItem* user, const BYTE* companion) = 0;        // 8
   // Replaces the custom face (CUSTOM_FACE_SIZE bytes) and calls OnUserFaceChanged.
-  virtual bool UpdateUserCustomFace(CClientUserItem* user, DWORD customFaceID, const BYTE* face) = 0;  // 9
-  virtual CClientUserItem* EnumUserItem(WORD index) = 0;             // 10
-  virtual CClientUserItem* SearchUserByUserID(DWORD userID) = 0;     // 11
-  virtual CClientUserItem* SearchUserByNickName(LPCTSTR nickName) = 0;  // 12
+  virtual bool UpdateUserCustomFace(IClientUserItem* user, DWORD customFaceID, const BYTE* face) = 0;  // 9
+  virtual IClientUserItem* EnumUserItem(WORD index) = 0;             // 10
+  virtual IClientUserItem* SearchUserByUserID(DWORD userID) = 0;     // 11
+  virtual IClientUserItem* SearchUserByNickName(LPCTSTR nickName) = 0;  // 12
   virtual DWORD GetActiveUserCount() = 0;                           // 13
 
 protected:

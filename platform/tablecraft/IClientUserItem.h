@@ -34,8 +34,11 @@ public:
   virtual BYTE GetMasterOrder() const = 0;
   // 0 for a user who is not a member.
   virtual BYTE GetMemberOrder() const = 0;
+  // 0 for none.
+  virtual DWORD GetGroupID() const = 0;
   // The society name, empty for none.
   virtual LPCTSTR GetGroupName() const = 0;
+  virtual BYTE GetGroupRole() const = 0;
 
   virtual const tagUserStatus& GetUserStatusBlock() const = 0;
   virtual WORD GetTableID() const = 0;
@@ -51,7 +54,12 @@ public:
   virtual void SetUserFlags(DWORD flags) = 0;
 
   virtual const tagUserScore& GetUserScoreBlock() const = 0;
+  virtual LONG GetRatingScore() const = 0;
+  // The grade the table list shows.
+  virtual BYTE GetScoreByte() const = 0;
+  virtual DWORD GetExperience() const = 0;
   virtual WORD GetGameLevel() const = 0;
+  virtual LONGLONG GetUserSilver() const = 0;
   // Wins over all games; 0 before the first game.
   virtual double GetUserWinRate() const = 0;
 

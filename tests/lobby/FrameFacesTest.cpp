@@ -7,10 +7,10 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/facelore/CCustomFaceManager.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/facelore/FaceloreFolders.h"
@@ -111,7 +111,7 @@ TEST_F(FrameFacesTest, CustomFacesReachTheUsersOfEveryRoom) {
   }
   tagUserInfo info{};
   info.dwUserID = 31;
-  CClientUserItem* inFirst = rosters[0]->ActiveUserItem(info, nullptr);
+  IClientUserItem* inFirst = rosters[0]->ActiveUserItem(info, nullptr);
   ASSERT_NE(inFirst, nullptr);
 
   const tagCustomFaceInfo face = Face(31, 9216);

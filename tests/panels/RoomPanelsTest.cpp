@@ -13,7 +13,7 @@
 #include "lobby/room/CRoomUserMenu.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/ModalScript.h"
 #include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"
@@ -143,7 +143,7 @@ TEST_F(RoomChannelTest, FrameRequestsFollowTheirSizeRules) {
 }
 
 TEST_F(RoomChannelTest, FriendAndDetestedMarksToggle) {
-  CClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  IClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
   ASSERT_NE(other, nullptr);
   const BYTE* id = reinterpret_cast<const BYTE*>(&OTHER_USER_ID);
   const std::vector<BYTE> request(id, id + 4);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/frameloom/CSkinHyperLink.h"
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinClipboard.h"
 #include "tests/room/RoomChatFixture.h"
@@ -147,13 +147,14 @@ TEST_F(RoomChatTest, TheRoomMenuOffersItsItemsByMasterOrderAndRight) {
       {4, 0, IDM_ROOM_MANAGE, false},       {4, 1u << 25, IDM_ROOM_MANAGE, true},
   };
   EnterWith({OWN_USER_ID, u"me"}, {});
-  CClientUserItem* me = static_cast<CClientUserItem*>(room->SearchUserItem(OWN_USER_ID));
+  IPlazaRosterly* users = room->GetPlazaRosterly();
+  IClientUserItem* me = room->SearchUserItem(OWN_USER_ID);
   // The chosen items' own forms are not run here.
   room->keepOnly = IDC_ROOM_MENU;
   for (const Case& c : cases) {
     tagUserInfo info = me->GetUserInfo();
     info.cbOrders[2] = c.master;
-    me->SetUserInfo(info, me->GetCustomFace());
+    ASSERT_EQ(users->ActiveUserItem(info, nullptr), me);
     const DWORD rights[2] = {0, c.right};
     room->Receive(1, 100, Bytes(rights));
     room->commands.clear();

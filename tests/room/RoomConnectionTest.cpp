@@ -12,7 +12,7 @@
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/quilstone/CMD5.h"
-#include "platform/rosterly/CClientUserItem.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
 #include "platform/win32/WinTime.h"

@@ -10,9 +10,9 @@
 #include "lobby/base/CServerListData.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/quilstone/CDataProtection.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/ProfileFile.h"
@@ -74,7 +74,7 @@ protected:
     server.Queue(1000, 1, SystemLineRecord(marker));
     ASSERT_TRUE(lobby.WaitLine(marker));
   }
-  CClientUserItem* User(DWORD id) { return room->GetPlazaRosterly()->SearchUserByUserID(id); }
+  IClientUserItem* User(DWORD id) { return room->GetPlazaRosterly()->SearchUserByUserID(id); }
   std::u16string HallText() {
     CString text;
     room->GetHallMessageView().GetWindowText(text);
@@ -104,7 +104,7 @@ TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuTha
   server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1500, 6, peer::US_SIT, u"third", u"签名"));
   Sync(u"full");
   EXPECT_EQ(PendingModalAnswers(), 0u);
-  CClientUserItem* third = User(THIRD_USER_ID);
+  IClientUserItem* third = User(THIRD_USER_ID);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->GetUserScoreBlock().lRatingScore + 0, 1500);
   EXPECT_EQ(third->GetUserScoreBlock().dwWinCount + 0, 12u);
@@ -192,7 +192,7 @@ TEST_F(RoomUsersTest, TitleAndFlagsRecordsReachTheUserAndOthersAreIgnored) {
   server.Queue(3, 105, longTitle);
   server.Queue(3, 110, shortFlags);
   Sync(u"marks");
-  CClientUserItem* other = User(OTHER_USER_ID);
+  IClientUserItem* other = User(OTHER_USER_ID);
   EXPECT_EQ(other->GetTitleMask(), 0x6u);
   EXPECT_EQ(other->GetWornTitle(), 2);
   EXPECT_EQ(other->GetUserFlags(), USER_FLAG_NO_WHISPER);

@@ -100,7 +100,7 @@ TEST_F(RoomMenuTest, ARatedUsersMenuOpensWithItsNameCardDrawn) {
   std::memcpy(score.data() + 4, &rating, 4);
   server.Queue(3, 103, score);
   ASSERT_TRUE(PumpUntil([&]() {
-    CClientUserItem* user = room->GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
+    IClientUserItem* user = room->GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
     return user != nullptr && user->GetUserScoreBlock().lRatingScore == rating;
   }));
   EXPECT_TRUE(MenuShown([&] { room->ShowUserMenu(room->SearchUserItem(THIRD_USER_ID)); }));
@@ -119,7 +119,7 @@ TEST_F(RoomMenuTest, AskingForAPlayersInformationReopensHisMenuWithHisNameCard) 
   PushModalAnswer(int(IDM_USER_INFO));
   server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1720, 2, peer::US_SIT, u"third", u""));
   ASSERT_TRUE(PumpUntil([&]() { return PendingModalAnswers() == 0; }));
-  CClientUserItem* third = room->GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
+  IClientUserItem* third = room->GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->GetUserScoreBlock().lRatingScore + 0, 1720);
   server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID + 1, 0xFFFF, 0xFFFF, peer::US_FREE, u"marker"));

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "platform/cordwain/CInformation.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/ModalScript.h"
 #include "protocol/NoticeRecords.h"
 #include "tests/net/NetTestSupport.h"
@@ -81,7 +81,7 @@ protected:
     CInformation::SetBoxObserver(nullptr);
     ClearModalAnswers();
   }
-  CClientUserItem* Roster(DWORD id) { return room->GetPlazaRosterly()->SearchUserByUserID(id); }
+  IClientUserItem* Roster(DWORD id) { return room->GetPlazaRosterly()->SearchUserByUserID(id); }
   std::size_t SitDowns() {
     const std::u16string marker = u"sync " + std::u16string(1, char16_t(u'a' + ++syncs));
     server.Queue(1000, 1, SystemLineRecord(marker));

@@ -15,10 +15,10 @@
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/facelore/CFaceItemControl.h"
 #include "platform/mfc/CDC.h"
-#include "platform/rosterly/CClientUserItem.h"
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/rosterly/CUserOrderParser.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
@@ -250,7 +250,7 @@ TEST_F(WhisperWindowTest, AnOwnEchoWithoutAWindowOpensNone) {
 }
 
 TEST_F(WhisperWindowTest, FilteredBlockedUnknownAndMisshapenWhispersAreDropped) {
-  CClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  IClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
   ASSERT_NE(other, nullptr);
   other->SetCompanion(COMPANION_BLOCKED);
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"blocked"));
@@ -477,9 +477,9 @@ TEST_F(WhisperWindowTest, ThePeersCustomFaceShowsOnlyForASeniorMember) {
     enter[offsetof(peer::tagUserEnterHead, cbOrders) + 4] = c.memberOrder;
     server.Queue(3, 100, enter);
     Sync(u"face peer " + std::u16string(1, char16_t(u'0' + c.id % 10)));
-    auto* user = static_cast<CClientUserItem*>(User(c.id));
+    IClientUserItem* user = User(c.id);
     ASSERT_NE(user, nullptr);
-    user->SetCustomFace(77, face.data());
+    ASSERT_TRUE(room->GetPlazaRosterly()->UpdateUserCustomFace(user, 77, face.data()));
     CDlgWhisper* window = Open({c.id});
     ASSERT_NE(window, nullptr);
     const Surface shot = CaptureWindow(*window, "whisper_window_face.png");
@@ -666,7 +666,7 @@ TEST_F(WhisperWindowTest, TheColourMenuSetsTheWhisperColourOrOpensTheChatColourD
 TEST_F(WhisperWindowTest, RelationButtonsSwitchThePeersMark) {
   CDlgWhisper* window = Open({OTHER_USER_ID});
   ASSERT_NE(window, nullptr);
-  CClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  IClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
   window->SendMessage(WM_COMMAND, IDC_WHISPER_FRIEND);
   EXPECT_EQ(other->GetCompanion(), COMPANION_FRIEND);
   EXPECT_TRUE(window->IsRelationShown(IDC_WHISPER_FRIEND));
