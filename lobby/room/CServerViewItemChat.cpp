@@ -309,7 +309,7 @@ bool CServerViewItem::OnChatLink(const NMHDR* header, LRESULT* result) {
 bool CServerViewItem::OnUserNameClicked(LPCTSTR nickName, LPARAM) {
   if (nickName == nullptr)
     return false;
-  if (CClientUserItem* user = m_PlazaRosterlyHelper->SearchUserByNickName(nickName))
+  if (IClientUserItem* user = m_PlazaRosterlyHelper->SearchUserByNickName(nickName))
     ShowUserMenu(user);
   return true;
 }
