@@ -19,6 +19,7 @@
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
+#include "lobby/room/CRoomFrameRelay.h"
 #include "lobby/room/CRoomHallChat.h"
 #include "lobby/room/CRoomLink.h"
 #include "lobby/room/CRoomManageAnswers.h"
@@ -162,6 +163,7 @@ public:
   // The kind's module name up to its first '.', at most 31 characters.
   void GetKindModuleName(WCHAR (&name)[32]) const;
   IPlazaRosterly* GetPlazaRosterly() const override { return m_PlazaRosterlyHelper.GetInterface(); }
+  CProcessManager* GetProcessManager() const override { return m_pProcessManager.get(); }
   IGameLevelParser* GetGameLevelParser() const override { return m_GameLevelParserHelper.GetInterface(); }
   // Users a game frame asked to refuse.
   const std::vector<DWORD>& GetRefuseUsers() const { return m_RefuseUsers; }
@@ -195,7 +197,9 @@ public:
   }
   CClientUserItem* SearchRosterUser(DWORD userID) const override;
   void OnUserRecordRefreshed(CClientUserItem* user) override;
-  bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override;
+  bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override {
+    return m_FrameRelay.OnRoomGameData(main, sub, data, size);
+  }
   void ActivateRoom() override;
   void CloseConnection() override;
   void PostCloseRoom() override;
@@ -219,7 +223,7 @@ public:
   // IProcessManagerSink
   void OnGameFrameClosed(WORD table) override;
   // Whether the own user sits at or looks on at the table.
-  bool IsMyFrameTable(WORD table) const;
+  bool IsMyFrameTable(WORD table) const { return m_FrameRelay.IsMyFrameTable(table); }
   void OnGameFrameReady(WORD table, BYTE chair) override;
   bool OnGameFrameData(WORD table, WORD main, WORD sub, const void* data, WORD size) override;
 
@@ -448,8 +452,6 @@ private:
 
   // The own user as the user manager keeps it; null when unknown.
   CClientUserItem* GetMySelfRosterItem() const;
-  // The own table and the watched tables, the own table first.
-  int GetFrameTables(WORD (&tables)[1 + MAX_LOOKON_TABLE]) const;
   bool OnLogonSuccess(const BYTE* data, WORD size);
   bool OnLogonFailure(const BYTE* data, WORD size);
   void OnLogonFinish();
@@ -468,7 +470,6 @@ private:
   void OnNMDblclkUserList(int row);
   // The table list's clicks; false for other notifications.
   bool OnGameListNotify(const NMHDR* header);
-  bool RelayToServer(const BYTE* data, WORD size);
   bool OnFrameCompanion(WORD sub, const BYTE* data, WORD size);
   void SetUserCompanion(CClientUserItem* user, BYTE companion);
   LRESULT OnRoomOpenGame(WORD table, BYTE chair);
@@ -535,4 +536,5 @@ private:
   CRoomHallChat m_HallChat{*this, m_ChatMessage, m_SocietyMessage};
   CRoomUserRecords m_UserRecords{*this, m_UserListControl, m_Whispers};
   CRoomManageAnswers m_ManageAnswers{*this};
+  CRoomFrameRelay m_FrameRelay{*this};
 };

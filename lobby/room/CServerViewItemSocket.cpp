@@ -199,11 +199,7 @@ CString CServerViewItem::GetServerTimeText() const {
 bool CServerViewItem::OnUserRight(const BYTE* data, WORD) {
   m_dwUserRight = ReadRoomRecord<DWORD>(data);
   m_Whispers.UpdateUserRight();
-  CClientUserItem* me = GetMySelfRosterItem();
-  for (std::size_t slot = 0; me != nullptr && slot < MAX_LOOKON_TABLE; ++slot)
-    if (me->GetLookonTable(slot) != INVALID_TABLE)
-      m_pProcessManager->SendProcessData(me->GetLookonTable(slot), IPC_MAIN_CONFIG, IPC_SUB_USER_RIGHT,
-                                         &m_dwUserRight, sizeof m_dwUserRight);
+  m_FrameRelay.SendUserRight(m_dwUserRight);
   return true;
 }
 
@@ -239,8 +235,8 @@ void CServerViewItem::OnTimer(UINT_PTR id) {
   switch (id) {
     case IDI_KEEP_ALIVE: {
       WORD tables[1 + MAX_LOOKON_TABLE];
-      if (m_pIMySelfUserItem == nullptr || GetFrameTables(tables) == 0 || !m_RoomLink.IsKeepAliveAnswered() ||
-          !m_RoomLink.IsOpen())
+      if (m_pIMySelfUserItem == nullptr || m_FrameRelay.GetFrameTables(tables) == 0 ||
+          !m_RoomLink.IsKeepAliveAnswered() || !m_RoomLink.IsOpen())
         return;
       SetTimer(IDI_KEEP_ALIVE_ANSWER, TIME_KEEP_ALIVE_ANSWER, nullptr);
       m_RoomLink.SendKeepAlive();

@@ -4,6 +4,7 @@
 #include "platform/tablecraft/IClientUserItem.h"
 
 class CClientUserItem;
+class CProcessManager;
 class IPlazaRosterly;
 
 class IRoomContext {
@@ -23,6 +24,8 @@ public:
   virtual CClientUserItem* SearchRosterUser(DWORD userID) const = 0;
   // The room's user manager; null before the room's window is made.
   virtual IPlazaRosterly* GetPlazaRosterly() const = 0;
+  // The channel to the room's game windows; null before the room's window is made.
+  virtual CProcessManager* GetProcessManager() const = 0;
   // A known user's full record was read again: the user menu opens once
   // more when it asked for this record.
   virtual void OnUserRecordRefreshed(CClientUserItem* user) = 0;

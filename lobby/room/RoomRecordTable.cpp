@@ -120,8 +120,10 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_LECTURE, SUB_GR_LECTURE_LIST, Size::Any, 0,
        CallRecordHandler<CRoomMatchRecords, &CRoomMatchRecords::OnSubLectureList>},
       // Mains 100 and 200: game records, for the game windows.
-      {MDM_GR_GAME, SUB_ANY_RECORD, Size::Any, 0, CallRecordHandler<Room, &Room::RelayToTableFrames>},
-      {MDM_GR_FRAME, SUB_ANY_RECORD, Size::Any, 0, CallRecordHandler<Room, &Room::RelayToTableFrames>},
+      {MDM_GR_GAME, SUB_ANY_RECORD, Size::Any, 0,
+       CallRecordHandler<CRoomFrameRelay, &CRoomFrameRelay::OnRoomGameData>},
+      {MDM_GR_FRAME, SUB_ANY_RECORD, Size::Any, 0,
+       CallRecordHandler<CRoomFrameRelay, &CRoomFrameRelay::OnRoomGameData>},
       // Main 1000: the server's messages.
       {MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE, Size::Any, 0,
        CallRecordHandler<CRoomSystemMessages, &CRoomSystemMessages::OnSystemMessage>},
@@ -130,7 +132,7 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
   };
   const RoomHandlers handlers{*this,      m_RoomLink, m_RoomSeating,    m_Trumpets,
                               m_Notices,  m_Presents, m_SystemMessages, m_MatchRecords,
-                              m_Whispers, m_HallChat, m_UserRecords,    m_ManageAnswers};
+                              m_Whispers, m_HallChat, m_UserRecords,    m_ManageAnswers, m_FrameRelay};
   for (const tagRoomRecordRow& row : kRows)
     if (row.main == record.main && (row.sub == record.sub || row.sub == SUB_ANY_RECORD))
       return PassesRecordSize(row, record.size) && row.handle(handlers, record);

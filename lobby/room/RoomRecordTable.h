@@ -7,6 +7,7 @@
 
 #include "platform/win32/WinTypes.h"
 
+class CRoomFrameRelay;
 class CRoomHallChat;
 class CRoomLink;
 class CRoomManageAnswers;
@@ -31,7 +32,7 @@ struct tagRoomRecord {
 // The objects whose methods the rows name.
 using RoomHandlers = std::tuple<CServerViewItem&, CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
                                 CRoomPresents&, CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&,
-                                CRoomHallChat&, CRoomUserRecords&, CRoomManageAnswers&>;
+                                CRoomHallChat&, CRoomUserRecords&, CRoomManageAnswers&, CRoomFrameRelay&>;
 
 // A row's sub that stands for every sub of its main.
 constexpr WORD SUB_ANY_RECORD = 0xFFFF;
