@@ -349,7 +349,7 @@ LRESULT CServerViewItem::OnRoomCloseGame(WORD table) {
 
 void CServerViewItem::OnGameFrameReady(WORD table, BYTE) {
   CClientUserItem* me = GetMySelfRosterItem();
-  if (!m_pProcessManager->SendServerConfig(table, me, m_dwUserRight, m_dwMasterRight, m_dwServerRule, m_wServerType,
+  if (!m_pProcessManager->SendServerConfig(table, me, GetUserRight(), GetMasterRight(), GetServerRule(), GetServerType(),
                                            m_GameServer, m_wEnterParam, m_dwEnterParam))
     return;
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();

@@ -22,10 +22,13 @@
 #include "lobby/room/CRoomFrameRelay.h"
 #include "lobby/room/CRoomHallChat.h"
 #include "lobby/room/CRoomLink.h"
+#include "lobby/room/CRoomLogonRecords.h"
 #include "lobby/room/CRoomManageAnswers.h"
+#include "lobby/room/CRoomManageCommands.h"
 #include "lobby/room/CRoomMatchRecords.h"
 #include "lobby/room/CRoomNotices.h"
 #include "lobby/room/CRoomPresents.h"
+#include "lobby/room/CRoomServerConfig.h"
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
@@ -145,21 +148,25 @@ public:
 
   // IServerViewItem
   WORD GetServerID() const override { return m_GameServer.wServerID; }
-  WORD GetServerType() const override { return m_wServerType; }
+  WORD GetServerType() const override { return m_ServerConfig.GetServerType(); }
   LPCTSTR GetKindName() const override { return m_GameKind.szKindName; }
   LPCTSTR GetServerName() const override { return m_GameServer.szServerName; }
   DWORD GetServiceStatus() const override { return m_dwServiceStatus; }
+  void SetServiceStatus(DWORD status) override { m_dwServiceStatus = status; }
   IClientUserItem* GetMeUserItem() const override { return m_pIMySelfUserItem; }
   IClientUserItem* SearchUserItem(DWORD userID) override;
 
-  DWORD GetServerRule() const override { return m_dwServerRule; }
-  DWORD GetUserRight() const { return m_dwUserRight; }
-  WORD GetTableCount() const { return m_wTableCount; }
-  WORD GetChairCount() const { return m_wChairCount; }
+  // What the server told the room (CRoomServerConfig).
+  DWORD GetServerRule() const override { return m_ServerConfig.GetServerRule(); }
+  DWORD GetUserRight() const { return m_ServerConfig.GetUserRight(); }
+  DWORD GetMasterRight() const override { return m_ServerConfig.GetMasterRight(); }
+  WORD GetTableCount() const { return m_ServerConfig.GetTableCount(); }
+  WORD GetChairCount() const { return m_ServerConfig.GetChairCount(); }
   // Server time minus local time, in seconds.
-  LONGLONG GetServerTimeSpan() const { return m_lServerTimeSpan; }
+  LONGLONG GetServerTimeSpan() const { return m_ServerConfig.GetServerTimeSpan(); }
   // The server-time label's text: the wall clock's local time plus the span.
-  CString GetServerTimeText() const;
+  CString GetServerTimeText() const { return m_ServerConfig.GetServerTimeText(); }
+  LPCTSTR GetKindProcessName() const override { return m_GameKind.szProcessName; }
   // The kind's module name up to its first '.', at most 31 characters.
   void GetKindModuleName(WCHAR (&name)[32]) const;
   IPlazaRosterly* GetPlazaRosterly() const override { return m_PlazaRosterlyHelper.GetInterface(); }
@@ -201,6 +208,7 @@ public:
     return m_FrameRelay.OnRoomGameData(main, sub, data, size);
   }
   void ActivateRoom() override;
+  void StartService() override;
   void CloseConnection() override;
   void PostCloseRoom() override;
   void PostRoomCommand(UINT id) override;
@@ -239,8 +247,8 @@ public:
   // IRoomSeatingHost
   DWORD GetSeatServiceStatus() const override { return m_dwServiceStatus; }
   IClientUserItem* GetSeatSelfUser() const override { return m_pIMySelfUserItem; }
-  DWORD GetSeatUserRight() const override { return m_dwUserRight; }
-  DWORD GetSeatServerRule() const override { return m_dwServerRule; }
+  DWORD GetSeatUserRight() const override { return GetUserRight(); }
+  DWORD GetSeatServerRule() const override { return GetServerRule(); }
   bool IsSeatMatchRoom() const override { return m_cbMatchRoom != 0; }
   WORD GetSeatLookonFrameCount() const override;
   tagSeatRule GetSeatRule() const override;
@@ -286,21 +294,18 @@ public:
   CDlgTrumpetEdit& GetTrumpetEdit() { return m_DlgTrumpetEdit; }
   // Titles: the own user chooses the title he wears; true when the choice was sent.
   bool ShowTitleDialog();
-  // Administration, for the room menu's commands; each checks its right.
-  // OnManageCommand runs the one of a command id; false for other ids.
-  bool OnManageCommand(UINT id);
-  void OnIssueMessage();
-  void OnRoomOptions();
-  void OnManageUsers();
-  void OnCancelTable();
-  void OnCancelAllGames();
-  void OnSettleLeftoverBets();
-  // (6,10) for the first menu user: right 1 to 5, forbidden or allowed.
-  void SetMenuUserRight(BYTE right, bool forbid);
-  void OnPublishGame();
-  void OnAddRapidMatch();
-  // (8,309) or (8,310), refused in the last three minutes of an hour.
-  void OnRestartSocietyMatch(WORD sub);
+  // Administration (CRoomManageCommands), for the room menu's commands;
+  // each checks its right. OnManageCommand runs the one of a command id;
+  // false for other ids.
+  bool OnManageCommand(UINT id) { return m_ManageCommands.OnManageCommand(id); }
+  void OnIssueMessage() { m_ManageCommands.OnIssueMessage(); }
+  void OnRoomOptions() { m_ManageCommands.OnRoomOptions(); }
+  void OnManageUsers() { m_ManageCommands.OnManageUsers(); }
+  void OnCancelTable() { m_ManageCommands.OnCancelTable(); }
+  void OnCancelAllGames() { m_ManageCommands.OnCancelAllGames(); }
+  void OnSettleLeftoverBets() { m_ManageCommands.OnSettleLeftoverBets(); }
+  void OnPublishGame() { m_ManageCommands.OnPublishGame(); }
+  void OnAddRapidMatch() { m_ManageCommands.OnAddRapidMatch(); }
   CDlgManageUser& GetDlgManageUser() { return m_DlgManageUser; }
   // The auto-pair panel, a hidden child made with the room's window.
   CAutoPairServerView& GetAutoPairServerView() { return m_AutoPairServerView; }
@@ -366,8 +371,6 @@ protected:
 
   tagGameKind m_GameKind{};
   tagGameServer m_GameServer{};
-  WORD m_wServerType = 0;
-  DWORD m_dwServerRule = 0;
   DWORD m_dwServiceStatus = 0;
   IClientUserItem* m_pIMySelfUserItem = nullptr;
 
@@ -452,13 +455,6 @@ private:
 
   // The own user as the user manager keeps it; null when unknown.
   CClientUserItem* GetMySelfRosterItem() const;
-  bool OnLogonSuccess(const BYTE* data, WORD size);
-  bool OnLogonFailure(const BYTE* data, WORD size);
-  void OnLogonFinish();
-  bool OnUpdateNotify(const BYTE* data, WORD size);
-  bool OnServerConfig(const BYTE* data, WORD size);
-  bool OnServerTime(const BYTE* data, WORD size);
-  bool OnUserRight(const BYTE* data, WORD size);
   bool OnSubRequestFailure(const BYTE* data, WORD size);
   // The user manager's events (CServerViewItemUsers.cpp).
   bool ShowsArrivals() const;
@@ -493,18 +489,13 @@ private:
   // The user's settings for this room's kind and server.
   CParameterGame* m_pParameterGame = nullptr;
   CParameterServer* m_pParameterServer = nullptr;
-  DWORD m_dwUserRight = 0;
-  DWORD m_dwMasterRight = 0;
   WORD m_wEnterParam = 0;
   DWORD m_dwEnterParam = 0;
-  WORD m_wTableCount = 0;
-  WORD m_wChairCount = 0;
   std::unique_ptr<CProcessManager> m_pProcessManager;
   CDlgStatus m_DlgStatus;
   CRoomLink m_RoomLink;
   CPlazaRosterlyHelper m_PlazaRosterlyHelper;
   CGameLevelParserHelper m_GameLevelParserHelper;
-  LONGLONG m_lServerTimeSpan = 0;
   std::vector<DWORD> m_RefuseUsers;
   tagGameRuleInfo m_RoomDefaultRule{};
   BYTE m_cbMatchRoom = 0;
@@ -537,4 +528,8 @@ private:
   CRoomUserRecords m_UserRecords{*this, m_UserListControl, m_Whispers};
   CRoomManageAnswers m_ManageAnswers{*this};
   CRoomFrameRelay m_FrameRelay{*this};
+  CRoomServerConfig m_ServerConfig{*this, m_TableViewFrame, m_Whispers, m_FrameRelay};
+  CRoomLogonRecords m_LogonRecords{*this, m_ServerConfig, m_DlgStatus, m_PlatformPublicize};
+  CRoomManageCommands m_ManageCommands{*this,           *this,           *this,          m_ManageAnswers,
+                                       m_DlgManageUser, m_TableViewFrame, m_MenuUserItems};
 };
