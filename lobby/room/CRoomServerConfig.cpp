@@ -77,6 +77,13 @@ bool CRoomServerConfig::OnUserRight(const BYTE* data) {
   return true;
 }
 
+bool CRoomServerConfig::OnRoomRule(const BYTE* data) {
+  const tagRoomDefaultRule rule = ReadRoomRecord<tagRoomDefaultRule>(data);
+  m_RoomDefaultRule = rule.Rule;
+  m_cbMatchRoom = rule.cbMatchRoom;
+  return true;
+}
+
 void CRoomServerConfig::SetLogonRights(DWORD userRight, DWORD masterRight) {
   m_dwUserRight = userRight;
   m_dwMasterRight = masterRight;

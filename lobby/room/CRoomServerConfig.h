@@ -1,10 +1,12 @@
 #pragma once
 // What the server tells the room about itself and the own user: the
 // configuration (2,101) that sets up the table grid, the server's time
-// (2,102), and the own rights from the logon and their update (2,105).
+// (2,102), the own rights from the logon and their update (2,105), and the
+// default rule of the room's games (4,150).
 
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
+#include "protocol/GameRuleInfo.h"
 
 class CRoomFrameRelay;
 class CRoomWhispers;
@@ -22,6 +24,7 @@ public:
   bool OnServerConfig(const BYTE* data);
   bool OnServerTime(const BYTE* data);
   bool OnUserRight(const BYTE* data);
+  bool OnRoomRule(const BYTE* data);
   // The rights of a logon success.
   void SetLogonRights(DWORD userRight, DWORD masterRight);
 
@@ -35,6 +38,8 @@ public:
   LONGLONG GetServerTimeSpan() const { return m_lServerTimeSpan; }
   // The wall clock's local time plus the span.
   CString GetServerTimeText() const;
+  const tagGameRuleInfo& GetDefaultGameRule() const { return m_RoomDefaultRule; }
+  BYTE GetMatchRoomFlag() const { return m_cbMatchRoom; }
 
 private:
   IRoomContext& m_Room;
@@ -48,4 +53,6 @@ private:
   DWORD m_dwUserRight = 0;
   DWORD m_dwMasterRight = 0;
   LONGLONG m_lServerTimeSpan = 0;
+  tagGameRuleInfo m_RoomDefaultRule{};
+  BYTE m_cbMatchRoom = 0;
 };

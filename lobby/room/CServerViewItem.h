@@ -176,8 +176,10 @@ public:
   const std::vector<DWORD>& GetRefuseUsers() const { return m_RefuseUsers; }
 
   // What each game frame of the room is given.
-  const BYTE* GetDefaultGameRule() const { return reinterpret_cast<const BYTE*>(&m_RoomDefaultRule); }
-  BYTE GetMatchRoomFlag() const { return m_cbMatchRoom; }
+  const BYTE* GetDefaultGameRule() const {
+    return reinterpret_cast<const BYTE*>(&m_ServerConfig.GetDefaultGameRule());
+  }
+  BYTE GetMatchRoomFlag() const { return m_ServerConfig.GetMatchRoomFlag(); }
   BYTE GetSeatingMode() const { return m_RoomSeating.GetRequestedGameKind(); }
 
   // The room's seats, grid and user list.
@@ -249,7 +251,7 @@ public:
   IClientUserItem* GetSeatSelfUser() const override { return m_pIMySelfUserItem; }
   DWORD GetSeatUserRight() const override { return GetUserRight(); }
   DWORD GetSeatServerRule() const override { return GetServerRule(); }
-  bool IsSeatMatchRoom() const override { return m_cbMatchRoom != 0; }
+  bool IsSeatMatchRoom() const override { return GetMatchRoomFlag() != 0; }
   WORD GetSeatLookonFrameCount() const override;
   tagSeatRule GetSeatRule() const override;
   tagSeatUserFacts GetSeatUserFacts(IClientUserItem* user) const override;
@@ -362,8 +364,7 @@ protected:
   // A received record to the handler its row in the record table names
   // (RoomRecordTable.cpp); false refuses it.
   bool DispatchRoomRecord(const tagRoomRecord& record);
-  // The room's default rule (4,150) and a bet notice (7,100).
-  bool OnRoomRule(const BYTE* data);
+  // A bet notice (7,100).
   bool OnSubBetNotice(const BYTE* data);
   // What the panels do when the room's logon is done.
   void ResetPanelsOnLogon();
@@ -497,8 +498,6 @@ private:
   CPlazaRosterlyHelper m_PlazaRosterlyHelper;
   CGameLevelParserHelper m_GameLevelParserHelper;
   std::vector<DWORD> m_RefuseUsers;
-  tagGameRuleInfo m_RoomDefaultRule{};
-  BYTE m_cbMatchRoom = 0;
   // The grid comes before the seating that holds it.
   CTableViewFrame m_TableViewFrame;
   CRoomSeating m_RoomSeating{*this, m_TableViewFrame};

@@ -120,7 +120,7 @@ bool CServerViewItem::CanSeekSeat() {
     ShowRoomMessage(u"您正在游戏中，暂时不能离开，请先结束当前游戏！", MB_ICONINFORMATION, 30);
     return false;
   }
-  if (m_cbMatchRoom != 0) {
+  if (GetMatchRoomFlag() != 0) {
     ShowRoomMessage(u"比赛房间不能申请段位竞技！", MB_ICONINFORMATION, 30);
     return false;
   }

@@ -92,14 +92,7 @@ bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
   return true;
 }
 
-// Main 4.
-
-bool CServerViewItem::OnRoomRule(const BYTE* data) {
-  const tagRoomDefaultRule rule = ReadRoomRecord<tagRoomDefaultRule>(data);
-  m_RoomDefaultRule = rule.Rule;
-  m_cbMatchRoom = rule.cbMatchRoom;
-  return true;
-}
+// Main 7.
 
 bool CServerViewItem::OnSubBetNotice(const BYTE* data) {
   // The user is looked up, nothing more.

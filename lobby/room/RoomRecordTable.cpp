@@ -95,7 +95,8 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
        CallRecordHandler<CRoomSeating, &CRoomSeating::OnRoomTablePacket>},
       {MDM_GR_STATUS, SUB_GR_TABLE_TEXTS, Size::Multiple, 82,
        CallRecordHandler<CRoomSeating, &CRoomSeating::OnRoomTablePacket>},
-      {MDM_GR_STATUS, SUB_GR_ROOM_RULE, Size::Exact, 114, CallRecordHandler<Room, &Room::OnRoomRule>},
+      {MDM_GR_STATUS, SUB_GR_ROOM_RULE, Size::Exact, 114,
+       CallRecordHandler<CRoomServerConfig, &CRoomServerConfig::OnRoomRule>},
       // Main 6: the administration's answers.
       {MDM_GR_MANAGE, SUB_GR_OPTIONS_REPLY, Size::Exact, 90,
        CallRecordHandler<CRoomManageAnswers, &CRoomManageAnswers::OnSubOptionsReply>},
