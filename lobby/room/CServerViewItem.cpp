@@ -240,23 +240,6 @@ IClientUserItem* CServerViewItem::GetMySelfRosterItem() const {
   return rosterly->SearchUserByUserID(m_pIMySelfUserItem->GetUserID());
 }
 
-bool CServerViewItem::IsMyFrameTable(WORD table) const {
-  WORD tables[1 + MAX_LOOKON_TABLE] = {};
-  const int count = GetFrameTables(tables);
-  return std::find(tables, tables + count, table) != tables + count;
-}
-
-int CServerViewItem::GetFrameTables(WORD (&tables)[1 + MAX_LOOKON_TABLE]) const {
-  int count = 0;
-  if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE)
-    tables[count++] = m_pIMySelfUserItem->GetTableID();
-  if (IClientUserItem* me = GetMySelfRosterItem())
-    for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot)
-      if (me->GetLookonTable(slot) != INVALID_TABLE)
-        tables[count++] = me->GetLookonTable(slot);
-  return count;
-}
-
 // Window messages and commands.
 
 LRESULT CServerViewItem::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -368,7 +351,7 @@ LRESULT CServerViewItem::OnRoomCloseGame(WORD table) {
 
 void CServerViewItem::OnGameFrameReady(WORD table, BYTE) {
   IClientUserItem* me = GetMySelfRosterItem();
-  if (!m_pProcessManager->SendServerConfig(table, me, m_dwUserRight, m_dwMasterRight, m_dwServerRule, m_wServerType,
+  if (!m_pProcessManager->SendServerConfig(table, me, GetUserRight(), GetMasterRight(), GetServerRule(), GetServerType(),
                                            m_GameServer, m_wEnterParam, m_dwEnterParam))
     return;
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
@@ -402,21 +385,6 @@ void CServerViewItem::OnGameFrameClosed(WORD table) {
   m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_STANDUP, &request, sizeof request);
 }
 
-bool CServerViewItem::RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) {
-  if (size > MAX_GAME_DATA || m_pIMySelfUserItem == nullptr || m_pProcessManager == nullptr)
-    return false;
-  BYTE record[4 + MAX_GAME_DATA];
-  std::memcpy(record, &main, 2);
-  std::memcpy(record + 2, &sub, 2);
-  if (size > 0)
-    std::memcpy(record + 4, data, size);
-  WORD tables[1 + MAX_LOOKON_TABLE];
-  const int count = GetFrameTables(tables);
-  for (int i = 0; i < count; ++i)
-    m_pProcessManager->SendProcessData(tables[i], IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, record, WORD(4 + size));
-  return true;
-}
-
 bool CServerViewItem::SendData(WORD main, WORD sub, const void* data, WORD size) {
   return OnGameFrameData(INVALID_TABLE, main, sub, data, size);
 }
@@ -427,7 +395,7 @@ bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* dat
     return false;
   switch (main) {
     case IPC_MAIN_SOCKET:
-      return sub == IPC_SUB_SOCKET_SEND && RelayToServer(bytes, size);
+      return sub == IPC_SUB_SOCKET_SEND && m_FrameRelay.RelayToServer(bytes, size);
     case IPC_MAIN_USER:
       return OnFrameCompanion(sub, bytes, size);
     case IPC_MAIN_PROPERTY:
@@ -436,15 +404,6 @@ bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* dat
     default:
       return false;
   }
-}
-
-bool CServerViewItem::RelayToServer(const BYTE* data, WORD size) {
-  if (size < 4)
-    return false;
-  WORD relayMain = 0, relaySub = 0;
-  std::memcpy(&relayMain, data, 2);
-  std::memcpy(&relaySub, data + 2, 2);
-  return m_RoomLink.Send(relayMain, relaySub, size > 4 ? data + 4 : nullptr, WORD(size - 4));
 }
 
 void CServerViewItem::SetUserCompanion(IClientUserItem* user, BYTE companion) {

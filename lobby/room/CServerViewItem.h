@@ -19,13 +19,17 @@
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
+#include "lobby/room/CRoomFrameRelay.h"
 #include "lobby/room/CRoomHallChat.h"
 #include "lobby/room/CRoomLink.h"
+#include "lobby/room/CRoomLogonRecords.h"
 #include "lobby/room/CRoomManageAnswers.h"
+#include "lobby/room/CRoomManageCommands.h"
 #include "lobby/room/CRoomMatchRecords.h"
 #include "lobby/room/CRoomNotices.h"
 #include "lobby/room/CRoomPresents.h"
 #include "lobby/room/CRoomSeating.h"
+#include "lobby/room/CRoomServerConfig.h"
 #include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
 #include "lobby/room/CRoomUserRecords.h"
@@ -146,31 +150,38 @@ public:
 
   // IServerViewItem
   WORD GetServerID() const override { return m_GameServer.wServerID; }
-  WORD GetServerType() const override { return m_wServerType; }
+  WORD GetServerType() const override { return m_ServerConfig.GetServerType(); }
   LPCTSTR GetKindName() const override { return m_GameKind.szKindName; }
   LPCTSTR GetServerName() const override { return m_GameServer.szServerName; }
   DWORD GetServiceStatus() const override { return m_dwServiceStatus; }
+  void SetServiceStatus(DWORD status) override { m_dwServiceStatus = status; }
   IClientUserItem* GetMeUserItem() const override { return m_pIMySelfUserItem; }
   IClientUserItem* SearchUserItem(DWORD userID) override;
 
-  DWORD GetServerRule() const override { return m_dwServerRule; }
-  DWORD GetUserRight() const { return m_dwUserRight; }
-  WORD GetTableCount() const { return m_wTableCount; }
-  WORD GetChairCount() const { return m_wChairCount; }
+  // What the server told the room (CRoomServerConfig).
+  DWORD GetServerRule() const override { return m_ServerConfig.GetServerRule(); }
+  DWORD GetUserRight() const { return m_ServerConfig.GetUserRight(); }
+  DWORD GetMasterRight() const override { return m_ServerConfig.GetMasterRight(); }
+  WORD GetTableCount() const { return m_ServerConfig.GetTableCount(); }
+  WORD GetChairCount() const { return m_ServerConfig.GetChairCount(); }
   // Server time minus local time, in seconds.
-  LONGLONG GetServerTimeSpan() const { return m_lServerTimeSpan; }
+  LONGLONG GetServerTimeSpan() const { return m_ServerConfig.GetServerTimeSpan(); }
   // The server-time label's text: the wall clock's local time plus the span.
-  CString GetServerTimeText() const;
+  CString GetServerTimeText() const { return m_ServerConfig.GetServerTimeText(); }
+  LPCTSTR GetKindProcessName() const override { return m_GameKind.szProcessName; }
   // The kind's module name up to its first '.', at most 31 characters.
   void GetKindModuleName(WCHAR (&name)[32]) const;
   IPlazaRosterly* GetPlazaRosterly() const override { return m_PlazaRosterlyHelper.GetInterface(); }
+  CProcessManager* GetProcessManager() const override { return m_pProcessManager.get(); }
   IGameLevelParser* GetGameLevelParser() const override { return m_GameLevelParserHelper.GetInterface(); }
   // Users a game frame asked to refuse.
   const std::vector<DWORD>& GetRefuseUsers() const { return m_RefuseUsers; }
 
   // What each game frame of the room is given.
-  const BYTE* GetDefaultGameRule() const { return reinterpret_cast<const BYTE*>(&m_RoomDefaultRule); }
-  BYTE GetMatchRoomFlag() const { return m_cbMatchRoom; }
+  const BYTE* GetDefaultGameRule() const {
+    return reinterpret_cast<const BYTE*>(&m_ServerConfig.GetDefaultGameRule());
+  }
+  BYTE GetMatchRoomFlag() const { return m_ServerConfig.GetMatchRoomFlag(); }
   BYTE GetSeatingMode() const { return m_RoomSeating.GetRequestedGameKind(); }
 
   // The room's seats, grid and user list.
@@ -197,8 +208,11 @@ public:
   }
   IClientUserItem* SearchRosterUser(DWORD userID) const override;
   void OnUserRecordRefreshed(IClientUserItem* user) override;
-  bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override;
+  bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override {
+    return m_FrameRelay.OnRoomGameData(main, sub, data, size);
+  }
   void ActivateRoom() override;
+  void StartService() override;
   void CloseConnection() override;
   void PostCloseRoom() override;
   void PostRoomCommand(UINT id) override;
@@ -221,7 +235,7 @@ public:
   // IProcessManagerSink
   void OnGameFrameClosed(WORD table) override;
   // Whether the own user sits at or looks on at the table.
-  bool IsMyFrameTable(WORD table) const;
+  bool IsMyFrameTable(WORD table) const { return m_FrameRelay.IsMyFrameTable(table); }
   void OnGameFrameReady(WORD table, BYTE chair) override;
   bool OnGameFrameData(WORD table, WORD main, WORD sub, const void* data, WORD size) override;
 
@@ -237,9 +251,9 @@ public:
   // IRoomSeatingHost
   DWORD GetSeatServiceStatus() const override { return m_dwServiceStatus; }
   IClientUserItem* GetSeatSelfUser() const override { return m_pIMySelfUserItem; }
-  DWORD GetSeatUserRight() const override { return m_dwUserRight; }
-  DWORD GetSeatServerRule() const override { return m_dwServerRule; }
-  bool IsSeatMatchRoom() const override { return m_cbMatchRoom != 0; }
+  DWORD GetSeatUserRight() const override { return GetUserRight(); }
+  DWORD GetSeatServerRule() const override { return GetServerRule(); }
+  bool IsSeatMatchRoom() const override { return GetMatchRoomFlag() != 0; }
   WORD GetSeatLookonFrameCount() const override;
   tagSeatRule GetSeatRule() const override;
   tagSeatUserFacts GetSeatUserFacts(IClientUserItem* user) const override;
@@ -284,21 +298,18 @@ public:
   CDlgTrumpetEdit& GetTrumpetEdit() { return m_DlgTrumpetEdit; }
   // Titles: the own user chooses the title he wears; true when the choice was sent.
   bool ShowTitleDialog();
-  // Administration, for the room menu's commands; each checks its right.
-  // OnManageCommand runs the one of a command id; false for other ids.
-  bool OnManageCommand(UINT id);
-  void OnIssueMessage();
-  void OnRoomOptions();
-  void OnManageUsers();
-  void OnCancelTable();
-  void OnCancelAllGames();
-  void OnSettleLeftoverBets();
-  // (6,10) for the first menu user: right 1 to 5, forbidden or allowed.
-  void SetMenuUserRight(BYTE right, bool forbid);
-  void OnPublishGame();
-  void OnAddRapidMatch();
-  // (8,309) or (8,310), refused in the last three minutes of an hour.
-  void OnRestartSocietyMatch(WORD sub);
+  // Administration (CRoomManageCommands), for the room menu's commands;
+  // each checks its right. OnManageCommand runs the one of a command id;
+  // false for other ids.
+  bool OnManageCommand(UINT id) { return m_ManageCommands.OnManageCommand(id); }
+  void OnIssueMessage() { m_ManageCommands.OnIssueMessage(); }
+  void OnRoomOptions() { m_ManageCommands.OnRoomOptions(); }
+  void OnManageUsers() { m_ManageCommands.OnManageUsers(); }
+  void OnCancelTable() { m_ManageCommands.OnCancelTable(); }
+  void OnCancelAllGames() { m_ManageCommands.OnCancelAllGames(); }
+  void OnSettleLeftoverBets() { m_ManageCommands.OnSettleLeftoverBets(); }
+  void OnPublishGame() { m_ManageCommands.OnPublishGame(); }
+  void OnAddRapidMatch() { m_ManageCommands.OnAddRapidMatch(); }
   CDlgManageUser& GetDlgManageUser() { return m_DlgManageUser; }
   // The auto-pair panel, a hidden child made with the room's window.
   CAutoPairServerView& GetAutoPairServerView() { return m_AutoPairServerView; }
@@ -355,8 +366,7 @@ protected:
   // A received record to the handler its row in the record table names
   // (RoomRecordTable.cpp); false refuses it.
   bool DispatchRoomRecord(const tagRoomRecord& record);
-  // The room's default rule (4,150) and a bet notice (7,100).
-  bool OnRoomRule(const BYTE* data);
+  // A bet notice (7,100).
   bool OnSubBetNotice(const BYTE* data);
   // What the panels do when the room's logon is done.
   void ResetPanelsOnLogon();
@@ -364,8 +374,6 @@ protected:
 
   tagGameKind m_GameKind{};
   tagGameServer m_GameServer{};
-  WORD m_wServerType = 0;
-  DWORD m_dwServerRule = 0;
   DWORD m_dwServiceStatus = 0;
   IClientUserItem* m_pIMySelfUserItem = nullptr;
 
@@ -452,15 +460,6 @@ private:
 
   // The own user as the user manager keeps it; null when unknown.
   IClientUserItem* GetMySelfRosterItem() const;
-  // The own table and the watched tables, the own table first.
-  int GetFrameTables(WORD (&tables)[1 + MAX_LOOKON_TABLE]) const;
-  bool OnLogonSuccess(const BYTE* data, WORD size);
-  bool OnLogonFailure(const BYTE* data, WORD size);
-  void OnLogonFinish();
-  bool OnUpdateNotify(const BYTE* data, WORD size);
-  bool OnServerConfig(const BYTE* data, WORD size);
-  bool OnServerTime(const BYTE* data, WORD size);
-  bool OnUserRight(const BYTE* data, WORD size);
   bool OnSubRequestFailure(const BYTE* data, WORD size);
   // The user manager's events (CServerViewItemUsers.cpp).
   bool ShowsArrivals() const;
@@ -472,7 +471,6 @@ private:
   void OnNMDblclkUserList(int row);
   // The table list's clicks; false for other notifications.
   bool OnGameListNotify(const NMHDR* header);
-  bool RelayToServer(const BYTE* data, WORD size);
   bool OnFrameCompanion(WORD sub, const BYTE* data, WORD size);
   void SetUserCompanion(IClientUserItem* user, BYTE companion);
   LRESULT OnRoomOpenGame(WORD table, BYTE chair);
@@ -496,21 +494,14 @@ private:
   // The user's settings for this room's kind and server.
   CParameterGame* m_pParameterGame = nullptr;
   CParameterServer* m_pParameterServer = nullptr;
-  DWORD m_dwUserRight = 0;
-  DWORD m_dwMasterRight = 0;
   WORD m_wEnterParam = 0;
   DWORD m_dwEnterParam = 0;
-  WORD m_wTableCount = 0;
-  WORD m_wChairCount = 0;
   std::unique_ptr<CProcessManager> m_pProcessManager;
   CDlgStatus m_DlgStatus;
   CRoomLink m_RoomLink;
   CPlazaRosterlyHelper m_PlazaRosterlyHelper;
   CGameLevelParserHelper m_GameLevelParserHelper;
-  LONGLONG m_lServerTimeSpan = 0;
   std::vector<DWORD> m_RefuseUsers;
-  tagGameRuleInfo m_RoomDefaultRule{};
-  BYTE m_cbMatchRoom = 0;
   // The grid comes before the seating that holds it.
   CTableViewFrame m_TableViewFrame;
   CRoomSeating m_RoomSeating{*this, m_TableViewFrame};
@@ -539,4 +530,9 @@ private:
   CRoomHallChat m_HallChat{*this, m_ChatMessage, m_SocietyMessage};
   CRoomUserRecords m_UserRecords{*this, m_UserListControl, m_Whispers};
   CRoomManageAnswers m_ManageAnswers{*this};
+  CRoomFrameRelay m_FrameRelay{*this};
+  CRoomServerConfig m_ServerConfig{*this, m_TableViewFrame, m_Whispers, m_FrameRelay};
+  CRoomLogonRecords m_LogonRecords{*this, m_ServerConfig, m_DlgStatus, m_PlatformPublicize};
+  CRoomManageCommands m_ManageCommands{*this,           *this,           *this,          m_ManageAnswers,
+                                       m_DlgManageUser, m_TableViewFrame, m_MenuUserItems};
 };

@@ -81,12 +81,12 @@ bool CServerViewItem::CheckHallChat(LPCTSTR text, bool) {
     return false;
   }
   const BYTE masterOrder = me->GetMasterOrder();
-  if ((m_dwServerRule & SERVER_RULE_NO_HALL_CHAT) != 0 && masterOrder == 0) {
+  if ((GetServerRule() & SERVER_RULE_NO_HALL_CHAT) != 0 && masterOrder == 0) {
     m_ChatMessage.InsertString(failed, kFailedColor);
     m_ChatMessage.ShowSystemLine(u"抱歉，当前此游戏房间禁止用户大厅聊天！");
     return false;
   }
-  if ((m_dwUserRight & USER_RIGHT_HALL_CHAT) != 0) {
+  if ((GetUserRight() & USER_RIGHT_HALL_CHAT) != 0) {
     m_ChatMessage.InsertString(failed, kFailedColor);
     m_ChatMessage.ShowSystemLine(u"抱歉，您没有大厅发言的权限，若需要帮助，请联系管理员咨询！");
     return false;

@@ -120,7 +120,7 @@ bool CServerViewItem::CanSeekSeat() {
     ShowRoomMessage(u"您正在游戏中，暂时不能离开，请先结束当前游戏！", MB_ICONINFORMATION, 30);
     return false;
   }
-  if (m_cbMatchRoom != 0) {
+  if (GetMatchRoomFlag() != 0) {
     ShowRoomMessage(u"比赛房间不能申请段位竞技！", MB_ICONINFORMATION, 30);
     return false;
   }
@@ -128,7 +128,7 @@ bool CServerViewItem::CanSeekSeat() {
 }
 
 void CServerViewItem::QuickSeat() {
-  if ((m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0) {
+  if ((GetServerRule() & SERVER_RULE_ANONYMOUS) != 0) {
     m_RoomSeating.TrySitDown(INVALID_TABLE, INVALID_CHAIR, 0);
     return;
   }
@@ -220,7 +220,7 @@ void CServerViewItem::ShowRoomMenu() {
   if (master != 0) {
     menu.AppendSeparator();
     menu.AppendMenu(IDM_SYSTEM_MESSAGE_MANAGE, u"系统消息管理",
-                    (m_dwMasterRight & MASTER_RIGHT_SYSTEM_MESSAGE) != 0 ? 0 : CSkinMenu::kGreyed);
+                    (GetMasterRight() & MASTER_RIGHT_SYSTEM_MESSAGE) != 0 ? 0 : CSkinMenu::kGreyed);
   }
   if (master == 1 || master >= 4) {
     menu.AppendSeparator();
@@ -241,7 +241,7 @@ void CServerViewItem::ShowRoomMenu() {
     menu.AppendMenu(IDM_LEFTOVER_BETS, u"处理遗留竞猜...");
     menu.AppendSeparator();
     menu.AppendMenu(IDM_ROOM_MANAGE, u"游戏房间管理...",
-                    (m_dwMasterRight & MASTER_RIGHT_ROOM_MANAGE) != 0 ? 0 : CSkinMenu::kGreyed);
+                    (GetMasterRight() & MASTER_RIGHT_ROOM_MANAGE) != 0 ? 0 : CSkinMenu::kGreyed);
   }
   CRect button;
   m_btTableButton[2].GetWindowRect(&button);
@@ -255,7 +255,7 @@ bool CServerViewItem::OnMenuUserCommand(UINT id, BOOL& result) {
   IClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
   IClientUserItem* me = GetMySelfRosterItem();
   const bool inService = m_dwServiceStatus == ServiceStatus_ServiceIng;
-  const bool anonymousPlayer = (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0 &&
+  const bool anonymousPlayer = (GetServerRule() & SERVER_RULE_ANONYMOUS) != 0 &&
                                (me == nullptr || me->GetMasterOrder() <= 1);
   CWnd* main = IRoomHost::GetOpenHostWindow();
   switch (id) {

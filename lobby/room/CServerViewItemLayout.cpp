@@ -131,7 +131,7 @@ void CServerViewItem::OnSize(UINT type, int cx, int cy) {
 void CServerViewItem::RectifyControl(int cx, int cy) {
   if (m_bInitialized == 0 || cx == 0 || cy == 0)
     return;
-  const bool autoPair = IsAutoPairRoom(m_wServerType);
+  const bool autoPair = IsAutoPairRoom(GetServerType());
   if (autoPair)
     m_bUserListHidden = 1;
   CRect frameClient(0, 0, cx, cy);
@@ -298,7 +298,7 @@ void CServerViewItem::OnSplitterEvent(UINT, INT, INT) {
 }
 
 BOOL CServerViewItem::OnEraseBkgnd(CDC* dc) {
-  const bool autoPair = IsAutoPairRoom(m_wServerType);
+  const bool autoPair = IsAutoPairRoom(GetServerType());
   if (autoPair)
     m_bUserListHidden = 1;
   CRect client;

@@ -16,7 +16,7 @@ bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType ==
 
 void CServerViewItem::ShowGroupMenu(IClientUserItem** users, WORD count) {
   if (users == nullptr || count == 0 || m_dwServiceStatus != ServiceStatus_ServiceIng ||
-      (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0)
+      (GetServerRule() & SERVER_RULE_ANONYMOUS) != 0)
     return;
   m_MenuUserItems.RemoveAll();
   for (WORD i = 0; i < count && i < MAX_GROUP_MENU_USERS; ++i)
@@ -31,7 +31,7 @@ void CServerViewItem::ShowGroupMenu(IClientUserItem** users, WORD count) {
 
 void CServerViewItem::ShowUserMenu(IClientUserItem* user) {
   if (user == nullptr || m_dwServiceStatus != ServiceStatus_ServiceIng ||
-      (m_dwServerRule & SERVER_RULE_ANONYMOUS) != 0)
+      (GetServerRule() & SERVER_RULE_ANONYMOUS) != 0)
     return;
   IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
   IClientUserItem* item = rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID()) : nullptr;
@@ -42,8 +42,8 @@ void CServerViewItem::ShowUserMenu(IClientUserItem* user) {
   tagUserMenuRoom room;
   room.pMySelfUser = GetMySelfRosterItem();
   room.pChatTarget = m_ChatControl.GetChatTargetUserItem();
-  room.bAutoPairRoom = IsAutoPairServer(m_wServerType);
-  room.dwMasterRight = m_dwMasterRight;
+  room.bAutoPairRoom = IsAutoPairServer(GetServerType());
+  room.dwMasterRight = GetMasterRight();
   if (item->GetRatingScore() != 0)
     room.hNameCard = CRoomUserMenu::CreateNameCard(*item, GetGameLevelParser());
   CSkinMenu menu;

@@ -51,7 +51,7 @@ void CServerViewItem::SendUserRule() {
   std::memcpy(buffer, &head, sizeof head);
   CPacketItemWriter items(buffer + sizeof head, USER_RULE_ITEMS_LIMIT);
   WCHAR password[TABLE_PASSWORD_LENGTH] = {};
-  if ((m_dwServerRule & SERVER_RULE_NO_RULE_PASSWORD) == 0 && GetServerTablePassword(password) && password[0] != 0) {
+  if ((GetServerRule() & SERVER_RULE_NO_RULE_PASSWORD) == 0 && GetServerTablePassword(password) && password[0] != 0) {
     password[TABLE_PASSWORD_LENGTH - 1] = 0;
     items.AddPacket(password, USER_RULE_ITEM_PASSWORD);
   }

@@ -44,7 +44,7 @@ bool CServerViewItem::IsListedUser(const IClientUserItem* user) {
 
 bool CServerViewItem::ShowsArrivals() const {
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
-  return !IsAutoPairServer(m_wServerType) && parameter != nullptr && parameter->m_bShowUserInOut == 1 &&
+  return !IsAutoPairServer(GetServerType()) && parameter != nullptr && parameter->m_bShowUserInOut == 1 &&
          m_dwServiceStatus == ServiceStatus_ServiceIng;
 }
 
@@ -283,7 +283,7 @@ void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserSt
     return;
   }
   m_RoomSeating.ClearPendingSeat();
-  if (IsAutoPairServer(m_wServerType) && g_wLastPairTable != INVALID_TABLE && g_wLastPairChair != INVALID_CHAIR)
+  if (IsAutoPairServer(GetServerType()) && g_wLastPairTable != INVALID_TABLE && g_wLastPairChair != INVALID_CHAIR)
     m_TableViewFrame.SetClientUserItem(g_wLastPairTable, WORD((g_wLastPairChair + 1) % 2), nullptr);
   g_wLastPairTable = now.wTableID;
   g_wLastPairChair = now.wChairID;

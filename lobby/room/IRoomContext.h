@@ -4,6 +4,7 @@
 #include "platform/tablecraft/IClientUserItem.h"
 
 class IClientUserItem;
+class CProcessManager;
 class IPlazaRosterly;
 
 class IRoomContext {
@@ -15,14 +16,23 @@ public:
   // A request on the room's link; false when it did not go.
   virtual bool SendSocketData(WORD main, WORD sub, const void* data, WORD size) = 0;
   virtual WORD GetServerID() const = 0;
+  // The game kind's process name, which names its table pictures.
+  virtual LPCTSTR GetKindProcessName() const = 0;
+  // ServiceStatus_*.
+  virtual DWORD GetServiceStatus() const = 0;
+  virtual void SetServiceStatus(DWORD status) = 0;
   virtual WORD GetServerType() const = 0;
   virtual DWORD GetServerRule() const = 0;
+  // The own master rights, from the logon.
+  virtual DWORD GetMasterRight() const = 0;
   // The own user, null before it entered.
   virtual IClientUserItem* GetMeUserItem() const = 0;
   // A user the room's user manager holds; null for others.
   virtual IClientUserItem* SearchRosterUser(DWORD userID) const = 0;
   // The room's user manager; null before the room's window is made.
   virtual IPlazaRosterly* GetPlazaRosterly() const = 0;
+  // The channel to the room's game windows; null before the room's window is made.
+  virtual CProcessManager* GetProcessManager() const = 0;
   // A known user's full record was read again: the user menu opens once
   // more when it asked for this record.
   virtual void OnUserRecordRefreshed(IClientUserItem* user) = 0;
@@ -33,6 +43,9 @@ public:
   virtual bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) = 0;
   // Makes the room the main window's current one.
   virtual void ActivateRoom() = 0;
+  // The logon is done: the room becomes current, its panels, buttons and
+  // store start, and the game window opens of a table the own user sits at.
+  virtual void StartService() = 0;
   // Closes the status window and the link; the room is closed.
   virtual void CloseConnection() = 0;
   // The room closes itself at a later loop turn.

@@ -28,15 +28,22 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
   // comes after its own subs.
   static constexpr tagRoomRecordRow kRows[] = {
       // Main 1: the logon.
-      {MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, Size::Exact, 8, CallRecordHandler<Room, &Room::OnLogonSuccess>},
-      {MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, Size::AtLeast, 4, CallRecordHandler<Room, &Room::OnLogonFailure>},
-      {MDM_GR_LOGON, SUB_GR_LOGON_FINISH, Size::Any, 0, CallRecordHandler<Room, &Room::OnLogonFinish>},
-      {MDM_GR_LOGON, SUB_GR_UPDATE_NOTIFY, Size::Exact, 15, CallRecordHandler<Room, &Room::OnUpdateNotify>},
+      {MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, Size::Exact, 8,
+       CallRecordHandler<CRoomLogonRecords, &CRoomLogonRecords::OnLogonSuccess>},
+      {MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, Size::AtLeast, 4,
+       CallRecordHandler<CRoomLogonRecords, &CRoomLogonRecords::OnLogonFailure>},
+      {MDM_GR_LOGON, SUB_GR_LOGON_FINISH, Size::Any, 0,
+       CallRecordHandler<CRoomLogonRecords, &CRoomLogonRecords::OnLogonFinish>},
+      {MDM_GR_LOGON, SUB_GR_UPDATE_NOTIFY, Size::Exact, 15,
+       CallRecordHandler<CRoomLogonRecords, &CRoomLogonRecords::OnUpdateNotify>},
       {MDM_GR_LOGON, SUB_GR_KEEP_ALIVE, Size::Any, 0, CallRecordHandler<CRoomLink, &CRoomLink::OnKeepAliveAnswer>},
       // Main 2: the server's configuration.
-      {MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER, Size::AtLeast, 10, CallRecordHandler<Room, &Room::OnServerConfig>},
-      {MDM_GR_CONFIG, SUB_GR_SERVER_TIME, Size::AtLeast, 16, CallRecordHandler<Room, &Room::OnServerTime>},
-      {MDM_GR_CONFIG, SUB_GR_USER_RIGHT, Size::AtLeast, 4, CallRecordHandler<Room, &Room::OnUserRight>},
+      {MDM_GR_CONFIG, SUB_GR_CONFIG_SERVER, Size::AtLeast, 10,
+       CallRecordHandler<CRoomServerConfig, &CRoomServerConfig::OnServerConfig>},
+      {MDM_GR_CONFIG, SUB_GR_SERVER_TIME, Size::AtLeast, 16,
+       CallRecordHandler<CRoomServerConfig, &CRoomServerConfig::OnServerTime>},
+      {MDM_GR_CONFIG, SUB_GR_USER_RIGHT, Size::AtLeast, 4,
+       CallRecordHandler<CRoomServerConfig, &CRoomServerConfig::OnUserRight>},
       // Main 3: users, chat, whispers, trumpets, invitations and gifts.
       {MDM_GR_USER, SUB_GR_USER_COME, Size::AtLeast, 46,
        CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserEnter>},
@@ -88,7 +95,8 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
        CallRecordHandler<CRoomSeating, &CRoomSeating::OnRoomTablePacket>},
       {MDM_GR_STATUS, SUB_GR_TABLE_TEXTS, Size::Multiple, 82,
        CallRecordHandler<CRoomSeating, &CRoomSeating::OnRoomTablePacket>},
-      {MDM_GR_STATUS, SUB_GR_ROOM_RULE, Size::Exact, 114, CallRecordHandler<Room, &Room::OnRoomRule>},
+      {MDM_GR_STATUS, SUB_GR_ROOM_RULE, Size::Exact, 114,
+       CallRecordHandler<CRoomServerConfig, &CRoomServerConfig::OnRoomRule>},
       // Main 6: the administration's answers.
       {MDM_GR_MANAGE, SUB_GR_OPTIONS_REPLY, Size::Exact, 90,
        CallRecordHandler<CRoomManageAnswers, &CRoomManageAnswers::OnSubOptionsReply>},
@@ -120,8 +128,10 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_LECTURE, SUB_GR_LECTURE_LIST, Size::Any, 0,
        CallRecordHandler<CRoomMatchRecords, &CRoomMatchRecords::OnSubLectureList>},
       // Mains 100 and 200: game records, for the game windows.
-      {MDM_GR_GAME, SUB_ANY_RECORD, Size::Any, 0, CallRecordHandler<Room, &Room::RelayToTableFrames>},
-      {MDM_GR_FRAME, SUB_ANY_RECORD, Size::Any, 0, CallRecordHandler<Room, &Room::RelayToTableFrames>},
+      {MDM_GR_GAME, SUB_ANY_RECORD, Size::Any, 0,
+       CallRecordHandler<CRoomFrameRelay, &CRoomFrameRelay::OnRoomGameData>},
+      {MDM_GR_FRAME, SUB_ANY_RECORD, Size::Any, 0,
+       CallRecordHandler<CRoomFrameRelay, &CRoomFrameRelay::OnRoomGameData>},
       // Main 1000: the server's messages.
       {MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE, Size::Any, 0,
        CallRecordHandler<CRoomSystemMessages, &CRoomSystemMessages::OnSystemMessage>},
@@ -130,7 +140,7 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
   };
   const RoomHandlers handlers{*this,      m_RoomLink, m_RoomSeating,    m_Trumpets,
                               m_Notices,  m_Presents, m_SystemMessages, m_MatchRecords,
-                              m_Whispers, m_HallChat, m_UserRecords,    m_ManageAnswers};
+                              m_Whispers, m_HallChat, m_UserRecords,    m_ManageAnswers, m_FrameRelay, m_LogonRecords, m_ServerConfig};
   for (const tagRoomRecordRow& row : kRows)
     if (row.main == record.main && (row.sub == record.sub || row.sub == SUB_ANY_RECORD))
       return PassesRecordSize(row, record.size) && row.handle(handlers, record);

@@ -7,12 +7,15 @@
 
 #include "platform/win32/WinTypes.h"
 
+class CRoomFrameRelay;
 class CRoomHallChat;
 class CRoomLink;
+class CRoomLogonRecords;
 class CRoomManageAnswers;
 class CRoomMatchRecords;
 class CRoomNotices;
 class CRoomPresents;
+class CRoomServerConfig;
 class CRoomSeating;
 class CRoomSystemMessages;
 class CRoomTrumpets;
@@ -31,7 +34,8 @@ struct tagRoomRecord {
 // The objects whose methods the rows name.
 using RoomHandlers = std::tuple<CServerViewItem&, CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
                                 CRoomPresents&, CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&,
-                                CRoomHallChat&, CRoomUserRecords&, CRoomManageAnswers&>;
+                                CRoomHallChat&, CRoomUserRecords&, CRoomManageAnswers&, CRoomFrameRelay&,
+                                CRoomLogonRecords&, CRoomServerConfig&>;
 
 // A row's sub that stands for every sub of its main.
 constexpr WORD SUB_ANY_RECORD = 0xFFFF;

@@ -35,10 +35,9 @@ public:
 // A room that is in service without a server, with the test's own user.
 class CTestRoom : public CServerViewItem {
 public:
-  CTestRoom(WORD serverId, CTestUser* me, WORD serverType = 0) {
+  CTestRoom(WORD serverId, CTestUser* me) {
     m_GameServer.wServerID = serverId;
     m_GameServer.szServerName[0] = u'R';
-    m_wServerType = serverType;
     m_dwServiceStatus = ServiceStatus_ServiceIng;
     m_pIMySelfUserItem = me;
   }
@@ -79,8 +78,8 @@ protected:
     PumpPendingMessages();
     SetVirtualClock(false);
   }
-  CTestRoom* OpenRoom(WORD serverId, WORD serverType = 0) {
-    auto* room = new CTestRoom(serverId, &me, serverType);
+  CTestRoom* OpenRoom(WORD serverId) {
+    auto* room = new CTestRoom(serverId, &me);
     room->Create(IDD_SERVER_VIEW_ITEM, &frame);
     frame.ActiveServerViewItem(room);
     return room;

@@ -55,7 +55,7 @@ TEST_F(RoomChatTest, TheChecksRefuseInOrderAndTheFirstPassRecordsTheTime) {
   clock.Advance(1000);
   // The level comes before every other check.
   room->Receive(3, 103, LevelRecord(OWN_USER_ID, 0));
-  room->SetServerRule(SERVER_RULE_NO_HALL_CHAT);
+  room->Configure(0, SERVER_RULE_NO_HALL_CHAT);
   EXPECT_FALSE(room->CheckHallChat(u"http://a"));
   EXPECT_EQ(LastHallLine(), u"抱歉，等级达到1级的玩家才可在大厅发言！");
   room->Receive(3, 103, LevelRecord(OWN_USER_ID, 3));
@@ -68,7 +68,7 @@ TEST_F(RoomChatTest, TheChecksRefuseInOrderAndTheFirstPassRecordsTheTime) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], u"“大家好”发送失败");
   EXPECT_EQ(lines.back(), u"【系统消息】抱歉，当前此游戏房间禁止用户大厅聊天！");
-  room->SetServerRule(0);
+  room->Configure(0, 0);
 
   const DWORD noChat = USER_RIGHT_HALL_CHAT;
   room->Receive(2, 105, Bytes(noChat));
@@ -95,7 +95,7 @@ TEST_F(RoomChatTest, TheChecksRefuseInOrderAndTheFirstPassRecordsTheTime) {
 
 TEST_F(RoomChatTest, AMasterChatsInANoChatRoomWithoutPauseButNotAgainstHisRight) {
   EnterWith({OWN_USER_ID, u"管理员", 1}, kOthers);
-  room->SetServerRule(SERVER_RULE_NO_HALL_CHAT);
+  room->Configure(0, SERVER_RULE_NO_HALL_CHAT);
   EXPECT_TRUE(room->CheckHallChat(u"一"));
   EXPECT_TRUE(room->CheckHallChat(u"二"));
   const DWORD noChat = USER_RIGHT_HALL_CHAT;

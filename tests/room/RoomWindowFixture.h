@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,17 @@ private:
   std::u16string m_name;
 };
 
-// The room with its server type and own user open to the tests.
+// The room of the test kind, whose commands the tests can watch.
 class CLayoutRoom : public CTestRoom {
 public:
-  using CTestRoom::CTestRoom;
-  void SetServerType(WORD type) { m_wServerType = type; }
-  void SetServerRule(DWORD rule) { m_dwServerRule = rule; }
-  void SetServiceStatus(DWORD status) { m_dwServiceStatus = status; }
+  explicit CLayoutRoom(RoomLog& log) : CTestRoom(log) {
+    std::copy(std::begin(ROOM_KIND_PROCESS), std::end(ROOM_KIND_PROCESS), m_GameKind.szProcessName);
+  }
+  // The server's configuration (2,101) of eight tables of two chairs.
+  void Configure(WORD serverType, DWORD serverRule) {
+    const peer::tagRoomConfig config{8, 2, serverType, serverRule};
+    Receive(2, 101, Bytes(config));
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     commands.push_back(LOWORD(wParam));
     if (keepOnly != 0 && LOWORD(wParam) != keepOnly)

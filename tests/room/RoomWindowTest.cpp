@@ -91,7 +91,7 @@ TEST_F(RoomWindowTest, ANarrowRoomEndsTheVerticalSplitterAtTheUpperBound) {
 }
 
 TEST_F(RoomWindowTest, AnAutoPairRoomHidesTheUserListAndTheTables) {
-  room->SetServerType(2);
+  room->Configure(2, 0);
   Resize(1000, 600);
   EXPECT_EQ(ChildRect(IDC_VOR_SPLITTER).left, 1000 - 8);
   EXPECT_FALSE(room->GetDlgItem(IDC_VOR_SPLITTER)->IsWindowEnabled());
@@ -112,7 +112,7 @@ TEST_F(RoomWindowTest, AnAutoPairRoomHidesTheUserListAndTheTables) {
   EXPECT_TRUE((panel.GetStyle() & WS_VISIBLE) != 0);
   EXPECT_EQ(WindowRect(panel), CRect(0, 24, 1000 - 4, 428));
 
-  room->SetServerType(0);
+  room->Configure(0, 0);
   Resize(1000, 601);
   EXPECT_TRUE(IsShown(IDC_USER_LIST));
   EXPECT_TRUE(IsShown(IDC_TABLE_VIEW_FRAME));

@@ -1,20 +1,26 @@
-// The room's administration: system messages, room options, user
-// management, cancelled games and leftover bets.
+// The administration commands the room sends.
+
+#include "lobby/room/CRoomManageCommands.h"
 
 #include <cstring>
 
 #include "game/CChessBoard.h"
 #include "game/CDlgPublishGame.h"
 #include "lobby/room/CDlgIssueMessage.h"
+#include "lobby/room/CDlgManageUser.h"
+#include "lobby/room/CRoomManageAnswers.h"
 #include "lobby/room/CRoomUserMenu.h"
-#include "lobby/room/CServerViewItem.h"
+#include "lobby/room/CTableViewFrame.h"
+#include "lobby/room/IRoomContext.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/win32/WinTime.h"
+#include "protocol/GameServerRecords.h"
+#include "protocol/RoomManageRecords.h"
 
-bool CServerViewItem::OnManageCommand(UINT id) {
+bool CRoomManageCommands::OnManageCommand(UINT id) {
   switch (id) {
   case IDM_SYSTEM_MESSAGE_MANAGE: OnIssueMessage(); return true;
   case IDM_ROOM_MANAGE: OnRoomOptions(); return true;
@@ -47,14 +53,14 @@ bool CServerViewItem::OnManageCommand(UINT id) {
   return false;
 }
 
-void CServerViewItem::SetMenuUserRight(BYTE right, bool forbid) {
-  if (m_MenuUserItems.m_nElementCount == 0)
+void CRoomManageCommands::SetMenuUserRight(BYTE right, bool forbid) {
+  if (m_MenuUsers.m_nElementCount == 0)
     return;
-  const tagSetUserRight record{m_MenuUserItems.GetAt(0)->GetUserID(), right, BYTE(forbid ? 1 : 0)};
-  SendPanelData(MDM_GR_MANAGE, SUB_GR_SET_USER_RIGHT, &record, sizeof record);
+  const tagSetUserRight record{m_MenuUsers.GetAt(0)->GetUserID(), right, BYTE(forbid ? 1 : 0)};
+  m_Room.SendSocketData(MDM_GR_MANAGE, SUB_GR_SET_USER_RIGHT, &record, sizeof record);
 }
 
-void CServerViewItem::OnPublishGame() {
+void CRoomManageCommands::OnPublishGame() {
   const HINSTANCE own = AfxGetResourceHandle();
   UseStonewickResources();
   CDlgPublishGame dialog;
@@ -74,7 +80,7 @@ void CServerViewItem::OnPublishGame() {
   record.cbRuleType = dialog.m_cbRuleType;
   record.wGameMinutes = WORD(dialog.m_wGameHours * 60 + dialog.m_wGameMinutes);
   record.wBetMinutes = WORD(dialog.m_wBetHours * 60 + dialog.m_wBetMinutes);
-  SendPanelData(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, &record, sizeof record);
+  m_Room.SendSocketData(MDM_GR_MANAGE, SUB_GR_PUBLISH_GAME, &record, sizeof record);
 }
 
 namespace {
@@ -101,7 +107,7 @@ bool AskNumber(LPCTSTR prompt, UINT minimum, UINT maximum, UINT initial, WORD& v
 
 }  // namespace
 
-void CServerViewItem::OnAddRapidMatch() {
+void CRoomManageCommands::OnAddRapidMatch() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   if (RefusedLateInTheHour(now))
@@ -112,62 +118,64 @@ void CServerViewItem::OnAddRapidMatch() {
       !AskNumber(u"开始时刻0-59分", 0, 59, 30, startMinute))
     return;
   tagAddRapidMatch record{};
-  record.dwUserID = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetUserID() : 0;
+  record.dwUserID = m_Room.GetMeUserItem() != nullptr ? m_Room.GetMeUserItem()->GetUserID() : 0;
   record.wHour = now.wHour;
   record.wMinute = WORD(now.wMinute + 1);
   record.wStartHour = startHour;
   record.wStartMinute = startMinute;
   record.wMainMinutes = mainMinutes;
   record.cbRule = BYTE(rule);
-  SendPanelData(MDM_GR_MATCH, SUB_GR_ADD_RAPID_MATCH, &record, sizeof record);
+  m_Room.SendSocketData(MDM_GR_MATCH, SUB_GR_ADD_RAPID_MATCH, &record, sizeof record);
 }
 
-void CServerViewItem::OnRestartSocietyMatch(WORD sub) {
+void CRoomManageCommands::OnRestartSocietyMatch(WORD sub) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   if (RefusedLateInTheHour(now))
     return;
-  SendPanelData(MDM_GR_MATCH, sub, nullptr, 0);
+  m_Room.SendSocketData(MDM_GR_MATCH, sub, nullptr, 0);
 }
 
-void CServerViewItem::OnIssueMessage() {
-  if ((m_dwMasterRight & MASTER_RIGHT_ISSUE_MESSAGE) == 0)
+void CRoomManageCommands::OnIssueMessage() {
+  if ((m_Room.GetMasterRight() & MASTER_RIGHT_ISSUE_MESSAGE) == 0)
     return;
-  CDlgIssueMessage dialog(this);
+  CDlgIssueMessage dialog(&m_Window);
   if (dialog.DoModal() != IDOK)
     return;
   const std::vector<BYTE> record = dialog.BuildMessageRecord();
-  SendPanelData(MDM_GR_MANAGE, SUB_GR_SYSTEM_MESSAGE_SEND, record.data(), WORD(record.size()));
+  m_Room.SendSocketData(MDM_GR_MANAGE, SUB_GR_SYSTEM_MESSAGE_SEND, record.data(), WORD(record.size()));
 }
 
-void CServerViewItem::OnRoomOptions() {
-  if ((m_dwMasterRight & MASTER_RIGHT_ROOM_OPTIONS) == 0)
+void CRoomManageCommands::OnRoomOptions() {
+  if ((m_Room.GetMasterRight() & MASTER_RIGHT_ROOM_OPTIONS) == 0)
     return;
-  m_ManageAnswers.RunRoomOptions(this, this);
+  m_Answers.RunRoomOptions(&m_Host, &m_Window);
 }
 
-void CServerViewItem::OnManageUsers() {
-  if ((m_dwMasterRight & MASTER_RIGHT_KICK) == 0)
+void CRoomManageCommands::OnManageUsers() {
+  if ((m_Room.GetMasterRight() & MASTER_RIGHT_KICK) == 0)
     return;
-  m_DlgManageUser.SetMasterRight(m_dwMasterRight);
-  if (m_DlgManageUser.GetSafeHwnd() == nullptr && !m_DlgManageUser.CreatePanel(this, this))
+  m_UsersPanel.SetMasterRight(m_Room.GetMasterRight());
+  if (m_UsersPanel.GetSafeHwnd() == nullptr && !m_UsersPanel.CreatePanel(&m_Host, &m_Window))
     return;
-  m_DlgManageUser.ShowWindow(SW_SHOW);
-  m_DlgManageUser.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  m_UsersPanel.ShowWindow(SW_SHOW);
+  m_UsersPanel.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void CServerViewItem::OnCancelTable() {
+void CRoomManageCommands::OnCancelTable() {
   CDlgNumberEdit number;
-  number.InitInfo(u"输入要取消的桌号", 1, m_TableViewFrame.GetTableCount(), 1, false);
+  number.InitInfo(u"输入要取消的桌号", 1, m_Tables.GetTableCount(), 1, false);
   const INT_PTR table = number.DoModal();
   if (table < 1)
     return;
   const WORD cancelled = WORD(table - 1);
-  SendPanelData(MDM_GR_MANAGE, SUB_GR_CANCEL_TABLE_GAME, &cancelled, sizeof cancelled);
+  m_Room.SendSocketData(MDM_GR_MANAGE, SUB_GR_CANCEL_TABLE_GAME, &cancelled, sizeof cancelled);
 }
 
-void CServerViewItem::OnCancelAllGames() { SendPanelData(MDM_GR_MANAGE, SUB_GR_CANCEL_ALL_GAMES, nullptr, 0); }
+void CRoomManageCommands::OnCancelAllGames() {
+  m_Room.SendSocketData(MDM_GR_MANAGE, SUB_GR_CANCEL_ALL_GAMES, nullptr, 0);
+}
 
-void CServerViewItem::OnSettleLeftoverBets() {
-  SendPanelData(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS, nullptr, 0);
+void CRoomManageCommands::OnSettleLeftoverBets() {
+  m_Room.SendSocketData(MDM_GR_MANAGE, SUB_GR_SETTLE_LEFTOVER_BETS, nullptr, 0);
 }
