@@ -42,19 +42,6 @@ constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 754;
 constexpr int kTabBarLeft = 10;
 
-bool IsAutoPairingRoom(WORD serverType) { return serverType == 2 || serverType == 4; }
-
-class CGameFrameLocker {
-public:
-  explicit CGameFrameLocker(CCriticalSection& lock) : m_Lock(lock) { m_Lock.Lock(); }
-  ~CGameFrameLocker() { m_Lock.Unlock(); }
-  CGameFrameLocker(const CGameFrameLocker&) = delete;
-  CGameFrameLocker& operator=(const CGameFrameLocker&) = delete;
-
-private:
-  CCriticalSection& m_Lock;
-};
-
 } // namespace
 
 int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
@@ -270,11 +257,11 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_PLATFORM_EVENT:
     return OnPlatformEvent(static_cast<WORD>(wParam), static_cast<DWORD>(lParam));
   case WM_CLOSE_GAME_FRAME:
-    return OnCloseGameFrame(reinterpret_cast<CGameFrame*>(wParam));
+    return m_GameFrames.OnClose(reinterpret_cast<CGameFrame*>(wParam));
   case WM_NEW_MAIL_NOTIFY:
     return OnNewMailNotify();
   case WM_USE_PROPERTY:
-    return OnUseProperty(reinterpret_cast<const WORD*>(wParam), reinterpret_cast<const WORD*>(lParam));
+    return m_Rooms.OnUseProperty(reinterpret_cast<const WORD*>(wParam), reinterpret_cast<const WORD*>(lParam));
   case WM_SHOW_SOCIETY_INFO:
     return m_Society.OnShowSocietyInfo(reinterpret_cast<const DWORD*>(wParam));
   case WM_DOWNLOAD_CUSTOM_FACE:
@@ -297,16 +284,8 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         events->PostPlatformEvent(PLATFORM_EVENT_USER_INFO, 0);
     }
     return 1;
-  case WM_ACTIVE_GAME_FRAME: {
-    auto* frame = reinterpret_cast<CGameFrame*>(wParam);
-    if (frame == nullptr)
-      return 0;
-    m_pGameFrame = frame;
-    for (int i = 0; i < m_WndViewItemCtrl.GetViewItemCount(); ++i)
-      if (m_WndViewItemCtrl.GetViewItem(WORD(i))->pItemData == frame)
-        m_WndViewItemCtrl.ActiveViewItem(m_WndViewItemCtrl.GetViewItem(WORD(i))->pItemKey);
-    return 1;
-  }
+  case WM_ACTIVE_GAME_FRAME:
+    return m_GameFrames.OnActivate(reinterpret_cast<CGameFrame*>(wParam));
   case WM_HOTKEY:
     return OnHotKey(int(wParam));
   case WM_TRAY_NOTIFY:
@@ -318,7 +297,7 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnSettingChange();
     return 0;
   case WM_EDIT_TABLE_PASSWORD:
-    return OnEditTablePassword(reinterpret_cast<const WORD*>(wParam));
+    return m_Rooms.OnEditTablePassword(reinterpret_cast<const WORD*>(wParam));
   case WM_SHOW_FIND_PASSWORD:
     OnShowFindPassword();
     return 0;
@@ -339,10 +318,10 @@ BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     ShowLogonWindow();
     return TRUE;
   case CMD_CLOSE_GAME_FRAME:
-    OnCloseGameFrameCommand(reinterpret_cast<CGameFrame*>(lParam));
+    m_GameFrames.OnCloseCommand(reinterpret_cast<CGameFrame*>(lParam));
     return TRUE;
   case CMD_SWITCH_ACCOUNT:
-    if (m_ServerViewItemArray.m_nElementCount > 0 || m_pServerViewItem != nullptr)
+    if (m_Rooms.Count() > 0 || m_Rooms.Current() != nullptr)
       if (AskQuestion(u"所有的游戏房间即将关闭，确实要“切换帐号”吗？ ", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return TRUE;
     m_Society.OnSwitchAccount();
@@ -365,15 +344,6 @@ void CPlatformFrame::SetOnlineTotal(DWORD total) {
   m_dwAllOnLineCount = total;
   if (m_hWnd != nullptr)
     Invalidate(TRUE);
-}
-
-LRESULT CPlatformFrame::OnUseProperty(const WORD* propertyID, const WORD* count) {
-  if (propertyID == nullptr || count == nullptr || m_pServerViewItem == nullptr)
-    return 0;
-  CDlgStore& store = m_pServerViewItem->GetDlgStore();
-  if (store.m_hWnd != nullptr)
-    store.DecreaseProperty(*propertyID, *count);
-  return 0;
 }
 
 LRESULT CPlatformFrame::OnNewMailNotify() {
@@ -411,10 +381,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     break;
   case PLATFORM_EVENT_LOGOFF:
     m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
-    if (m_pServerViewItem != nullptr)
-      DeleteServerViewItem(m_pServerViewItem);
-    while (m_ServerViewItemArray.m_nElementCount > 0)
-      DeleteServerViewItem(m_ServerViewItemArray.GetAt(0));
+    m_Rooms.DeleteAll();
     m_bLogonFinished = 0;
     CloseAccountUserInformation();
     ShowWindow(SW_HIDE);
@@ -428,14 +395,10 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
         EnterServerItem(item);
     break;
   }
-  case PLATFORM_EVENT_SKIN: {
-    CGameFrameLocker lock(m_GameFrameLock);
-    for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
-      if (CGameFrameViewGDI* view = m_GameFrameArray.GetAt(i)->GetGameFrameView())
-        view->UpdateSkin();
+  case PLATFORM_EVENT_SKIN:
+    m_GameFrames.UpdateSkin();
     RepaintForSkin();
     break;
-  }
   default:
     break;
   }
@@ -455,15 +418,15 @@ void CPlatformFrame::RepaintForSkin() {
 }
 
 void CPlatformFrame::OnClose() {
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
-    IClientUserItem* me = m_ServerViewItemArray.GetAt(i)->GetMeUserItem();
+  for (int i = 0; i < m_Rooms.Count(); ++i) {
+    IClientUserItem* me = m_Rooms.At(i)->GetMeUserItem();
     if (me != nullptr && me->GetUserStatus() == US_PLAYING &&
         AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
   }
   if (!ConfirmExit())
     return;
-  DeleteAllServerViewItem();
+  m_Rooms.DeleteAll();
   m_Tray.Hide();
   UnregisterHotKey(m_hWnd, IDHK_BOSS);
   UnregisterHotKey(m_hWnd, IDHK_WHISPER);
@@ -478,15 +441,17 @@ void CPlatformFrame::ShowGameList(bool show) {
 void CPlatformFrame::OnViewItemActive(WORD, void* data, BYTE type) {
   switch (type) {
   case VIEW_ITEM_ROOM:
-    m_pServerViewItem = static_cast<CServerViewItem*>(data);
-    m_pGameFrame = nullptr;
+    m_Rooms.SetCurrent(static_cast<CServerViewItem*>(data));
+    m_GameFrames.SetCurrent(nullptr);
     break;
-  case VIEW_ITEM_GAME_FRAME:
-    m_pGameFrame = static_cast<CGameFrame*>(data);
-    m_pServerViewItem = RoomOfFrame(m_pGameFrame);
+  case VIEW_ITEM_GAME_FRAME: {
+    auto* frame = static_cast<CGameFrame*>(data);
+    m_GameFrames.SetCurrent(frame);
+    m_Rooms.SetCurrent(frame != nullptr ? m_Rooms.RoomOf(frame->GetServerViewItem()) : nullptr);
     break;
+  }
   default:
-    m_pGameFrame = nullptr;
+    m_GameFrames.SetCurrent(nullptr);
     break;
   }
   if (type == VIEW_ITEM_PLAZA)
@@ -503,238 +468,4 @@ bool CPlatformFrame::WebBrowse(LPCTSTR url, bool autoHide) {
       !m_bHideGameList)
     ToggleGameList();
   return true;
-}
-
-// Rooms.
-
-bool CPlatformFrame::ActiveServerViewItem(CServerViewItem* room) {
-  m_pServerViewItem = room;
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i)
-    if (m_ServerViewItemArray.GetAt(i) == room) {
-      m_WndViewItemCtrl.ActiveViewItem(room);
-      return true;
-    }
-  m_ServerViewItemArray.Add(room);
-  m_WndViewItemCtrl.InsertViewItem(room, room->GetServerName(), VIEW_ITEM_ROOM, room);
-  return true;
-}
-
-bool CPlatformFrame::DeleteServerViewItem(CServerViewItem* room) {
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
-    if (m_ServerViewItemArray.GetAt(i) != room)
-      continue;
-    CDlgSearchUser::OnRoomUserLeft(nullptr, room);
-    m_WndViewItemCtrl.DeleteViewItem(room);
-    m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
-    m_ServerViewItemArray.RemoveAt(i);
-    room->DestroyWindow();
-    m_pServerViewItem = m_ServerViewItemArray.m_nElementCount > 0 ? m_ServerViewItemArray.GetAt(0) : nullptr;
-    return true;
-  }
-  return false;
-}
-
-bool CPlatformFrame::DeleteAllServerViewItem() {
-  while (m_ServerViewItemArray.m_nElementCount > 0)
-    DeleteServerViewItem(m_ServerViewItemArray.GetAt(0));
-  m_pServerViewItem = nullptr;
-  return true;
-}
-
-CServerViewItem* CPlatformFrame::SearchServerViewItem(WORD serverId) const {
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i)
-    if (m_ServerViewItemArray.GetAt(i)->GetServerID() == serverId)
-      return m_ServerViewItemArray.GetAt(i);
-  return nullptr;
-}
-
-CServerViewItem* CPlatformFrame::EnterServerItem(CGameServerItem* item) {
-  if (item == nullptr || !m_bLogonFinished)
-    return nullptr;
-  if (CServerViewItem* open = SearchServerViewItem(item->m_GameServer.wServerID)) {
-    ActiveServerViewItem(open);
-    return open;
-  }
-  // One room at a time.
-  if (m_ServerViewItemArray.m_nElementCount > 0) {
-    if (m_pServerViewItem != nullptr) {
-      IClientUserItem* me = m_pServerViewItem->GetMeUserItem();
-      if (me != nullptr && me->GetUserStatus() == US_PLAYING) {
-        ShowNotice(u"您正在当前大厅进行游戏，不能切换到其他大厅！", item->m_GameServer.szServerName, 32, 60);
-        return nullptr;
-      }
-    }
-    if (AskQuestion(u"您确定要退出当前游戏房间吗？", 68) != IDYES)
-      return nullptr;
-    if (m_pServerViewItem != nullptr) {
-      m_pServerViewItem->PostMessage(WM_COMMAND, CMD_CLOSE_ROOM, reinterpret_cast<LPARAM>(m_pServerViewItem));
-      return nullptr;
-    }
-  }
-  auto* room = new CServerViewItem();
-  m_pServerViewItem = room;
-  try {
-    if (!room->Create(IDD_SERVER_VIEW_ITEM, this))
-      throw u"无法创建网络连接组件，游戏房间进入失败！";
-    room->EnterRoom(item, m_wEntryValue, m_dwEntryData);
-  } catch (const char16_t* text) {
-    if (room->GetSafeHwnd())
-      room->DestroyWindow();
-    else
-      delete room;
-    m_pServerViewItem = nullptr;
-    ShowNotice(text, item->m_GameServer.szServerName, MB_ICONERROR, 0);
-    return nullptr;
-  }
-  return room;
-}
-
-// Game frames.
-
-CServerViewItem* CPlatformFrame::RoomOfFrame(const CGameFrame* frame) const {
-  if (frame == nullptr)
-    return nullptr;
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
-    CServerViewItem* room = m_ServerViewItemArray.GetAt(i);
-    if (static_cast<IServerViewItem*>(room) == frame->GetServerViewItem())
-      return room;
-  }
-  return nullptr;
-}
-
-bool CPlatformFrame::IsPlayingAt(const CServerViewItem* room, WORD table) const {
-  IClientUserItem* me = room != nullptr ? room->GetMeUserItem() : nullptr;
-  return me != nullptr && me->GetUserStatus() == US_PLAYING && me->GetTableID() == table;
-}
-
-CGameFrame* CPlatformFrame::SearchGameFrame(IServerViewItem* room, WORD table) {
-  CGameFrameLocker lock(m_GameFrameLock);
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i) {
-    CGameFrame* frame = m_GameFrameArray.GetAt(i);
-    if (frame->GetServerViewItem() == room && frame->GetTableID() == table)
-      return frame;
-  }
-  return nullptr;
-}
-
-int CPlatformFrame::GetLookonFrameCount() const {
-  int count = 0;
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
-    if (m_GameFrameArray.GetAt(i)->IsLookonMode())
-      ++count;
-  return count;
-}
-
-CGameFrame* CPlatformFrame::CreateGameFrame(CServerViewItem* room, WORD table) {
-  if (!m_bLogonFinished || room == nullptr)
-    return nullptr;
-  if (CGameFrame* open = SearchGameFrame(room, table)) {
-    SendMessage(WM_ACTIVE_GAME_FRAME, reinterpret_cast<WPARAM>(open), 0);
-    return open;
-  }
-  if (m_pServerViewItem == nullptr)
-    return nullptr;
-  CServerViewItem* current = m_pServerViewItem;
-  auto* frame = new CRenjuGameFrame(current);
-  WCHAR name[32] = {};
-  CString title;
-  if (IsAutoPairingRoom(current->GetServerType()))
-    title = u"对弈";
-  else
-    title.Format(u"棋室 %d", table + 1);
-  for (int i = 0; i < 31 && i < title.GetLength(); ++i)
-    name[i] = title[i];
-  frame->SetTableID(table);
-  frame->SetServerType(current->GetServerType());
-  frame->SetRoomDefaultGameRule(current->GetMatchRoomFlag(), current->GetDefaultGameRule());
-  if (current->GetSeatingMode() == 7)
-    frame->SetRoomGameMode(7);
-  frame->SetMainWindow(m_hWnd);
-  frame->SetProcessChannel(current);
-  frame->SetGameLevelParser(current->GetGameLevelParser());
-  frame->SetFaceItemControl(m_WndUserInfoCtrl.GetFaceItemControl());
-  if (!frame->InitInstance()) {
-    delete frame;
-    return nullptr;
-  }
-  CWnd* frameWnd = CWnd::FromHandle(frame->GetGameFrameWnd());
-  CGameFrameLocker lock(m_GameFrameLock);
-  m_GameFrameArray.Add(frame);
-  m_pGameFrame = frame;
-  if (frameWnd != nullptr)
-    m_WndViewItemCtrl.InsertViewItem(frameWnd, name, VIEW_ITEM_GAME_FRAME, frame);
-  return frame;
-}
-
-void CPlatformFrame::RemoveGameFrameAt(int index) {
-  CGameFrame* frame = m_GameFrameArray.GetAt(index);
-  if (CWnd* frameWnd = CWnd::FromHandle(frame->GetGameFrameWnd()))
-    m_WndViewItemCtrl.DeleteViewItem(frameWnd);
-  frame->ExitInstance();
-  m_GameFrameArray.RemoveAt(index);
-  if (m_pGameFrame == frame)
-    m_pGameFrame = nullptr;
-  try {
-    delete frame;
-  } catch (...) {
-  }
-}
-
-bool CPlatformFrame::DeleteGameFrame(CGameFrame* frame) {
-  CGameFrameLocker lock(m_GameFrameLock);
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i) {
-    if (m_GameFrameArray.GetAt(i) != frame)
-      continue;
-    CServerViewItem* room = RoomOfFrame(frame);
-    RemoveGameFrameAt(i);
-    if (room != nullptr)
-      m_WndViewItemCtrl.ActiveViewItem(room);
-    return true;
-  }
-  return false;
-}
-
-bool CPlatformFrame::DeleteServerGameFrames(CServerViewItem* room) {
-  if (room == nullptr)
-    return false;
-  CGameFrameLocker lock(m_GameFrameLock);
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount;) {
-    CGameFrame* frame = m_GameFrameArray.GetAt(i);
-    if (frame->GetServerViewItem() != static_cast<IServerViewItem*>(room)) {
-      ++i;
-      continue;
-    }
-    IClientUserItem* me = room->GetMeUserItem();
-    const bool idleInPairing =
-        IsAutoPairingRoom(room->GetServerType()) && (me == nullptr || me->GetUserStatus() != US_PLAYING);
-    if (!idleInPairing)
-      room->OnGameFrameClosed(frame->GetTableID());
-    RemoveGameFrameAt(i);
-    m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
-  }
-  return true;
-}
-
-void CPlatformFrame::OnCloseGameFrameCommand(CGameFrame* frame) {
-  if (frame == nullptr)
-    return;
-  if (IsPlayingAt(RoomOfFrame(frame), frame->GetTableID()) &&
-      AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  if (CWnd* main = AfxGetMainWnd())
-    main->PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
-  else
-    PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
-}
-
-LRESULT CPlatformFrame::OnCloseGameFrame(CGameFrame* frame) {
-  if (frame == nullptr)
-    return 1;
-  CServerViewItem* room = RoomOfFrame(frame);
-  // A window of a table the user no longer sits at or watches has nothing to leave.
-  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng || !room->IsMyFrameTable(frame->GetTableID()))
-    DeleteGameFrame(frame);
-  else
-    room->OnGameFrameClosed(frame->GetTableID());
-  return 1;
 }

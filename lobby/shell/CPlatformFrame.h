@@ -15,7 +15,9 @@
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/shell/CDlgSkinControl.h"
+#include "lobby/shell/CPlatformGameFrames.h"
 #include "lobby/shell/CPlatformManualBrowser.h"
+#include "lobby/shell/CPlatformRooms.h"
 #include "lobby/shell/CPlatformServiceWindows.h"
 #include "lobby/shell/CPlatformSocietyWindow.h"
 #include "lobby/shell/CPlatformTray.h"
@@ -29,7 +31,6 @@
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinSplitter.h"
 #include "platform/frameloom/ISplitterEvent.h"
-#include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CWindowDrag.h"
 #include "platform/mfc/CWnd.h"
@@ -108,28 +109,25 @@ public:
 
   static CPlatformFrame* GetInstance() { return m_pPlatformFrame; }
 
-  // Rooms.
-  bool ActiveServerViewItem(CServerViewItem* room) override;
-  bool DeleteServerViewItem(CServerViewItem* room) override;
-  bool DeleteAllServerViewItem();
-  CServerViewItem* SearchServerViewItem(WORD serverId) const;
-  CServerViewItem* EnterServerItem(CGameServerItem* item);
-  CServerViewItem* GetCurrentServerViewItem() const { return m_pServerViewItem; }
-  int GetServerViewItemCount() const { return m_ServerViewItemArray.m_nElementCount; }
-  CServerViewItem* GetServerViewItem(int index) const { return m_ServerViewItemArray.GetAt(index); }
-  void SetRoomEntryValues(WORD value, DWORD data) {
-    m_wEntryValue = value;
-    m_dwEntryData = data;
-  }
+  // Rooms (CPlatformRooms).
+  bool ActiveServerViewItem(CServerViewItem* room) override { return m_Rooms.Activate(room); }
+  bool DeleteServerViewItem(CServerViewItem* room) override { return m_Rooms.Delete(room); }
+  bool DeleteAllServerViewItem() { return m_Rooms.DeleteAll(); }
+  CServerViewItem* SearchServerViewItem(WORD serverId) const { return m_Rooms.Search(serverId); }
+  CServerViewItem* EnterServerItem(CGameServerItem* item) { return m_Rooms.Enter(item); }
+  CServerViewItem* GetCurrentServerViewItem() const { return m_Rooms.Current(); }
+  int GetServerViewItemCount() const { return m_Rooms.Count(); }
+  CServerViewItem* GetServerViewItem(int index) const { return m_Rooms.At(index); }
+  void SetRoomEntryValues(WORD value, DWORD data) { m_Rooms.SetEntryValues(value, data); }
 
-  // Game frames; the list is guarded by the game-frame lock.
-  CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) override;
-  bool DeleteGameFrame(CGameFrame* frame) override;
-  bool DeleteServerGameFrames(CServerViewItem* room) override;
-  CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) override;
-  int GetLookonFrameCount() const override;
-  int GetGameFrameCount() const { return m_GameFrameArray.m_nElementCount; }
-  CGameFrame* GetCurrentGameFrame() const { return m_pGameFrame; }
+  // Game frames (CPlatformGameFrames).
+  CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) override { return m_GameFrames.Create(room, table); }
+  bool DeleteGameFrame(CGameFrame* frame) override { return m_GameFrames.Delete(frame); }
+  bool DeleteServerGameFrames(CServerViewItem* room) override { return m_GameFrames.DeleteOfRoom(room); }
+  CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) override { return m_GameFrames.Search(room, table); }
+  int GetLookonFrameCount() const override { return m_GameFrames.LookonCount(); }
+  int GetGameFrameCount() const { return m_GameFrames.Count(); }
+  CGameFrame* GetCurrentGameFrame() const { return m_GameFrames.Current(); }
 
   bool WebBrowse(LPCTSTR url, bool autoHide) override;
 
@@ -197,6 +195,10 @@ public:
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
+  // The question and notice boxes the window and its parts show.
+  virtual int AskQuestion(LPCTSTR text, UINT type);
+  virtual void ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds);
+
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
@@ -210,12 +212,9 @@ protected:
   void OnTimer(UINT_PTR id) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
 
-  // Hooks for what another window provides: the logon window and the
-  // question boxes.
+  // Hooks for what another window provides: the logon window.
   virtual void ShowLogonWindow();
-  virtual int AskQuestion(LPCTSTR text, UINT type);
   void RepaintForSkin();
-  virtual void ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds);
   // The exit dialog's answer (CDlgEnquire).
   virtual INT_PTR AskExit();
 
@@ -237,7 +236,6 @@ private:
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
   // The desktop's work area changed (WM_SETTINGCHANGE).
   void OnSettingChange();
-  LRESULT OnEditTablePassword(const WORD* table);
   // The work area the window is maximized over.
   static CRect WorkArea();
 
@@ -251,15 +249,8 @@ private:
   // Opens the skin-colour popup below the skin button.
   void ShowSkinControl();
   LRESULT OnPlatformEvent(WORD event, DWORD data);
-  // The current room's store uses up a prop.
-  LRESULT OnUseProperty(const WORD* propertyID, const WORD* count);
   // A new mail: the mailbox when the user wants it.
   LRESULT OnNewMailNotify();
-  LRESULT OnCloseGameFrame(CGameFrame* frame);
-  void OnCloseGameFrameCommand(CGameFrame* frame);
-  CServerViewItem* RoomOfFrame(const CGameFrame* frame) const;
-  bool IsPlayingAt(const CServerViewItem* room, WORD table) const;
-  void RemoveGameFrameAt(int index);
   void RectifyControl(int cx, int cy);
   void OnShowFindPassword();
   void ShowGameList(bool show);
@@ -327,17 +318,12 @@ private:
 
   CPlatformServiceWindows m_ServiceWindows;
 
-  CServerViewItem* m_pServerViewItem = nullptr;
-  CGameFrame* m_pGameFrame = nullptr;
-  CDArray<CServerViewItem*> m_ServerViewItemArray;
-  CDArray<CGameFrame*> m_GameFrameArray;
-  CCriticalSection m_GameFrameLock;
-  WORD m_wEntryValue = 0;
-  DWORD m_dwEntryData = 0;
-
   CPlatformSocietyWindow m_Society;
   CPlatformTreasureBox m_TreasureBox{*this};
   CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { m_Tray.ChangeIcon(iconId, false); }};
+  // Last, so the game frames go first.
+  CPlatformRooms m_Rooms{*this};
+  CPlatformGameFrames m_GameFrames{*this, m_Rooms};
 
   static CPlatformFrame* m_pPlatformFrame;
 };

@@ -169,7 +169,7 @@ void CPlatformFrame::OnNavigation(UINT id) {
     break;
   }
   // The rest are the current room's; without one the user is told why nothing opens.
-  CServerViewItem* room = m_pServerViewItem;
+  CServerViewItem* room = m_Rooms.Current();
   if (room == nullptr) {
     ShowNotice(u"请先进入一个游戏房间，再使用这项功能。", nullptr, MB_ICONINFORMATION, 0);
     return;
@@ -304,10 +304,4 @@ LRESULT CPlatformFrame::OnHotKey(int id) {
     m_Tray.ChangeIcon(IDI_TRAY_PLATFORM, true);
   }
   return 0;
-}
-
-LRESULT CPlatformFrame::OnEditTablePassword(const WORD* table) {
-  if (table != nullptr && m_pServerViewItem != nullptr)
-    m_pServerViewItem->EditTablePassword(*table);
-  return 1;
 }

@@ -19,8 +19,8 @@ bool CPlatformFrame::ConfirmExit() {
   case IDCANCEL:
     return false;
   case CDlgEnquire::IDC_CLOSE_SERVER:
-    if (m_WndViewItemCtrl.GetActiveItem() != 0 && m_pServerViewItem != nullptr)
-      DeleteServerViewItem(m_pServerViewItem);
+    if (m_WndViewItemCtrl.GetActiveItem() != 0 && m_Rooms.Current() != nullptr)
+      m_Rooms.Delete(m_Rooms.Current());
     return false;
   case CDlgEnquire::IDC_SWITCH_ACCOUNTS:
     PostMessage(WM_COMMAND, CMD_SWITCH_ACCOUNT, 0);
