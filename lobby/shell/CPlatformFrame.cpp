@@ -17,7 +17,6 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CCommonService.h"
-#include "platform/quilstone/CRegeditKey.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
@@ -38,8 +37,6 @@ constexpr UINT IDC_USER_INFO_CTRL = 312;
 constexpr COLORREF kFrameColour = RGB(62, 98, 142);
 // The window edge, the client edge and the bordered extended styles.
 constexpr DWORD kEdgeStyles = 0x00000100 | WS_EX_CLIENTEDGE | 0x00800000;
-constexpr int kMinWidth = 1024;
-constexpr int kMinHeight = 754;
 constexpr int kTabBarLeft = 10;
 
 } // namespace
@@ -51,7 +48,7 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   ModifyStyle(WS_CAPTION, 0);
   SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, GetExStyle() & ~kEdgeStyles);
 
-  CreateFrameControls();
+  m_Controls.Create(*this, this);
   m_PlazaViewItem.Create(this, IDC_PLAZA_VIEW);
   m_WndViewItemCtrl.Create(this, IDC_VIEW_ITEM_CTRL);
   m_WndViewItemCtrl.SetViewItemEvent(this);
@@ -66,21 +63,7 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CCustomFaceManager* faces = CCustomFaceManager::GetInstance())
     faces->SetDownloadWindow(m_hWnd);
 
-  // Size: the interface size of the program's key (half the work area for a
-  // value it lacks) within the work area, at least the minimum, centred.
-  const CRect workArea = WorkArea();
-  const int areaWidth = workArea.Width(), areaHeight = workArea.Height();
-  int width = kMinWidth, height = kMinHeight;
-  if (CRegeditKey interfaceKey; interfaceKey.OpenRegKey(u"Option\\Interface", false)) {
-    width = int(std::min<DWORD>(interfaceKey.GetValue(u"ScreenWidth", DWORD(areaWidth / 2)), DWORD(areaWidth)));
-    height = int(std::min<DWORD>(interfaceKey.GetValue(u"ScreenHeight", DWORD(areaHeight / 2)), DWORD(areaHeight)));
-  }
-  width = std::min(std::max(width, kMinWidth), areaWidth);
-  height = std::min(std::max(height, kMinHeight), areaHeight);
-  m_rcNormalSize.SetRect(workArea.left + (areaWidth - width) / 2, workArea.top + (areaHeight - height) / 2, 0, 0);
-  m_rcNormalSize.right = m_rcNormalSize.left + width;
-  m_rcNormalSize.bottom = m_rcNormalSize.top + height;
-  SetWindowPos(nullptr, m_rcNormalSize.left, m_rcNormalSize.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_Placement.PlaceFirst();
 
   CString webSite = AfxGetApp() ? AfxGetApp()->GetProfileString(u"Server", u"WebSite", u"") : CString();
   if (!webSite.IsEmpty()) {
@@ -150,8 +133,9 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
     } else
       m_nSplitterX = std::clamp(m_nSplitterX, lower, upper);
   }
-  if (m_SplitterControl.m_hWnd != nullptr && !m_bHideGameList)
-    m_SplitterControl.SetSplitterRange(lower, upper);
+  CSkinSplitter& splitter = m_Controls.Splitter();
+  if (splitter.m_hWnd != nullptr && !m_bHideGameList)
+    splitter.SetSplitterRange(lower, upper);
   int panelHeight = 0;
   if (m_WndUserInfoCtrl.GetSafeHwnd()) {
     CRect panel;
@@ -165,9 +149,9 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
   HDWP batch = BeginDeferWindowPos(8);
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
   const UINT visibility = m_bHideGameList ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
-  if (m_SplitterControl.m_hWnd != nullptr)
-    batch = m_SplitterControl.DeferWindowPos(batch, nullptr, layout.splitter.left, layout.splitter.top,
-                                             layout.splitter.Width(), layout.splitter.Height(), flags);
+  if (splitter.m_hWnd != nullptr)
+    batch = splitter.DeferWindowPos(batch, nullptr, layout.splitter.left, layout.splitter.top, layout.splitter.Width(),
+                                    layout.splitter.Height(), flags);
   if (m_WndUserInfoCtrl.GetSafeHwnd())
     batch = m_WndUserInfoCtrl.DeferWindowPos(batch, nullptr, layout.list.left, layout.list.top - panelHeight,
                                              layout.list.Width(), panelHeight, flags | visibility);
@@ -185,7 +169,7 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
   }
   EndDeferWindowPos(batch);
   m_WndViewItemCtrl.SetViewItemRect(layout.view.left, layout.view.top, layout.view.Width(), layout.view.Height());
-  RectifyFrameControls(cx, layout.splitter);
+  m_Controls.Place(cx, layout.splitter, m_rcList.top, m_bHideGameList != 0);
   Invalidate(TRUE);
 }
 
@@ -291,10 +275,10 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_TRAY_NOTIFY:
     return m_Tray.OnNotify(lParam);
   case WM_GETMINMAXINFO:
-    OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+    m_Placement.OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
     return 0;
   case WM_SETTINGCHANGE:
-    OnSettingChange();
+    m_Placement.OnWorkAreaChange();
     return 0;
   case WM_EDIT_TABLE_PASSWORD:
     return m_Rooms.OnEditTablePassword(reinterpret_cast<const WORD*>(wParam));

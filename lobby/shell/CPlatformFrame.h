@@ -3,7 +3,6 @@
 // its tab bar on the right; the rooms and game frames it holds; the
 // receiver of platform events and of the lobby's frame messages.
 
-#include <array>
 #include <memory>
 
 #include "lobby/shell/CMissionDownload.h"
@@ -15,6 +14,7 @@
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/shell/CDlgSkinControl.h"
+#include "lobby/shell/CPlatformFrameControls.h"
 #include "lobby/shell/CPlatformGameFrames.h"
 #include "lobby/shell/CPlatformManualBrowser.h"
 #include "lobby/shell/CPlatformRooms.h"
@@ -23,16 +23,13 @@
 #include "lobby/shell/CPlatformTray.h"
 #include "lobby/shell/CPlatformTreasureBox.h"
 #include "lobby/shell/CPlatformWhisperQueue.h"
+#include "lobby/shell/CPlatformWindowPlacement.h"
 #include "lobby/shell/CServerListView.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/frameloom/CEncircleBMP.h"
-#include "platform/frameloom/CSkinButton.h"
-#include "platform/frameloom/CSkinSplitter.h"
 #include "platform/frameloom/ISplitterEvent.h"
-#include "platform/mfc/CToolTipCtrl.h"
-#include "platform/mfc/CWindowDrag.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/tablecraft/GameFrameMessages.h"
 
@@ -65,18 +62,7 @@ constexpr UINT WM_PLAZA_ACKNOWLEDGE = 0xDAD;
 constexpr UINT CMD_SHOW_LOGON = 32774;
 constexpr UINT CMD_SWITCH_ACCOUNT = 32778;
 
-// The caption's buttons.
-constexpr UINT IDC_BT_MIN = 100;
-constexpr UINT IDC_BT_MAX = 101;
-constexpr UINT IDC_SKIN_BUTTON = 102;
-constexpr UINT IDC_BT_CLOSE = 103;
-// Shows or hides the game list (on the splitter); locks it against hiding.
-constexpr UINT IDC_BT_CONTROL = 110;
-constexpr UINT IDC_BT_LOCK_LIST = 111;
-// The navigation column: web site, society, rank lists, records, matches,
-// lectures, store, online gifts.
-constexpr UINT IDC_NAVIGATION_FIRST = 500;
-constexpr int NAVIGATION_COUNT = 8;
+// The navigation column's commands (CPlatformFrameControls).
 constexpr UINT IDM_WEB_SITE = 500;
 constexpr UINT CMD_SHOW_SOCIETY = 501;
 constexpr UINT IDM_SHOW_RANK_LIST = 502;
@@ -164,9 +150,9 @@ public:
   void ShowMailBox() { m_ServiceWindows.ShowMailBox(); }
   bool IsGameListHidden() const { return m_bHideGameList != 0; }
   bool IsGameListLocked() const { return m_bLockGameList != 0; }
-  bool IsMaximized() const { return m_bMaximize != 0; }
+  bool IsMaximized() const { return m_Placement.IsMaximized(); }
   CDlgSkinControl& GetDlgSkinControl() { return m_DlgSkinControl; }
-  CToolTipCtrl& GetToolTipCtrl() { return m_ToolTipCtrl; }
+  CToolTipCtrl& GetToolTipCtrl() { return m_Controls.ToolTip(); }
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
   // The society window (CPlatformSocietyWindow), made on first use.
@@ -219,11 +205,8 @@ protected:
   virtual INT_PTR AskExit();
 
 private:
-  // The frame's own controls (CPlatformFrameControls.cpp): the caption,
-  // list and navigation buttons, the splitter and the tooltips.
-  void CreateFrameControls();
-  void RectifyFrameControls(int cx, const CRect& splitter);
-  // The commands of those controls and of the tray menu; false for others.
+  // The commands of the frame's controls and of the tray menu
+  // (CPlatformFrameCommands.cpp); false for others.
   bool OnFrameControlCommand(UINT id);
   void OnNavigation(UINT id);
   void MaximizeWindow();
@@ -233,11 +216,6 @@ private:
   void OpenWebSite();
   void RestoreFromTray();
   LRESULT OnHotKey(int id);
-  void OnGetMinMaxInfo(MINMAXINFO* info) const;
-  // The desktop's work area changed (WM_SETTINGCHANGE).
-  void OnSettingChange();
-  // The work area the window is maximized over.
-  static CRect WorkArea();
 
   LRESULT OnDownloadCustomFace(WPARAM wParam, LPARAM lParam);
   // Runs the settings dialog; rooms in service hear of new settings.
@@ -267,26 +245,16 @@ private:
   void LoadBorderImages();
   void DrawListTitle(CDC* dc, const CRect& list) const;
 
-  BYTE m_bMaximize = 0;
   BYTE m_bRectify = 0;
-  CRect m_rcNormalSize;
   DWORD m_dwAllOnLineCount = 0;
   BYTE m_bHideGameList = 0;
   BYTE m_bLockGameList = 0;
   int m_nSplitterX = 0;
   BYTE m_bLogonFinished = 0;
 
-  CSkinButton m_btMin;
-  CSkinButton m_btMax;
-  CSkinButton m_btSkin;
-  CSkinButton m_btClose;
-  CSkinButton m_btControl;
-  CSkinButton m_btLockList;
-  std::array<CSkinButton, NAVIGATION_COUNT> m_btNavigation;
-  CSkinSplitter m_SplitterControl;
+  CPlatformFrameControls m_Controls;
   CPlatformTray m_Tray{*this};
-  CToolTipCtrl m_ToolTipCtrl;
-  CWindowDrag m_WindowDrag;
+  CPlatformWindowPlacement m_Placement{*this};
 
   CEncircleBMP m_FrameEncircle;
   CEncircleBMP m_ListEncircle;
