@@ -10,11 +10,8 @@
 #include "lobby/shell/LogonCredentials.h"
 #include "platform/cordwain/MissionTicket.h"
 #include "platform/facelore/CCustomFaceManager.h"
-#include "platform/frameloom/CSkinResourceManager.h"
-#include "platform/frameloom/SkinPicture.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -34,7 +31,6 @@ constexpr UINT IDC_PLAZA_VIEW = 149;
 constexpr UINT IDC_VIEW_ITEM_CTRL = 310;
 constexpr UINT IDC_SERVER_LIST_VIEW = 311;
 constexpr UINT IDC_USER_INFO_CTRL = 312;
-constexpr COLORREF kFrameColour = RGB(62, 98, 142);
 // The window edge, the client edge and the bordered extended styles.
 constexpr DWORD kEdgeStyles = 0x00000100 | WS_EX_CLIENTEDGE | 0x00800000;
 constexpr int kTabBarLeft = 10;
@@ -44,7 +40,7 @@ constexpr int kTabBarLeft = 10;
 int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1)
     return -1;
-  LoadBorderImages();
+  m_Layout.LoadPictures();
   ModifyStyle(WS_CAPTION, 0);
   SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, GetExStyle() & ~kEdgeStyles);
 
@@ -87,17 +83,6 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
-void CPlatformFrame::LoadBorderImages() {
-  HINSTANCE module = AfxGetResourceHandle();
-  m_FrameEncircle.LoadEncircleImage(module, 162, 163, 164, 165, 166, 167, 168, 169);
-  m_ListEncircle.LoadEncircleImage(module, 154, 155, 156, 157, 158, 159, 160, 161);
-  m_PlazaEncircle.LoadEncircleImage(module, 149, 147, 148, 146, 145, 144, 142, 143);
-  SkinPicture::LoadPng(m_ListTitle[0], module, u"LIST_TITLE_L");
-  SkinPicture::LoadPng(m_ListTitle[1], module, u"LIST_TITLE_M");
-  SkinPicture::LoadPng(m_ListTitle[2], module, u"LIST_TITLE_R");
-  SkinPicture::LoadPng(m_PlatformLogo, module, u"PLATFORM_LOGO");
-}
-
 void CPlatformFrame::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   RectifyControl(cx, cy);
@@ -106,57 +91,32 @@ void CPlatformFrame::OnSize(UINT type, int cx, int cy) {
   SetWindowRgn(CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1, 4, 4), TRUE);
 }
 
-CPlatformFrame::FrameLayout CPlatformFrame::ComputeLayout(int cx, int cy, int panelHeight) const {
-  tagEncircleInfo frame, list, plaza;
-  m_FrameEncircle.GetEncircleInfo(frame);
-  m_ListEncircle.GetEncircleInfo(list);
-  m_PlazaEncircle.GetEncircleInfo(plaza);
-  const int splitterX = m_bHideGameList ? plaza.nLBorder : m_nSplitterX;
-  FrameLayout layout;
-  layout.splitter.SetRect(splitterX, plaza.nTBorder, splitterX + kSplitterWidth, cy - plaza.nBBorder);
-  layout.list.SetRect(plaza.nLBorder, plaza.nTBorder + panelHeight, splitterX, cy - plaza.nBBorder);
-  layout.view.SetRect(layout.splitter.right + frame.nLBorder, frame.nTBorder + plaza.nTBorder,
-                      cx - frame.nRBorder - plaza.nRBorder, cy - frame.nBBorder - plaza.nBBorder);
-  layout.view.right = std::max(layout.view.left, layout.view.right);
-  layout.view.bottom = std::max(layout.view.top, layout.view.bottom);
-  return layout;
-}
-
 void CPlatformFrame::RectifyControl(int cx, int cy) {
   if (cx == 0 || cy == 0)
     return;
-  const int lower = std::min(cx * 28 / 100, 285), upper = std::max(lower, cx / 2);
-  if (!m_bHideGameList) {
-    if (!m_bRectify) {
-      m_bRectify = 1;
-      m_nSplitterX = lower;
-    } else
-      m_nSplitterX = std::clamp(m_nSplitterX, lower, upper);
-  }
-  CSkinSplitter& splitter = m_Controls.Splitter();
-  if (splitter.m_hWnd != nullptr && !m_bHideGameList)
-    splitter.SetSplitterRange(lower, upper);
   int panelHeight = 0;
   if (m_WndUserInfoCtrl.GetSafeHwnd()) {
     CRect panel;
     m_WndUserInfoCtrl.GetWindowRect(&panel);
     panelHeight = panel.Height();
   }
-  const FrameLayout layout = ComputeLayout(cx, cy, panelHeight);
-  m_rcList = layout.list;
-  m_rcView = layout.view;
+  const CPlatformFrameLayout::Panes panes = m_Layout.Arrange(cx, cy, panelHeight);
+  const bool listHidden = m_Layout.IsListHidden();
+  CSkinSplitter& splitter = m_Controls.Splitter();
+  if (splitter.m_hWnd != nullptr && !listHidden)
+    splitter.SetSplitterRange(panes.splitterLower, panes.splitterUpper);
 
   HDWP batch = BeginDeferWindowPos(8);
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
-  const UINT visibility = m_bHideGameList ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
+  const UINT visibility = listHidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
   if (splitter.m_hWnd != nullptr)
-    batch = splitter.DeferWindowPos(batch, nullptr, layout.splitter.left, layout.splitter.top, layout.splitter.Width(),
-                                    layout.splitter.Height(), flags);
+    batch = splitter.DeferWindowPos(batch, nullptr, panes.splitter.left, panes.splitter.top, panes.splitter.Width(),
+                                    panes.splitter.Height(), flags);
   if (m_WndUserInfoCtrl.GetSafeHwnd())
-    batch = m_WndUserInfoCtrl.DeferWindowPos(batch, nullptr, layout.list.left, layout.list.top - panelHeight,
-                                             layout.list.Width(), panelHeight, flags | visibility);
+    batch = m_WndUserInfoCtrl.DeferWindowPos(batch, nullptr, panes.list.left, panes.list.top - panelHeight,
+                                             panes.list.Width(), panelHeight, flags | visibility);
   if (m_ServerListView.GetSafeHwnd()) {
-    const CRect tree = m_ListEncircle.GetInsideRect(layout.list);
+    const CRect tree = m_Layout.ListInside(panes.list);
     batch = m_ServerListView.DeferWindowPos(batch, nullptr, tree.left, tree.top, tree.Width(), tree.Height(),
                                             flags | visibility);
   }
@@ -164,58 +124,19 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
   if (m_WndViewItemCtrl.GetSafeHwnd()) {
     const int tabHeight = m_WndViewItemCtrl.GetItemHeight();
     batch = m_WndViewItemCtrl.DeferWindowPos(
-        batch, nullptr, layout.splitter.right + kTabBarLeft, layout.view.top - tabHeight,
+        batch, nullptr, panes.splitter.right + kTabBarLeft, panes.view.top - tabHeight,
         m_WndViewItemCtrl.GetItemWidth() * m_WndViewItemCtrl.GetViewItemCount(), tabHeight, flags);
   }
   EndDeferWindowPos(batch);
-  m_WndViewItemCtrl.SetViewItemRect(layout.view.left, layout.view.top, layout.view.Width(), layout.view.Height());
-  m_Controls.Place(cx, layout.splitter, m_rcList.top, m_bHideGameList != 0);
+  m_WndViewItemCtrl.SetViewItemRect(panes.view.left, panes.view.top, panes.view.Width(), panes.view.Height());
+  m_Controls.Place(cx, panes.splitter, panes.list.top, listHidden);
   Invalidate(TRUE);
-}
-
-void CPlatformFrame::DrawListTitle(CDC* dc, const CRect& list) const {
-  // Composed off-screen, then copied in one block.
-  CImage strip;
-  if (list.Width() <= 0 || list.Height() <= 0 || !strip.Create(list.Width(), list.Height(), 32))
-    return;
-  CDC* stripDC = CDC::FromHandle(strip.GetDC());
-  const CRect area(0, 0, list.Width(), list.Height());
-  m_ListEncircle.DrawEncircleFrame(stripDC, area);
-  // The title pictures over the top edge's three pieces.
-  const CImage &left = m_ListTitle[0], &middle = m_ListTitle[1], &right = m_ListTitle[2];
-  if (!left.IsNull() && !middle.IsNull() && !right.IsNull()) {
-    left.Draw(stripDC->m_hDC, 0, 0);
-    right.Draw(stripDC->m_hDC, area.right - right.GetWidth(), 0);
-    middle.Draw(stripDC->m_hDC, left.GetWidth(), 0,
-                std::max(0, area.Width() - left.GetWidth() - right.GetWidth()), middle.GetHeight());
-  }
-  CString title;
-  title.Format(u"在线人数：%ld", static_cast<long>(m_dwAllOnLineCount));
-  if (CSkinResourceManager* skin = CSkinResourceManager::GetInstance())
-    ::SelectObject(stripDC->m_hDC, skin->GetDefaultFont());
-  stripDC->SetBkMode(TRANSPARENT);
-  stripDC->SetTextColor(RGB(0, 0, 0));
-  stripDC->TextOut(10, 7, title);
-  strip.BitBlt(dc->m_hDC, list.left, list.top, SRCCOPY);
-  strip.ReleaseDC();
 }
 
 BOOL CPlatformFrame::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
-  // Between the panes shows the frame's own colour.
-  dc->FillSolidRect(&client, kFrameColour);
-  if (!m_bHideGameList && !m_rcList.IsRectEmpty())
-    DrawListTitle(dc, m_rcList);
-  const CRect& view = m_rcView;
-  tagEncircleInfo plaza;
-  m_PlazaEncircle.GetEncircleInfo(plaza);
-  const CRect around(view.left - plaza.nLBorder, view.top - plaza.nTBorder, view.right + plaza.nRBorder,
-                     view.bottom + plaza.nBBorder);
-  m_PlazaEncircle.DrawEncircleFrame(dc, around);
-  if (!m_PlatformLogo.IsNull())
-    m_PlatformLogo.Draw(dc->m_hDC, around.left, around.top);
-  m_FrameEncircle.DrawEncircleFrame(dc, client);
+  m_Layout.Paint(dc, client, m_dwAllOnLineCount);
   return TRUE;
 }
 
@@ -351,7 +272,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     m_bLogonFinished = 1;
     ShowWindow(SW_SHOW);
     SetForegroundWindow();
-    if (m_bHideGameList)
+    if (m_Layout.IsListHidden())
       ShowGameList(true);
     SaveLogonCredentials();
     OpenAccountUserInformation();
@@ -418,7 +339,7 @@ void CPlatformFrame::OnClose() {
 }
 
 void CPlatformFrame::ShowGameList(bool show) {
-  if ((m_bHideGameList == 0) != show)
+  if (m_Layout.IsListHidden() == show)
     ToggleGameList();
 }
 
@@ -440,7 +361,7 @@ void CPlatformFrame::OnViewItemActive(WORD, void* data, BYTE type) {
   }
   if (type == VIEW_ITEM_PLAZA)
     ShowGameList(true);
-  else if (!m_bLockGameList)
+  else if (!m_Layout.IsListLocked())
     ShowGameList(false);
 }
 
@@ -448,8 +369,8 @@ bool CPlatformFrame::WebBrowse(LPCTSTR url, bool autoHide) {
   m_PlazaViewItem.Navigate(url);
   m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
   const CParameterGlobal* parameters = CParameterGlobal::GetInstance();
-  if (autoHide && parameters != nullptr && parameters->m_bAutoHideGameList == 1 && !m_bLockGameList &&
-      !m_bHideGameList)
+  if (autoHide && parameters != nullptr && parameters->m_bAutoHideGameList == 1 &&
+      !m_Layout.IsListLocked() && !m_Layout.IsListHidden())
     ToggleGameList();
   return true;
 }

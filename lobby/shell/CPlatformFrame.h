@@ -15,6 +15,7 @@
 #include "lobby/room/IRoomHost.h"
 #include "lobby/shell/CDlgSkinControl.h"
 #include "lobby/shell/CPlatformFrameControls.h"
+#include "lobby/shell/CPlatformFrameLayout.h"
 #include "lobby/shell/CPlatformGameFrames.h"
 #include "lobby/shell/CPlatformManualBrowser.h"
 #include "lobby/shell/CPlatformRooms.h"
@@ -28,7 +29,6 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
-#include "platform/frameloom/CEncircleBMP.h"
 #include "platform/frameloom/ISplitterEvent.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/tablecraft/GameFrameMessages.h"
@@ -148,8 +148,8 @@ public:
   CDlgMail& GetDlgMail() { return m_ServiceWindows.Mail(); }
   // The mailbox, made hidden when missing, refreshed and shown.
   void ShowMailBox() { m_ServiceWindows.ShowMailBox(); }
-  bool IsGameListHidden() const { return m_bHideGameList != 0; }
-  bool IsGameListLocked() const { return m_bLockGameList != 0; }
+  bool IsGameListHidden() const { return m_Layout.IsListHidden(); }
+  bool IsGameListLocked() const { return m_Layout.IsListLocked(); }
   bool IsMaximized() const { return m_Placement.IsMaximized(); }
   CDlgSkinControl& GetDlgSkinControl() { return m_DlgSkinControl; }
   CToolTipCtrl& GetToolTipCtrl() { return m_Controls.ToolTip(); }
@@ -233,37 +233,13 @@ private:
   void OnShowFindPassword();
   void ShowGameList(bool show);
 
-  static constexpr int kSplitterWidth = 8;
-
-  // Where the panes stand for a client area, from the three border sets.
-  struct FrameLayout {
-    CRect splitter;
-    CRect list;
-    CRect view;
-  };
-  FrameLayout ComputeLayout(int cx, int cy, int panelHeight) const;
-  void LoadBorderImages();
-  void DrawListTitle(CDC* dc, const CRect& list) const;
-
-  BYTE m_bRectify = 0;
   DWORD m_dwAllOnLineCount = 0;
-  BYTE m_bHideGameList = 0;
-  BYTE m_bLockGameList = 0;
-  int m_nSplitterX = 0;
   BYTE m_bLogonFinished = 0;
 
   CPlatformFrameControls m_Controls;
   CPlatformTray m_Tray{*this};
   CPlatformWindowPlacement m_Placement{*this};
-
-  CEncircleBMP m_FrameEncircle;
-  CEncircleBMP m_ListEncircle;
-  CEncircleBMP m_PlazaEncircle;
-  CImage m_ListTitle[3];
-  CImage m_PlatformLogo;
-  // The list pane's and the view area's rectangles at the last layout.
-  CRect m_rcList;
-  CRect m_rcView;
+  CPlatformFrameLayout m_Layout;
 
   CPlazaViewItem m_PlazaViewItem;
   CWndViewItemCtrl m_WndViewItemCtrl;

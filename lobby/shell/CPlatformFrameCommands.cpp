@@ -111,27 +111,22 @@ void CPlatformFrame::RestoreWindow() {
 }
 
 void CPlatformFrame::ToggleGameList() {
-  m_bHideGameList = m_bHideGameList ? 0 : 1;
-  // Shown again at its lower bound.
-  m_bRectify = 0;
-  m_Controls.ShowListHidden(m_bHideGameList != 0);
+  m_Layout.ToggleListHidden();
+  m_Controls.ShowListHidden(m_Layout.IsListHidden());
   CRect client;
   GetClientRect(&client);
   RectifyControl(client.Width(), client.Height());
 }
 
 void CPlatformFrame::ToggleListLock() {
-  m_bLockGameList = m_bLockGameList ? 0 : 1;
-  m_Controls.ShowListLocked(m_bLockGameList != 0);
+  m_Layout.ToggleListLocked();
+  m_Controls.ShowListLocked(m_Layout.IsListLocked());
 }
 
 void CPlatformFrame::OnSplitterEvent(UINT, INT x, INT) {
-  if (m_bHideGameList) {
-    m_bHideGameList = 0;
+  if (m_Layout.IsListHidden())
     m_Controls.ShowListHidden(false);
-  }
-  m_bRectify = 1;
-  m_nSplitterX = x;
+  m_Layout.OnSplitterDragged(x);
   CRect client;
   GetClientRect(&client);
   RectifyControl(client.Width(), client.Height());
