@@ -1,12 +1,8 @@
 #include "lobby/shell/CPlatformFrame.h"
 
-#include <algorithm>
-
-#include "game/CRenjuGameFrame.h"
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/AccountUserInformation.h"
-#include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/LogonCredentials.h"
 #include "platform/cordwain/MissionTicket.h"
 #include "platform/facelore/CCustomFaceManager.h"
@@ -16,8 +12,7 @@
 #include "platform/quilstone/CCommonService.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/CGameFrameViewGDI.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/tablecraft/CGameFrame.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinProfile.h"
 #include "platform/win32/WinRoundRegion.h"
@@ -302,40 +297,12 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
   }
   case PLATFORM_EVENT_SKIN:
     m_GameFrames.UpdateSkin();
-    RepaintForSkin();
+    CPlatformSkinColour::RepaintAll();
     break;
   default:
     break;
   }
   return 0;
-}
-
-// Every shown window of the program draws with the skin's colours: all of
-// them, with everything on them, are painted again in the new colour.
-void CPlatformFrame::RepaintForSkin() {
-  ::EnumWindows(
-      [](HWND window, LPARAM) -> BOOL {
-        if (::IsWindow(window) && ::IsWindowVisible(window))
-          ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        return TRUE;
-      },
-      0);
-}
-
-void CPlatformFrame::OnClose() {
-  for (int i = 0; i < m_Rooms.Count(); ++i) {
-    IClientUserItem* me = m_Rooms.At(i)->GetMeUserItem();
-    if (me != nullptr && me->GetUserStatus() == US_PLAYING &&
-        AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
-      return;
-  }
-  if (!ConfirmExit())
-    return;
-  m_Rooms.DeleteAll();
-  m_Tray.Hide();
-  UnregisterHotKey(m_hWnd, IDHK_BOSS);
-  UnregisterHotKey(m_hWnd, IDHK_WHISPER);
-  DestroyWindow();
 }
 
 void CPlatformFrame::ShowGameList(bool show) {

@@ -13,13 +13,13 @@
 #include "lobby/base/CServerListData.h"
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/IRoomHost.h"
-#include "lobby/shell/CDlgSkinControl.h"
 #include "lobby/shell/CPlatformFrameControls.h"
 #include "lobby/shell/CPlatformFrameLayout.h"
 #include "lobby/shell/CPlatformGameFrames.h"
 #include "lobby/shell/CPlatformManualBrowser.h"
 #include "lobby/shell/CPlatformRooms.h"
 #include "lobby/shell/CPlatformServiceWindows.h"
+#include "lobby/shell/CPlatformSkinColour.h"
 #include "lobby/shell/CPlatformSocietyWindow.h"
 #include "lobby/shell/CPlatformTray.h"
 #include "lobby/shell/CPlatformTreasureBox.h"
@@ -151,7 +151,7 @@ public:
   bool IsGameListHidden() const { return m_Layout.IsListHidden(); }
   bool IsGameListLocked() const { return m_Layout.IsListLocked(); }
   bool IsMaximized() const { return m_Placement.IsMaximized(); }
-  CDlgSkinControl& GetDlgSkinControl() { return m_DlgSkinControl; }
+  CDlgSkinControl& GetDlgSkinControl() { return m_SkinColour.Popup(); }
   CToolTipCtrl& GetToolTipCtrl() { return m_Controls.ToolTip(); }
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
@@ -200,7 +200,6 @@ protected:
 
   // Hooks for what another window provides: the logon window.
   virtual void ShowLogonWindow();
-  void RepaintForSkin();
   // The exit dialog's answer (CDlgEnquire).
   virtual INT_PTR AskExit();
 
@@ -224,8 +223,6 @@ private:
   LRESULT OnShowSearchUser();
   // After logon the exit dialog decides; true when the window closes now.
   bool ConfirmExit();
-  // Opens the skin-colour popup below the skin button.
-  void ShowSkinControl();
   LRESULT OnPlatformEvent(WORD event, DWORD data);
   // A new mail: the mailbox when the user wants it.
   LRESULT OnNewMailNotify();
@@ -258,7 +255,7 @@ private:
   // Other users' custom faces, on a manager of their own.
   CMissionManager m_DownloadMissionManager;
   CMissionDownload m_MissionDownload{m_DownloadMissionManager, this};
-  CDlgSkinControl m_DlgSkinControl;
+  CPlatformSkinColour m_SkinColour;
 
   CPlatformServiceWindows m_ServiceWindows;
 

@@ -29,7 +29,7 @@ bool CPlatformFrame::OnFrameControlCommand(UINT id) {
     RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
     return true;
   case IDC_SKIN_BUTTON:
-    ShowSkinControl();
+    m_SkinColour.ShowPopup(*this, m_Controls.SkinButtonRect());
     return true;
   case IDC_BT_CLOSE:
   case IDM_TRAY_EXIT:

@@ -1,9 +1,12 @@
+#include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CDlgEnquire.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 
-// The frame's exit dialog.
+// Closing the main window: the questions while the own user plays, the
+// exit dialog after logon, then the rooms, the tray icon and the hot keys go.
 
 INT_PTR CPlatformFrame::AskExit() {
   CDlgEnquire enquire(this);
@@ -28,4 +31,20 @@ bool CPlatformFrame::ConfirmExit() {
   default:
     return true;
   }
+}
+
+void CPlatformFrame::OnClose() {
+  for (int i = 0; i < m_Rooms.Count(); ++i) {
+    IClientUserItem* me = m_Rooms.At(i)->GetMeUserItem();
+    if (me != nullptr && me->GetUserStatus() == US_PLAYING &&
+        AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return;
+  }
+  if (!ConfirmExit())
+    return;
+  m_Rooms.DeleteAll();
+  m_Tray.Hide();
+  UnregisterHotKey(m_hWnd, IDHK_BOSS);
+  UnregisterHotKey(m_hWnd, IDHK_WHISPER);
+  DestroyWindow();
 }
