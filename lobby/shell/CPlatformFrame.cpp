@@ -9,7 +9,6 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/quilstone/CCommonService.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrame.h"
@@ -66,12 +65,7 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   MaximizeWindow();
 
   PostMessage(WM_COMMAND, CMD_SHOW_LOGON, 0);
-  // A hot key another program holds stays missing until the settings
-  // register it again.
-  if (const CParameterGlobal* parameters = CParameterGlobal::GetInstance()) {
-    CCommonService::RegisterHotKey(m_hWnd, IDHK_BOSS, parameters->m_wBossHotKey);
-    CCommonService::RegisterHotKey(m_hWnd, IDHK_WHISPER, parameters->m_wWhisperHotKey);
-  }
+  m_HotKeys.Register();
   m_Tray.Create();
   SetTimer(IDI_UPDATE_ONLINE, TIME_UPDATE_ONLINE);
   SetTimer(IDI_UPDATE_SOUND, TIME_UPDATE_SOUND);
@@ -187,7 +181,7 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_ACTIVE_GAME_FRAME:
     return m_GameFrames.OnActivate(reinterpret_cast<CGameFrame*>(wParam));
   case WM_HOTKEY:
-    return OnHotKey(int(wParam));
+    return m_HotKeys.OnHotKey(int(wParam));
   case WM_TRAY_NOTIFY:
     return m_Tray.OnNotify(lParam);
   case WM_GETMINMAXINFO:

@@ -15,6 +15,7 @@
 #include "lobby/room/IRoomHost.h"
 #include "lobby/shell/CPlatformFrameControls.h"
 #include "lobby/shell/CPlatformFrameLayout.h"
+#include "lobby/shell/CPlatformHotKeys.h"
 #include "lobby/shell/CPlatformGameFrames.h"
 #include "lobby/shell/CPlatformManualBrowser.h"
 #include "lobby/shell/CPlatformRooms.h"
@@ -81,8 +82,6 @@ constexpr UINT_PTR IDI_UPDATE_ONLINE = 16;
 constexpr UINT_PTR IDI_UPDATE_SOUND = 110;
 constexpr UINT TIME_UPDATE_ONLINE = 10000;
 constexpr UINT TIME_UPDATE_SOUND = 10000;
-constexpr int IDHK_BOSS = 256;
-constexpr int IDHK_WHISPER = 512;
 
 class CPlatformFrame : public CWnd,
                        public ISplitterEvent,
@@ -213,8 +212,6 @@ private:
   void ToggleGameList();
   void ToggleListLock();
   void OpenWebSite();
-  void RestoreFromTray();
-  LRESULT OnHotKey(int id);
 
   LRESULT OnDownloadCustomFace(WPARAM wParam, LPARAM lParam);
   // Runs the settings dialog; rooms in service hear of new settings.
@@ -236,6 +233,7 @@ private:
   CPlatformFrameControls m_Controls;
   CPlatformTray m_Tray{*this};
   CPlatformWindowPlacement m_Placement{*this};
+  CPlatformHotKeys m_HotKeys{*this, m_Placement, m_Tray};
   CPlatformFrameLayout m_Layout;
 
   CPlazaViewItem m_PlazaViewItem;

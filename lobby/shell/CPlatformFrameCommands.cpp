@@ -1,6 +1,6 @@
 // The commands of the main window's own controls and of its tray menu:
 // minimizing, maximizing, the game list's hiding and lock, the navigation
-// column; the drag by the top strip; the hot keys.
+// column; the drag by the top strip.
 
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
@@ -45,7 +45,7 @@ bool CPlatformFrame::OnFrameControlCommand(UINT id) {
     OpenWebSite();
     return true;
   case IDM_RESTORE:
-    RestoreFromTray();
+    m_Placement.BringBack();
     return true;
   default:
     if (id >= IDC_NAVIGATION_FIRST && id < IDC_NAVIGATION_FIRST + NAVIGATION_COUNT) {
@@ -152,31 +152,4 @@ void CPlatformFrame::OnLButtonDblClk(UINT flags, CPoint point) {
     OnFrameControlCommand(IDC_BT_MAX);
   else
     CWnd::OnLButtonDblClk(flags, point);
-}
-
-void CPlatformFrame::RestoreFromTray() {
-  ShowWindow(SW_RESTORE);
-  ShowWindow(SW_SHOW);
-  SetActiveWindow();
-  BringWindowToTop();
-  SetForegroundWindow();
-}
-
-LRESULT CPlatformFrame::OnHotKey(int id) {
-  if (id == IDHK_WHISPER) {
-    ShowWhisperItem();
-    return 0;
-  }
-  if (id != IDHK_BOSS || !m_bLogonFinished)
-    return 0;
-  // The boss key hides the lobby and shows it again.
-  if (IsWindowVisible()) {
-    ShowWindow(SW_MINIMIZE);
-    ShowWindow(SW_HIDE);
-    m_Tray.Hide();
-  } else {
-    RestoreFromTray();
-    m_Tray.ChangeIcon(IDI_TRAY_PLATFORM, true);
-  }
-  return 0;
 }

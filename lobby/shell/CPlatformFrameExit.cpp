@@ -44,7 +44,6 @@ void CPlatformFrame::OnClose() {
     return;
   m_Rooms.DeleteAll();
   m_Tray.Hide();
-  UnregisterHotKey(m_hWnd, IDHK_BOSS);
-  UnregisterHotKey(m_hWnd, IDHK_WHISPER);
+  m_HotKeys.Unregister();
   DestroyWindow();
 }

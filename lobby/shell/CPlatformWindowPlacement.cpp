@@ -49,6 +49,14 @@ void CPlatformWindowPlacement::Restore() {
                         m_rcNormalSize.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CPlatformWindowPlacement::BringBack() {
+  m_Window.ShowWindow(SW_RESTORE);
+  m_Window.ShowWindow(SW_SHOW);
+  m_Window.SetActiveWindow();
+  m_Window.BringWindowToTop();
+  m_Window.SetForegroundWindow();
+}
+
 void CPlatformWindowPlacement::OnGetMinMaxInfo(MINMAXINFO* info) const {
   const CRect area = WorkArea();
   info->ptMinTrackSize.x = std::min(kLeastWidth, area.Width());

@@ -17,6 +17,8 @@ public:
   // Covers the work area; the normal rectangle is kept for Restore.
   void Maximize();
   void Restore();
+  // Restored, shown, activated and brought to the top and the foreground.
+  void BringBack();
   bool IsMaximized() const { return m_bMaximize != 0; }
   // WM_GETMINMAXINFO: the least size, lowered to the work area.
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
