@@ -1,7 +1,9 @@
 #pragma once
 // The lobby's main window: the game list on the left, the view area with
-// its tab bar on the right; the rooms and game frames it holds; the
-// receiver of platform events and of the lobby's frame messages.
+// its tab bar on the right; the receiver of platform events and of the
+// lobby's frame messages, which it hands to its parts (CPlatformRooms,
+// CPlatformGameFrames, CPlatformFrameLayout, ...). The rooms' and the
+// services' calls stay here and pass the call on.
 
 #include <memory>
 
@@ -197,7 +199,7 @@ protected:
   void OnTimer(UINT_PTR id) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
 
-  // Hooks for what another window provides: the logon window.
+  // The logon window.
   virtual void ShowLogonWindow();
   // The exit dialog's answer (CDlgEnquire).
   virtual INT_PTR AskExit();
