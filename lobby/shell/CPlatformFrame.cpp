@@ -1,27 +1,17 @@
 #include "lobby/shell/CPlatformFrame.h"
 
-#include <algorithm>
-
-#include "game/CRenjuGameFrame.h"
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/AccountUserInformation.h"
-#include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/LogonCredentials.h"
 #include "platform/cordwain/MissionTicket.h"
 #include "platform/facelore/CCustomFaceManager.h"
-#include "platform/frameloom/CSkinResourceManager.h"
-#include "platform/frameloom/SkinPicture.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/quilstone/CCommonService.h"
-#include "platform/quilstone/CRegeditKey.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/CGameFrameViewGDI.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/tablecraft/CGameFrame.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinProfile.h"
 #include "platform/win32/WinRoundRegion.h"
@@ -35,36 +25,20 @@ constexpr UINT IDC_PLAZA_VIEW = 149;
 constexpr UINT IDC_VIEW_ITEM_CTRL = 310;
 constexpr UINT IDC_SERVER_LIST_VIEW = 311;
 constexpr UINT IDC_USER_INFO_CTRL = 312;
-constexpr COLORREF kFrameColour = RGB(62, 98, 142);
 // The window edge, the client edge and the bordered extended styles.
 constexpr DWORD kEdgeStyles = 0x00000100 | WS_EX_CLIENTEDGE | 0x00800000;
-constexpr int kMinWidth = 1024;
-constexpr int kMinHeight = 754;
 constexpr int kTabBarLeft = 10;
-
-bool IsAutoPairingRoom(WORD serverType) { return serverType == 2 || serverType == 4; }
-
-class CGameFrameLocker {
-public:
-  explicit CGameFrameLocker(CCriticalSection& lock) : m_Lock(lock) { m_Lock.Lock(); }
-  ~CGameFrameLocker() { m_Lock.Unlock(); }
-  CGameFrameLocker(const CGameFrameLocker&) = delete;
-  CGameFrameLocker& operator=(const CGameFrameLocker&) = delete;
-
-private:
-  CCriticalSection& m_Lock;
-};
 
 } // namespace
 
 int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1)
     return -1;
-  LoadBorderImages();
+  m_Layout.LoadPictures();
   ModifyStyle(WS_CAPTION, 0);
   SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, GetExStyle() & ~kEdgeStyles);
 
-  CreateFrameControls();
+  m_Controls.Create(*this, this);
   m_PlazaViewItem.Create(this, IDC_PLAZA_VIEW);
   m_WndViewItemCtrl.Create(this, IDC_VIEW_ITEM_CTRL);
   m_WndViewItemCtrl.SetViewItemEvent(this);
@@ -79,21 +53,7 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CCustomFaceManager* faces = CCustomFaceManager::GetInstance())
     faces->SetDownloadWindow(m_hWnd);
 
-  // Size: the interface size of the program's key (half the work area for a
-  // value it lacks) within the work area, at least the minimum, centred.
-  const CRect workArea = WorkArea();
-  const int areaWidth = workArea.Width(), areaHeight = workArea.Height();
-  int width = kMinWidth, height = kMinHeight;
-  if (CRegeditKey interfaceKey; interfaceKey.OpenRegKey(u"Option\\Interface", false)) {
-    width = int(std::min<DWORD>(interfaceKey.GetValue(u"ScreenWidth", DWORD(areaWidth / 2)), DWORD(areaWidth)));
-    height = int(std::min<DWORD>(interfaceKey.GetValue(u"ScreenHeight", DWORD(areaHeight / 2)), DWORD(areaHeight)));
-  }
-  width = std::min(std::max(width, kMinWidth), areaWidth);
-  height = std::min(std::max(height, kMinHeight), areaHeight);
-  m_rcNormalSize.SetRect(workArea.left + (areaWidth - width) / 2, workArea.top + (areaHeight - height) / 2, 0, 0);
-  m_rcNormalSize.right = m_rcNormalSize.left + width;
-  m_rcNormalSize.bottom = m_rcNormalSize.top + height;
-  SetWindowPos(nullptr, m_rcNormalSize.left, m_rcNormalSize.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_Placement.PlaceFirst();
 
   CString webSite = AfxGetApp() ? AfxGetApp()->GetProfileString(u"Server", u"WebSite", u"") : CString();
   if (!webSite.IsEmpty()) {
@@ -105,27 +65,11 @@ int CPlatformFrame::OnCreate(LPCREATESTRUCT cs) {
   MaximizeWindow();
 
   PostMessage(WM_COMMAND, CMD_SHOW_LOGON, 0);
-  // A hot key another program holds stays missing until the settings
-  // register it again.
-  if (const CParameterGlobal* parameters = CParameterGlobal::GetInstance()) {
-    CCommonService::RegisterHotKey(m_hWnd, IDHK_BOSS, parameters->m_wBossHotKey);
-    CCommonService::RegisterHotKey(m_hWnd, IDHK_WHISPER, parameters->m_wWhisperHotKey);
-  }
+  m_HotKeys.Register();
   m_Tray.Create();
   SetTimer(IDI_UPDATE_ONLINE, TIME_UPDATE_ONLINE);
   SetTimer(IDI_UPDATE_SOUND, TIME_UPDATE_SOUND);
   return 0;
-}
-
-void CPlatformFrame::LoadBorderImages() {
-  HINSTANCE module = AfxGetResourceHandle();
-  m_FrameEncircle.LoadEncircleImage(module, 162, 163, 164, 165, 166, 167, 168, 169);
-  m_ListEncircle.LoadEncircleImage(module, 154, 155, 156, 157, 158, 159, 160, 161);
-  m_PlazaEncircle.LoadEncircleImage(module, 149, 147, 148, 146, 145, 144, 142, 143);
-  SkinPicture::LoadPng(m_ListTitle[0], module, u"LIST_TITLE_L");
-  SkinPicture::LoadPng(m_ListTitle[1], module, u"LIST_TITLE_M");
-  SkinPicture::LoadPng(m_ListTitle[2], module, u"LIST_TITLE_R");
-  SkinPicture::LoadPng(m_PlatformLogo, module, u"PLATFORM_LOGO");
 }
 
 void CPlatformFrame::OnSize(UINT type, int cx, int cy) {
@@ -136,56 +80,32 @@ void CPlatformFrame::OnSize(UINT type, int cx, int cy) {
   SetWindowRgn(CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1, 4, 4), TRUE);
 }
 
-CPlatformFrame::FrameLayout CPlatformFrame::ComputeLayout(int cx, int cy, int panelHeight) const {
-  tagEncircleInfo frame, list, plaza;
-  m_FrameEncircle.GetEncircleInfo(frame);
-  m_ListEncircle.GetEncircleInfo(list);
-  m_PlazaEncircle.GetEncircleInfo(plaza);
-  const int splitterX = m_bHideGameList ? plaza.nLBorder : m_nSplitterX;
-  FrameLayout layout;
-  layout.splitter.SetRect(splitterX, plaza.nTBorder, splitterX + kSplitterWidth, cy - plaza.nBBorder);
-  layout.list.SetRect(plaza.nLBorder, plaza.nTBorder + panelHeight, splitterX, cy - plaza.nBBorder);
-  layout.view.SetRect(layout.splitter.right + frame.nLBorder, frame.nTBorder + plaza.nTBorder,
-                      cx - frame.nRBorder - plaza.nRBorder, cy - frame.nBBorder - plaza.nBBorder);
-  layout.view.right = std::max(layout.view.left, layout.view.right);
-  layout.view.bottom = std::max(layout.view.top, layout.view.bottom);
-  return layout;
-}
-
 void CPlatformFrame::RectifyControl(int cx, int cy) {
   if (cx == 0 || cy == 0)
     return;
-  const int lower = std::min(cx * 28 / 100, 285), upper = std::max(lower, cx / 2);
-  if (!m_bHideGameList) {
-    if (!m_bRectify) {
-      m_bRectify = 1;
-      m_nSplitterX = lower;
-    } else
-      m_nSplitterX = std::clamp(m_nSplitterX, lower, upper);
-  }
-  if (m_SplitterControl.m_hWnd != nullptr && !m_bHideGameList)
-    m_SplitterControl.SetSplitterRange(lower, upper);
   int panelHeight = 0;
   if (m_WndUserInfoCtrl.GetSafeHwnd()) {
     CRect panel;
     m_WndUserInfoCtrl.GetWindowRect(&panel);
     panelHeight = panel.Height();
   }
-  const FrameLayout layout = ComputeLayout(cx, cy, panelHeight);
-  m_rcList = layout.list;
-  m_rcView = layout.view;
+  const CPlatformFrameLayout::Panes panes = m_Layout.Arrange(cx, cy, panelHeight);
+  const bool listHidden = m_Layout.IsListHidden();
+  CSkinSplitter& splitter = m_Controls.Splitter();
+  if (splitter.m_hWnd != nullptr && !listHidden)
+    splitter.SetSplitterRange(panes.splitterLower, panes.splitterUpper);
 
   HDWP batch = BeginDeferWindowPos(8);
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
-  const UINT visibility = m_bHideGameList ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
-  if (m_SplitterControl.m_hWnd != nullptr)
-    batch = m_SplitterControl.DeferWindowPos(batch, nullptr, layout.splitter.left, layout.splitter.top,
-                                             layout.splitter.Width(), layout.splitter.Height(), flags);
+  const UINT visibility = listHidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
+  if (splitter.m_hWnd != nullptr)
+    batch = splitter.DeferWindowPos(batch, nullptr, panes.splitter.left, panes.splitter.top, panes.splitter.Width(),
+                                    panes.splitter.Height(), flags);
   if (m_WndUserInfoCtrl.GetSafeHwnd())
-    batch = m_WndUserInfoCtrl.DeferWindowPos(batch, nullptr, layout.list.left, layout.list.top - panelHeight,
-                                             layout.list.Width(), panelHeight, flags | visibility);
+    batch = m_WndUserInfoCtrl.DeferWindowPos(batch, nullptr, panes.list.left, panes.list.top - panelHeight,
+                                             panes.list.Width(), panelHeight, flags | visibility);
   if (m_ServerListView.GetSafeHwnd()) {
-    const CRect tree = m_ListEncircle.GetInsideRect(layout.list);
+    const CRect tree = m_Layout.ListInside(panes.list);
     batch = m_ServerListView.DeferWindowPos(batch, nullptr, tree.left, tree.top, tree.Width(), tree.Height(),
                                             flags | visibility);
   }
@@ -193,58 +113,19 @@ void CPlatformFrame::RectifyControl(int cx, int cy) {
   if (m_WndViewItemCtrl.GetSafeHwnd()) {
     const int tabHeight = m_WndViewItemCtrl.GetItemHeight();
     batch = m_WndViewItemCtrl.DeferWindowPos(
-        batch, nullptr, layout.splitter.right + kTabBarLeft, layout.view.top - tabHeight,
+        batch, nullptr, panes.splitter.right + kTabBarLeft, panes.view.top - tabHeight,
         m_WndViewItemCtrl.GetItemWidth() * m_WndViewItemCtrl.GetViewItemCount(), tabHeight, flags);
   }
   EndDeferWindowPos(batch);
-  m_WndViewItemCtrl.SetViewItemRect(layout.view.left, layout.view.top, layout.view.Width(), layout.view.Height());
-  RectifyFrameControls(cx, layout.splitter);
+  m_WndViewItemCtrl.SetViewItemRect(panes.view.left, panes.view.top, panes.view.Width(), panes.view.Height());
+  m_Controls.Place(cx, panes.splitter, panes.list.top, listHidden);
   Invalidate(TRUE);
-}
-
-void CPlatformFrame::DrawListTitle(CDC* dc, const CRect& list) const {
-  // Composed off-screen, then copied in one block.
-  CImage strip;
-  if (list.Width() <= 0 || list.Height() <= 0 || !strip.Create(list.Width(), list.Height(), 32))
-    return;
-  CDC* stripDC = CDC::FromHandle(strip.GetDC());
-  const CRect area(0, 0, list.Width(), list.Height());
-  m_ListEncircle.DrawEncircleFrame(stripDC, area);
-  // The title pictures over the top edge's three pieces.
-  const CImage &left = m_ListTitle[0], &middle = m_ListTitle[1], &right = m_ListTitle[2];
-  if (!left.IsNull() && !middle.IsNull() && !right.IsNull()) {
-    left.Draw(stripDC->m_hDC, 0, 0);
-    right.Draw(stripDC->m_hDC, area.right - right.GetWidth(), 0);
-    middle.Draw(stripDC->m_hDC, left.GetWidth(), 0,
-                std::max(0, area.Width() - left.GetWidth() - right.GetWidth()), middle.GetHeight());
-  }
-  CString title;
-  title.Format(u"在线人数：%ld", static_cast<long>(m_dwAllOnLineCount));
-  if (CSkinResourceManager* skin = CSkinResourceManager::GetInstance())
-    ::SelectObject(stripDC->m_hDC, skin->GetDefaultFont());
-  stripDC->SetBkMode(TRANSPARENT);
-  stripDC->SetTextColor(RGB(0, 0, 0));
-  stripDC->TextOut(10, 7, title);
-  strip.BitBlt(dc->m_hDC, list.left, list.top, SRCCOPY);
-  strip.ReleaseDC();
 }
 
 BOOL CPlatformFrame::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
-  // Between the panes shows the frame's own colour.
-  dc->FillSolidRect(&client, kFrameColour);
-  if (!m_bHideGameList && !m_rcList.IsRectEmpty())
-    DrawListTitle(dc, m_rcList);
-  const CRect& view = m_rcView;
-  tagEncircleInfo plaza;
-  m_PlazaEncircle.GetEncircleInfo(plaza);
-  const CRect around(view.left - plaza.nLBorder, view.top - plaza.nTBorder, view.right + plaza.nRBorder,
-                     view.bottom + plaza.nBBorder);
-  m_PlazaEncircle.DrawEncircleFrame(dc, around);
-  if (!m_PlatformLogo.IsNull())
-    m_PlatformLogo.Draw(dc->m_hDC, around.left, around.top);
-  m_FrameEncircle.DrawEncircleFrame(dc, client);
+  m_Layout.Paint(dc, client, m_dwAllOnLineCount);
   return TRUE;
 }
 
@@ -270,11 +151,11 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_PLATFORM_EVENT:
     return OnPlatformEvent(static_cast<WORD>(wParam), static_cast<DWORD>(lParam));
   case WM_CLOSE_GAME_FRAME:
-    return OnCloseGameFrame(reinterpret_cast<CGameFrame*>(wParam));
+    return m_GameFrames.OnClose(reinterpret_cast<CGameFrame*>(wParam));
   case WM_NEW_MAIL_NOTIFY:
     return OnNewMailNotify();
   case WM_USE_PROPERTY:
-    return OnUseProperty(reinterpret_cast<const WORD*>(wParam), reinterpret_cast<const WORD*>(lParam));
+    return m_Rooms.OnUseProperty(reinterpret_cast<const WORD*>(wParam), reinterpret_cast<const WORD*>(lParam));
   case WM_SHOW_SOCIETY_INFO:
     return m_Society.OnShowSocietyInfo(reinterpret_cast<const DWORD*>(wParam));
   case WM_DOWNLOAD_CUSTOM_FACE:
@@ -297,28 +178,20 @@ LRESULT CPlatformFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         events->PostPlatformEvent(PLATFORM_EVENT_USER_INFO, 0);
     }
     return 1;
-  case WM_ACTIVE_GAME_FRAME: {
-    auto* frame = reinterpret_cast<CGameFrame*>(wParam);
-    if (frame == nullptr)
-      return 0;
-    m_pGameFrame = frame;
-    for (int i = 0; i < m_WndViewItemCtrl.GetViewItemCount(); ++i)
-      if (m_WndViewItemCtrl.GetViewItem(WORD(i))->pItemData == frame)
-        m_WndViewItemCtrl.ActiveViewItem(m_WndViewItemCtrl.GetViewItem(WORD(i))->pItemKey);
-    return 1;
-  }
+  case WM_ACTIVE_GAME_FRAME:
+    return m_GameFrames.OnActivate(reinterpret_cast<CGameFrame*>(wParam));
   case WM_HOTKEY:
-    return OnHotKey(int(wParam));
+    return m_HotKeys.OnHotKey(int(wParam));
   case WM_TRAY_NOTIFY:
     return m_Tray.OnNotify(lParam);
   case WM_GETMINMAXINFO:
-    OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+    m_Placement.OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
     return 0;
   case WM_SETTINGCHANGE:
-    OnSettingChange();
+    m_Placement.OnWorkAreaChange();
     return 0;
   case WM_EDIT_TABLE_PASSWORD:
-    return OnEditTablePassword(reinterpret_cast<const WORD*>(wParam));
+    return m_Rooms.OnEditTablePassword(reinterpret_cast<const WORD*>(wParam));
   case WM_SHOW_FIND_PASSWORD:
     OnShowFindPassword();
     return 0;
@@ -339,10 +212,10 @@ BOOL CPlatformFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     ShowLogonWindow();
     return TRUE;
   case CMD_CLOSE_GAME_FRAME:
-    OnCloseGameFrameCommand(reinterpret_cast<CGameFrame*>(lParam));
+    m_GameFrames.OnCloseCommand(reinterpret_cast<CGameFrame*>(lParam));
     return TRUE;
   case CMD_SWITCH_ACCOUNT:
-    if (m_ServerViewItemArray.m_nElementCount > 0 || m_pServerViewItem != nullptr)
+    if (m_Rooms.Count() > 0 || m_Rooms.Current() != nullptr)
       if (AskQuestion(u"所有的游戏房间即将关闭，确实要“切换帐号”吗？ ", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return TRUE;
     m_Society.OnSwitchAccount();
@@ -367,15 +240,6 @@ void CPlatformFrame::SetOnlineTotal(DWORD total) {
     Invalidate(TRUE);
 }
 
-LRESULT CPlatformFrame::OnUseProperty(const WORD* propertyID, const WORD* count) {
-  if (propertyID == nullptr || count == nullptr || m_pServerViewItem == nullptr)
-    return 0;
-  CDlgStore& store = m_pServerViewItem->GetDlgStore();
-  if (store.m_hWnd != nullptr)
-    store.DecreaseProperty(*propertyID, *count);
-  return 0;
-}
-
 LRESULT CPlatformFrame::OnNewMailNotify() {
   if (AskQuestion(u"您有未读邮件消息,现在就查看吗?", MB_YESNO | MB_ICONQUESTION) != IDYES)
     return 1;
@@ -397,7 +261,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     m_bLogonFinished = 1;
     ShowWindow(SW_SHOW);
     SetForegroundWindow();
-    if (m_bHideGameList)
+    if (m_Layout.IsListHidden())
       ShowGameList(true);
     SaveLogonCredentials();
     OpenAccountUserInformation();
@@ -411,10 +275,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     break;
   case PLATFORM_EVENT_LOGOFF:
     m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
-    if (m_pServerViewItem != nullptr)
-      DeleteServerViewItem(m_pServerViewItem);
-    while (m_ServerViewItemArray.m_nElementCount > 0)
-      DeleteServerViewItem(m_ServerViewItemArray.GetAt(0));
+    m_Rooms.DeleteAll();
     m_bLogonFinished = 0;
     CloseAccountUserInformation();
     ShowWindow(SW_HIDE);
@@ -428,70 +289,40 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
         EnterServerItem(item);
     break;
   }
-  case PLATFORM_EVENT_SKIN: {
-    CGameFrameLocker lock(m_GameFrameLock);
-    for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
-      if (CGameFrameViewGDI* view = m_GameFrameArray.GetAt(i)->GetGameFrameView())
-        view->UpdateSkin();
-    RepaintForSkin();
+  case PLATFORM_EVENT_SKIN:
+    m_GameFrames.UpdateSkin();
+    CPlatformSkinColour::RepaintAll();
     break;
-  }
   default:
     break;
   }
   return 0;
 }
 
-// Every shown window of the program draws with the skin's colours: all of
-// them, with everything on them, are painted again in the new colour.
-void CPlatformFrame::RepaintForSkin() {
-  ::EnumWindows(
-      [](HWND window, LPARAM) -> BOOL {
-        if (::IsWindow(window) && ::IsWindowVisible(window))
-          ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        return TRUE;
-      },
-      0);
-}
-
-void CPlatformFrame::OnClose() {
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
-    IClientUserItem* me = m_ServerViewItemArray.GetAt(i)->GetMeUserItem();
-    if (me != nullptr && me->GetUserStatus() == US_PLAYING &&
-        AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
-      return;
-  }
-  if (!ConfirmExit())
-    return;
-  DeleteAllServerViewItem();
-  m_Tray.Hide();
-  UnregisterHotKey(m_hWnd, IDHK_BOSS);
-  UnregisterHotKey(m_hWnd, IDHK_WHISPER);
-  DestroyWindow();
-}
-
 void CPlatformFrame::ShowGameList(bool show) {
-  if ((m_bHideGameList == 0) != show)
+  if (m_Layout.IsListHidden() == show)
     ToggleGameList();
 }
 
 void CPlatformFrame::OnViewItemActive(WORD, void* data, BYTE type) {
   switch (type) {
   case VIEW_ITEM_ROOM:
-    m_pServerViewItem = static_cast<CServerViewItem*>(data);
-    m_pGameFrame = nullptr;
+    m_Rooms.SetCurrent(static_cast<CServerViewItem*>(data));
+    m_GameFrames.SetCurrent(nullptr);
     break;
-  case VIEW_ITEM_GAME_FRAME:
-    m_pGameFrame = static_cast<CGameFrame*>(data);
-    m_pServerViewItem = RoomOfFrame(m_pGameFrame);
+  case VIEW_ITEM_GAME_FRAME: {
+    auto* frame = static_cast<CGameFrame*>(data);
+    m_GameFrames.SetCurrent(frame);
+    m_Rooms.SetCurrent(frame != nullptr ? m_Rooms.RoomOf(frame->GetServerViewItem()) : nullptr);
     break;
+  }
   default:
-    m_pGameFrame = nullptr;
+    m_GameFrames.SetCurrent(nullptr);
     break;
   }
   if (type == VIEW_ITEM_PLAZA)
     ShowGameList(true);
-  else if (!m_bLockGameList)
+  else if (!m_Layout.IsListLocked())
     ShowGameList(false);
 }
 
@@ -499,242 +330,8 @@ bool CPlatformFrame::WebBrowse(LPCTSTR url, bool autoHide) {
   m_PlazaViewItem.Navigate(url);
   m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
   const CParameterGlobal* parameters = CParameterGlobal::GetInstance();
-  if (autoHide && parameters != nullptr && parameters->m_bAutoHideGameList == 1 && !m_bLockGameList &&
-      !m_bHideGameList)
+  if (autoHide && parameters != nullptr && parameters->m_bAutoHideGameList == 1 &&
+      !m_Layout.IsListLocked() && !m_Layout.IsListHidden())
     ToggleGameList();
   return true;
-}
-
-// Rooms.
-
-bool CPlatformFrame::ActiveServerViewItem(CServerViewItem* room) {
-  m_pServerViewItem = room;
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i)
-    if (m_ServerViewItemArray.GetAt(i) == room) {
-      m_WndViewItemCtrl.ActiveViewItem(room);
-      return true;
-    }
-  m_ServerViewItemArray.Add(room);
-  m_WndViewItemCtrl.InsertViewItem(room, room->GetServerName(), VIEW_ITEM_ROOM, room);
-  return true;
-}
-
-bool CPlatformFrame::DeleteServerViewItem(CServerViewItem* room) {
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
-    if (m_ServerViewItemArray.GetAt(i) != room)
-      continue;
-    CDlgSearchUser::OnRoomUserLeft(nullptr, room);
-    m_WndViewItemCtrl.DeleteViewItem(room);
-    m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
-    m_ServerViewItemArray.RemoveAt(i);
-    room->DestroyWindow();
-    m_pServerViewItem = m_ServerViewItemArray.m_nElementCount > 0 ? m_ServerViewItemArray.GetAt(0) : nullptr;
-    return true;
-  }
-  return false;
-}
-
-bool CPlatformFrame::DeleteAllServerViewItem() {
-  while (m_ServerViewItemArray.m_nElementCount > 0)
-    DeleteServerViewItem(m_ServerViewItemArray.GetAt(0));
-  m_pServerViewItem = nullptr;
-  return true;
-}
-
-CServerViewItem* CPlatformFrame::SearchServerViewItem(WORD serverId) const {
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i)
-    if (m_ServerViewItemArray.GetAt(i)->GetServerID() == serverId)
-      return m_ServerViewItemArray.GetAt(i);
-  return nullptr;
-}
-
-CServerViewItem* CPlatformFrame::EnterServerItem(CGameServerItem* item) {
-  if (item == nullptr || !m_bLogonFinished)
-    return nullptr;
-  if (CServerViewItem* open = SearchServerViewItem(item->m_GameServer.wServerID)) {
-    ActiveServerViewItem(open);
-    return open;
-  }
-  // One room at a time.
-  if (m_ServerViewItemArray.m_nElementCount > 0) {
-    if (m_pServerViewItem != nullptr) {
-      IClientUserItem* me = m_pServerViewItem->GetMeUserItem();
-      if (me != nullptr && me->GetUserStatus() == US_PLAYING) {
-        ShowNotice(u"您正在当前大厅进行游戏，不能切换到其他大厅！", item->m_GameServer.szServerName, 32, 60);
-        return nullptr;
-      }
-    }
-    if (AskQuestion(u"您确定要退出当前游戏房间吗？", 68) != IDYES)
-      return nullptr;
-    if (m_pServerViewItem != nullptr) {
-      m_pServerViewItem->PostMessage(WM_COMMAND, CMD_CLOSE_ROOM, reinterpret_cast<LPARAM>(m_pServerViewItem));
-      return nullptr;
-    }
-  }
-  auto* room = new CServerViewItem();
-  m_pServerViewItem = room;
-  try {
-    if (!room->Create(IDD_SERVER_VIEW_ITEM, this))
-      throw u"无法创建网络连接组件，游戏房间进入失败！";
-    room->EnterRoom(item, m_wEntryValue, m_dwEntryData);
-  } catch (const char16_t* text) {
-    if (room->GetSafeHwnd())
-      room->DestroyWindow();
-    else
-      delete room;
-    m_pServerViewItem = nullptr;
-    ShowNotice(text, item->m_GameServer.szServerName, MB_ICONERROR, 0);
-    return nullptr;
-  }
-  return room;
-}
-
-// Game frames.
-
-CServerViewItem* CPlatformFrame::RoomOfFrame(const CGameFrame* frame) const {
-  if (frame == nullptr)
-    return nullptr;
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
-    CServerViewItem* room = m_ServerViewItemArray.GetAt(i);
-    if (static_cast<IServerViewItem*>(room) == frame->GetServerViewItem())
-      return room;
-  }
-  return nullptr;
-}
-
-bool CPlatformFrame::IsPlayingAt(const CServerViewItem* room, WORD table) const {
-  IClientUserItem* me = room != nullptr ? room->GetMeUserItem() : nullptr;
-  return me != nullptr && me->GetUserStatus() == US_PLAYING && me->GetTableID() == table;
-}
-
-CGameFrame* CPlatformFrame::SearchGameFrame(IServerViewItem* room, WORD table) {
-  CGameFrameLocker lock(m_GameFrameLock);
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i) {
-    CGameFrame* frame = m_GameFrameArray.GetAt(i);
-    if (frame->GetServerViewItem() == room && frame->GetTableID() == table)
-      return frame;
-  }
-  return nullptr;
-}
-
-int CPlatformFrame::GetLookonFrameCount() const {
-  int count = 0;
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
-    if (m_GameFrameArray.GetAt(i)->IsLookonMode())
-      ++count;
-  return count;
-}
-
-CGameFrame* CPlatformFrame::CreateGameFrame(CServerViewItem* room, WORD table) {
-  if (!m_bLogonFinished || room == nullptr)
-    return nullptr;
-  if (CGameFrame* open = SearchGameFrame(room, table)) {
-    SendMessage(WM_ACTIVE_GAME_FRAME, reinterpret_cast<WPARAM>(open), 0);
-    return open;
-  }
-  if (m_pServerViewItem == nullptr)
-    return nullptr;
-  CServerViewItem* current = m_pServerViewItem;
-  auto* frame = new CRenjuGameFrame(current);
-  WCHAR name[32] = {};
-  CString title;
-  if (IsAutoPairingRoom(current->GetServerType()))
-    title = u"对弈";
-  else
-    title.Format(u"棋室 %d", table + 1);
-  for (int i = 0; i < 31 && i < title.GetLength(); ++i)
-    name[i] = title[i];
-  frame->SetTableID(table);
-  frame->SetServerType(current->GetServerType());
-  frame->SetRoomDefaultGameRule(current->GetMatchRoomFlag(), current->GetDefaultGameRule());
-  if (current->GetSeatingMode() == 7)
-    frame->SetRoomGameMode(7);
-  frame->SetMainWindow(m_hWnd);
-  frame->SetProcessChannel(current);
-  frame->SetGameLevelParser(current->GetGameLevelParser());
-  frame->SetFaceItemControl(m_WndUserInfoCtrl.GetFaceItemControl());
-  if (!frame->InitInstance()) {
-    delete frame;
-    return nullptr;
-  }
-  CWnd* frameWnd = CWnd::FromHandle(frame->GetGameFrameWnd());
-  CGameFrameLocker lock(m_GameFrameLock);
-  m_GameFrameArray.Add(frame);
-  m_pGameFrame = frame;
-  if (frameWnd != nullptr)
-    m_WndViewItemCtrl.InsertViewItem(frameWnd, name, VIEW_ITEM_GAME_FRAME, frame);
-  return frame;
-}
-
-void CPlatformFrame::RemoveGameFrameAt(int index) {
-  CGameFrame* frame = m_GameFrameArray.GetAt(index);
-  if (CWnd* frameWnd = CWnd::FromHandle(frame->GetGameFrameWnd()))
-    m_WndViewItemCtrl.DeleteViewItem(frameWnd);
-  frame->ExitInstance();
-  m_GameFrameArray.RemoveAt(index);
-  if (m_pGameFrame == frame)
-    m_pGameFrame = nullptr;
-  try {
-    delete frame;
-  } catch (...) {
-  }
-}
-
-bool CPlatformFrame::DeleteGameFrame(CGameFrame* frame) {
-  CGameFrameLocker lock(m_GameFrameLock);
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i) {
-    if (m_GameFrameArray.GetAt(i) != frame)
-      continue;
-    CServerViewItem* room = RoomOfFrame(frame);
-    RemoveGameFrameAt(i);
-    if (room != nullptr)
-      m_WndViewItemCtrl.ActiveViewItem(room);
-    return true;
-  }
-  return false;
-}
-
-bool CPlatformFrame::DeleteServerGameFrames(CServerViewItem* room) {
-  if (room == nullptr)
-    return false;
-  CGameFrameLocker lock(m_GameFrameLock);
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount;) {
-    CGameFrame* frame = m_GameFrameArray.GetAt(i);
-    if (frame->GetServerViewItem() != static_cast<IServerViewItem*>(room)) {
-      ++i;
-      continue;
-    }
-    IClientUserItem* me = room->GetMeUserItem();
-    const bool idleInPairing =
-        IsAutoPairingRoom(room->GetServerType()) && (me == nullptr || me->GetUserStatus() != US_PLAYING);
-    if (!idleInPairing)
-      room->OnGameFrameClosed(frame->GetTableID());
-    RemoveGameFrameAt(i);
-    m_WndViewItemCtrl.ActiveViewItem(&m_PlazaViewItem);
-  }
-  return true;
-}
-
-void CPlatformFrame::OnCloseGameFrameCommand(CGameFrame* frame) {
-  if (frame == nullptr)
-    return;
-  if (IsPlayingAt(RoomOfFrame(frame), frame->GetTableID()) &&
-      AskQuestion(u"您正在游戏中，确实要强行退出吗？", MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  if (CWnd* main = AfxGetMainWnd())
-    main->PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
-  else
-    PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
-}
-
-LRESULT CPlatformFrame::OnCloseGameFrame(CGameFrame* frame) {
-  if (frame == nullptr)
-    return 1;
-  CServerViewItem* room = RoomOfFrame(frame);
-  // A window of a table the user no longer sits at or watches has nothing to leave.
-  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng || !room->IsMyFrameTable(frame->GetTableID()))
-    DeleteGameFrame(frame);
-  else
-    room->OnGameFrameClosed(frame->GetTableID());
-  return 1;
 }

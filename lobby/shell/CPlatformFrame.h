@@ -1,9 +1,10 @@
 #pragma once
 // The lobby's main window: the game list on the left, the view area with
-// its tab bar on the right; the rooms and game frames it holds; the
-// receiver of platform events and of the lobby's frame messages.
+// its tab bar on the right; the receiver of platform events and of the
+// lobby's frame messages, which it hands to its parts (CPlatformRooms,
+// CPlatformGameFrames, CPlatformFrameLayout, ...). The rooms' and the
+// services' calls stay here and pass the call on.
 
-#include <array>
 #include <memory>
 
 #include "lobby/shell/CMissionDownload.h"
@@ -14,24 +15,24 @@
 #include "lobby/base/CServerListData.h"
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/IRoomHost.h"
-#include "lobby/shell/CDlgSkinControl.h"
+#include "lobby/shell/CPlatformFrameControls.h"
+#include "lobby/shell/CPlatformFrameLayout.h"
+#include "lobby/shell/CPlatformHotKeys.h"
+#include "lobby/shell/CPlatformGameFrames.h"
 #include "lobby/shell/CPlatformManualBrowser.h"
+#include "lobby/shell/CPlatformRooms.h"
 #include "lobby/shell/CPlatformServiceWindows.h"
+#include "lobby/shell/CPlatformSkinColour.h"
 #include "lobby/shell/CPlatformSocietyWindow.h"
 #include "lobby/shell/CPlatformTray.h"
 #include "lobby/shell/CPlatformTreasureBox.h"
 #include "lobby/shell/CPlatformWhisperQueue.h"
+#include "lobby/shell/CPlatformWindowPlacement.h"
 #include "lobby/shell/CServerListView.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/ICustomFaceEvent.h"
 #include "platform/cordwain/CLogonMissionManager.h"
-#include "platform/frameloom/CEncircleBMP.h"
-#include "platform/frameloom/CSkinButton.h"
-#include "platform/frameloom/CSkinSplitter.h"
 #include "platform/frameloom/ISplitterEvent.h"
-#include "platform/mfc/CCriticalSection.h"
-#include "platform/mfc/CToolTipCtrl.h"
-#include "platform/mfc/CWindowDrag.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/tablecraft/GameFrameMessages.h"
 
@@ -64,18 +65,7 @@ constexpr UINT WM_PLAZA_ACKNOWLEDGE = 0xDAD;
 constexpr UINT CMD_SHOW_LOGON = 32774;
 constexpr UINT CMD_SWITCH_ACCOUNT = 32778;
 
-// The caption's buttons.
-constexpr UINT IDC_BT_MIN = 100;
-constexpr UINT IDC_BT_MAX = 101;
-constexpr UINT IDC_SKIN_BUTTON = 102;
-constexpr UINT IDC_BT_CLOSE = 103;
-// Shows or hides the game list (on the splitter); locks it against hiding.
-constexpr UINT IDC_BT_CONTROL = 110;
-constexpr UINT IDC_BT_LOCK_LIST = 111;
-// The navigation column: web site, society, rank lists, records, matches,
-// lectures, store, online gifts.
-constexpr UINT IDC_NAVIGATION_FIRST = 500;
-constexpr int NAVIGATION_COUNT = 8;
+// The navigation column's commands (CPlatformFrameControls).
 constexpr UINT IDM_WEB_SITE = 500;
 constexpr UINT CMD_SHOW_SOCIETY = 501;
 constexpr UINT IDM_SHOW_RANK_LIST = 502;
@@ -94,8 +84,6 @@ constexpr UINT_PTR IDI_UPDATE_ONLINE = 16;
 constexpr UINT_PTR IDI_UPDATE_SOUND = 110;
 constexpr UINT TIME_UPDATE_ONLINE = 10000;
 constexpr UINT TIME_UPDATE_SOUND = 10000;
-constexpr int IDHK_BOSS = 256;
-constexpr int IDHK_WHISPER = 512;
 
 class CPlatformFrame : public CWnd,
                        public ISplitterEvent,
@@ -108,28 +96,25 @@ public:
 
   static CPlatformFrame* GetInstance() { return m_pPlatformFrame; }
 
-  // Rooms.
-  bool ActiveServerViewItem(CServerViewItem* room) override;
-  bool DeleteServerViewItem(CServerViewItem* room) override;
-  bool DeleteAllServerViewItem();
-  CServerViewItem* SearchServerViewItem(WORD serverId) const;
-  CServerViewItem* EnterServerItem(CGameServerItem* item);
-  CServerViewItem* GetCurrentServerViewItem() const { return m_pServerViewItem; }
-  int GetServerViewItemCount() const { return m_ServerViewItemArray.m_nElementCount; }
-  CServerViewItem* GetServerViewItem(int index) const { return m_ServerViewItemArray.GetAt(index); }
-  void SetRoomEntryValues(WORD value, DWORD data) {
-    m_wEntryValue = value;
-    m_dwEntryData = data;
-  }
+  // Rooms (CPlatformRooms).
+  bool ActiveServerViewItem(CServerViewItem* room) override { return m_Rooms.Activate(room); }
+  bool DeleteServerViewItem(CServerViewItem* room) override { return m_Rooms.Delete(room); }
+  bool DeleteAllServerViewItem() { return m_Rooms.DeleteAll(); }
+  CServerViewItem* SearchServerViewItem(WORD serverId) const { return m_Rooms.Search(serverId); }
+  CServerViewItem* EnterServerItem(CGameServerItem* item) { return m_Rooms.Enter(item); }
+  CServerViewItem* GetCurrentServerViewItem() const { return m_Rooms.Current(); }
+  int GetServerViewItemCount() const { return m_Rooms.Count(); }
+  CServerViewItem* GetServerViewItem(int index) const { return m_Rooms.At(index); }
+  void SetRoomEntryValues(WORD value, DWORD data) { m_Rooms.SetEntryValues(value, data); }
 
-  // Game frames; the list is guarded by the game-frame lock.
-  CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) override;
-  bool DeleteGameFrame(CGameFrame* frame) override;
-  bool DeleteServerGameFrames(CServerViewItem* room) override;
-  CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) override;
-  int GetLookonFrameCount() const override;
-  int GetGameFrameCount() const { return m_GameFrameArray.m_nElementCount; }
-  CGameFrame* GetCurrentGameFrame() const { return m_pGameFrame; }
+  // Game frames (CPlatformGameFrames).
+  CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) override { return m_GameFrames.Create(room, table); }
+  bool DeleteGameFrame(CGameFrame* frame) override { return m_GameFrames.Delete(frame); }
+  bool DeleteServerGameFrames(CServerViewItem* room) override { return m_GameFrames.DeleteOfRoom(room); }
+  CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) override { return m_GameFrames.Search(room, table); }
+  int GetLookonFrameCount() const override { return m_GameFrames.LookonCount(); }
+  int GetGameFrameCount() const { return m_GameFrames.Count(); }
+  CGameFrame* GetCurrentGameFrame() const { return m_GameFrames.Current(); }
 
   bool WebBrowse(LPCTSTR url, bool autoHide) override;
 
@@ -164,11 +149,11 @@ public:
   CDlgMail& GetDlgMail() { return m_ServiceWindows.Mail(); }
   // The mailbox, made hidden when missing, refreshed and shown.
   void ShowMailBox() { m_ServiceWindows.ShowMailBox(); }
-  bool IsGameListHidden() const { return m_bHideGameList != 0; }
-  bool IsGameListLocked() const { return m_bLockGameList != 0; }
-  bool IsMaximized() const { return m_bMaximize != 0; }
-  CDlgSkinControl& GetDlgSkinControl() { return m_DlgSkinControl; }
-  CToolTipCtrl& GetToolTipCtrl() { return m_ToolTipCtrl; }
+  bool IsGameListHidden() const { return m_Layout.IsListHidden(); }
+  bool IsGameListLocked() const { return m_Layout.IsListLocked(); }
+  bool IsMaximized() const { return m_Placement.IsMaximized(); }
+  CDlgSkinControl& GetDlgSkinControl() { return m_SkinColour.Popup(); }
+  CToolTipCtrl& GetToolTipCtrl() { return m_Controls.ToolTip(); }
   // Set by platform event 1, cleared by event 2.
   bool IsLogonFinished() const { return m_bLogonFinished != 0; }
   // The society window (CPlatformSocietyWindow), made on first use.
@@ -197,6 +182,10 @@ public:
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
+  // The question and notice boxes the window and its parts show.
+  virtual int AskQuestion(LPCTSTR text, UINT type);
+  virtual void ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds);
+
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
@@ -210,21 +199,14 @@ protected:
   void OnTimer(UINT_PTR id) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
 
-  // Hooks for what another window provides: the logon window and the
-  // question boxes.
+  // The logon window.
   virtual void ShowLogonWindow();
-  virtual int AskQuestion(LPCTSTR text, UINT type);
-  void RepaintForSkin();
-  virtual void ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds);
   // The exit dialog's answer (CDlgEnquire).
   virtual INT_PTR AskExit();
 
 private:
-  // The frame's own controls (CPlatformFrameControls.cpp): the caption,
-  // list and navigation buttons, the splitter and the tooltips.
-  void CreateFrameControls();
-  void RectifyFrameControls(int cx, const CRect& splitter);
-  // The commands of those controls and of the tray menu; false for others.
+  // The commands of the frame's controls and of the tray menu
+  // (CPlatformFrameCommands.cpp); false for others.
   bool OnFrameControlCommand(UINT id);
   void OnNavigation(UINT id);
   void MaximizeWindow();
@@ -232,14 +214,6 @@ private:
   void ToggleGameList();
   void ToggleListLock();
   void OpenWebSite();
-  void RestoreFromTray();
-  LRESULT OnHotKey(int id);
-  void OnGetMinMaxInfo(MINMAXINFO* info) const;
-  // The desktop's work area changed (WM_SETTINGCHANGE).
-  void OnSettingChange();
-  LRESULT OnEditTablePassword(const WORD* table);
-  // The work area the window is maximized over.
-  static CRect WorkArea();
 
   LRESULT OnDownloadCustomFace(WPARAM wParam, LPARAM lParam);
   // Runs the settings dialog; rooms in service hear of new settings.
@@ -248,63 +222,21 @@ private:
   LRESULT OnShowSearchUser();
   // After logon the exit dialog decides; true when the window closes now.
   bool ConfirmExit();
-  // Opens the skin-colour popup below the skin button.
-  void ShowSkinControl();
   LRESULT OnPlatformEvent(WORD event, DWORD data);
-  // The current room's store uses up a prop.
-  LRESULT OnUseProperty(const WORD* propertyID, const WORD* count);
   // A new mail: the mailbox when the user wants it.
   LRESULT OnNewMailNotify();
-  LRESULT OnCloseGameFrame(CGameFrame* frame);
-  void OnCloseGameFrameCommand(CGameFrame* frame);
-  CServerViewItem* RoomOfFrame(const CGameFrame* frame) const;
-  bool IsPlayingAt(const CServerViewItem* room, WORD table) const;
-  void RemoveGameFrameAt(int index);
   void RectifyControl(int cx, int cy);
   void OnShowFindPassword();
   void ShowGameList(bool show);
 
-  static constexpr int kSplitterWidth = 8;
-
-  // Where the panes stand for a client area, from the three border sets.
-  struct FrameLayout {
-    CRect splitter;
-    CRect list;
-    CRect view;
-  };
-  FrameLayout ComputeLayout(int cx, int cy, int panelHeight) const;
-  void LoadBorderImages();
-  void DrawListTitle(CDC* dc, const CRect& list) const;
-
-  BYTE m_bMaximize = 0;
-  BYTE m_bRectify = 0;
-  CRect m_rcNormalSize;
   DWORD m_dwAllOnLineCount = 0;
-  BYTE m_bHideGameList = 0;
-  BYTE m_bLockGameList = 0;
-  int m_nSplitterX = 0;
   BYTE m_bLogonFinished = 0;
 
-  CSkinButton m_btMin;
-  CSkinButton m_btMax;
-  CSkinButton m_btSkin;
-  CSkinButton m_btClose;
-  CSkinButton m_btControl;
-  CSkinButton m_btLockList;
-  std::array<CSkinButton, NAVIGATION_COUNT> m_btNavigation;
-  CSkinSplitter m_SplitterControl;
+  CPlatformFrameControls m_Controls;
   CPlatformTray m_Tray{*this};
-  CToolTipCtrl m_ToolTipCtrl;
-  CWindowDrag m_WindowDrag;
-
-  CEncircleBMP m_FrameEncircle;
-  CEncircleBMP m_ListEncircle;
-  CEncircleBMP m_PlazaEncircle;
-  CImage m_ListTitle[3];
-  CImage m_PlatformLogo;
-  // The list pane's and the view area's rectangles at the last layout.
-  CRect m_rcList;
-  CRect m_rcView;
+  CPlatformWindowPlacement m_Placement{*this};
+  CPlatformHotKeys m_HotKeys{*this, m_Placement, m_Tray};
+  CPlatformFrameLayout m_Layout;
 
   CPlazaViewItem m_PlazaViewItem;
   CWndViewItemCtrl m_WndViewItemCtrl;
@@ -323,21 +255,16 @@ private:
   // Other users' custom faces, on a manager of their own.
   CMissionManager m_DownloadMissionManager;
   CMissionDownload m_MissionDownload{m_DownloadMissionManager, this};
-  CDlgSkinControl m_DlgSkinControl;
+  CPlatformSkinColour m_SkinColour;
 
   CPlatformServiceWindows m_ServiceWindows;
-
-  CServerViewItem* m_pServerViewItem = nullptr;
-  CGameFrame* m_pGameFrame = nullptr;
-  CDArray<CServerViewItem*> m_ServerViewItemArray;
-  CDArray<CGameFrame*> m_GameFrameArray;
-  CCriticalSection m_GameFrameLock;
-  WORD m_wEntryValue = 0;
-  DWORD m_dwEntryData = 0;
 
   CPlatformSocietyWindow m_Society;
   CPlatformTreasureBox m_TreasureBox{*this};
   CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { m_Tray.ChangeIcon(iconId, false); }};
+  // Last, so the game frames go first.
+  CPlatformRooms m_Rooms{*this};
+  CPlatformGameFrames m_GameFrames{*this, m_Rooms};
 
   static CPlatformFrame* m_pPlatformFrame;
 };

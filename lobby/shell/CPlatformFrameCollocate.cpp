@@ -1,4 +1,3 @@
-#include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CDlgCollocate.h"
 #include "lobby/shell/CPlatformFrame.h"
 
@@ -8,10 +7,6 @@ LRESULT CPlatformFrame::OnShowCollocate() {
   CDlgCollocate collocate(this);
   if (collocate.DoModal() != IDOK)
     return 1;
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
-    CServerViewItem* room = m_ServerViewItemArray.GetAt(i);
-    if (room->GetServiceStatus() == ServiceStatus_ServiceIng)
-      room->SendUserRule();
-  }
+  m_Rooms.SendUserRuleInService();
   return 1;
 }

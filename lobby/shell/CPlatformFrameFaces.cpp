@@ -56,8 +56,8 @@ bool CPlatformFrame::OnEventCustomFace(DWORD userID, DWORD customID, const tagCu
     std::memcpy(&own->CustomFaceInfo, &face, sizeof own->CustomFaceInfo);
     AnnounceOwnUserChange();
   }
-  for (int i = 0; i < m_ServerViewItemArray.m_nElementCount; ++i) {
-    IPlazaRosterly* users = m_ServerViewItemArray.GetAt(i)->GetPlazaRosterly();
+  for (int i = 0; i < m_Rooms.Count(); ++i) {
+    IPlazaRosterly* users = m_Rooms.At(i)->GetPlazaRosterly();
     if (users == nullptr)
       continue;
     if (IClientUserItem* user = users->SearchUserByUserID(userID))

@@ -20,9 +20,6 @@ CPlatformFrame::~CPlatformFrame() {
     m_ServerListData.SetServerListDataSink(nullptr);
   if (m_ServerListView.m_hWnd != nullptr)
     m_ServerListView.DestroyWindow();
-  for (int i = 0; i < m_GameFrameArray.m_nElementCount; ++i)
-    delete m_GameFrameArray.GetAt(i);
-  m_GameFrameArray.RemoveAll();
   if (m_pPlatformFrame == this)
     m_pPlatformFrame = nullptr;
 }

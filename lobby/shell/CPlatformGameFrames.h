@@ -1,0 +1,56 @@
+#pragma once
+// The main window's game frames, one per table of a room, each with a tab;
+// the current frame. The list is guarded by the game-frame lock. Also the
+// frames' messages: WM_ACTIVE_GAME_FRAME, WM_CLOSE_GAME_FRAME and
+// CMD_CLOSE_GAME_FRAME.
+
+#include "containers/CDArray.h"
+#include "platform/mfc/CCriticalSection.h"
+#include "platform/win32/WinTypes.h"
+
+class CGameFrame;
+class CPlatformFrame;
+class CPlatformRooms;
+class CServerViewItem;
+class IServerViewItem;
+
+class CPlatformGameFrames {
+public:
+  CPlatformGameFrames(CPlatformFrame& frame, CPlatformRooms& rooms) : m_Frame(frame), m_Rooms(rooms) {}
+  // Frames still open when the main window goes are deleted with it.
+  ~CPlatformGameFrames();
+  CPlatformGameFrames(const CPlatformGameFrames&) = delete;
+  CPlatformGameFrames& operator=(const CPlatformGameFrames&) = delete;
+
+  // The open frame of the room and table is made current; else a new one
+  // for the current room.
+  CGameFrame* Create(CServerViewItem* room, WORD table);
+  // False for a frame not listed; else it goes and its room's tab is shown.
+  bool Delete(CGameFrame* frame);
+  // Every frame of the room goes; the room hears of those it must leave.
+  bool DeleteOfRoom(CServerViewItem* room);
+  CGameFrame* Search(IServerViewItem* room, WORD table);
+  int LookonCount() const;
+  int Count() const { return m_Frames.m_nElementCount; }
+  CGameFrame* Current() const { return m_pCurrent; }
+  void SetCurrent(CGameFrame* frame) { m_pCurrent = frame; }
+  // Each frame's view takes the new skin colours.
+  void UpdateSkin();
+
+  // WM_ACTIVE_GAME_FRAME: the frame becomes current and its tab is shown.
+  LRESULT OnActivate(CGameFrame* frame);
+  // WM_CLOSE_GAME_FRAME: a room in service leaves the table; else the frame goes.
+  LRESULT OnClose(CGameFrame* frame);
+  // CMD_CLOSE_GAME_FRAME: asks first while the own user plays there.
+  void OnCloseCommand(CGameFrame* frame);
+
+private:
+  bool IsPlayingAt(const CServerViewItem* room, WORD table) const;
+  void RemoveAt(int index);
+
+  CPlatformFrame& m_Frame;
+  CPlatformRooms& m_Rooms;
+  CGameFrame* m_pCurrent = nullptr;
+  CDArray<CGameFrame*> m_Frames;
+  CCriticalSection m_Lock;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The main window's global hot keys: 256 the boss key, which hides the
+// lobby with its tray icon after logon and brings both back, and 512, which
+// shows the oldest waiting whisper window. Registered when the window is
+// made (and again by the settings dialog's OK), given back when it closes.
+
+#include "platform/win32/WinTypes.h"
+
+constexpr int IDHK_BOSS = 256;
+constexpr int IDHK_WHISPER = 512;
+
+class CPlatformFrame;
+class CPlatformTray;
+class CPlatformWindowPlacement;
+
+class CPlatformHotKeys {
+public:
+  CPlatformHotKeys(CPlatformFrame& frame, CPlatformWindowPlacement& placement, CPlatformTray& tray)
+      : m_Frame(frame), m_Placement(placement), m_Tray(tray) {}
+
+  // The keys of the settings; one another program holds stays missing.
+  void Register();
+  void Unregister();
+  // WM_HOTKEY.
+  LRESULT OnHotKey(int id);
+
+private:
+  CPlatformFrame& m_Frame;
+  CPlatformWindowPlacement& m_Placement;
+  CPlatformTray& m_Tray;
+};
