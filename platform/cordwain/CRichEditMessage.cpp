@@ -27,11 +27,10 @@ bool IsEmpty(LPCTSTR text) { return text == nullptr || text[0] == 0; }
 
 }  // namespace
 
-BOOL CRichEditMessage::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  if (!CSkinRichEdit::Create(style, rect, parent, id)) return FALSE;
+void CRichEditMessage::PreSubclassWindow() {
+  CSkinRichEdit::PreSubclassWindow();
   SetEventMask(GetEventMask() | ENM_LINK);
   SetAutoURLDetect(TRUE);
-  return TRUE;
 }
 
 void CRichEditMessage::SetExpressionManager(const CExpressionManager* catalogue, COLORREF background) {

@@ -22,8 +22,9 @@ class CRichEditMessage : public CSkinRichEdit, public IMessageView {
 public:
   static constexpr std::size_t MAX_VIEW_LINES = 500;
 
-  // A read-only view that reports link clicks to its parent.
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // A read-only view that reports link clicks to its parent, made with
+  // Create or bound to a template's rich edit.
+  void PreSubclassWindow() override;
   // With a catalogue, "/" and a shortcut in a message text show as the
   // expression's picture; the view takes the background colour.
   void SetExpressionManager(const CExpressionManager* catalogue, COLORREF background);

@@ -4,11 +4,12 @@
 
 BOOL CSkinRichEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!CRichEditCtrl::Create(style | ES_MULTILINE | ES_READONLY, rect, parent, id)) return FALSE;
-  ApplySkin();
+  PreSubclassWindow();
   return TRUE;
 }
 
-void CSkinRichEdit::ApplySkin() {
+void CSkinRichEdit::PreSubclassWindow() {
+  ModifyStyle(0, ES_MULTILINE | ES_READONLY);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResourceManager::GetInstance()->GetDefaultFont()), FALSE);
   SetBackgroundColor(FALSE, RGB(255, 255, 255));
 }
