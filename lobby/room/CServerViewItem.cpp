@@ -50,7 +50,7 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
   ::SetWindowPos(m_AutoPairServerView.GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   InitUserListColor();
-  InitRoomControls();
+  m_bInitialized = 1;
   m_UserListControl.SetMySelfUserID(OwnUserID());
   m_pProcessManager = CreateProcessManager();
   m_pProcessManager->SetProcessManagerSink(

@@ -331,8 +331,10 @@ public:
 
 protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
-  // Binds the template's controls to their members (CServerViewItemLayout.cpp).
+  // Binds the template's controls to their members and sets them up
+  // (CServerViewItemLayout.cpp).
   void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

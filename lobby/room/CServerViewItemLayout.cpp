@@ -79,6 +79,12 @@ void CServerViewItem::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_SOCIETY_MESSAGE, m_SocietyMessage);
 }
 
+BOOL CServerViewItem::OnInitDialog() {
+  CDialog::OnInitDialog();
+  InitRoomControls();
+  return TRUE;
+}
+
 void CServerViewItem::InitRoomControls() {
   const HINSTANCE module = AfxGetResourceHandle();
   m_ChatEncircle.LoadEncircleImage(module, 256, 257, 258, 254, 255, 251, 252, 253);
@@ -128,7 +134,6 @@ void CServerViewItem::InitRoomControls() {
   for (CRichEditMessage* view : {&m_ChatMessage, &m_SocietyMessage})
     view->SetExpressionManager(CExpressionManager::m_pExpressionManager, RGB(255, 255, 255));
   m_ChatControl.SetChatControlSink(this);
-  m_bInitialized = 1;
 }
 
 void CServerViewItem::OnSize(UINT type, int cx, int cy) {
