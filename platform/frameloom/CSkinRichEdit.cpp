@@ -4,11 +4,11 @@
 
 BOOL CSkinRichEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!CRichEditCtrl::Create(style | ES_MULTILINE | ES_READONLY, rect, parent, id)) return FALSE;
-  PreSubclassWindow();
+  ApplySkin();
   return TRUE;
 }
 
-void CSkinRichEdit::PreSubclassWindow() {
+void CSkinRichEdit::ApplySkin() {
   ModifyStyle(0, ES_MULTILINE | ES_READONLY);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResourceManager::GetInstance()->GetDefaultFont()), FALSE);
   SetBackgroundColor(FALSE, RGB(255, 255, 255));

@@ -6,13 +6,14 @@
 
 class CSkinRichEdit : public CRichEditCtrl {
 public:
-  // Made here or bound to a template's rich edit: either way read-only,
-  // several lines, in the skin's font and background (PreSubclassWindow).
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-  void PreSubclassWindow() override;
 
   // Appends text in a colour at the end and scrolls to it.
   bool InsertString(LPCTSTR text, COLORREF color);
   // Removes every line.
   bool CleanScreen();
+
+protected:
+  // Read-only and several lines, in the skin's font and background.
+  void ApplySkin();
 };

@@ -209,6 +209,24 @@ TEST_F(BoundMessageViewTest, AViewBoundToATemplatesRichEditWorksAsOneItMade) {
   EXPECT_EQ(std::u16string(name.GetString()), u"Wanderer");
 }
 
+// A plain skinned rich edit bound to a template's control keeps the
+// template's style: the mail body stays editable.
+TEST_F(BoundMessageViewTest, APlainSkinnedRichEditBoundToATemplateStaysEditable) {
+  ASSERT_TRUE(InitViewControls());
+  ASSERT_NE(CreateWindowEx(0, RICHEDIT_CLASS, u"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 500, 300,
+                           parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kViewId)), nullptr,
+                           nullptr),
+            nullptr);
+  CSkinRichEdit body;
+  ASSERT_TRUE(body.SubclassDlgItem(kViewId, &parent));
+  EXPECT_EQ(body.GetStyle() & ES_READONLY, 0u);
+  body.SetFocus();
+  body.SendMessage(WM_CHAR, 'a', 0);
+  CString text;
+  body.GetWindowText(text);
+  EXPECT_EQ(std::u16string(text.GetString()), u"a");
+}
+
 TEST(MessageViewWithoutWindow, EveryLineIsRefused) {
   CRichEditMessage view;
   IMessageView& lines = view;
