@@ -38,19 +38,19 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
   m_FlashControl.CreateControl(this, CRect(0, 0, 300, 300), this);
   m_TableViewFrame.CreateTableFrame(this, IDC_TABLE_VIEW_FRAME,
                                     static_cast<IUnknownEx*>(static_cast<ITableViewFrameSink*>(this)));
-  m_GameListCtrl.SetGameListFrameSink(this);
   // The room opens on the table list; the grid is a button away.
-  m_GameListCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_GAME_LIST);
+  m_GameListCtrl.SetGameListFrameSink(this);
   m_TableViewFrame.SetGameListCtrl(&m_GameListCtrl);
   if (IRoomHost* main = IRoomHost::GetInstance())
     m_TableViewFrame.SetFaceItemControl(main->GetFaceItemControl());
   m_TableViewFrame.ShowWindow(SW_HIDE);
   m_AutoPairServerView.CreatePanel(this, this);
-  m_UserListControl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT, CRect(0, 0, 0, 0), this,
-                           IDC_USER_LIST);
+  // Beneath the template's controls: the upright splitter stays over the
+  // panel's right edge.
+  ::SetWindowPos(m_AutoPairServerView.GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   InitUserListColor();
-  CreateServiceLists();
-  CreateRoomControls();
+  m_bInitialized = 1;
   m_UserListControl.SetMySelfUserID(OwnUserID());
   m_pProcessManager = CreateProcessManager();
   m_pProcessManager->SetProcessManagerSink(

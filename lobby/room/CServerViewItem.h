@@ -344,6 +344,10 @@ public:
 
 protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
+  // Binds the template's controls to their members and sets them up
+  // (CServerViewItemLayout.cpp).
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -378,8 +382,8 @@ protected:
   IClientUserItem* m_pIMySelfUserItem = nullptr;
 
 private:
-  // The room window's controls, made with the window.
-  void CreateRoomControls();
+  // The set-up of the template's controls and the windows made beside them.
+  void InitRoomControls();
   // Buttons, the room menu and the menu users' commands
   // (CServerViewItemCommand.cpp): true when served, with OnCommand's result.
   bool OnRoomCommand(UINT id, BOOL& result);
@@ -451,7 +455,6 @@ private:
 
   // Matches and lectures (CServerViewItemMatch.cpp).
   DWORD GetOwnServiceUserID() const;
-  void CreateServiceLists();
   bool OnServiceCommand(UINT id);
   void OnNMDblclkMatchList(int row);
   void OnNMDblclkLectureList(int row);

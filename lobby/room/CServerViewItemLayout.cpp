@@ -15,12 +15,10 @@ constexpr int SPLITTER_SIZE = 8;
 constexpr int USER_LIST_AREA = 400;
 constexpr int CHAT_INPUT_LIMIT = 63;
 
-// One button's face when its picture is missing: caption and width.
-void CreateButton(CSkinButton& button, CWnd* parent, UINT id, LPCTSTR caption, int width, LPCTSTR png, UINT bitmap,
-                  DWORD style = WS_VISIBLE) {
-  button.Create(caption, WS_CHILD | WS_CLIPSIBLINGS | style, CRect(0, 0, width, 22), parent, id);
-  if (png != nullptr)
-    button.SetButtonImage(bitmap, png, AfxGetResourceHandle(), true);
+// A button's picture, its width and height taken from the picture; without
+// it the button keeps its caption and template size.
+void SetButtonFace(CSkinButton& button, LPCTSTR png, UINT bitmap) {
+  button.SetButtonImage(bitmap, png, AfxGetResourceHandle(), true);
 }
 
 int WidthOf(const CWnd& window) {
@@ -51,74 +49,93 @@ bool IsAutoPairRoom(WORD serverType) { return serverType == 2 || serverType == 4
 
 } // namespace
 
-void CServerViewItem::CreateRoomControls() {
+void CServerViewItem::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_USER_LIST_BUTTON, m_btUserList);
+  DDX_Control(dx, IDC_QUIT_SERVER, m_btQuitServer);
+  for (int i = 0; i < 3; ++i) {
+    DDX_Control(dx, int(IDC_TABLE_LIST_VIEW) + i, m_btTableButton[i]);
+    DDX_Control(dx, int(IDC_RATED_GAME) + i, m_btPlayButton[i]);
+  }
+  DDX_Control(dx, IDC_HALL_CHANNEL, m_btChannelButton[0]);
+  DDX_Control(dx, IDC_SOCIETY_CHANNEL, m_btChannelButton[1]);
+  DDX_Control(dx, IDC_MATCH_PAGE, m_btMatchButton);
+  DDX_Control(dx, IDC_LECTURE_PAGE, m_btLectureButton);
+  for (int i = 0; i < 4; ++i) {
+    DDX_Control(dx, int(IDC_STATUS_BUSY) + i, m_btStatusButton[i]);
+    DDX_Control(dx, int(IDC_CHAT_EXPRESSION) + 2 * i, m_btChatButton[i]);
+  }
+  DDX_Control(dx, IDC_CHAT_INPUT, m_ChatInput);
+  DDX_Control(dx, IDC_SEND_CHAT, m_btSendChat);
+  DDX_Control(dx, IDC_CHAT_PHRASE, m_btChatPhrase);
+  DDX_Control(dx, IDC_VOR_SPLITTER, m_VorSplitter);
+  DDX_Control(dx, IDC_HOR_SPLITTER, m_HorSplitter);
+  DDX_Control(dx, IDC_SERVER_TIME, m_ServerTimeText);
+  DDX_Control(dx, IDC_USER_LIST, m_UserListControl);
+  DDX_Control(dx, IDC_GAME_LIST, m_GameListCtrl);
+  DDX_Control(dx, IDC_MATCH_LIST, m_MatchListCtrl);
+  DDX_Control(dx, IDC_LECTURE_LIST, m_LectureListCtrl);
+  DDX_Control(dx, IDC_HALL_MESSAGE, m_ChatMessage);
+  DDX_Control(dx, IDC_SOCIETY_MESSAGE, m_SocietyMessage);
+}
+
+BOOL CServerViewItem::OnInitDialog() {
+  CDialog::OnInitDialog();
+  InitRoomControls();
+  return TRUE;
+}
+
+void CServerViewItem::InitRoomControls() {
   const HINSTANCE module = AfxGetResourceHandle();
   m_ChatEncircle.LoadEncircleImage(module, 256, 257, 258, 254, 255, 251, 252, 253);
   m_TableEncircle.LoadEncircleImage(module, 227, 228, 229, 225, 226, 222, 223, 224);
   m_UserListEncircle.LoadEncircleImage(module, 248, 249, 250, 246, 247, 243, 244, 245);
   m_PublicizeEncircle.LoadEncircleImage(module, 266, 267, 268, 264, 265, 261, 262, 263);
 
-  m_VorSplitter.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, SPLITTER_SIZE, 0), this,
-                       IDC_VOR_SPLITTER);
   m_VorSplitter.SetSplitterType(CSkinSplitter::kVertical);
-  m_HorSplitter.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, SPLITTER_SIZE), this, IDC_HOR_SPLITTER);
   m_HorSplitter.SetSplitterType(CSkinSplitter::kHorizontal);
   for (CSkinSplitter* splitter : {&m_VorSplitter, &m_HorSplitter}) {
     splitter->SetSplitterEvent(this);
     splitter->SetSplitterColor(0.41, 0.59);
   }
-  CreateButton(m_btUserList, &m_VorSplitter, IDC_USER_LIST_BUTTON, u"", SPLITTER_SIZE, u"BT_USER_LIST_HIDE", 242);
-  m_btUserList.SetWindowPos(nullptr, 0, 0, SPLITTER_SIZE, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_btUserList.SetButtonImage(242, u"BT_USER_LIST_HIDE", module, true);
+  m_btUserList.SetParent(&m_VorSplitter);
+  SetButtonFace(m_btUserList, u"BT_USER_LIST_HIDE", 242);
 
-  CreateButton(m_btQuitServer, this, IDC_QUIT_SERVER, u"", 23, u"BT_QUIT_SERVER", 282);
-  const LPCTSTR tableCaptions[3] = {u"列表", u"桌子", u"菜单"};
+  SetButtonFace(m_btQuitServer, u"BT_QUIT_SERVER", 282);
   const LPCTSTR tableImages[3] = {u"BT_TABLE_BUTTON_1", u"BT_TABLE_BUTTON_2", u"BT_TABLE_BUTTON_3"};
-  const LPCTSTR playCaptions[3] = {u"段位赛", u"快速加入", u"四人快速"};
   const LPCTSTR playImages[3] = {u"BT_PLAY_GAME_BUTTON_1", u"BT_PLAY_GAME_BUTTON_2", u"BT_PLAY_GAME_BUTTON_3"};
   for (int i = 0; i < 3; ++i) {
-    CreateButton(m_btTableButton[i], this, IDC_TABLE_LIST_VIEW + i, tableCaptions[i], 40, tableImages[i],
-                 283 + i);
-    CreateButton(m_btPlayButton[i], this, IDC_RATED_GAME + i, playCaptions[i], 64, playImages[i], 286 + i);
+    SetButtonFace(m_btTableButton[i], tableImages[i], 283 + i);
+    SetButtonFace(m_btPlayButton[i], playImages[i], 286 + i);
   }
-  CreateButton(m_btChannelButton[0], this, IDC_HALL_CHANNEL, u"大厅", 44, u"BT_CHANNEL_BUTTON_1", 289);
-  CreateButton(m_btChannelButton[1], this, IDC_SOCIETY_CHANNEL, u"社团", 44, u"BT_CHANNEL_BUTTON_2", 290);
-  CreateButton(m_btMatchButton, this, IDC_MATCH_PAGE, u"比赛", 44, u"BT_MATCH_BUTTON", 291);
-  CreateButton(m_btLectureButton, this, IDC_LECTURE_PAGE, u"讲座", 44, u"BT_LECTURE_BUTTON", 292);
-  const LPCTSTR statusCaptions[4] = {u"忙碌", u"拒绝邀请", u"拒绝私聊", u"称号"};
+  SetButtonFace(m_btChannelButton[0], u"BT_CHANNEL_BUTTON_1", 289);
+  SetButtonFace(m_btChannelButton[1], u"BT_CHANNEL_BUTTON_2", 290);
+  SetButtonFace(m_btMatchButton, u"BT_MATCH_BUTTON", 291);
+  SetButtonFace(m_btLectureButton, u"BT_LECTURE_BUTTON", 292);
   const LPCTSTR statusImages[4] = {u"BT_STATUS_BUTTON_1", u"BT_STATUS_BUTTON_2", u"BT_STATUS_BUTTON_3",
                                    u"BT_STATUS_BUTTON_4"};
   for (int i = 0; i < 4; ++i)
-    CreateButton(m_btStatusButton[i], this, IDC_STATUS_BUSY + i, statusCaptions[i], 60, statusImages[i],
-                 295 + 2 * i);
+    SetButtonFace(m_btStatusButton[i], statusImages[i], 295 + 2 * i);
   m_btChannelButton[0].SetState(TRUE);
   m_btTableButton[0].SetState(TRUE);
 
-  m_ChatInput.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL, CRect(0, 0, 0, 0),
-                     this, IDC_CHAT_INPUT);
   m_ChatInput.LimitText(CHAT_INPUT_LIMIT);
-  CreateButton(m_btSendChat, this, IDC_SEND_CHAT, u"发送", 40, nullptr, 0);
-  CreateButton(m_btChatPhrase, this, IDC_CHAT_PHRASE, u"", 18, u"BT_CHAT_PHRASE", 0);
-  const LPCTSTR chatCaptions[4] = {u"表情", u"颜色", u"过滤", u"喇叭"};
+  SetButtonFace(m_btChatPhrase, u"BT_CHAT_PHRASE", 0);
   const LPCTSTR chatImages[4] = {u"BT_CHAT_BUTTON_1", u"BT_CHAT_BUTTON_2", u"BT_CHAT_BUTTON_3",
                                  u"BT_CHAT_BUTTON_4"};
   for (int i = 0; i < 4; ++i)
-    CreateButton(m_btChatButton[i], this, IDC_CHAT_EXPRESSION + 2 * i, chatCaptions[i], 40, chatImages[i], 308 + i);
+    SetButtonFace(m_btChatButton[i], chatImages[i], 308 + i);
 
   // Kept hidden, with the time it would show.
-  m_ServerTimeText.Create(GetServerTimeText(), WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_SERVER_TIME);
+  m_ServerTimeText.SetWindowText(GetServerTimeText());
   m_PlatformPublicize.Create(this, IDC_PLATFORM_PUBLICIZE);
   m_PlatformPublicize.ShowWindow(SW_SHOW);
-  m_ChatMessage.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this,
-                       IDC_HALL_MESSAGE);
-  m_SocietyMessage.Create(WS_CHILD | WS_VSCROLL | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, IDC_SOCIETY_MESSAGE);
   m_RollMessageView.CreateRollView(this, IDC_ROLL_MESSAGE);
   for (CRichEditMessage* view : {&m_ChatMessage, &m_SocietyMessage}) {
     view->SetExpressionManager(CExpressionManager::m_pExpressionManager, RGB(255, 255, 255));
     view->SetRichEditMessageSink(this);
   }
   m_ChatControl.SetChatControlSink(this);
-  m_bInitialized = 1;
 }
 
 void CServerViewItem::OnSize(UINT type, int cx, int cy) {

@@ -24,12 +24,6 @@ DWORD CServerViewItem::GetOwnServiceUserID() const {
   return info != nullptr ? info->GetGlobalUserData()->dwUserID : 0;
 }
 
-void CServerViewItem::CreateServiceLists() {
-  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-  m_MatchListCtrl.Create(style, CRect(0, 0, 0, 0), this, IDC_MATCH_LIST);
-  m_LectureListCtrl.Create(style, CRect(0, 0, 0, 0), this, IDC_LECTURE_LIST);
-}
-
 bool CServerViewItem::OnServiceCommand(UINT id) {
   switch (id) {
     // The chat area shows the list first (CServerViewItemCommand.cpp).

@@ -29,9 +29,18 @@ bool IsEmpty(LPCTSTR text) { return text == nullptr || text[0] == 0; }
 
 BOOL CRichEditMessage::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!CSkinRichEdit::Create(style, rect, parent, id)) return FALSE;
+  ReportLinks();
+  return TRUE;
+}
+
+void CRichEditMessage::PreSubclassWindow() {
+  ApplySkin();
+  ReportLinks();
+}
+
+void CRichEditMessage::ReportLinks() {
   SetEventMask(GetEventMask() | ENM_LINK);
   SetAutoURLDetect(TRUE);
-  return TRUE;
 }
 
 void CRichEditMessage::SetExpressionManager(const CExpressionManager* catalogue, COLORREF background) {

@@ -24,8 +24,10 @@ class CRichEditMessage : public CSkinRichEdit, public IMessageView {
 public:
   static constexpr std::size_t MAX_VIEW_LINES = 500;
 
-  // A read-only view that reports link clicks to its parent.
+  // A read-only view that reports link clicks to its parent, made here or
+  // bound to a template's rich edit (PreSubclassWindow).
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  void PreSubclassWindow() override;
   // With a catalogue, "/" and a shortcut in a message text show as the
   // expression's picture; the view takes the background colour.
   void SetExpressionManager(const CExpressionManager* catalogue, COLORREF background);
@@ -61,6 +63,8 @@ protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
+  // Link clicks and web addresses reach the parent as EN_LINK.
+  void ReportLinks();
   // Starts a line unless the view is empty or already at a line start.
   void BeginLine();
   // Drops the oldest lines past MAX_VIEW_LINES.

@@ -9,6 +9,7 @@ BOOL CSkinRichEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 }
 
 void CSkinRichEdit::ApplySkin() {
+  ModifyStyle(0, ES_MULTILINE | ES_READONLY);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResourceManager::GetInstance()->GetDefaultFont()), FALSE);
   SetBackgroundColor(FALSE, RGB(255, 255, 255));
 }

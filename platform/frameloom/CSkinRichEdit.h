@@ -13,6 +13,7 @@ public:
   // Removes every line.
   bool CleanScreen();
 
-private:
+protected:
+  // Read-only and several lines, in the skin's font and background.
   void ApplySkin();
 };

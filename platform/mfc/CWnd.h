@@ -111,6 +111,8 @@ public:
   BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
   int SetWindowRgn(HRGN region, BOOL redraw) { return ::SetWindowRgn(m_hWnd, region, redraw); }
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+  // The previous parent's object (null when it has none or the move is refused).
+  CWnd* SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr)); }
   // The control's own object, or a temporary one (valid while the control
   // lives) for a control that has none.
   CWnd* GetDlgItem(int id) const;

@@ -483,6 +483,19 @@ HWND GetParent(HWND hwnd) {
   return w->parent ? w->parent->handle : w->owner;
 }
 
+HWND SetParent(HWND hwnd, HWND newParent) {
+  Window* w = Get(hwnd);
+  Window* parent = Get(newParent);
+  if (!w || !w->IsChild() || !parent || parent == w || IsChild(hwnd, newParent)) return nullptr;
+  Window* previous = w->parent;
+  if (Wm().IsShown(w)) Wm().InvalidateUncovered(previous, w->rect);
+  std::erase(Wm().Siblings(w), w);
+  w->parent = parent;
+  parent->children.push_back(w);
+  if (Wm().IsShown(w)) Wm().InvalidateUncovered(parent, w->rect);
+  return previous->handle;
+}
+
 HWND GetAncestor(HWND hwnd, UINT flags) {
   Window* w = Get(hwnd);
   if (!w || flags != GA_ROOT) return nullptr;

@@ -377,6 +377,11 @@ BOOL GlobalHotKeysOffered();
 
 // Tree.
 HWND GetParent(HWND hwnd);
+// Moves a child window under another window, on top of its new siblings and
+// at the same place relative to the new parent's client area. The previous
+// parent; null, and nothing moved, for a top-level window or a new parent
+// that is the window itself or inside it.
+HWND SetParent(HWND hwnd, HWND newParent);
 // GA_ROOT only: the top-level window a window belongs to (itself for one),
 // never the owner of that window.
 constexpr UINT GA_ROOT = 2;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cordwain/CRichEditMessage.h"
+#include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/win32/Utf.h"
 #include "tests/controls/ControlTestWindow.h"
 
@@ -174,6 +175,56 @@ TEST_F(MessageViewTest, ALongSessionKeepsTheNewestLinesOnly) {
   view.CleanScreen();
   ASSERT_TRUE(view.ShowColorLine(u"fresh", kGreen));
   EXPECT_EQ(Lines(), std::vector<std::u16string>{u"fresh"});
+}
+
+// A dialog template's plain rich edit, bound to the view, becomes the same
+// read-only view in the skin's font that reports name clicks.
+class BoundMessageViewTest : public ControlTest {};
+
+TEST_F(BoundMessageViewTest, AViewBoundToATemplatesRichEditWorksAsOneItMade) {
+  ASSERT_TRUE(InitViewControls());
+  HWND plain = CreateWindowEx(0, RICHEDIT_CLASS, u"", WS_CHILD | WS_VISIBLE, 0, 0, 500, 300, parent.m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kViewId)), nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  CRichEditMessage view;
+  ASSERT_TRUE(view.SubclassDlgItem(kViewId, &parent));
+  EXPECT_EQ(view.m_hWnd, plain);
+  EXPECT_EQ(view.GetStyle() & (ES_MULTILINE | ES_READONLY), DWORD(ES_MULTILINE | ES_READONLY));
+  EXPECT_EQ(reinterpret_cast<HFONT>(view.SendMessage(WM_GETFONT)),
+            CSkinResourceManager::GetInstance()->GetDefaultFont());
+  EXPECT_NE(view.GetEventMask() & ENM_LINK, 0u);
+
+  ASSERT_TRUE(view.ShowChat(1, u"Wanderer", u"hi", kRed, nullptr));
+  CString text;
+  view.GetWindowText(text);
+  const long at = long(std::u16string(text.GetString()).find(u"Wanderer"));
+  ASSERT_GE(at, 0);
+  POINTL point{};
+  view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), at + 2);
+  InjectClick(view.m_hWnd, POINT{point.x + 2, point.y + 5});
+  Pump();
+  ASSERT_FALSE(parent.links.empty());
+  CString name;
+  view.GetTextRange(parent.links.front().chrg.cpMin, parent.links.front().chrg.cpMax, name);
+  EXPECT_EQ(std::u16string(name.GetString()), u"Wanderer");
+}
+
+// A plain skinned rich edit bound to a template's control keeps the
+// template's style: the mail body stays editable.
+TEST_F(BoundMessageViewTest, APlainSkinnedRichEditBoundToATemplateStaysEditable) {
+  ASSERT_TRUE(InitViewControls());
+  ASSERT_NE(CreateWindowEx(0, RICHEDIT_CLASS, u"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 500, 300,
+                           parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kViewId)), nullptr,
+                           nullptr),
+            nullptr);
+  CSkinRichEdit body;
+  ASSERT_TRUE(body.SubclassDlgItem(kViewId, &parent));
+  EXPECT_EQ(body.GetStyle() & ES_READONLY, 0u);
+  body.SetFocus();
+  body.SendMessage(WM_CHAR, 'a', 0);
+  CString text;
+  body.GetWindowText(text);
+  EXPECT_EQ(std::u16string(text.GetString()), u"a");
 }
 
 TEST(MessageViewWithoutWindow, EveryLineIsRefused) {

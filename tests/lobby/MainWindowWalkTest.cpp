@@ -175,6 +175,63 @@ TEST_F(MainWindowWalk, TheCaptionAndListButtonsDoWhatTheySay) {
   EXPECT_NE(frame->m_hWnd, nullptr);
 }
 
+template <class T>
+bool Is(CWnd* window) {
+  return dynamic_cast<T*>(window) != nullptr;
+}
+
+std::u16string ClassOf(const CWnd* window) {
+  char16_t name[64] = {};
+  ::GetClassName(window->m_hWnd, name, 64);
+  return name;
+}
+
+// The entered room's controls are those of its dialog template, each bound
+// to the room's object of its kind; the user-list button sits in the
+// upright splitter.
+TEST_F(MainWindowWalk, TheEnteredRoomsControlsComeFromItsTemplate) {
+  CServerViewItem* room = EnterRoomByTree();
+  ASSERT_NE(room, nullptr);
+  struct Control {
+    std::vector<int> ids;
+    std::u16string className;
+    bool (*bound)(CWnd*);
+  };
+  const Control controls[] = {
+      {{1045, 1231, 1232, 1233, 1234, 1235, 1236, 1240, 1241, 1242, 1243, 1244, 1245, 1246, 1247, 1056, 1082, 1060,
+        1062, 1064, 1066},
+       u"Button",
+       &Is<CSkinButton>},
+      {{1055}, u"Edit", &Is<CSkinEditEx>},
+      {{1071, 1073}, u"KestrimoSplitter", &Is<CSkinSplitter>},
+      {{1248}, u"Static", &Is<CStatic>},
+      {{1280}, u"SysListView32", &Is<CUserListControl>},
+      {{1281}, u"SysListView32", &Is<CGameListCtrl>},
+      {{1282}, u"SysListView32", &Is<CMatchListCtrl>},
+      {{1283}, u"SysListView32", &Is<CLectureListCtrl>},
+      {{1300, 1301}, u"RichEdit20W", &Is<CRichEditMessage>},
+  };
+  for (const Control& control : controls) {
+    for (int id : control.ids) {
+      CWnd* window = room->GetDlgItem(id);
+      ASSERT_NE(window, nullptr) << id;
+      EXPECT_EQ(ClassOf(window), control.className) << id;
+      EXPECT_TRUE(control.bound(window)) << id;
+    }
+  }
+  EXPECT_EQ(room->GetDlgItem(1280), &room->GetUserListControl());
+  EXPECT_EQ(room->GetDlgItem(1281), &room->GetGameListCtrl());
+  EXPECT_EQ(room->GetDlgItem(1300), &room->GetHallMessageView());
+  EXPECT_EQ(room->GetDlgItem(1301), &room->GetSocietyMessageView());
+  EXPECT_EQ(room->GetDlgItem(1037), nullptr);
+  CWnd* userListButton = room->GetDlgItem(1071)->GetDlgItem(1037);
+  ASSERT_NE(userListButton, nullptr);
+  EXPECT_TRUE(Is<CSkinButton>(userListButton));
+  // The windows made beside the template's.
+  for (int id : {101, 103, 1249})
+    EXPECT_NE(room->GetDlgItem(id), nullptr) << id;
+}
+
 // Client-area rectangle of one of the frame's windows.
 CRect ClientRectOf(CWnd& frame, CWnd& child) {
   CRect rect;

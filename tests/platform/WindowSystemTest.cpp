@@ -133,6 +133,46 @@ TEST_F(WindowSystemTest, CreationSendsCreateSizeMoveAndHandlesDieWithTheWindow) 
   EXPECT_FALSE(IsWindow(top));
 }
 
+TEST_F(WindowSystemTest, AChildMovedUnderAnotherParentTakesItsPlaceThereAndRepaintsBoth) {
+  HWND top = Top(0, 0, 200, 200);
+  HWND bar = Child(top, 1, 100, 0, 20, 200);
+  HWND button = Child(top, 2, 10, 10, 8, 40);
+  HWND other = Child(bar, 3, 0, 150, 20, 20);
+  PumpPendingMessages();
+  g_log.clear();
+
+  EXPECT_EQ(SetParent(button, bar), top);
+  EXPECT_EQ(GetParent(button), bar);
+  EXPECT_EQ(GetDlgItem(top, 2), nullptr);
+  EXPECT_EQ(GetDlgItem(bar, 2), button);
+  EXPECT_EQ(GetWindow(bar, GW_CHILD), button);  // on top of its new siblings
+  EXPECT_EQ(GetWindow(button, GW_HWNDNEXT), other);
+  RECT rc{};
+  GetWindowRect(button, &rc);  // the same place in the new parent's client area
+  EXPECT_EQ(rc.left, 110);
+  EXPECT_EQ(rc.top, 10);
+  PumpPendingMessages();
+  EXPECT_EQ(Count(top, WM_PAINT), 1);  // where it was
+  EXPECT_EQ(Count(button, WM_PAINT), 1);
+  // Its clicks now come through the new parent's place.
+  MoveWindow(button, 0, 0, 8, 40, FALSE);
+  EXPECT_EQ(WindowFromPoint(POINT{104, 20}), button);
+
+  // Refused: a top-level window, a parent inside the window, the window itself.
+  HWND second = Top(300, 0, 50, 50);
+  EXPECT_EQ(SetParent(second, top), nullptr);
+  EXPECT_EQ(GetParent(second), nullptr);
+  EXPECT_EQ(SetParent(bar, other), nullptr);
+  EXPECT_EQ(SetParent(bar, bar), nullptr);
+  EXPECT_EQ(GetParent(bar), top);
+  EXPECT_EQ(SetParent(button, nullptr), nullptr);
+  EXPECT_EQ(GetParent(button), bar);
+
+  // It dies with its new parent.
+  DestroyWindow(bar);
+  EXPECT_FALSE(IsWindow(button));
+}
+
 TEST_F(WindowSystemTest, ClicksGoToTheDeepestVisibleEnabledChildAndCaptureWins) {
   HWND top = Top(100, 100, 400, 300);
   HWND panel = Child(top, 1, 10, 10, 200, 200);
