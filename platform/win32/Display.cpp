@@ -6,7 +6,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/win32/GdiRegion.h"
 #include "platform/win32/InputRouter.h"
+#include "platform/win32/LayeredWindow.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/WindowManager.h"
 #include "platform/win32/X11Desktop.h"
@@ -234,6 +236,7 @@ void Display::WindowChanged(Window* window) {
     LinkOwners(window);
     X11SetClass(sdl, ToUtf8(window->className).c_str());
     if (window->modal) X11SetModal(sdl, true);
+    ShapeChanged(window);
   }
   const bool bordered = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_BORDERLESS) == 0;
   if (bordered != Captioned(window)) SDL_SetWindowBordered(sdl, Captioned(window) ? SDL_TRUE : SDL_FALSE);
@@ -294,6 +297,24 @@ void Display::FlashWindow(Window* window) {
 void Display::WindowDestroyed(Window* window) {
   if (SDL_Window* sdl = SdlWindow(window)) SDL_DestroyWindow(sdl);
   window->presenter = nullptr;
+}
+
+void Display::ShapeChanged(Window* window) {
+  SDL_Window* sdl = SdlWindow(window);
+  if (!sdl) return;
+  std::vector<RECT> parts;
+  if (LayeredWindow::HasPicture(window)) {
+    parts = LayeredWindow::OpaqueRuns(window);
+  } else if (auto region = window->region ? GdiRegion::Find(window->region) : nullptr) {
+    parts = region->Area().Rects();
+  } else {
+    X11SetShape(sdl, nullptr);
+    return;
+  }
+  std::vector<X11Box> boxes;
+  boxes.reserve(parts.size());
+  for (const RECT& r : parts) boxes.push_back(X11Box{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  X11SetShape(sdl, &boxes);
 }
 
 void Display::Present(Window* window, const RECT& area) {

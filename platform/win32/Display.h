@@ -28,6 +28,9 @@ public:
 
   void WindowChanged(Window* window);  // shown, hidden, moved, sized, restyled or retitled
   void WindowDestroyed(Window* window);
+  // The window's region or layered picture changed: on X11 its window is
+  // shaped to the region, or to the picture's parts that are not clear.
+  void ShapeChanged(Window* window);
   // Raises the window with what it owns and gives it the keyboard.
   void WindowActivated(Window* window);
   // The display stacks the shown top-level windows in the window order.
