@@ -6,7 +6,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/win32/GdiRegion.h"
 #include "platform/win32/InputRouter.h"
 #include "platform/win32/LayeredWindow.h"
 #include "platform/win32/WinUser.h"
@@ -301,20 +300,11 @@ void Display::WindowDestroyed(Window* window) {
 
 void Display::ShapeChanged(Window* window) {
   SDL_Window* sdl = SdlWindow(window);
-  if (!sdl) return;
-  std::vector<RECT> parts;
-  if (LayeredWindow::HasPicture(window)) {
-    parts = LayeredWindow::OpaqueRuns(window);
-  } else if (auto region = window->region ? GdiRegion::Find(window->region) : nullptr) {
-    parts = region->Area().Rects();
-  } else {
-    X11SetShape(sdl, nullptr);
-    return;
-  }
+  if (!sdl || !LayeredWindow::HasPicture(window)) return;
   std::vector<X11Box> boxes;
-  boxes.reserve(parts.size());
-  for (const RECT& r : parts) boxes.push_back(X11Box{r.left, r.top, r.right - r.left, r.bottom - r.top});
-  X11SetShape(sdl, &boxes);
+  for (const RECT& r : LayeredWindow::OpaqueRuns(window))
+    boxes.push_back(X11Box{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  X11SetInputShape(sdl, boxes);
 }
 
 void Display::Present(Window* window, const RECT& area) {

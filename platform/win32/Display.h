@@ -28,8 +28,8 @@ public:
 
   void WindowChanged(Window* window);  // shown, hidden, moved, sized, restyled or retitled
   void WindowDestroyed(Window* window);
-  // The window's region or layered picture changed: on X11 its window is
-  // shaped to the region, or to the picture's parts that are not clear.
+  // A layered window's picture changed: on X11 the pointer passes through
+  // its window where the picture is clear.
   void ShapeChanged(Window* window);
   // Raises the window with what it owns and gives it the keyboard.
   void WindowActivated(Window* window);

@@ -127,21 +127,16 @@ bool X11PutPicture(SDL_Window* window, const void* pixels, int pitch, int left, 
   return true;
 }
 
-void X11SetShape(SDL_Window* window, const std::vector<X11Box>* boxes) {
+void X11SetInputShape(SDL_Window* window, const std::vector<X11Box>& boxes) {
   const X11Window x = X11Of(window);
   int event = 0, error = 0;
   if (!x.display || !XShapeQueryExtension(x.display, &event, &error)) return;
-  if (!boxes) {
-    XShapeCombineMask(x.display, x.window, ShapeBounding, 0, 0, None, ShapeSet);
-  } else {
-    std::vector<XRectangle> parts;
-    parts.reserve(boxes->size());
-    for (const X11Box& box : *boxes) {
-      parts.push_back(XRectangle{short(box.x), short(box.y), static_cast<unsigned short>(box.width),
-                                 static_cast<unsigned short>(box.height)});
-    }
-    XShapeCombineRectangles(x.display, x.window, ShapeBounding, 0, 0, parts.data(), int(parts.size()), ShapeSet,
-                            Unsorted);
+  std::vector<XRectangle> parts;
+  parts.reserve(boxes.size());
+  for (const X11Box& box : boxes) {
+    parts.push_back(XRectangle{short(box.x), short(box.y), static_cast<unsigned short>(box.width),
+                               static_cast<unsigned short>(box.height)});
   }
+  XShapeCombineRectangles(x.display, x.window, ShapeInput, 0, 0, parts.data(), int(parts.size()), ShapeSet, Unsorted);
   XFlush(x.display);
 }

@@ -27,7 +27,7 @@ void X11SetClass(SDL_Window* window, const char* className);
 // False, with nothing drawn, when the window's visual does not take that
 // layout.
 bool X11PutPicture(SDL_Window* window, const void* pixels, int pitch, int left, int top, int right, int bottom);
-// Shapes the window to the boxes (X Shape extension): what lies outside
-// them shows what is beneath and lets the pointer through. Null gives the
-// window its whole rectangle again.
-void X11SetShape(SDL_Window* window, const std::vector<X11Box>* boxes);
+// The pointer reaches the window only inside the boxes (the input shape of
+// the X Shape extension) and passes to what is beneath elsewhere; the whole
+// window is still shown.
+void X11SetInputShape(SDL_Window* window, const std::vector<X11Box>& boxes);

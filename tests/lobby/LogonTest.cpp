@@ -886,6 +886,8 @@ TEST_F(LogonRoad, SkinEdgesFollowTheirWindowsAndLetTheirControlsBeClicked) {
     const POINT corner{rect.Width() - 10, rect.Height() - 10};
     EXPECT_EQ(edge.At(corner.x, corner.y), own.At(corner.x, corner.y));
     EXPECT_NE(edge.At(corner.x, corner.y) & 0xFFFFFF, 0u);
+    // Over the window's region it shows the window.
+    EXPECT_EQ(edge.At(rect.Width() / 2, rect.Height() / 2), own.At(rect.Width() / 2, rect.Height() / 2));
     window->SetWindowPos(nullptr, 40, 50, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
     EXPECT_EQ(WindowRectOf(popup), WindowRectOf(window->m_hWnd));
   }
