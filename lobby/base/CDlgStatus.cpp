@@ -17,7 +17,7 @@ constexpr int BAR_Y = 45;
 
 }  // namespace
 
-CDlgStatus::CDlgStatus() : CDialog(IDD_STATUS) {
+CDlgStatus::CDlgStatus() : CLayeredDialog(IDD_STATUS) {
   const HINSTANCE module = AfxGetResourceHandle();
   m_ImageStatus.LoadImageW(module, TEXT("STATUS_IMAGE"));
   m_ImageLine.LoadImageW(module, TEXT("STATUS_LINE"));
@@ -42,6 +42,8 @@ BOOL CDlgStatus::OnInitDialog() {
   if (!m_ImageStatus.IsNull()) {
     const int width = m_ImageStatus.GetWidth(), height = m_ImageStatus.GetHeight();
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+    InitLayeredEdge(m_ImageStatus.GetImage(), CRect(30, 35, width - 9, height - 9), CRect(30, 35, width - 10, height - 10),
+                    CPoint(5, 5));
   }
   return TRUE;
 }
@@ -151,3 +153,4 @@ void CDlgStatus::OnMouseMove(UINT flags, CPoint point) {
 void CDlgStatus::OnLButtonUp(UINT flags, CPoint point) {
   if (!m_WindowDrag.End()) CDialog::OnLButtonUp(flags, point);
 }
+

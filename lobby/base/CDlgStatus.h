@@ -1,14 +1,15 @@
 #pragma once
 // The connecting window shown while a logon-server request runs: a moving
-// point on a progress bar, the status text and a cancel button.
+// point on a progress bar, the status text and a cancel button. Its picture's
+// edge outside the window's region shows in a layered pop-up.
 
 #include "image/CPngImage.h"
+#include "lobby/base/CLayeredDialog.h"
 #include "lobby/base/IStatusViewSink.h"
 #include "platform/frameloom/CSkinButton.h"
-#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CWindowDrag.h"
 
-class CDlgStatus : public CDialog {
+class CDlgStatus : public CLayeredDialog {
 public:
   static constexpr UINT IDD_STATUS = 168;
   static constexpr int IDC_STATUS_CANCEL = 1011;

@@ -4,7 +4,7 @@
 #include "platform/mfc/CPaintPartBuffer.h"
 #include "platform/mfc/CTabCtrl.h"
 
-CAccountWindow::CAccountWindow(UINT templateId) : CDialog(templateId) { m_brBrush.CreateSolidBrush(BACK_COLOR); }
+CAccountWindow::CAccountWindow(UINT templateId) : CLayeredDialog(templateId) { m_brBrush.CreateSolidBrush(BACK_COLOR); }
 
 BOOL CAccountWindow::OnEraseBkgnd(CDC*) { return TRUE; }
 
@@ -40,4 +40,12 @@ void CAccountWindow::OnMouseMove(UINT flags, CPoint point) {
 
 void CAccountWindow::OnLButtonUp(UINT flags, CPoint point) {
   if (!m_WindowDrag.End()) CDialog::OnLButtonUp(flags, point);
+}
+
+void CAccountWindow::InitAccountEdge() {
+  CRect window;
+  GetWindowRect(&window);
+  const int width = window.Width(), height = window.Height();
+  InitLayeredEdge(m_ImageBack.GetImage(), CRect(5, 5, width - 4, height - 4), CRect(5, 5, width - 5, height - 5),
+                  CPoint(7, 7));
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The look and feel the logon, registration and password-recovery windows
 // share: their background picture over the logon colour, white labels on a
-// see-through background, and dragging by the band along the top.
+// see-through background, dragging by the band along the top, and the edge
+// of the picture shown by a layered pop-up outside the window's region.
 
 #include "image/CPngImage.h"
 #include "platform/mfc/CWindowDrag.h"
-#include "platform/mfc/CDialog.h"
+#include "lobby/base/CLayeredDialog.h"
 #include "platform/mfc/CBrush.h"
 
-class CAccountWindow : public CDialog {
+class CAccountWindow : public CLayeredDialog {
 public:
   static constexpr COLORREF BACK_COLOR = RGB(151, 118, 89);
   static constexpr COLORREF TAB_TEXT_COLOR = RGB(60, 40, 20);
@@ -19,6 +20,9 @@ protected:
 
   // What a window draws over its background, into the paint buffer.
   virtual void DrawOverBackground(CDC*) {}
+  // Cuts the window to its region inside the background's edge and shows
+  // the edge in the layered pop-up.
+  void InitAccountEdge();
 
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnPaint() override;

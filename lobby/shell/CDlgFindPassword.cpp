@@ -76,6 +76,7 @@ BOOL CDlgFindPassword::OnInitDialog() {
   CRect window;
   GetWindowRect(&window);
   m_btClose.SetWindowPos(nullptr, window.Width() - 28, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  InitAccountEdge();
   return TRUE;
 }
 

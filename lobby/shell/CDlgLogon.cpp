@@ -102,6 +102,7 @@ BOOL CDlgLogon::OnInitDialog() {
   m_PlatformPublicize.Navigate(GetSiteLink(TEXT("/notice")));
   m_PlatformPublicize.SetWindowPos(nullptr, window.Width() - 355, 80, 350, window.Height() - 86, SWP_NOZORDER);
   m_PlatformPublicize.ShowWindow(SW_SHOW);
+  InitAccountEdge();
 
   m_TabControl.SetItemSize(CSize(TAB_WIDTH, TAB_HEIGHT));
   m_TabControl.InsertItem(0, TEXT(" 帐号登录 "));

@@ -89,6 +89,7 @@ BOOL CDlgRegister::OnInitDialog() {
   CRect window;
   GetWindowRect(&window);
   m_btClose.SetWindowPos(nullptr, window.Width() - 28, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  InitAccountEdge();
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   m_cbGender = 1;

@@ -1,10 +1,13 @@
 #include "platform/frameloom/CSkinLayered.h"
 
-#include "platform/mfc/CDC.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/win32/Surface.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/win32/WinUser.h"
 
 BOOL CSkinLayered::CreateLayered(CWnd* owner, const CRect& windowRect) {
   m_owner = owner ? owner->m_hWnd : nullptr;
-  return CreateEx(WS_EX_TOOLWINDOW, nullptr, u"", WS_POPUP | WS_DISABLED, windowRect, owner, 0);
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_LAYERED, nullptr, u"", WS_POPUP | WS_DISABLED, windowRect, owner, 0);
 }
 
 bool CSkinLayered::InsideRounded(const CRect& area, CPoint round, int x, int y) {
@@ -18,44 +21,36 @@ bool CSkinLayered::InsideRounded(const CRect& area, CPoint round, int x, int y) 
   return dx * dx + dy * dy <= 1.0;
 }
 
-void CSkinLayered::InitLayeredArea(const CImage& image, BYTE alpha, const CRect& area, CPoint round) {
+void CSkinLayered::InitLayeredArea(Gdiplus::Image* image, BYTE alpha, const CRect& area, CPoint round) {
   m_picture.Destroy();
-  if (image.IsNull() || !m_picture.Create(image.GetWidth(), image.GetHeight(), 32, CImage::createAlphaChannel))
-    return;
-  for (int y = 0; y < image.GetHeight(); ++y) {
-    const auto* from = static_cast<const DWORD*>(image.GetPixelAddress(0, y));
+  const Surface* pixels = image ? image->ActivePremultipliedPixels() : nullptr;
+  if (!pixels || !m_picture.Create(pixels->Width(), pixels->Height(), 32, CImage::createAlphaChannel)) return;
+  for (int y = 0; y < pixels->Height(); ++y) {
+    const DWORD* from = pixels->Row(y);
     auto* to = static_cast<DWORD*>(m_picture.GetPixelAddress(0, y));
-    for (int x = 0; x < image.GetWidth(); ++x) {
-      if (InsideRounded(area, round, x, y)) {
-        to[x] = 0;
-        continue;
-      }
-      const DWORD p = image.HasAlphaChannel() ? from[x] : (from[x] | 0xFF000000u);
+    for (int x = 0; x < pixels->Width(); ++x) {
       DWORD out = 0;
-      for (int shift = 0; shift < 32; shift += 8) out |= (((p >> shift) & 0xFF) * alpha + 127) / 255 << shift;
+      if (!InsideRounded(area, round, x, y)) {
+        for (int shift = 0; shift < 32; shift += 8) out |= (((from[x] >> shift) & 0xFF) * alpha + 127) / 255 << shift;
+      }
       to[x] = out;
     }
   }
-  if (m_hWnd) Invalidate(FALSE);
+  if (!m_hWnd) return;
+  POINT origin{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 0xFF, AC_SRC_ALPHA};
+  ::UpdateLayeredWindow(m_hWnd, nullptr, nullptr, nullptr, m_picture.GetDC(), &origin, 0, &blend, ULW_ALPHA);
+  m_picture.ReleaseDC();
+}
+
+void CSkinLayered::ShowLayered(BOOL show) {
+  if (m_hWnd) ShowWindow(show ? SW_SHOWNA : SW_HIDE);
 }
 
 void CSkinLayered::FollowOwner() {
   if (!m_hWnd || !::IsWindow(m_owner)) return;
   CRect rect;
   ::GetWindowRect(m_owner, &rect);
+  if (rect.Width() < 0 || rect.Height() < 1) return;
   SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(::IsWindowVisible(m_owner) ? SW_SHOWNA : SW_HIDE);
-}
-
-BOOL CSkinLayered::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CSkinLayered::OnPaint() {
-  PAINTSTRUCT paint{};
-  CDC* dc = CDC::FromHandle(::BeginPaint(m_hWnd, &paint));
-  CRect client;
-  GetClientRect(&client);
-  // Nothing lies under a pop-up on the stand-in's surfaces: blend over black.
-  dc->FillSolidRect(&client, RGB(0, 0, 0));
-  if (!m_picture.IsNull()) m_picture.Draw(dc->m_hDC, 0, 0);
-  ::EndPaint(m_hWnd, &paint);
 }

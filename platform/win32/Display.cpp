@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/win32/InputRouter.h"
+#include "platform/win32/LayeredWindow.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/WindowManager.h"
 #include "platform/win32/X11Desktop.h"
@@ -234,6 +235,7 @@ void Display::WindowChanged(Window* window) {
     LinkOwners(window);
     X11SetClass(sdl, ToUtf8(window->className).c_str());
     if (window->modal) X11SetModal(sdl, true);
+    ShapeChanged(window);
   }
   const bool bordered = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_BORDERLESS) == 0;
   if (bordered != Captioned(window)) SDL_SetWindowBordered(sdl, Captioned(window) ? SDL_TRUE : SDL_FALSE);
@@ -294,6 +296,15 @@ void Display::FlashWindow(Window* window) {
 void Display::WindowDestroyed(Window* window) {
   if (SDL_Window* sdl = SdlWindow(window)) SDL_DestroyWindow(sdl);
   window->presenter = nullptr;
+}
+
+void Display::ShapeChanged(Window* window) {
+  SDL_Window* sdl = SdlWindow(window);
+  if (!sdl || !LayeredWindow::HasPicture(window)) return;
+  std::vector<X11Box> boxes;
+  for (const RECT& r : LayeredWindow::OpaqueRuns(window))
+    boxes.push_back(X11Box{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  X11SetInputShape(sdl, boxes);
 }
 
 void Display::Present(Window* window, const RECT& area) {

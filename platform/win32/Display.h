@@ -28,6 +28,9 @@ public:
 
   void WindowChanged(Window* window);  // shown, hidden, moved, sized, restyled or retitled
   void WindowDestroyed(Window* window);
+  // A layered window's picture changed: on X11 the pointer passes through
+  // its window where the picture is clear.
+  void ShapeChanged(Window* window);
   // Raises the window with what it owns and gives it the keyboard.
   void WindowActivated(Window* window);
   // The display stacks the shown top-level windows in the window order.

@@ -8,6 +8,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/ControlProbe.h"
 #include "platform/win32/Display.h"
+#include "platform/win32/LayeredWindow.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/TimerQueue.h"
 #include "platform/win32/WindowManager.h"
@@ -63,11 +64,20 @@ bool EventLoop::PaintMessage(MSG& msg, HWND hwnd) {
 }
 
 void EventLoop::PresentAll() {
+  // Screen areas presented so far this turn, from the bottom up: a layered
+  // window above them shows them through its picture.
+  std::vector<RECT> presented;
   for (Window* top : WindowManager::Instance().TopLevels()) {
+    if (LayeredWindow::HasPicture(top) && top->visible) {
+      if (top->presentNeeded) LayeredWindow::Compose(top, top->rect);
+      LayeredWindow::Compose(top, RectOffset(top->presentArea, top->rect.left, top->rect.top));
+      for (const RECT& area : presented) LayeredWindow::Compose(top, area);
+    }
     if (top->presentNeeded || top->minimizeNeeded || !RectEmpty(top->presentArea)) {
       const RECT area = top->presentNeeded ? RECT{0, 0, top->Width(), top->Height()} : top->presentArea;
       top->presentNeeded = false;
       top->presentArea = RECT{};
+      presented.push_back(RectOffset(area, top->rect.left, top->rect.top));
       Display::Instance().Present(top, area);
     }
   }

@@ -116,6 +116,7 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+constexpr DWORD WS_EX_LAYERED = 0x00080000;
 
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
@@ -363,6 +364,17 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 // Takes ownership of the region (created by the drawing functions); hit
 // testing and painting keep to it. nullptr removes the region.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
+// A top-level WS_EX_LAYERED window shows the picture of the memory DC
+// source (from sourcePoint, the window's size or size) over what lies
+// beneath it instead of painting itself; a point where the picture is
+// clear passes to the window below. ULW_ALPHA blends with blend (a
+// premultiplied source with AC_SRC_ALPHA), ULW_OPAQUE copies. dest and
+// size move and size the window first; any may be null.
+constexpr DWORD ULW_ALPHA = 0x00000002;
+constexpr DWORD ULW_OPAQUE = 0x00000004;
+struct BLENDFUNCTION;
+BOOL UpdateLayeredWindow(HWND hwnd, HDC screen, POINT* dest, SIZE* size, HDC source, POINT* sourcePoint,
+                         COLORREF key, BLENDFUNCTION* blend, DWORD flags);
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT winIni);
 UINT GetDoubleClickTime();

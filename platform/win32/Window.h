@@ -48,6 +48,9 @@ struct Window {
   bool minimizeNeeded = false;  // minimized since the last present
 
   std::unique_ptr<Surface> surface;  // top-level windows only
+  // A layered window's picture (premultiplied), which its surface shows
+  // over what lies beneath it; set by UpdateLayeredWindow.
+  std::unique_ptr<Surface> layeredPicture;
   void* presenter = nullptr;         // the display's window, when shown on one
 
   bool destroyed = false;

@@ -5,6 +5,7 @@
 
 #include "platform/win32/Display.h"
 #include "platform/win32/HotKeys.h"
+#include "platform/win32/LayeredWindow.h"
 #include "platform/win32/NotifyIcons.h"
 #include "platform/win32/TimerQueue.h"
 #include "platform/win32/WinGdi.h"
@@ -425,6 +426,7 @@ void WindowManager::SetRegion(Window* window, HRGN region) {
 bool WindowManager::HitWindow(const Window* window, POINT screen) const {
   const RECT r = ScreenRect(window);
   if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) return false;
+  if (LayeredWindow::HasPicture(window)) return !LayeredWindow::ClearAt(window, screen.x - r.left, screen.y - r.top);
   return window->region == nullptr || PtInRegion(window->region, screen.x - r.left, screen.y - r.top);
 }
 

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <cstddef>
 
@@ -124,4 +125,18 @@ bool X11PutPicture(SDL_Window* window, const void* pixels, int pitch, int left, 
   XDestroyImage(image);
   XFlush(x.display);
   return true;
+}
+
+void X11SetInputShape(SDL_Window* window, const std::vector<X11Box>& boxes) {
+  const X11Window x = X11Of(window);
+  int event = 0, error = 0;
+  if (!x.display || !XShapeQueryExtension(x.display, &event, &error)) return;
+  std::vector<XRectangle> parts;
+  parts.reserve(boxes.size());
+  for (const X11Box& box : boxes) {
+    parts.push_back(XRectangle{short(box.x), short(box.y), static_cast<unsigned short>(box.width),
+                               static_cast<unsigned short>(box.height)});
+  }
+  XShapeCombineRectangles(x.display, x.window, ShapeInput, 0, 0, parts.data(), int(parts.size()), ShapeSet, Unsorted);
+  XFlush(x.display);
 }

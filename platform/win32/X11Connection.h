@@ -3,7 +3,14 @@
 // Display) clash with the window system's. Each does nothing when the
 // window is not on X11.
 
+#include <vector>
+
 struct SDL_Window;
+
+// A rectangle of a window, in its own coordinates.
+struct X11Box {
+  int x, y, width, height;
+};
 
 // The descriptor of the X connection, or -1 when the window is not on X11.
 int X11ConnectionFd(SDL_Window* window);
@@ -20,3 +27,7 @@ void X11SetClass(SDL_Window* window, const char* className);
 // False, with nothing drawn, when the window's visual does not take that
 // layout.
 bool X11PutPicture(SDL_Window* window, const void* pixels, int pitch, int left, int top, int right, int bottom);
+// The pointer reaches the window only inside the boxes (the input shape of
+// the X Shape extension) and passes to what is beneath elsewhere; the whole
+// window is still shown.
+void X11SetInputShape(SDL_Window* window, const std::vector<X11Box>& boxes);

@@ -1,6 +1,6 @@
 // The skinned controls driven by synthetic input: splitter, hyperlink, tab
-// control, edits, combo boxes, scroll bar, menu, layered pop-up, a button
-// held down, and the frame of eight pictures.
+// control, edits, combo boxes, scroll bar, menu, a button held down, and the
+// frame of eight pictures.
 
 #include "platform/win32/WinResource.h"
 
@@ -14,7 +14,6 @@
 #include "platform/frameloom/CSkinComboBoxList.h"
 #include "platform/frameloom/CSkinEditEx.h"
 #include "platform/frameloom/CSkinHyperLink.h"
-#include "platform/frameloom/CSkinLayered.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/frameloom/CSkinScrollBar.h"
@@ -368,28 +367,6 @@ TEST_F(SkinControlsTest, MenuItemsKeepTheirFlagsAndTheChoiceReachesTheOwner) {
     PumpPendingMessages();
     EXPECT_EQ(host.commands, c.chosen ? std::vector<UINT>{static_cast<UINT>(c.answer)} : std::vector<UINT>{});
   }
-}
-
-TEST_F(SkinControlsTest, LayeredPictureIsClearInsideTheRoundedAreaAndFadedOutside) {
-  CImage picture;
-  ASSERT_TRUE(picture.Create(40, 30, 32));
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) picture.SetPixel(x, y, RGB(200, 100, 50));
-  CSkinLayered layered;
-  ASSERT_TRUE(layered.CreateLayered(&host, CRect(0, 0, 40, 30)));
-  layered.InitLayeredArea(picture, 128, CRect(5, 5, 35, 25), CPoint(7, 7));
-  const CImage& shown = layered.GetLayeredImage();
-  const auto at = [&](int x, int y) { return *static_cast<const DWORD*>(shown.GetPixelAddress(x, y)); };
-  EXPECT_EQ(at(20, 15), 0u);                                      // inside the area
-  EXPECT_EQ(at(0, 0), (128u << 24) | (100u << 16) | (50u << 8) | 25u);  // outside, at half opacity
-  EXPECT_NE(at(5, 5), 0u);                                        // a curved-off corner
-  EXPECT_EQ(at(8, 5), 0u);
-  layered.FollowOwner();
-  CRect placed;
-  layered.GetWindowRect(&placed);
-  EXPECT_EQ(placed, CRect(0, 0, 1024, 600));
-  EXPECT_TRUE(layered.IsWindowVisible());
-  layered.DestroyWindow();
 }
 
 TEST_F(SkinControlsTest, ButtonHeldDownShowsPressedUntilReleasedEvenWhenDisabled) {

@@ -27,6 +27,7 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/ModalScript.h"
+#include "platform/win32/RepaintCheck.h"
 #include "platform/win32/WinRegistry.h"
 #include "protocol/LogonRecords.h"
 #include "service/CLogonService.h"
@@ -131,6 +132,13 @@ protected:
     PumpPendingMessages();
   }
 
+  // The logon window with the status window over it.
+  CDlgLogon* OpenLogonAndStatus() {
+    logon.ShowLogon();
+    logon.ShowStatusWindow(u"正在连接服务器，请耐心稍候片刻...");
+    CDlgLogon* dialog = logon.GetDlgLogon();
+    return dialog != nullptr && logon.m_hWnd != nullptr ? dialog : nullptr;
+  }
   // Opens the logon window and lets its version check run.
   CDlgLogon* OpenAndCheckVersion() {
     logon.ShowLogon();
@@ -803,11 +811,8 @@ TEST_F(LogonRoad, TheMovingPointRedrawsOnlyWhatItPassed) {
 }
 
 TEST_F(LogonRoad, WindowsAreDraggedByTheirOwnArea) {
-  logon.ShowLogon();
-  logon.ShowStatusWindow(u"正在连接服务器，请耐心稍候片刻...");
-  CDlgLogon* dialog = logon.GetDlgLogon();
+  CDlgLogon* dialog = OpenLogonAndStatus();
   ASSERT_NE(dialog, nullptr);
-  ASSERT_NE(logon.m_hWnd, nullptr);
   struct Case {
     const char* name;
     CWnd* window;
@@ -833,6 +838,84 @@ TEST_F(LogonRoad, WindowsAreDraggedByTheirOwnArea) {
     EXPECT_EQ(::GetCapture(), nullptr) << c.name;
   }
   logon.OnStatusCancel();
+}
+
+namespace {
+
+// The shown or hidden layered pop-up that a window owns, or null.
+HWND LayeredPopupOf(const CWnd& window) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search{window.m_hWnd, nullptr};
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (::GetWindow(hwnd, GW_OWNER) != s->owner || (::GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) == 0)
+          return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      LPARAM(&search));
+  return search.found;
+}
+
+CRect WindowRectOf(HWND hwnd) {
+  CRect rect;
+  ::GetWindowRect(hwnd, &rect);
+  return rect;
+}
+
+}  // namespace
+
+// The picture's edge outside each window's region is a layered pop-up over
+// the window that goes with it and passes clicks on to the window.
+TEST_F(LogonRoad, SkinEdgesFollowTheirWindowsAndLetTheirControlsBeClicked) {
+  CDlgLogon* dialog = OpenLogonAndStatus();
+  ASSERT_NE(dialog, nullptr);
+  PumpPendingMessages();
+  for (CWnd* window : {static_cast<CWnd*>(&logon), static_cast<CWnd*>(dialog)}) {
+    const HWND popup = LayeredPopupOf(*window);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(popup));
+    EXPECT_EQ(WindowRectOf(popup), WindowRectOf(window->m_hWnd));
+    // The edge is the window's own picture, not black.
+    const Surface edge = WindowPicture(popup);
+    const Surface own = WindowPicture(window->m_hWnd);
+    const CRect rect = WindowRectOf(popup);
+    const POINT corner{rect.Width() - 10, rect.Height() - 10};
+    EXPECT_EQ(edge.At(corner.x, corner.y), own.At(corner.x, corner.y));
+    EXPECT_NE(edge.At(corner.x, corner.y) & 0xFFFFFF, 0u);
+    // Over the window's region it shows the window.
+    EXPECT_EQ(edge.At(rect.Width() / 2, rect.Height() / 2), own.At(rect.Width() / 2, rect.Height() / 2));
+    window->SetWindowPos(nullptr, 40, 50, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    EXPECT_EQ(WindowRectOf(popup), WindowRectOf(window->m_hWnd));
+  }
+  const HWND logonEdge = LayeredPopupOf(*dialog);
+  EXPECT_EQ(WindowPicture(logonEdge).At(2, 200), WindowPicture(dialog->m_hWnd).At(2, 200));
+
+  // The logon window's edit takes the focus through the pop-up.
+  dialog->BringWindowToTop();
+  CWnd* password = dialog->GetDlgItem(CDlgLogon::IDC_PASSWORD);
+  ASSERT_NE(password, nullptr);
+  InjectClick(password->m_hWnd, {5, 5});
+  PumpPendingMessages();
+  EXPECT_EQ(::GetFocus(), password->m_hWnd);
+  dialog->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(::IsWindowVisible(logonEdge));
+  dialog->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(::IsWindowVisible(logonEdge));
+
+  // The status window's cancel button takes a click through its pop-up, and
+  // the pop-up goes with the window.
+  logon.BringWindowToTop();
+  const HWND statusEdge = LayeredPopupOf(logon);
+  CWnd* cancel = logon.GetDlgItem(CDlgStatus::IDC_STATUS_CANCEL);
+  ASSERT_NE(cancel, nullptr);
+  InjectClick(cancel->m_hWnd, {5, 5});
+  PumpPendingMessages();
+  EXPECT_EQ(logon.m_hWnd, nullptr);
+  EXPECT_FALSE(::IsWindow(statusEdge));
 }
 
 TEST_F(LogonRoad, ForcedUpdatesStartNoProgramAndQuit) {
