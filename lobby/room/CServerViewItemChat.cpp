@@ -302,7 +302,7 @@ bool CServerViewItem::OnChatLink(const NMHDR* header, LRESULT* result) {
   // The name's double click acts as the user list's, without its menu.
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
   if (parameter == nullptr || parameter->m_cbUserListDoubleClick != 2)
-    RunDoubleClickAction(user);
+    m_Users.RunDoubleClickAction(user);
   return true;
 }
 
