@@ -108,7 +108,7 @@ void CRoomUsers::OnUserLeave(IClientUserItem* user) {
     const WORD table = user->GetTableID();
     if (user == self || table == self->GetTableID())
       m_Context.GetProcessManager()->SendUserStatus(table, user->GetUserID(), gone);
-    if (IClientUserItem* me = MySelfRosterItem(); me != nullptr && me->IsLookonTable(table))
+    if (IClientUserItem* me = m_Context.GetMySelfRosterItem(); me != nullptr && me->IsLookonTable(table))
       m_Context.GetProcessManager()->SendUserStatus(table, user->GetUserID(), gone);
   }
   m_Views.chatTarget.DeleteUserItem(user);
@@ -169,7 +169,7 @@ void CRoomUsers::OnUserScoreChanged(IClientUserItem* user, const tagUserScore& p
   }
   if (const IClientUserItem* self = m_Context.GetMeUserItem(); self != nullptr && user->IsSitAtTable(self->GetTableID()))
     m_Context.GetProcessManager()->SendUserScore(user->GetTableID(), user->GetUserID(), now);
-  if (IClientUserItem* me = MySelfRosterItem())
+  if (IClientUserItem* me = m_Context.GetMySelfRosterItem())
     for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot)
       if (me->GetLookonTable(slot) != INVALID_TABLE)
         m_Context.GetProcessManager()->SendUserScore(me->GetLookonTable(slot), user->GetUserID(), now);
@@ -183,7 +183,7 @@ void CRoomUsers::OnUserStatusChanged(IClientUserItem* user, const tagUserStatus&
   const IClientUserItem* self = m_Context.GetMeUserItem();
   const bool isMe = user == self;
   const WORD myTable = self != nullptr ? self->GetTableID() : INVALID_TABLE;
-  IClientUserItem* me = MySelfRosterItem();
+  IClientUserItem* me = m_Context.GetMySelfRosterItem();
   auto sendStatus = [&](WORD table, const tagUserStatus& status) {
     m_Context.GetProcessManager()->SendUserStatus(table, user->GetUserID(), status);
   };
@@ -374,11 +374,6 @@ void CRoomUsers::RemoveMenuUser(const IClientUserItem* user) {
   for (int i = m_MenuUsers.m_nElementCount - 1; i >= 0; --i)
     if (m_MenuUsers.m_pData[i] != nullptr && m_MenuUsers.m_pData[i]->GetUserID() == user->GetUserID())
       m_MenuUsers.RemoveAt(i);
-}
-
-IClientUserItem* CRoomUsers::MySelfRosterItem() const {
-  const IClientUserItem* self = m_Context.GetMeUserItem();
-  return self != nullptr ? m_Context.SearchRosterUser(self->GetUserID()) : nullptr;
 }
 
 // Companion marks.

@@ -77,8 +77,6 @@ private:
   void ClearGridChair(WORD table, WORD chair, IClientUserItem* user);
   void RemoveMenuUser(const IClientUserItem* user);
   bool SwitchCompanionMark(IClientUserItem* user, BYTE companion);
-  // The own user as the user manager keeps it; null when unknown.
-  IClientUserItem* MySelfRosterItem() const;
 
   IRoomContext& m_Context;
   CServerViewItem& m_Room;

@@ -19,6 +19,7 @@
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
+#include "lobby/room/CRoomChatSender.h"
 #include "lobby/room/CRoomFrameRelay.h"
 #include "lobby/room/CRoomHallChat.h"
 #include "lobby/room/CRoomLink.h"
@@ -208,6 +209,7 @@ public:
     return SendSeatData(main, sub, data, size);
   }
   IClientUserItem* SearchRosterUser(DWORD userID) const override;
+  IClientUserItem* GetMySelfRosterItem() const override;
   void SetMeUserItem(IClientUserItem* user) override { m_pIMySelfUserItem = user; }
   void OnUserRecordRefreshed(IClientUserItem* user) override;
   bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override {
@@ -218,8 +220,7 @@ public:
   void CloseConnection() override;
   void PostCloseRoom() override;
   void PostRoomCommand(UINT id) override;
-  // False when the chat filter drops the sender's messages.
-  bool PassesChatFilter(IClientUserItem* sender) const override;
+  bool PassesChatFilter(IClientUserItem* sender) const override { return m_ChatSender.PassesChatFilter(sender); }
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;
@@ -343,10 +344,12 @@ public:
   // The expression picker, made at its first use.
   CExpressionControl* GetExpressionControl() const { return m_pExpressionControl.get(); }
 
-  // Hall chat (CServerViewItemChat.cpp): the checks of a hall message,
-  // which record its time when it passes, and its request.
-  bool CheckHallChat(LPCTSTR text, bool notRead = false);
-  bool SendHallChat(BYTE channel, DWORD targetUserID, LPCTSTR text, COLORREF color);
+  // Hall chat (CRoomChatSender): the checks of a hall message, which
+  // record its time when it passes, and its request.
+  bool CheckHallChat(LPCTSTR text, bool = false) { return m_ChatSender.CheckHallChat(text); }
+  bool SendHallChat(BYTE channel, DWORD targetUserID, LPCTSTR text, COLORREF color) {
+    return m_ChatSender.SendHallChat(channel, targetUserID, text, color);
+  }
 
 protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
@@ -409,11 +412,8 @@ private:
   void SitByUser(IClientUserItem* user);
   void PasteNickName(LPCTSTR nickName);
   void ShowUserPosition(IClientUserItem* user);
-  // Chat commands: send, phrases, colours, links.
+  // The chat row's commands (CRoomChatSender, the expression picker here).
   bool OnChatCommand(UINT id);
-  void OnSendHallChat();
-  void OnChatColorMenu(UINT id);
-  void OnChatPhrase(UINT id);
   // EN_LINK of the message views; false for other notifications.
   bool OnChatLink(const NMHDR* header, LRESULT* result);
   // IRichEditMessageSink: a name's right click opens that user's menu.
@@ -467,8 +467,6 @@ private:
   void OnCreateMatch();
   void OnCreateLecture();
 
-  // The own user as the user manager keeps it; null when unknown.
-  IClientUserItem* GetMySelfRosterItem() const;
   bool OnSubRequestFailure(const BYTE* data, WORD size);
   // The table list's clicks; false for other notifications.
   bool OnGameListNotify(const NMHDR* header);
@@ -478,10 +476,6 @@ private:
   // Companion marks, from the menus and the whisper windows (CRoomUsers).
   LRESULT OnRoomSetFriend(IClientUserItem* user) { return m_Users.SwitchFriendMark(user) ? 1 : 0; }
   LRESULT OnRoomSetDetest(IClientUserItem* user) { return m_Users.SwitchDetestMark(user) ? 1 : 0; }
-  // Entering service counts as a hall message: the first one waits the pause.
-  void StartHallChatPause();
-
-  DWORD m_tLastHallChat = 0;
   // The user's settings for this room's kind and server.
   CParameterGame* m_pParameterGame = nullptr;
   CParameterServer* m_pParameterServer = nullptr;
@@ -529,6 +523,9 @@ private:
                      m_RoomSeating,
                      m_Whispers,
                      m_MenuUserItems};
+  CRoomChatSender m_ChatSender{
+      *this, m_ServerConfig, *this, m_ChatMessage,
+      {m_ChatInput, m_ChatControl, m_btChatPhrase, m_btChatButton[1], m_btChatButton[2]}};
   CRoomManageCommands m_ManageCommands{*this,           *this,           *this,          m_ManageAnswers,
                                        m_DlgManageUser, m_TableViewFrame, m_MenuUserItems};
 };
