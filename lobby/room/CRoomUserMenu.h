@@ -10,6 +10,9 @@
 class IClientUserItem;
 class IGameLevelParser;
 
+// The group menu holds at most this many users.
+constexpr WORD MAX_GROUP_MENU_USERS = 16;
+
 // Informational items: no action is bound to this id.
 constexpr UINT IDM_USER_INFORMATION = 32803;
 constexpr UINT IDM_SEARCH_ONLINE_USER = 32821;

@@ -49,7 +49,7 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
   // panel's right edge.
   ::SetWindowPos(m_AutoPairServerView.GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  InitUserListColor();
+  m_Users.InitUserListColor();
   m_bInitialized = 1;
   m_UserListControl.SetMySelfUserID(OwnUserID());
   m_pProcessManager = CreateProcessManager();
@@ -197,23 +197,6 @@ WORD CServerViewItem::OnRButtonHitTable(WORD table, WORD chair) {
   if (IClientUserItem* user = m_TableViewFrame.GetClientUserItem(table, chair))
     ShowUserMenu(user);
   return 0;
-}
-
-// The user list.
-
-void CServerViewItem::InitUserListColor() {
-  static constexpr COLORREF kColors[USER_LIST_COLOR_COUNT] = {
-      0x273C50, 0xB1E1F6, 0,        0xCBDEDF, 0xD6,     0xCBDEDF, 0xD6,     0xCBDEDF,
-      0x75ED5,  0xCBDEDF, 0,        0,        0xD6,     0xCBDEDF, 0x75ED5,  0xCBDEDF,
-      0xC51D90, 0xCBDEDF, 0xAF7D06, 0xCBDEDF, 0xA704,   0xCBDEDF, 0x666666, 0xCBDEDF};
-  tagColorUserList colors{};
-  std::copy(std::begin(kColors), std::end(kColors), colors.crColor);
-  m_UserListControl.SetColorUserList(colors);
-}
-
-void CServerViewItem::ClearGridChair(WORD table, WORD chair, IClientUserItem* user) {
-  if (table != INVALID_TABLE && chair != INVALID_CHAIR && m_TableViewFrame.GetClientUserItem(table, chair) == user)
-    m_TableViewFrame.SetClientUserItem(table, chair, nullptr);
 }
 
 IClientUserItem* CServerViewItem::SearchUserItem(DWORD userID) { return SearchRosterUser(userID); }
@@ -406,11 +389,6 @@ bool CServerViewItem::OnGameFrameData(WORD, WORD main, WORD sub, const void* dat
   }
 }
 
-void CServerViewItem::SetUserCompanion(IClientUserItem* user, BYTE companion) {
-  CUserInformation::GetInstance().SetCompanion(user->GetUserID(), companion);
-  m_PlazaRosterlyHelper->UpdateUserItemAttrib(user, &companion);
-}
-
 bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
   if (sub == IPC_SUB_RATED_GAME) {
     ShowRatedGame(false);
@@ -428,17 +406,17 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
     return true;
   switch (sub) {
     case IPC_SUB_USER_ATTRIB:
-      SetUserCompanion(user, data[4]);
+      m_Users.SetCompanion(user, data[4]);
       break;
     case IPC_SUB_USER_FRIEND:
-      SetUserCompanion(user, user->GetCompanion() == COMPANION_FRIEND ? COMPANION_NONE : COMPANION_FRIEND);
+      m_Users.SetCompanion(user, user->GetCompanion() == COMPANION_FRIEND ? COMPANION_NONE : COMPANION_FRIEND);
       break;
     case IPC_SUB_USER_DETEST:
-      SetUserCompanion(user, user->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);
+      m_Users.SetCompanion(user, user->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);
       break;
     case IPC_SUB_USER_REFUSE: {
       const tagFrameUserRequest request = ReadRoomRecord<tagFrameUserRequest>(data);
-      m_RefuseUsers.push_back(userID);
+      m_Users.AddRefusedUser(userID);
       const tagUserRefuse refuse{userID, request.wValue};
       m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_REFUSE, &refuse, sizeof refuse);
       break;

@@ -19,6 +19,7 @@
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CPlazaRosterlyHelper.h"
 #include "lobby/room/CProcessManager.h"
+#include "lobby/room/CRoomChatSender.h"
 #include "lobby/room/CRoomFrameRelay.h"
 #include "lobby/room/CRoomHallChat.h"
 #include "lobby/room/CRoomLink.h"
@@ -33,6 +34,7 @@
 #include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
 #include "lobby/room/CRoomUserRecords.h"
+#include "lobby/room/CRoomUsers.h"
 #include "lobby/room/CRoomWhispers.h"
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/CUserListControl.h"
@@ -175,7 +177,7 @@ public:
   CProcessManager* GetProcessManager() const override { return m_pProcessManager.get(); }
   IGameLevelParser* GetGameLevelParser() const override { return m_GameLevelParserHelper.GetInterface(); }
   // Users a game frame asked to refuse.
-  const std::vector<DWORD>& GetRefuseUsers() const { return m_RefuseUsers; }
+  const std::vector<DWORD>& GetRefuseUsers() const { return m_Users.GetRefuseUsers(); }
 
   // What each game frame of the room is given.
   const BYTE* GetDefaultGameRule() const {
@@ -207,6 +209,8 @@ public:
     return SendSeatData(main, sub, data, size);
   }
   IClientUserItem* SearchRosterUser(DWORD userID) const override;
+  IClientUserItem* GetMySelfRosterItem() const override;
+  void SetMeUserItem(IClientUserItem* user) override { m_pIMySelfUserItem = user; }
   void OnUserRecordRefreshed(IClientUserItem* user) override;
   bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override {
     return m_FrameRelay.OnRoomGameData(main, sub, data, size);
@@ -216,21 +220,24 @@ public:
   void CloseConnection() override;
   void PostCloseRoom() override;
   void PostRoomCommand(UINT id) override;
-  // False when the chat filter drops the sender's messages.
-  bool PassesChatFilter(IClientUserItem* sender) const override;
+  bool PassesChatFilter(IClientUserItem* sender) const override { return m_ChatSender.PassesChatFilter(sender); }
 
   // ITCPSocketSink
   bool OnSocketConnected(WORD socketID, INT errorCode) override;
   bool OnSocketClosed(WORD socketID, BYTE shutReason) override;
   bool OnSocketData(WORD socketID, tagUnitHead command, const void* data, WORD size) override;
 
-  // IRosterlySink
-  void OnUserEnter(IClientUserItem* user) override;
-  void OnUserLeave(IClientUserItem* user) override;
-  void OnUserFaceChanged(IClientUserItem* user) override;
-  void OnUserAttribChanged(IClientUserItem* user) override;
-  void OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) override;
-  void OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) override;
+  // IRosterlySink (CRoomUsers)
+  void OnUserEnter(IClientUserItem* user) override { m_Users.OnUserEnter(user); }
+  void OnUserLeave(IClientUserItem* user) override { m_Users.OnUserLeave(user); }
+  void OnUserFaceChanged(IClientUserItem* user) override { m_Users.OnUserFaceChanged(user); }
+  void OnUserAttribChanged(IClientUserItem* user) override { m_Users.OnUserAttribChanged(user); }
+  void OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) override {
+    m_Users.OnUserStatusChanged(user, previous);
+  }
+  void OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) override {
+    m_Users.OnUserScoreChanged(user, previous);
+  }
 
   // IProcessManagerSink
   void OnGameFrameClosed(WORD table) override;
@@ -337,10 +344,12 @@ public:
   // The expression picker, made at its first use.
   CExpressionControl* GetExpressionControl() const { return m_pExpressionControl.get(); }
 
-  // Hall chat (CServerViewItemChat.cpp): the checks of a hall message,
-  // which record its time when it passes, and its request.
-  bool CheckHallChat(LPCTSTR text, bool notRead = false);
-  bool SendHallChat(BYTE channel, DWORD targetUserID, LPCTSTR text, COLORREF color);
+  // Hall chat (CRoomChatSender): the checks of a hall message, which
+  // record its time when it passes, and its request.
+  bool CheckHallChat(LPCTSTR text, bool = false) { return m_ChatSender.CheckHallChat(text); }
+  bool SendHallChat(BYTE channel, DWORD targetUserID, LPCTSTR text, COLORREF color) {
+    return m_ChatSender.SendHallChat(channel, targetUserID, text, color);
+  }
 
 protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
@@ -403,11 +412,8 @@ private:
   void SitByUser(IClientUserItem* user);
   void PasteNickName(LPCTSTR nickName);
   void ShowUserPosition(IClientUserItem* user);
-  // Chat commands: send, phrases, colours, links.
+  // The chat row's commands (CRoomChatSender, the expression picker here).
   bool OnChatCommand(UINT id);
-  void OnSendHallChat();
-  void OnChatColorMenu(UINT id);
-  void OnChatPhrase(UINT id);
   // EN_LINK of the message views; false for other notifications.
   bool OnChatLink(const NMHDR* header, LRESULT* result);
   // IRichEditMessageSink: a name's right click opens that user's menu.
@@ -461,39 +467,15 @@ private:
   void OnCreateMatch();
   void OnCreateLecture();
 
-  // The own user as the user manager keeps it; null when unknown.
-  IClientUserItem* GetMySelfRosterItem() const;
   bool OnSubRequestFailure(const BYTE* data, WORD size);
-  // The user manager's events (CServerViewItemUsers.cpp).
-  bool ShowsArrivals() const;
-  bool IsRefusedUser(const IClientUserItem* user) const;
-  // (3,8) or (3,9) for a detested or refused user at the own table.
-  void RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const IClientUserItem* user);
-  // What a double click on a user does, by the lobby's setting.
-  void RunDoubleClickAction(IClientUserItem* user);
-  void OnNMDblclkUserList(int row);
   // The table list's clicks; false for other notifications.
   bool OnGameListNotify(const NMHDR* header);
   bool OnFrameCompanion(WORD sub, const BYTE* data, WORD size);
-  void SetUserCompanion(IClientUserItem* user, BYTE companion);
   LRESULT OnRoomOpenGame(WORD table, BYTE chair);
   LRESULT OnRoomCloseGame(WORD table);
-  // The user list's rows: ids from 0x0FFFFFFF and master order 5 up are hidden.
-  static bool IsListedUser(const IClientUserItem* user);
-  void InitUserListColor();
-  // Empties the chair when the grid shows that user on it.
-  void ClearGridChair(WORD table, WORD chair, IClientUserItem* user);
-  // The user list's right click: the group menu for several selected rows.
-  void OnNMRclickUserList(int row);
-  void RemoveMenuUser(IClientUserItem* user);
-  // Companion marks, from the menus and the whisper windows.
-  LRESULT OnRoomSetFriend(IClientUserItem* user);
-  LRESULT OnRoomSetDetest(IClientUserItem* user);
-  void SetUserCompanionMark(IClientUserItem* user, BYTE companion);
-  // Entering service counts as a hall message: the first one waits the pause.
-  void StartHallChatPause();
-
-  DWORD m_tLastHallChat = 0;
+  // Companion marks, from the menus and the whisper windows (CRoomUsers).
+  LRESULT OnRoomSetFriend(IClientUserItem* user) { return m_Users.SwitchFriendMark(user) ? 1 : 0; }
+  LRESULT OnRoomSetDetest(IClientUserItem* user) { return m_Users.SwitchDetestMark(user) ? 1 : 0; }
   // The user's settings for this room's kind and server.
   CParameterGame* m_pParameterGame = nullptr;
   CParameterServer* m_pParameterServer = nullptr;
@@ -504,7 +486,6 @@ private:
   CRoomLink m_RoomLink;
   CPlazaRosterlyHelper m_PlazaRosterlyHelper;
   CGameLevelParserHelper m_GameLevelParserHelper;
-  std::vector<DWORD> m_RefuseUsers;
   // The grid comes before the seating that holds it.
   CTableViewFrame m_TableViewFrame;
   CRoomSeating m_RoomSeating{*this, m_TableViewFrame};
@@ -536,6 +517,15 @@ private:
   CRoomFrameRelay m_FrameRelay{*this};
   CRoomServerConfig m_ServerConfig{*this, m_TableViewFrame, m_Whispers, m_FrameRelay};
   CRoomLogonRecords m_LogonRecords{*this, m_ServerConfig, m_DlgStatus, m_PlatformPublicize};
+  CRoomUsers m_Users{*this,
+                     *this,
+                     {m_UserListControl, m_TableViewFrame, m_ChatMessage, m_ChatControl, m_DlgRatedGame},
+                     m_RoomSeating,
+                     m_Whispers,
+                     m_MenuUserItems};
+  CRoomChatSender m_ChatSender{
+      *this, m_ServerConfig, *this, m_ChatMessage,
+      {m_ChatInput, m_ChatControl, m_btChatPhrase, m_btChatButton[1], m_btChatButton[2]}};
   CRoomManageCommands m_ManageCommands{*this,           *this,           *this,          m_ManageAnswers,
                                        m_DlgManageUser, m_TableViewFrame, m_MenuUserItems};
 };

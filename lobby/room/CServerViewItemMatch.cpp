@@ -65,12 +65,12 @@ BOOL CServerViewItem::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       return TRUE;
     }
     if (header->idFrom == IDC_USER_LIST) {
-      OnNMDblclkUserList(row);
+      m_Users.OnUserListDblClick(row);
       return TRUE;
     }
   }
   if (header != nullptr && header->code == NM_RCLICK && header->idFrom == IDC_USER_LIST) {
-    OnNMRclickUserList(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+    m_Users.OnUserListRClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
     return TRUE;
   }
   return CWnd::OnNotify(wParam, lParam, result);

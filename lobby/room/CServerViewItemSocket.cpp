@@ -68,7 +68,7 @@ void CServerViewItem::CloseConnection() {
 }
 
 void CServerViewItem::StartService() {
-  StartHallChatPause();
+  m_ChatSender.StartHallChatPause();
   ActivateRoom();
   ResetPanelsOnLogon();
   if (IClientUserItem* me = GetMySelfRosterItem())

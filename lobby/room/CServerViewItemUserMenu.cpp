@@ -1,4 +1,4 @@
-// The room's user menu and group menu, and the user list's right click.
+// The room's user menu and group menu.
 
 #include <algorithm>
 
@@ -7,8 +7,6 @@
 #include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
-
-constexpr WORD MAX_GROUP_MENU_USERS = 16;
 
 bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
 
@@ -54,28 +52,6 @@ void CServerViewItem::ShowUserMenu(IClientUserItem* user) {
   }
   if (room.hNameCard != nullptr)
     ::DeleteObject(room.hNameCard);
-}
-
-void CServerViewItem::OnNMRclickUserList(int row) {
-  if (row < 0 || m_UserListControl.GetUserItem(row) == nullptr)
-    return;
-  if (m_UserListControl.GetSelectedCount() > 1) {
-    IClientUserItem* users[MAX_GROUP_MENU_USERS] = {};
-    WORD count = 0;
-    for (int index = m_UserListControl.GetNextItem(-1, LVNI_SELECTED);
-         index >= 0 && count < MAX_GROUP_MENU_USERS; index = m_UserListControl.GetNextItem(index, LVNI_SELECTED))
-      if (IClientUserItem* selected = m_UserListControl.GetUserItem(index))
-        users[count++] = selected;
-    ShowGroupMenu(users, count);
-    return;
-  }
-  ShowUserMenu(m_UserListControl.GetUserItem(row));
-}
-
-void CServerViewItem::RemoveMenuUser(IClientUserItem* user) {
-  for (int i = m_MenuUserItems.m_nElementCount - 1; i >= 0; --i)
-    if (m_MenuUserItems.m_pData[i] != nullptr && m_MenuUserItems.m_pData[i]->GetUserID() == user->GetUserID())
-      m_MenuUserItems.RemoveAt(i);
 }
 
 void CServerViewItem::OnUserRecordRefreshed(IClientUserItem* user) {

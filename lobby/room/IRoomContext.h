@@ -27,6 +27,10 @@ public:
   virtual DWORD GetMasterRight() const = 0;
   // The own user, null before it entered.
   virtual IClientUserItem* GetMeUserItem() const = 0;
+  // The own user as the user manager keeps it; null when unknown.
+  virtual IClientUserItem* GetMySelfRosterItem() const = 0;
+  // The user manager announced the own user (null: he left).
+  virtual void SetMeUserItem(IClientUserItem* user) = 0;
   // A user the room's user manager holds; null for others.
   virtual IClientUserItem* SearchRosterUser(DWORD userID) const = 0;
   // The room's user manager; null before the room's window is made.

@@ -1,7 +1,8 @@
 // Room users over loopback: the full, title and flags records, users
 // announced twice, anonymous rooms, the own user's lobby-wide information
 // and the online count, arrival lines, refusals at the own table, the game
-// windows' users, the auto-pair seat and the user list's double click.
+// windows' users, the auto-pair seat, the user list's double click and the
+// companion marks.
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,49 @@ TEST_F(RoomUsersTest, ADoubleClickOnTheUserListActsByTheSetting) {
   InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
   ASSERT_TRUE(PumpUntil([&]() { return room->GetWhisperWindows().m_nElementCount == 1; }));
   EXPECT_EQ(room->GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
+}
+
+// The menus and the whisper windows switch a mark with a window message; a
+// game window switches or sets one through its channel. Each mark is kept
+// for the user and shown at once.
+TEST_F(RoomUsersTest, CompanionMarksSwitchFromTheMenusAndTheGameWindows) {
+  Enter(LogonReplies(0xFFFF, peer::US_FREE));
+  IClientUserItem* other = User(OTHER_USER_ID);
+  ASSERT_NE(other, nullptr);
+  const struct {
+    UINT message;
+    BYTE mark;
+  } menuSteps[] = {{WM_ROOM_SET_FRIEND, COMPANION_FRIEND},
+                   {WM_ROOM_SET_FRIEND, COMPANION_NONE},
+                   {WM_ROOM_SET_DETEST, COMPANION_DETEST},
+                   {WM_ROOM_SET_FRIEND, COMPANION_FRIEND},
+                   {WM_ROOM_SET_DETEST, COMPANION_DETEST},
+                   {WM_ROOM_SET_DETEST, COMPANION_NONE}};
+  for (const auto& step : menuSteps) {
+    EXPECT_EQ(room->SendMessage(step.message, reinterpret_cast<WPARAM>(other), 0), 1);
+    EXPECT_EQ(other->GetCompanion(), step.mark);
+    EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(OTHER_USER_ID), step.mark);
+  }
+  // No user: nothing to mark.
+  EXPECT_EQ(room->SendMessage(WM_ROOM_SET_FRIEND, 0, 0), 0);
+
+  const BYTE byId[4] = {BYTE(OTHER_USER_ID), BYTE(OTHER_USER_ID >> 8), BYTE(OTHER_USER_ID >> 16),
+                        BYTE(OTHER_USER_ID >> 24)};
+  const BYTE setDetest[8] = {byId[0], byId[1], byId[2], byId[3], COMPANION_DETEST, 0, 0, 0};
+  const struct {
+    WORD sub;
+    const BYTE* data;
+    WORD size;
+    BYTE mark;
+  } frameSteps[] = {{IPC_SUB_USER_FRIEND, byId, 4, COMPANION_FRIEND},
+                    {IPC_SUB_USER_ATTRIB, setDetest, 8, COMPANION_DETEST},
+                    {IPC_SUB_USER_DETEST, byId, 4, COMPANION_NONE},
+                    {IPC_SUB_USER_DETEST, byId, 4, COMPANION_DETEST}};
+  for (const auto& step : frameSteps) {
+    EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, step.sub, step.data, step.size));
+    EXPECT_EQ(other->GetCompanion(), step.mark);
+    EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(OTHER_USER_ID), step.mark);
+  }
 }
 
 } // namespace

@@ -1,12 +1,13 @@
-// The user manager's events: the user list, the grid, the chat lines, the
-// game windows of the own and the watched tables, the own user's
-// lobby-wide information, and the companion marks the menus switch.
+#include "lobby/room/CRoomUsers.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/CWndViewItemCtrl.h"
+#include "lobby/room/CRoomSeating.h"
+#include "lobby/room/CRoomUserMenu.h"
+#include "lobby/room/CRoomWhispers.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/RoomOwnUser.h"
@@ -38,33 +39,34 @@ WORD LookonChairOf(const tagUserStatus& status, std::size_t slot) {
 
 } // namespace
 
-bool CServerViewItem::IsListedUser(const IClientUserItem* user) {
+bool CRoomUsers::IsListedUser(const IClientUserItem* user) {
   return user != nullptr && user->GetUserID() < 0x0FFFFFFF && user->GetMasterOrder() < 5;
 }
 
-bool CServerViewItem::ShowsArrivals() const {
+bool CRoomUsers::ShowsArrivals() const {
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
-  return !IsAutoPairServer(GetServerType()) && parameter != nullptr && parameter->m_bShowUserInOut == 1 &&
-         m_dwServiceStatus == ServiceStatus_ServiceIng;
+  return !IsAutoPairServer(m_Context.GetServerType()) && parameter != nullptr && parameter->m_bShowUserInOut == 1 &&
+         m_Context.GetServiceStatus() == ServiceStatus_ServiceIng;
 }
 
-bool CServerViewItem::IsRefusedUser(const IClientUserItem* user) const {
+bool CRoomUsers::IsRefusedUser(const IClientUserItem* user) const {
   return std::find(m_RefuseUsers.begin(), m_RefuseUsers.end(), user->GetUserID()) != m_RefuseUsers.end();
 }
 
-void CServerViewItem::RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const IClientUserItem* user) {
+void CRoomUsers::RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const IClientUserItem* user) {
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
   const tagRefuseSeatUser refuse{table, chair, OwnUserID(), user->GetUserID()};
   if (parameter != nullptr && parameter->m_bRefuseDetested == 1 && user->GetCompanion() == COMPANION_DETEST)
-    SendSeatData(MDM_GR_USER, sub, &refuse, sizeof refuse);
-  if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetMemberOrder() >= 2 && IsRefusedUser(user))
-    SendSeatData(MDM_GR_USER, sub, &refuse, sizeof refuse);
+    m_Context.SendSocketData(MDM_GR_USER, sub, &refuse, sizeof refuse);
+  const IClientUserItem* self = m_Context.GetMeUserItem();
+  if (self != nullptr && self->GetMemberOrder() >= 2 && IsRefusedUser(user))
+    m_Context.SendSocketData(MDM_GR_USER, sub, &refuse, sizeof refuse);
 }
 
-void CServerViewItem::OnUserEnter(IClientUserItem* user) {
-  if (m_pIMySelfUserItem == nullptr && user->GetUserID() == OwnUserID()) {
-    m_pIMySelfUserItem = user;
-    m_UserListControl.SetMySelfUserID(user->GetUserID());
+void CRoomUsers::OnUserEnter(IClientUserItem* user) {
+  if (m_Context.GetMeUserItem() == nullptr && user->GetUserID() == OwnUserID()) {
+    m_Context.SetMeUserItem(user);
+    m_Views.userList.SetMySelfUserID(user->GetUserID());
     if (CGlobalUserInfo* global = CGlobalUserInfo::GetInstance()) {
       tagGlobalUserData* data = global->GetGlobalUserData();
       const tagUserScore& score = user->GetUserScoreBlock();
@@ -80,17 +82,18 @@ void CServerViewItem::OnUserEnter(IClientUserItem* user) {
     }
   }
   if (IsListedUser(user))
-    m_UserListControl.InsertUserItem(user);
+    m_Views.userList.InsertUserItem(user);
   if (user->GetUserStatus() >= US_SIT && user->GetTableID() != INVALID_TABLE)
-    m_TableViewFrame.SetClientUserItem(user->GetTableID(), user->GetChairID(), user);
+    m_Views.tables.SetClientUserItem(user->GetTableID(), user->GetChairID(), user);
   if (IsListedUser(user) && ShowsArrivals()) {
     const CString title = CRoomHallChat::WornTitleName(user);
-    m_ChatMessage.ShowUserEnter(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
+    m_Views.hallView.ShowUserEnter(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
   }
 }
 
-void CServerViewItem::OnUserLeave(IClientUserItem* user) {
-  if (m_pIMySelfUserItem == nullptr)
+void CRoomUsers::OnUserLeave(IClientUserItem* user) {
+  IClientUserItem* self = m_Context.GetMeUserItem();
+  if (self == nullptr)
     return;
   // The frames forget the user before the item goes.
   if (user->GetTableID() != INVALID_TABLE && user->GetChairID() != INVALID_CHAIR) {
@@ -103,51 +106,51 @@ void CServerViewItem::OnUserLeave(IClientUserItem* user) {
     gone.cbUserStatus = US_NULL;
     gone.dwUserFlags = user->GetUserFlags();
     const WORD table = user->GetTableID();
-    if (user == m_pIMySelfUserItem || table == m_pIMySelfUserItem->GetTableID())
-      m_pProcessManager->SendUserStatus(table, user->GetUserID(), gone);
-    if (IClientUserItem* me = GetMySelfRosterItem(); me != nullptr && me->IsLookonTable(table))
-      m_pProcessManager->SendUserStatus(table, user->GetUserID(), gone);
+    if (user == self || table == self->GetTableID())
+      m_Context.GetProcessManager()->SendUserStatus(table, user->GetUserID(), gone);
+    if (IClientUserItem* me = m_Context.GetMySelfRosterItem(); me != nullptr && me->IsLookonTable(table))
+      m_Context.GetProcessManager()->SendUserStatus(table, user->GetUserID(), gone);
   }
-  m_ChatControl.DeleteUserItem(user);
-  m_UserListControl.DeleteUserItem(user);
-  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserLeft(user, this);
+  m_Views.chatTarget.DeleteUserItem(user);
+  m_Views.userList.DeleteUserItem(user);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserLeft(user, &m_Room);
   m_Whispers.RemoveMember(user);
   RemoveMenuUser(user);
   if (IsListedUser(user) && ShowsArrivals()) {
     const CString title = CRoomHallChat::WornTitleName(user);
-    m_ChatMessage.ShowUserLeave(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
+    m_Views.hallView.ShowUserLeave(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
   }
   // NOTE: the item is deleted when this returns.
-  if (m_pIMySelfUserItem == user)
-    m_pIMySelfUserItem = nullptr;
+  if (self == user)
+    m_Context.SetMeUserItem(nullptr);
 }
 
-void CServerViewItem::OnUserFaceChanged(IClientUserItem* user) {
-  m_UserListControl.UpdateUserItem(user);
-  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
+void CRoomUsers::OnUserFaceChanged(IClientUserItem* user) {
+  m_Views.userList.UpdateUserItem(user);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, &m_Room);
   m_Whispers.RefreshMember(user);
   if (user->GetTableID() != INVALID_TABLE)
-    m_TableViewFrame.UpdateTableView(user->GetTableID());
-  if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
-    m_pProcessManager->SendCustomFace(user->GetTableID(), user->GetUserID(), user->GetCustomFaceID(),
+    m_Views.tables.UpdateTableView(user->GetTableID());
+  if (const IClientUserItem* self = m_Context.GetMeUserItem(); self != nullptr && user->IsSitAtTable(self->GetTableID()))
+    m_Context.GetProcessManager()->SendCustomFace(user->GetTableID(), user->GetUserID(), user->GetCustomFaceID(),
                                       user->GetCustomFace());
 }
 
-void CServerViewItem::OnUserAttribChanged(IClientUserItem* user) {
-  m_UserListControl.UpdateUserItem(user);
-  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
-  if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
-    m_pProcessManager->SendUserAttrib(user->GetTableID(), user->GetUserID(), user->GetCompanion());
+void CRoomUsers::OnUserAttribChanged(IClientUserItem* user) {
+  m_Views.userList.UpdateUserItem(user);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, &m_Room);
+  if (const IClientUserItem* self = m_Context.GetMeUserItem(); self != nullptr && user->IsSitAtTable(self->GetTableID()))
+    m_Context.GetProcessManager()->SendUserAttrib(user->GetTableID(), user->GetUserID(), user->GetCompanion());
   m_Whispers.RefreshMember(user);
 }
 
-void CServerViewItem::OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) {
-  m_UserListControl.UpdateUserItem(user);
-  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
+void CRoomUsers::OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) {
+  m_Views.userList.UpdateUserItem(user);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, &m_Room);
   m_Whispers.RefreshMember(user);
   const tagUserScore& now = user->GetUserScoreBlock();
   CGlobalUserInfo* global = CGlobalUserInfo::GetInstance();
-  if (user == m_pIMySelfUserItem && global != nullptr) {
+  if (user == m_Context.GetMeUserItem() && global != nullptr) {
     tagGlobalUserData* data = global->GetGlobalUserData();
     data->lRatingScore += now.lRatingScore - previous.lRatingScore;
     data->dwIngot += now.dwIngot - previous.dwIngot;
@@ -164,30 +167,31 @@ void CServerViewItem::OnUserScoreChanged(IClientUserItem* user, const tagUserSco
     if (CPlatformEvent* events = CPlatformEvent::GetInstance())
       events->PostPlatformEvent(PLATFORM_EVENT_USER_INFO, 0);
   }
-  if (m_pIMySelfUserItem != nullptr && user->IsSitAtTable(m_pIMySelfUserItem->GetTableID()))
-    m_pProcessManager->SendUserScore(user->GetTableID(), user->GetUserID(), now);
-  if (IClientUserItem* me = GetMySelfRosterItem())
+  if (const IClientUserItem* self = m_Context.GetMeUserItem(); self != nullptr && user->IsSitAtTable(self->GetTableID()))
+    m_Context.GetProcessManager()->SendUserScore(user->GetTableID(), user->GetUserID(), now);
+  if (IClientUserItem* me = m_Context.GetMySelfRosterItem())
     for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot)
       if (me->GetLookonTable(slot) != INVALID_TABLE)
-        m_pProcessManager->SendUserScore(me->GetLookonTable(slot), user->GetUserID(), now);
+        m_Context.GetProcessManager()->SendUserScore(me->GetLookonTable(slot), user->GetUserID(), now);
 }
 
-void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) {
+void CRoomUsers::OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) {
   const tagUserStatus now = user->GetUserStatusBlock();
-  m_UserListControl.UpdateUserItem(user);
-  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, this);
+  m_Views.userList.UpdateUserItem(user);
+  if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserChanged(user, &m_Room);
   m_Whispers.RefreshMember(user);
-  const bool isMe = user == m_pIMySelfUserItem;
-  const WORD myTable = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetTableID() : INVALID_TABLE;
-  IClientUserItem* me = GetMySelfRosterItem();
+  const IClientUserItem* self = m_Context.GetMeUserItem();
+  const bool isMe = user == self;
+  const WORD myTable = self != nullptr ? self->GetTableID() : INVALID_TABLE;
+  IClientUserItem* me = m_Context.GetMySelfRosterItem();
   auto sendStatus = [&](WORD table, const tagUserStatus& status) {
-    m_pProcessManager->SendUserStatus(table, user->GetUserID(), status);
+    m_Context.GetProcessManager()->SendUserStatus(table, user->GetUserID(), status);
   };
   auto openGame = [&](WORD table) {
     BYTE chair = 0;
-    SendMessage(WM_ROOM_OPEN_GAME, reinterpret_cast<WPARAM>(&table), reinterpret_cast<LPARAM>(&chair));
+    m_Room.SendMessage(WM_ROOM_OPEN_GAME, reinterpret_cast<WPARAM>(&table), reinterpret_cast<LPARAM>(&chair));
   };
-  auto closeGame = [&](WORD table) { SendMessage(WM_ROOM_CLOSE_GAME, reinterpret_cast<WPARAM>(&table), 0); };
+  auto closeGame = [&](WORD table) { m_Room.SendMessage(WM_ROOM_CLOSE_GAME, reinterpret_cast<WPARAM>(&table), 0); };
 
   if (now.cbLookonEvent == LOOKON_EVENT_BEGIN) {
     for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot) {
@@ -195,11 +199,11 @@ void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserSt
       if (table == INVALID_TABLE || LookonTableOf(previous, slot) != INVALID_TABLE)
         continue;
       if (isMe) {
-        m_RoomSeating.ClearPendingSeat();
+        m_Seating.ClearPendingSeat();
         openGame(table);
         continue;
       }
-      m_pProcessManager->SendUserEnter(table, user);
+      m_Context.GetProcessManager()->SendUserEnter(table, user);
       sendStatus(table, now);
       if (table == myTable)
         RefuseAtOwnTable(SUB_GR_REFUSE_LOOKON, table, LookonChairOf(now, slot), user);
@@ -224,13 +228,13 @@ void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserSt
     ClearGridChair(previous.wTableID, previous.wChairID, user);
   // The chair shown early for the own request empties when the server chose another.
   if (isMe && seatDiffers)
-    ClearGridChair(m_RoomSeating.GetPendingTable(), m_RoomSeating.GetPendingChair(), user);
+    ClearGridChair(m_Seating.GetPendingTable(), m_Seating.GetPendingChair(), user);
   if (now.wTableID != INVALID_TABLE && seatDiffers) {
     if (!isMe && now.cbUserStatus == US_SIT && now.wTableID == myTable)
       RefuseAtOwnTable(SUB_GR_REFUSE_PLAYER, now.wTableID, now.wChairID, user);
-    m_TableViewFrame.SetClientUserItem(now.wTableID, now.wChairID, user);
+    m_Views.tables.SetClientUserItem(now.wTableID, now.wChairID, user);
   } else if (now.wTableID != INVALID_TABLE) {
-    m_TableViewFrame.UpdateTableView(now.wTableID);
+    m_Views.tables.UpdateTableView(now.wTableID);
   }
 
   if (previous.wTableID != INVALID_TABLE && now.cbUserStatus == US_FREE && seatDiffers) {
@@ -277,43 +281,43 @@ void CServerViewItem::OnUserStatusChanged(IClientUserItem* user, const tagUserSt
   }
   if (!isMe) {
     if (now.wTableID == myTable)
-      m_pProcessManager->SendUserEnter(myTable, user);
+      m_Context.GetProcessManager()->SendUserEnter(myTable, user);
     if (me != nullptr && me->IsLookonTable(now.wTableID))
-      m_pProcessManager->SendUserEnter(now.wTableID, user);
+      m_Context.GetProcessManager()->SendUserEnter(now.wTableID, user);
     return;
   }
-  m_RoomSeating.ClearPendingSeat();
-  if (IsAutoPairServer(GetServerType()) && g_wLastPairTable != INVALID_TABLE && g_wLastPairChair != INVALID_CHAIR)
-    m_TableViewFrame.SetClientUserItem(g_wLastPairTable, WORD((g_wLastPairChair + 1) % 2), nullptr);
+  m_Seating.ClearPendingSeat();
+  if (IsAutoPairServer(m_Context.GetServerType()) && g_wLastPairTable != INVALID_TABLE && g_wLastPairChair != INVALID_CHAIR)
+    m_Views.tables.SetClientUserItem(g_wLastPairTable, WORD((g_wLastPairChair + 1) % 2), nullptr);
   g_wLastPairTable = now.wTableID;
   g_wLastPairChair = now.wChairID;
   openGame(now.wTableID);
-  m_DlgRatedGame.ClearSearching();
-  if (m_DlgRatedGame.GetSafeHwnd() != nullptr)
-    m_DlgRatedGame.ShowWindow(SW_HIDE);
+  m_Views.ratedGame.ClearSearching();
+  if (m_Views.ratedGame.GetSafeHwnd() != nullptr)
+    m_Views.ratedGame.ShowWindow(SW_HIDE);
 }
 
 // The user list.
 
-void CServerViewItem::RunDoubleClickAction(IClientUserItem* user) {
+void CRoomUsers::RunDoubleClickAction(IClientUserItem* user) {
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
   const BYTE action = parameter != nullptr ? parameter->m_cbUserListDoubleClick : 0;
   if (action == 2) {
-    ShowUserMenu(user);
+    m_Room.ShowUserMenu(user);
     return;
   }
   if (action == 1) {
     IClientUserItem* peer = user;
-    if (m_dwServiceStatus == ServiceStatus_ServiceIng && user != m_pIMySelfUserItem &&
+    if (m_Context.GetServiceStatus() == ServiceStatus_ServiceIng && user != m_Context.GetMeUserItem() &&
         (user->GetUserFlags() & USER_FLAG_NO_WHISPER) == 0)
-      WhisperToUsers(&peer, 1);
+      m_Whispers.WhisperToUsers(&peer, 1);
     return;
   }
   if (action != 0)
     return;
   if (user->GetTableID() != INVALID_TABLE) {
-    m_TableViewFrame.EnsureVisibleTable(user->GetTableID());
-    m_TableViewFrame.FlashChair(user->GetTableID(), user->GetChairID());
+    m_Views.tables.EnsureVisibleTable(user->GetTableID());
+    m_Views.tables.FlashChair(user->GetTableID(), user->GetChairID());
     return;
   }
   for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot) {
@@ -321,39 +325,76 @@ void CServerViewItem::RunDoubleClickAction(IClientUserItem* user) {
     if (table == INVALID_TABLE)
       continue;
     if (CWndViewItemCtrl* tabs = CWndViewItemCtrl::GetInstance())
-      tabs->ActiveViewItem(this);
-    m_TableViewFrame.FlashTable(table);
+      tabs->ActiveViewItem(&m_Room);
+    m_Views.tables.FlashTable(table);
   }
 }
 
-void CServerViewItem::OnNMDblclkUserList(int row) {
-  IPlazaRosterly* rosterly = m_PlazaRosterlyHelper.GetInterface();
-  IClientUserItem* user = row >= 0 ? m_UserListControl.GetUserItem(row) : nullptr;
+void CRoomUsers::InitUserListColor() {
+  static constexpr COLORREF kColors[USER_LIST_COLOR_COUNT] = {
+      0x273C50, 0xB1E1F6, 0,        0xCBDEDF, 0xD6,     0xCBDEDF, 0xD6,     0xCBDEDF,
+      0x75ED5,  0xCBDEDF, 0,        0,        0xD6,     0xCBDEDF, 0x75ED5,  0xCBDEDF,
+      0xC51D90, 0xCBDEDF, 0xAF7D06, 0xCBDEDF, 0xA704,   0xCBDEDF, 0x666666, 0xCBDEDF};
+  tagColorUserList colors{};
+  std::copy(std::begin(kColors), std::end(kColors), colors.crColor);
+  m_Views.userList.SetColorUserList(colors);
+}
+
+void CRoomUsers::OnUserListDblClick(int row) {
+  IPlazaRosterly* rosterly = m_Context.GetPlazaRosterly();
+  IClientUserItem* user = row >= 0 ? m_Views.userList.GetUserItem(row) : nullptr;
   if (IClientUserItem* item = user != nullptr && rosterly != nullptr ? rosterly->SearchUserByUserID(user->GetUserID())
                                                                      : nullptr)
     RunDoubleClickAction(item);
 }
 
+void CRoomUsers::OnUserListRClick(int row) {
+  CUserListControl& list = m_Views.userList;
+  if (row < 0 || list.GetUserItem(row) == nullptr)
+    return;
+  if (list.GetSelectedCount() > 1) {
+    IClientUserItem* users[MAX_GROUP_MENU_USERS] = {};
+    WORD count = 0;
+    for (int index = list.GetNextItem(-1, LVNI_SELECTED); index >= 0 && count < MAX_GROUP_MENU_USERS;
+         index = list.GetNextItem(index, LVNI_SELECTED))
+      if (IClientUserItem* selected = list.GetUserItem(index))
+        users[count++] = selected;
+    m_Room.ShowGroupMenu(users, count);
+    return;
+  }
+  m_Room.ShowUserMenu(list.GetUserItem(row));
+}
+
+void CRoomUsers::ClearGridChair(WORD table, WORD chair, IClientUserItem* user) {
+  if (table != INVALID_TABLE && chair != INVALID_CHAIR && m_Views.tables.GetClientUserItem(table, chair) == user)
+    m_Views.tables.SetClientUserItem(table, chair, nullptr);
+}
+
+void CRoomUsers::RemoveMenuUser(const IClientUserItem* user) {
+  for (int i = m_MenuUsers.m_nElementCount - 1; i >= 0; --i)
+    if (m_MenuUsers.m_pData[i] != nullptr && m_MenuUsers.m_pData[i]->GetUserID() == user->GetUserID())
+      m_MenuUsers.RemoveAt(i);
+}
+
 // Companion marks.
 
-void CServerViewItem::SetUserCompanionMark(IClientUserItem* user, BYTE companion) {
-  user->SetCompanion(companion);
+bool CRoomUsers::SwitchCompanionMark(IClientUserItem* user, BYTE companion) {
+  IClientUserItem* item = user != nullptr ? m_Context.SearchRosterUser(user->GetUserID()) : nullptr;
+  if (item == nullptr)
+    return false;
+  const BYTE mark = item->GetCompanion() == companion ? COMPANION_NONE : companion;
+  item->SetCompanion(mark);
+  CUserInformation::GetInstance().SetCompanion(item->GetUserID(), mark);
+  m_Views.userList.UpdateUserItem(item);
+  return true;
+}
+
+bool CRoomUsers::SwitchFriendMark(IClientUserItem* user) { return SwitchCompanionMark(user, COMPANION_FRIEND); }
+
+bool CRoomUsers::SwitchDetestMark(IClientUserItem* user) { return SwitchCompanionMark(user, COMPANION_DETEST); }
+
+void CRoomUsers::SetCompanion(IClientUserItem* user, BYTE companion) {
   CUserInformation::GetInstance().SetCompanion(user->GetUserID(), companion);
-  m_UserListControl.UpdateUserItem(user);
-}
-
-LRESULT CServerViewItem::OnRoomSetFriend(IClientUserItem* user) {
-  IClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
-  if (item == nullptr)
-    return 0;
-  SetUserCompanionMark(item, item->GetCompanion() == COMPANION_FRIEND ? COMPANION_NONE : COMPANION_FRIEND);
-  return 1;
-}
-
-LRESULT CServerViewItem::OnRoomSetDetest(IClientUserItem* user) {
-  IClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
-  if (item == nullptr)
-    return 0;
-  SetUserCompanionMark(item, item->GetCompanion() == COMPANION_DETEST ? COMPANION_NONE : COMPANION_DETEST);
-  return 1;
+  if (IPlazaRosterly* rosterly = m_Context.GetPlazaRosterly())
+    rosterly->UpdateUserItemAttrib(user, &companion);
 }

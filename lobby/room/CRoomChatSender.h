@@ -1,0 +1,57 @@
+#pragma once
+// The sending side of the hall chat: the checks before a message leaves
+// (level, length, rules, rights, links, the pause between messages), its
+// request (3,221), the chat row's send, phrase, colour and filter commands,
+// and the chat filter that the received messages pass.
+
+#include "platform/mfc/CString.h"
+#include "platform/tablecraft/IClientUserItem.h"
+
+class CRichEditMessage;
+class CRoomServerConfig;
+class CSkinButton;
+class CSkinEditEx;
+class CWnd;
+class CWndChatControl;
+class IRoomContext;
+
+// The room's chat row.
+struct tagChatRow {
+  CSkinEditEx& input;
+  CWndChatControl& target;
+  CSkinButton& phraseButton;
+  CSkinButton& colorButton;
+  CSkinButton& filterButton;
+};
+
+class CRoomChatSender {
+public:
+  // The menus and the colour dialog belong to window; refusals are written
+  // into hallView.
+  CRoomChatSender(IRoomContext& room, const CRoomServerConfig& config, CWnd& window, CRichEditMessage& hallView,
+                  const tagChatRow& row)
+      : m_Room(room), m_Config(config), m_Window(window), m_HallView(hallView), m_Row(row) {}
+
+  // The checks of a hall message; true records its time.
+  bool CheckHallChat(LPCTSTR text);
+  bool SendHallChat(BYTE channel, DWORD targetUserID, LPCTSTR text, COLORREF color);
+  // Entering service counts as a hall message: the first one waits the pause.
+  void StartHallChatPause();
+  // The chat row's command id on the given channel; false for other ids.
+  bool OnChatCommand(UINT id, BYTE channel);
+  // False when the chat filter drops the sender's messages.
+  bool PassesChatFilter(IClientUserItem* sender) const;
+
+private:
+  // The input line's text, checked and sent; the input keeps the focus.
+  void OnSendHallChat(BYTE channel);
+  void OnChatPhrase(UINT id, BYTE channel);
+  void OnChatColorMenu(UINT id);
+
+  IRoomContext& m_Room;
+  const CRoomServerConfig& m_Config;
+  CWnd& m_Window;
+  CRichEditMessage& m_HallView;
+  tagChatRow m_Row;
+  DWORD m_tLastHallChat = 0;
+};
