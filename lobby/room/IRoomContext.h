@@ -36,6 +36,8 @@ public:
   // A known user's full record was read again: the user menu opens once
   // more when it asked for this record.
   virtual void OnUserRecordRefreshed(IClientUserItem* user) = 0;
+  // Asks for a user's full record; its answer opens the user menu again.
+  virtual void RequestUserRecord(DWORD userID) = 0;
   // False when the chat filter drops the sender's messages.
   virtual bool PassesChatFilter(IClientUserItem* sender) const = 0;
   // A server record for the game frames of the own table and the watched
