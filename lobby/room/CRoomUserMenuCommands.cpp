@@ -17,8 +17,8 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/rosterly/UserRecords.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/WinDialog.h"
 #include "platform/win32/WinClipboard.h"
+#include "platform/win32/WinDialog.h"
 #include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/NoticeRecords.h"
@@ -31,9 +31,7 @@ constexpr BYTE INVITE_KIND_GAME = 0;
 
 DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
 
-DWORD SocietyOf(const IClientUserItem* user) {
-  return user != nullptr ? user->GetGroupID() : 0;
-}
+DWORD SocietyOf(const IClientUserItem* user) { return user != nullptr ? user->GetGroupID() : 0; }
 
 // What the main window is handed stays valid after the call.
 WCHAR* NickNameBuffer(LPCTSTR nickName) {
@@ -47,10 +45,10 @@ WCHAR* NickNameBuffer(LPCTSTR nickName) {
 bool CRoomUserMenuCommands::OnMenuUserCommand(UINT id, BOOL& result) {
   IClientUserItem* user = m_MenuUsers.m_nElementCount > 0 ? m_MenuUsers.GetAt(0) : nullptr;
   IClientUserItem* item = user != nullptr ? m_Room.SearchRosterUser(user->GetUserID()) : nullptr;
-  IClientUserItem* me = GetOwnRosterItem();
+  IClientUserItem* me = m_Room.GetMySelfRosterItem();
   const bool inService = m_Room.GetServiceStatus() == ServiceStatus_ServiceIng;
-  const bool anonymousPlayer = (m_Room.GetServerRule() & SERVER_RULE_ANONYMOUS) != 0 &&
-                               (me == nullptr || me->GetMasterOrder() <= 1);
+  const bool anonymousPlayer =
+      (m_Room.GetServerRule() & SERVER_RULE_ANONYMOUS) != 0 && (me == nullptr || me->GetMasterOrder() <= 1);
   CWnd* main = IRoomHost::GetOpenHostWindow();
   switch (id) {
     case IDM_USER_MANUALS:
@@ -156,11 +154,6 @@ bool CRoomUserMenuCommands::OnMenuUserCommand(UINT id, BOOL& result) {
   }
 }
 
-IClientUserItem* CRoomUserMenuCommands::GetOwnRosterItem() const {
-  const IClientUserItem* me = m_Room.GetMeUserItem();
-  return me != nullptr ? m_Room.SearchRosterUser(me->GetUserID()) : nullptr;
-}
-
 bool CRoomUserMenuCommands::PassInvitePause() {
   const DWORD now = NowSeconds();
   if (now - m_tLastInvite <= kInvitePause) {
@@ -172,7 +165,7 @@ bool CRoomUserMenuCommands::PassInvitePause() {
 }
 
 void CRoomUserMenuCommands::SendSocietyInvite(IClientUserItem* user) {
-  IClientUserItem* me = GetOwnRosterItem();
+  IClientUserItem* me = m_Room.GetMySelfRosterItem();
   tagSocietyInviteRequest invite{};
   invite.dwUserID = user->GetUserID();
   CopyFixedText(invite.szSocietyName, 11, CString(me != nullptr ? me->GetGroupName() : u""));
@@ -182,7 +175,7 @@ void CRoomUserMenuCommands::SendSocietyInvite(IClientUserItem* user) {
 }
 
 void CRoomUserMenuCommands::InviteToTable(IClientUserItem* user, BYTE kind) {
-  IClientUserItem* me = GetOwnRosterItem();
+  IClientUserItem* me = m_Room.GetMySelfRosterItem();
   if (m_Room.GetServiceStatus() != ServiceStatus_ServiceIng || me == nullptr || me->GetUserStatus() == US_PLAYING ||
       me->GetTableID() == INVALID_TABLE)
     return;

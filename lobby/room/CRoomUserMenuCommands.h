@@ -31,8 +31,6 @@ public:
   bool OnMenuUserCommand(UINT id, BOOL& result);
 
 private:
-  // The own user as the user manager keeps it; null when unknown.
-  IClientUserItem* GetOwnRosterItem() const;
   // The ten-second rule of invitations; false shows the line.
   bool PassInvitePause();
   void SendSocietyInvite(IClientUserItem* user);

@@ -32,6 +32,7 @@
 #include "lobby/room/CRoomServerConfig.h"
 #include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
+#include "lobby/room/CRoomUserFlags.h"
 #include "lobby/room/CRoomUserMenuCommands.h"
 #include "lobby/room/CRoomUserRecords.h"
 #include "lobby/room/CRoomWhispers.h"
@@ -391,8 +392,6 @@ private:
   void QuickSeat();
   // 0 hall, 1 society channel, 2 match list, 3 lecture list.
   void ShowChatPage(BYTE page);
-  void ToggleUserFlag(UINT id);
-  void ShowUserFlagButtons(DWORD flags);
   void ShowRoomMenu();
   // Chat commands: send, phrases, colours, links.
   bool OnChatCommand(UINT id);
@@ -451,8 +450,8 @@ private:
   void OnCreateMatch();
   void OnCreateLecture();
 
-  // The own user as the user manager keeps it; null when unknown.
-  IClientUserItem* GetMySelfRosterItem() const;
+  // IRoomContext
+  IClientUserItem* GetMySelfRosterItem() const override;
   bool OnSubRequestFailure(const BYTE* data, WORD size);
   // The user manager's events (CServerViewItemUsers.cpp).
   bool ShowsArrivals() const;
@@ -528,7 +527,8 @@ private:
   CRoomLogonRecords m_LogonRecords{*this, m_ServerConfig, m_DlgStatus, m_PlatformPublicize};
   CRoomManageCommands m_ManageCommands{*this,           *this,           *this,          m_ManageAnswers,
                                        m_DlgManageUser, m_TableViewFrame, m_MenuUserItems};
-  CRoomUserMenuCommands m_UserMenuCommands{*this,          *this,           m_MenuUserItems,   m_Whispers,
-                                            m_RoomSeating,  m_TableViewFrame, m_UserListControl, m_ChatMessage,
-                                            m_ChatControl,  m_ChatInput};
+  CRoomUserMenuCommands m_UserMenuCommands{
+      *this,         *this,         m_MenuUserItems, m_Whispers, m_RoomSeating, m_TableViewFrame, m_UserListControl,
+      m_ChatMessage, m_ChatControl, m_ChatInput};
+  CRoomUserFlags m_UserFlags{*this, m_btStatusButton};
 };

@@ -4,6 +4,7 @@
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
+#include "lobby/room/RoomButtonPicture.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr DWORD MASTER_RIGHT_SYSTEM_MESSAGE = 1u << 24;
 constexpr DWORD MASTER_RIGHT_ROOM_MANAGE = 1u << 25;
-
-void SetButtonPicture(CSkinButton& button, UINT bitmap, LPCTSTR png) {
-  button.SetButtonImage(bitmap, png, AfxGetResourceHandle(), true);
-  button.Invalidate();
-}
 
 } // namespace
 
@@ -71,7 +67,7 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
     case IDC_STATUS_BUSY:
     case IDC_STATUS_NO_INVITE:
     case IDC_STATUS_NO_WHISPER:
-      ToggleUserFlag(id);
+      m_UserFlags.ToggleUserFlag(id);
       return true;
     case IDC_STATUS_TITLE:
     case IDM_SELECT_TITLE:
@@ -146,43 +142,10 @@ void CServerViewItem::ShowChatPage(BYTE page) {
     window->ShowWindow(input ? SW_SHOW : SW_HIDE);
   m_btChannelButton[0].SetState(page == 0);
   m_btChannelButton[1].SetState(page == 1);
-  SetButtonPicture(m_btMatchButton, page == 2 ? 293 : 291, u"BT_MATCH_BUTTON");
-  SetButtonPicture(m_btLectureButton, page == 3 ? 294 : 292, u"BT_LECTURE_BUTTON");
+  SetRoomButtonPicture(m_btMatchButton, page == 2 ? 293 : 291, u"BT_MATCH_BUTTON");
+  SetRoomButtonPicture(m_btLectureButton, page == 3 ? 294 : 292, u"BT_LECTURE_BUTTON");
   m_btMatchButton.SetState(page == 2);
   m_btLectureButton.SetState(page == 3);
-}
-
-void CServerViewItem::ToggleUserFlag(UINT id) {
-  IClientUserItem* me = GetMySelfRosterItem();
-  if (me == nullptr)
-    return;
-  DWORD flags = me->GetUserFlags();
-  switch (id) {
-    case IDC_STATUS_BUSY:
-      flags = (flags & USER_FLAG_BUSY) != 0 ? flags & ~USER_FLAG_BUSY : (flags & ~USER_FLAG_NO_INVITE) | USER_FLAG_BUSY;
-      break;
-    case IDC_STATUS_NO_INVITE:
-      flags = (flags & USER_FLAG_NO_INVITE) != 0 ? flags & ~USER_FLAG_NO_INVITE
-                                                  : (flags & ~USER_FLAG_BUSY) | USER_FLAG_NO_INVITE;
-      break;
-    default:
-      flags ^= USER_FLAG_NO_WHISPER;
-      break;
-  }
-  me->SetUserFlags(flags);
-  ShowUserFlagButtons(flags);
-  SendSeatData(MDM_GR_USER, SUB_GR_USER_FLAGS, &flags, sizeof flags);
-}
-
-void CServerViewItem::ShowUserFlagButtons(DWORD flags) {
-  const bool busy = (flags & USER_FLAG_BUSY) != 0;
-  const bool noInvite = (flags & USER_FLAG_NO_INVITE) != 0;
-  const bool noWhisper = (flags & USER_FLAG_NO_WHISPER) != 0;
-  SetButtonPicture(m_btStatusButton[0], busy ? 296 : 295, busy ? u"BT_STATUS_BUTTON_1_CHECK" : u"BT_STATUS_BUTTON_1");
-  SetButtonPicture(m_btStatusButton[1], noInvite ? 298 : 297,
-                   noInvite ? u"BT_STATUS_BUTTON_2_CHECK" : u"BT_STATUS_BUTTON_2");
-  SetButtonPicture(m_btStatusButton[2], noWhisper ? 300 : 299,
-                   noWhisper ? u"BT_STATUS_BUTTON_3_CHECK" : u"BT_STATUS_BUTTON_3");
 }
 
 void CServerViewItem::ShowRoomMenu() {

@@ -27,11 +27,14 @@ public:
   virtual DWORD GetMasterRight() const = 0;
   // The own user, null before it entered.
   virtual IClientUserItem* GetMeUserItem() const = 0;
+  // The own user as the user manager keeps it; null when unknown.
+  virtual IClientUserItem* GetMySelfRosterItem() const = 0;
   // A user the room's user manager holds; null for others.
   virtual IClientUserItem* SearchRosterUser(DWORD userID) const = 0;
   // The room's user manager; null before the room's window is made.
   virtual IPlazaRosterly* GetPlazaRosterly() const = 0;
-  // The channel to the room's game windows; null before the room's window is made.
+  // The channel to the room's game windows; null before the room's window is
+  // made.
   virtual CProcessManager* GetProcessManager() const = 0;
   // A known user's full record was read again: the user menu opens once
   // more when it asked for this record.
