@@ -425,8 +425,7 @@ bool CServerViewItem::OnFrameCompanion(WORD sub, const BYTE* data, WORD size) {
       // The reply reopens the user menu for him.
       m_MenuUserItems.RemoveAll();
       m_MenuUserItems.Add(user);
-      m_dwUserInfoAskedID = userID;
-      m_RoomLink.Send(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
+      RequestUserRecord(userID);
       break;
     default: {
       IClientUserItem* peer = user;

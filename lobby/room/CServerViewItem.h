@@ -33,6 +33,8 @@
 #include "lobby/room/CRoomServerConfig.h"
 #include "lobby/room/CRoomSystemMessages.h"
 #include "lobby/room/CRoomTrumpets.h"
+#include "lobby/room/CRoomUserFlags.h"
+#include "lobby/room/CRoomUserMenuCommands.h"
 #include "lobby/room/CRoomUserRecords.h"
 #include "lobby/room/CRoomUsers.h"
 #include "lobby/room/CRoomWhispers.h"
@@ -82,9 +84,6 @@ constexpr std::size_t ROOM_DEFAULT_RULE_SIZE = sizeof(tagGameRuleInfo);
 constexpr UINT WM_ROOM_OPEN_GAME = 0x592;   // WORD* table, BYTE* chair
 constexpr UINT WM_ROOM_CLOSE_GAME = 0x593;  // WORD* table
 constexpr UINT WM_ROOM_REMOVE = 0x594;
-// wParam the user item; the companion mark is switched.
-constexpr UINT WM_ROOM_SET_FRIEND = 0x590;
-constexpr UINT WM_ROOM_SET_DETEST = 0x591;
 
 // The administrator's menu commands that run the match and lecture forms.
 constexpr UINT IDM_CREATE_MATCH = 32861;
@@ -212,6 +211,7 @@ public:
   IClientUserItem* GetMySelfRosterItem() const override;
   void SetMeUserItem(IClientUserItem* user) override { m_pIMySelfUserItem = user; }
   void OnUserRecordRefreshed(IClientUserItem* user) override;
+  void RequestUserRecord(DWORD userID) override;
   bool RelayToTableFrames(WORD main, WORD sub, const void* data, WORD size) override {
     return m_FrameRelay.OnRoomGameData(main, sub, data, size);
   }
@@ -396,22 +396,12 @@ private:
   // Buttons, the room menu and the menu users' commands
   // (CServerViewItemCommand.cpp): true when served, with OnCommand's result.
   bool OnRoomCommand(UINT id, BOOL& result);
-  bool OnMenuUserCommand(UINT id, BOOL& result);
   // In service, no seat pending, not playing and no match room (boxes).
   bool CanSeekSeat();
   void QuickSeat();
   // 0 hall, 1 society channel, 2 match list, 3 lecture list.
   void ShowChatPage(BYTE page);
-  void ToggleUserFlag(UINT id);
-  void ShowUserFlagButtons(DWORD flags);
   void ShowRoomMenu();
-  // The ten-second rule of invitations; false shows the line.
-  bool PassInvitePause();
-  void SendSocietyInvite(IClientUserItem* user);
-  void InviteToTable(IClientUserItem* user, BYTE kind);
-  void SitByUser(IClientUserItem* user);
-  void PasteNickName(LPCTSTR nickName);
-  void ShowUserPosition(IClientUserItem* user);
   // The chat row's commands (CRoomChatSender, the expression picker here).
   bool OnChatCommand(UINT id);
   // EN_LINK of the message views; false for other notifications.
@@ -426,7 +416,6 @@ private:
   BYTE m_bChatInputHidden = 0;
   BYTE m_cbChatChannel = 1;
   BYTE m_cbChatPage = 0;
-  DWORD m_tLastInvite = 0;
   CSkinButton m_btUserList;
   CSkinButton m_btQuitServer;
   CSkinButton m_btTableButton[3];
@@ -528,4 +517,8 @@ private:
       {m_ChatInput, m_ChatControl, m_btChatPhrase, m_btChatButton[1], m_btChatButton[2]}};
   CRoomManageCommands m_ManageCommands{*this,           *this,           *this,          m_ManageAnswers,
                                        m_DlgManageUser, m_TableViewFrame, m_MenuUserItems};
+  CRoomUserMenuCommands m_UserMenuCommands{
+      *this,         *this,         m_MenuUserItems, m_Whispers, m_RoomSeating, m_TableViewFrame, m_UserListControl,
+      m_ChatMessage, m_ChatControl, m_ChatInput};
+  CRoomUserFlags m_UserFlags{*this, m_btStatusButton};
 };

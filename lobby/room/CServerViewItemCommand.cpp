@@ -1,50 +1,20 @@
-// The room window's buttons, its room menu and the commands of the user
-// and group menus: requests on the room's connection, seat attempts, frame
-// messages to the main window and the window's own pages.
-
-#include <cstring>
+// The room window's buttons and its room menu: seat attempts, the own
+// user's flags, the window's own pages; the menu users' commands follow.
 
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/room/IRoomHost.h"
-#include "lobby/services/CDlgSociety.h"
+#include "lobby/room/RoomButtonPicture.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/IClientUserItem.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/WinClipboard.h"
-#include "protocol/FixedText.h"
-#include "protocol/NoticeRecords.h"
-#include "protocol/RoomManageRecords.h"
 
 namespace {
 
-constexpr DWORD kInvitePause = 10;
 constexpr DWORD MASTER_RIGHT_SYSTEM_MESSAGE = 1u << 24;
 constexpr DWORD MASTER_RIGHT_ROOM_MANAGE = 1u << 25;
-
-constexpr BYTE INVITE_KIND_GAME = 0;
-
-DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
-
-DWORD SocietyOf(const IClientUserItem* user) {
-  return user != nullptr ? user->GetGroupID() : 0;
-}
-
-// What the main window is handed stays valid after the call.
-WCHAR* NickNameBuffer(LPCTSTR nickName) {
-  static WCHAR buffer[LEN_USER_NICKNAME];
-  CopyFixedText(buffer, LEN_USER_NICKNAME, CString(nickName));
-  return buffer;
-}
-
-void SetButtonPicture(CSkinButton& button, UINT bitmap, LPCTSTR png) {
-  button.SetButtonImage(bitmap, png, AfxGetResourceHandle(), true);
-  button.Invalidate();
-}
 
 } // namespace
 
@@ -97,7 +67,7 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
     case IDC_STATUS_BUSY:
     case IDC_STATUS_NO_INVITE:
     case IDC_STATUS_NO_WHISPER:
-      ToggleUserFlag(id);
+      m_UserFlags.ToggleUserFlag(id);
       return true;
     case IDC_STATUS_TITLE:
     case IDM_SELECT_TITLE:
@@ -107,7 +77,7 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
       CSkinHyperLink::OpenHyperLink(GetSiteRoot());
       return true;
     default:
-      return OnMenuUserCommand(id, result);
+      return m_UserMenuCommands.OnMenuUserCommand(id, result);
   }
 }
 
@@ -172,43 +142,10 @@ void CServerViewItem::ShowChatPage(BYTE page) {
     window->ShowWindow(input ? SW_SHOW : SW_HIDE);
   m_btChannelButton[0].SetState(page == 0);
   m_btChannelButton[1].SetState(page == 1);
-  SetButtonPicture(m_btMatchButton, page == 2 ? 293 : 291, u"BT_MATCH_BUTTON");
-  SetButtonPicture(m_btLectureButton, page == 3 ? 294 : 292, u"BT_LECTURE_BUTTON");
+  SetRoomButtonPicture(m_btMatchButton, page == 2 ? 293 : 291, u"BT_MATCH_BUTTON");
+  SetRoomButtonPicture(m_btLectureButton, page == 3 ? 294 : 292, u"BT_LECTURE_BUTTON");
   m_btMatchButton.SetState(page == 2);
   m_btLectureButton.SetState(page == 3);
-}
-
-void CServerViewItem::ToggleUserFlag(UINT id) {
-  IClientUserItem* me = GetMySelfRosterItem();
-  if (me == nullptr)
-    return;
-  DWORD flags = me->GetUserFlags();
-  switch (id) {
-    case IDC_STATUS_BUSY:
-      flags = (flags & USER_FLAG_BUSY) != 0 ? flags & ~USER_FLAG_BUSY : (flags & ~USER_FLAG_NO_INVITE) | USER_FLAG_BUSY;
-      break;
-    case IDC_STATUS_NO_INVITE:
-      flags = (flags & USER_FLAG_NO_INVITE) != 0 ? flags & ~USER_FLAG_NO_INVITE
-                                                  : (flags & ~USER_FLAG_BUSY) | USER_FLAG_NO_INVITE;
-      break;
-    default:
-      flags ^= USER_FLAG_NO_WHISPER;
-      break;
-  }
-  me->SetUserFlags(flags);
-  ShowUserFlagButtons(flags);
-  SendSeatData(MDM_GR_USER, SUB_GR_USER_FLAGS, &flags, sizeof flags);
-}
-
-void CServerViewItem::ShowUserFlagButtons(DWORD flags) {
-  const bool busy = (flags & USER_FLAG_BUSY) != 0;
-  const bool noInvite = (flags & USER_FLAG_NO_INVITE) != 0;
-  const bool noWhisper = (flags & USER_FLAG_NO_WHISPER) != 0;
-  SetButtonPicture(m_btStatusButton[0], busy ? 296 : 295, busy ? u"BT_STATUS_BUTTON_1_CHECK" : u"BT_STATUS_BUTTON_1");
-  SetButtonPicture(m_btStatusButton[1], noInvite ? 298 : 297,
-                   noInvite ? u"BT_STATUS_BUTTON_2_CHECK" : u"BT_STATUS_BUTTON_2");
-  SetButtonPicture(m_btStatusButton[2], noWhisper ? 300 : 299,
-                   noWhisper ? u"BT_STATUS_BUTTON_3_CHECK" : u"BT_STATUS_BUTTON_3");
 }
 
 void CServerViewItem::ShowRoomMenu() {
@@ -246,207 +183,4 @@ void CServerViewItem::ShowRoomMenu() {
   CRect button;
   m_btTableButton[2].GetWindowRect(&button);
   menu.TrackPopupMenu(button.left, button.bottom, this);
-}
-
-// Commands of the user and group menus: they act on the first menu user.
-
-bool CServerViewItem::OnMenuUserCommand(UINT id, BOOL& result) {
-  IClientUserItem* user = m_MenuUserItems.m_nElementCount > 0 ? m_MenuUserItems.GetAt(0) : nullptr;
-  IClientUserItem* item = user != nullptr ? m_PlazaRosterlyHelper->SearchUserByUserID(user->GetUserID()) : nullptr;
-  IClientUserItem* me = GetMySelfRosterItem();
-  const bool inService = m_dwServiceStatus == ServiceStatus_ServiceIng;
-  const bool anonymousPlayer = (GetServerRule() & SERVER_RULE_ANONYMOUS) != 0 &&
-                               (me == nullptr || me->GetMasterOrder() <= 1);
-  CWnd* main = IRoomHost::GetOpenHostWindow();
-  switch (id) {
-    case IDM_USER_MANUALS:
-    case IDM_GIVE_SILVER:
-      if (item != nullptr && main != nullptr)
-        main->SendMessage(id == IDM_USER_MANUALS ? WM_SHOW_USER_MANUALS : WM_SHOW_TREASURE_DIALOG,
-                          reinterpret_cast<WPARAM>(NickNameBuffer(item->GetNickName())));
-      return true;
-    case IDM_COPY_NICKNAME:
-      if (item != nullptr)
-        PasteNickName(item->GetNickName());
-      return true;
-    case IDM_SHOW_POSITION:
-      if (anonymousPlayer) {
-        result = FALSE;
-        return true;
-      }
-      if (item != nullptr)
-        ShowUserPosition(item);
-      return true;
-    case IDM_WHISPER:
-      if (inService && m_MenuUserItems.m_nElementCount > 0)
-        WhisperToUsers(m_MenuUserItems.m_pData, WORD(m_MenuUserItems.m_nElementCount));
-      return true;
-    case IDM_USER_INFO:
-      if (item != nullptr) {
-        const DWORD userID = item->GetUserID();
-        m_dwUserInfoAskedID = userID;
-        SendSeatData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
-      }
-      return true;
-    case IDM_SHOW_SOCIETY:
-      if (item != nullptr && SocietyOf(item) != 0 && main != nullptr) {
-        static DWORD society = 0;
-        society = SocietyOf(item);
-        main->SendMessage(WM_SHOW_SOCIETY_INFO, reinterpret_cast<WPARAM>(&society));
-      }
-      return true;
-    case IDM_SOCIETY_INVITE:
-      if (item == nullptr)
-        return true;
-      if (!PassInvitePause()) {
-        result = FALSE;
-        return true;
-      }
-      SendSocietyInvite(item);
-      return true;
-    case IDM_SET_FRIEND:
-      OnRoomSetFriend(item);
-      return true;
-    case IDM_SET_DETEST:
-      OnRoomSetDetest(item);
-      return true;
-    case IDM_CANCEL_CHAT_TARGET:
-      m_ChatControl.ClearChatTarget();
-      return true;
-    case IDM_CHAT_TO_USER:
-      if (item != nullptr) {
-        SendMessage(WM_COMMAND, IDC_HALL_CHANNEL, 0);
-        m_ChatControl.SetChatTargetUser(item);
-      }
-      return true;
-    case IDM_INVITE_GAME:
-      if (item == nullptr)
-        return true;
-      if (!PassInvitePause()) {
-        result = FALSE;
-        return true;
-      }
-      InviteToTable(item, INVITE_KIND_GAME);
-      return true;
-    case IDM_INVITE_TEACHING:
-      if (item != nullptr)
-        InviteToTable(item, INVITE_KIND_COACHING);
-      return true;
-    case IDM_LOOKON_USER:
-      if (item == nullptr || !inService)
-        return true;
-      if (item->GetUserStatus() <= US_FREE)
-        ShowRoomMessage(u"该玩家已不在游戏中！", MB_ICONINFORMATION, 0);
-      else
-        m_RoomSeating.TryLookon(item->GetTableID(), item->GetChairID());
-      return true;
-    case IDM_SIT_BY_USER:
-      if (item != nullptr && inService && (me == nullptr || me->GetUserStatus() != US_PLAYING))
-        SitByUser(item);
-      return true;
-    case IDM_KICK_USER:
-      if (item == nullptr)
-        return true;
-      if (anonymousPlayer && (me == nullptr || me->GetMemberOrder() <= item->GetMemberOrder())) {
-        result = FALSE;
-        return true;
-      }
-      if (item->GetUserStatus() == US_PLAYING) {
-        ShowRoomMessage(u"该玩家已开始游戏，不能踢！", MB_ICONINFORMATION, 0);
-        return true;
-      }
-      if (me != nullptr && me->GetMasterOrder() >= 3) {
-        const tagKickUser kick{item->GetUserID(), 0xFFFF};
-        SendSeatData(MDM_GR_MANAGE, SUB_GR_KICK_USER, &kick, sizeof kick);
-      }
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool CServerViewItem::PassInvitePause() {
-  const DWORD now = NowSeconds();
-  if (now - m_tLastInvite <= kInvitePause) {
-    m_ChatMessage.ShowSystemLine(u"操作过快，请歇一歇吧！");
-    return false;
-  }
-  m_tLastInvite = now;
-  return true;
-}
-
-void CServerViewItem::SendSocietyInvite(IClientUserItem* user) {
-  IClientUserItem* me = GetMySelfRosterItem();
-  tagSocietyInviteRequest invite{};
-  invite.dwUserID = user->GetUserID();
-  CopyFixedText(invite.szSocietyName, 11, CString(me != nullptr ? me->GetGroupName() : u""));
-  invite.dwSocietyID = SocietyOf(me);
-  SendSeatData(MDM_GR_USER, SUB_GR_SOCIETY_INVITE, &invite, sizeof invite);
-  m_ChatMessage.ShowSystemLine(u"成功发送入社邀请");
-}
-
-void CServerViewItem::InviteToTable(IClientUserItem* user, BYTE kind) {
-  IClientUserItem* me = GetMySelfRosterItem();
-  if (m_dwServiceStatus != ServiceStatus_ServiceIng || me == nullptr || me->GetUserStatus() == US_PLAYING ||
-      me->GetTableID() == INVALID_TABLE)
-    return;
-  const tagTableInviteRequest invite{GetServerID(), me->GetTableID(), user->GetUserID(), kind};
-  SendSeatData(MDM_GR_USER, SUB_GR_INVITE_USER, &invite, sizeof invite);
-  m_ChatMessage.ShowSystemLine(u"成功发送用户邀请命令");
-}
-
-void CServerViewItem::SitByUser(IClientUserItem* user) {
-  const WORD table = user->GetTableID();
-  if (table == INVALID_TABLE) {
-    ShowRoomMessage(u"该玩家已不在桌子上！", MB_ICONINFORMATION, 0);
-    return;
-  }
-  WORD chair = INVALID_CHAIR;
-  if (m_TableViewFrame.GetNullChairCount(table, &chair) == 0) {
-    ShowRoomMessage(u"此游戏桌已经没有空位置了！", MB_ICONINFORMATION, 0);
-    return;
-  }
-  m_RoomSeating.SetRequestedGameKind(GAME_KIND_ANY);
-  m_RoomSeating.TrySitDown(table, chair, 1);
-}
-
-void CServerViewItem::PasteNickName(LPCTSTR nickName) {
-  const CString text(nickName);
-  if (::OpenClipboard(m_hWnd)) {
-    ::EmptyClipboard();
-    const SIZE_T bytes = sizeof(WCHAR) * (SIZE_T(text.GetLength()) + 1);
-    if (HANDLE memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-      std::memcpy(::GlobalLock(memory), text.GetString(), bytes);
-      ::GlobalUnlock(memory);
-      ::SetClipboardData(CF_UNICODETEXT, memory);
-    }
-    ::CloseClipboard();
-  }
-  m_ChatInput.SendMessage(WM_PASTE);
-  m_ChatInput.SetFocus();
-}
-
-void CServerViewItem::ShowUserPosition(IClientUserItem* user) {
-  CWndViewItemCtrl* tabs = CWndViewItemCtrl::GetInstance();
-  if (user->GetTableID() != INVALID_TABLE) {
-    if (tabs != nullptr)
-      tabs->ActiveViewItem(this);
-    m_TableViewFrame.EnsureVisibleTable(user->GetTableID());
-    m_TableViewFrame.FlashChair(user->GetTableID(), user->GetChairID());
-  }
-  for (std::size_t slot = 0; slot < MAX_LOOKON_TABLE; ++slot) {
-    const WORD table = user->GetLookonTable(slot);
-    if (table == INVALID_TABLE)
-      continue;
-    if (tabs != nullptr)
-      tabs->ActiveViewItem(this);
-    m_TableViewFrame.FlashTable(table);
-  }
-  for (int row = 0; row < m_UserListControl.GetItemCount(); ++row) {
-    if (m_UserListControl.GetUserItem(row) != user)
-      continue;
-    m_UserListControl.EnsureVisible(row, FALSE);
-    m_UserListControl.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    break;
-  }
 }

@@ -72,7 +72,7 @@ void CServerViewItem::StartService() {
   ActivateRoom();
   ResetPanelsOnLogon();
   if (IClientUserItem* me = GetMySelfRosterItem())
-    ShowUserFlagButtons(me->GetUserFlags());
+    m_UserFlags.ShowUserFlagButtons(me->GetUserFlags());
   ShowPropertyStore(FALSE);
   if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE) {
     WORD table = m_pIMySelfUserItem->GetTableID();

@@ -64,3 +64,8 @@ void CServerViewItem::OnUserRecordRefreshed(IClientUserItem* user) {
     ShowUserMenu(user);
   }
 }
+
+void CServerViewItem::RequestUserRecord(DWORD userID) {
+  m_dwUserInfoAskedID = userID;
+  SendSeatData(MDM_GR_USER, SUB_GR_USER_INFO_REQ, &userID, sizeof userID);
+}

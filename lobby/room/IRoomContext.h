@@ -35,11 +35,14 @@ public:
   virtual IClientUserItem* SearchRosterUser(DWORD userID) const = 0;
   // The room's user manager; null before the room's window is made.
   virtual IPlazaRosterly* GetPlazaRosterly() const = 0;
-  // The channel to the room's game windows; null before the room's window is made.
+  // The channel to the room's game windows; null before the room's window is
+  // made.
   virtual CProcessManager* GetProcessManager() const = 0;
   // A known user's full record was read again: the user menu opens once
   // more when it asked for this record.
   virtual void OnUserRecordRefreshed(IClientUserItem* user) = 0;
+  // Asks for a user's full record; its answer opens the user menu again.
+  virtual void RequestUserRecord(DWORD userID) = 0;
   // False when the chat filter drops the sender's messages.
   virtual bool PassesChatFilter(IClientUserItem* sender) const = 0;
   // A server record for the game frames of the own table and the watched

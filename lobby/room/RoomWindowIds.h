@@ -82,3 +82,7 @@ constexpr UINT IDM_KICK_USER = 32874;
 // Frame message to the main window: the record browser on a user
 // (wParam a WCHAR[11] nickname).
 constexpr UINT WM_SHOW_USER_MANUALS = 0xA96;
+
+// Messages to the room: wParam the user item; the companion mark is switched.
+constexpr UINT WM_ROOM_SET_FRIEND = 0x590;
+constexpr UINT WM_ROOM_SET_DETEST = 0x591;
