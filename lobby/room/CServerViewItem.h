@@ -26,6 +26,7 @@
 #include "lobby/room/CRoomLogonRecords.h"
 #include "lobby/room/CRoomManageAnswers.h"
 #include "lobby/room/CRoomManageCommands.h"
+#include "lobby/room/CRoomMenu.h"
 #include "lobby/room/CRoomMatchRecords.h"
 #include "lobby/room/CRoomNotices.h"
 #include "lobby/room/CRoomPresents.h"
@@ -84,10 +85,6 @@ constexpr std::size_t ROOM_DEFAULT_RULE_SIZE = sizeof(tagGameRuleInfo);
 constexpr UINT WM_ROOM_OPEN_GAME = 0x592;   // WORD* table, BYTE* chair
 constexpr UINT WM_ROOM_CLOSE_GAME = 0x593;  // WORD* table
 constexpr UINT WM_ROOM_REMOVE = 0x594;
-
-// The administrator's menu commands that run the match and lecture forms.
-constexpr UINT IDM_CREATE_MATCH = 32861;
-constexpr UINT IDM_CREATE_LECTURE = 32865;
 
 // Room timers.
 constexpr UINT_PTR IDI_KEEP_ALIVE = 230;
@@ -401,7 +398,6 @@ private:
   void QuickSeat();
   // 0 hall, 1 society channel, 2 match list, 3 lecture list.
   void ShowChatPage(BYTE page);
-  void ShowRoomMenu();
   // The chat row's commands (CRoomChatSender, the expression picker here).
   bool OnChatCommand(UINT id);
   // EN_LINK of the message views; false for other notifications.
@@ -521,4 +517,5 @@ private:
       *this,         *this,         m_MenuUserItems, m_Whispers, m_RoomSeating, m_TableViewFrame, m_UserListControl,
       m_ChatMessage, m_ChatControl, m_ChatInput};
   CRoomUserFlags m_UserFlags{*this, m_btStatusButton};
+  CRoomMenu m_RoomMenu{*this, *this, m_btTableButton[2]};
 };

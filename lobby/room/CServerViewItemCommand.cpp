@@ -1,22 +1,14 @@
-// The room window's buttons and its room menu: seat attempts, the own
-// user's flags, the window's own pages; the menu users' commands follow.
+// The room window's buttons: seat attempts, the room menu, the own
+// user's flags and the window's own pages; the menu users' commands follow.
 
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/RoomButtonPicture.h"
 #include "platform/frameloom/CSkinHyperLink.h"
-#include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/IClientUserItem.h"
-
-namespace {
-
-constexpr DWORD MASTER_RIGHT_SYSTEM_MESSAGE = 1u << 24;
-constexpr DWORD MASTER_RIGHT_ROOM_MANAGE = 1u << 25;
-
-} // namespace
 
 bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
   result = TRUE;
@@ -43,7 +35,7 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
       return true;
     }
     case IDC_ROOM_MENU:
-      ShowRoomMenu();
+      m_RoomMenu.ShowRoomMenu();
       return true;
     case IDC_RATED_GAME:
       if (CanSeekSeat())
@@ -146,41 +138,4 @@ void CServerViewItem::ShowChatPage(BYTE page) {
   SetRoomButtonPicture(m_btLectureButton, page == 3 ? 294 : 292, u"BT_LECTURE_BUTTON");
   m_btMatchButton.SetState(page == 2);
   m_btLectureButton.SetState(page == 3);
-}
-
-void CServerViewItem::ShowRoomMenu() {
-  const BYTE master = m_pIMySelfUserItem != nullptr ? m_pIMySelfUserItem->GetMasterOrder() : 0;
-  CSkinMenu menu;
-  if (!menu.CreatePopupMenu())
-    return;
-  menu.AppendMenu(IDM_ABOUT_SITE, u"关于Kestri");
-  if (master != 0) {
-    menu.AppendSeparator();
-    menu.AppendMenu(IDM_SYSTEM_MESSAGE_MANAGE, u"系统消息管理",
-                    (GetMasterRight() & MASTER_RIGHT_SYSTEM_MESSAGE) != 0 ? 0 : CSkinMenu::kGreyed);
-  }
-  if (master == 1 || master >= 4) {
-    menu.AppendSeparator();
-    menu.AppendMenu(IDM_PUBLISH_MANAGE, u"直播习题竞猜管理");
-    menu.AppendMenu(IDM_CANCEL_TABLE_GAME, u"取消一桌游戏");
-  }
-  if (master >= 4) {
-    menu.AppendSeparator();
-    menu.AppendMenu(IDM_PLAYER_MANAGE, u"游戏玩家管理");
-    menu.AppendSeparator();
-    menu.AppendMenu(IDM_CREATE_MATCH, u"创建比赛");
-    menu.AppendMenu(IDM_CREATE_LECTURE, u"创建讲座");
-    menu.AppendMenu(IDM_ADD_QUICK_MATCH, u"添加快棋赛");
-    menu.AppendMenu(IDM_RESTART_CHALLENGE, u"下个整点重启社团挑战赛");
-    menu.AppendMenu(IDM_RESTART_EXCHANGE, u"下个整点重启社团交流赛");
-    menu.AppendSeparator();
-    menu.AppendMenu(IDM_CANCEL_ALL_GAMES, u"取消全部游戏...");
-    menu.AppendMenu(IDM_LEFTOVER_BETS, u"处理遗留竞猜...");
-    menu.AppendSeparator();
-    menu.AppendMenu(IDM_ROOM_MANAGE, u"游戏房间管理...",
-                    (GetMasterRight() & MASTER_RIGHT_ROOM_MANAGE) != 0 ? 0 : CSkinMenu::kGreyed);
-  }
-  CRect button;
-  m_btTableButton[2].GetWindowRect(&button);
-  menu.TrackPopupMenu(button.left, button.bottom, this);
 }

@@ -86,3 +86,7 @@ constexpr UINT WM_SHOW_USER_MANUALS = 0xA96;
 // Messages to the room: wParam the user item; the companion mark is switched.
 constexpr UINT WM_ROOM_SET_FRIEND = 0x590;
 constexpr UINT WM_ROOM_SET_DETEST = 0x591;
+
+// The administrator's menu commands that run the match and lecture forms.
+constexpr UINT IDM_CREATE_MATCH = 32861;
+constexpr UINT IDM_CREATE_LECTURE = 32865;
