@@ -9,14 +9,15 @@
 #include "lobby/room/CWndChatControl.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IServerViewItem.h"
+#include "lobby/room/RoomSeconds.h"
 #include "lobby/room/RoomWindowIds.h"
+#include "lobby/room/UserSociety.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinEditEx.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/win32/Clock.h"
 #include "platform/win32/WinProfile.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/HallChatRecords.h"
@@ -28,12 +29,6 @@ constexpr COLORREF kFailedColor = RGB(125, 125, 125);
 constexpr DWORD kHallChatPause = 20;
 constexpr int kPhraseMenuCount = 15;
 constexpr WORD kWorkPathLength = 260;
-
-DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
-
-DWORD SocietyOf(const IClientUserItem* user) {
-  return user != nullptr ? user->GetGroupID() : 0;
-}
 
 BYTE ChatFilterSetting() {
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();

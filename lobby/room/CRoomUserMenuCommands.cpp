@@ -12,11 +12,12 @@
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/ITableView.h"
+#include "lobby/room/RoomSeconds.h"
 #include "lobby/room/RoomWindowIds.h"
+#include "lobby/room/UserSociety.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/rosterly/UserRecords.h"
-#include "platform/win32/Clock.h"
 #include "platform/win32/WinClipboard.h"
 #include "platform/win32/WinDialog.h"
 #include "protocol/FixedText.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr DWORD kInvitePause = 10;
 constexpr BYTE INVITE_KIND_GAME = 0;
-
-DWORD NowSeconds() { return DWORD(ClockNowMs() / 1000); }
-
-DWORD SocietyOf(const IClientUserItem* user) { return user != nullptr ? user->GetGroupID() : 0; }
 
 // What the main window is handed stays valid after the call.
 WCHAR* NickNameBuffer(LPCTSTR nickName) {
