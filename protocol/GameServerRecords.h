@@ -104,6 +104,9 @@ struct tagServerConfig {
   DWORD dwServerRule;
 };
 
+// Rooms of server types 2 and 4 pair their players themselves.
+inline bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
+
 // (2,102) server time.
 struct tagServerTime {
   WORD wYear;

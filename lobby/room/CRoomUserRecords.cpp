@@ -26,8 +26,6 @@ constexpr char16_t kHiddenNickName[] = u"游戏玩家";
 constexpr std::size_t kShortTextChars = 10;
 constexpr std::size_t kSignatureChars = 31;
 
-bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
-
 // Copies a text item into a field of more than chars characters, cut
 // after chars. NOTE: fields of packed records are written bytewise.
 void PutItemText(void* field, const BYTE* item, std::size_t itemSize, std::size_t chars) {

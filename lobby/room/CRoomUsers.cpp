@@ -16,10 +16,9 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/FixedText.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
-
-bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
 
 // The seat the own user last took in an auto-pair room, kept across rooms.
 WORD g_wLastPairTable = INVALID_TABLE;

@@ -8,6 +8,7 @@
 #include "lobby/room/CServerViewItem.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
 
@@ -44,8 +45,6 @@ void ShowControl(CWnd* window, bool show) {
   if (window != nullptr && window->GetSafeHwnd() != nullptr)
     window->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
-
-bool IsAutoPairRoom(WORD serverType) { return serverType == 2 || serverType == 4; }
 
 } // namespace
 
@@ -148,7 +147,7 @@ void CServerViewItem::OnSize(UINT type, int cx, int cy) {
 void CServerViewItem::RectifyControl(int cx, int cy) {
   if (m_bInitialized == 0 || cx == 0 || cy == 0)
     return;
-  const bool autoPair = IsAutoPairRoom(GetServerType());
+  const bool autoPair = IsAutoPairServer(GetServerType());
   if (autoPair)
     m_bUserListHidden = 1;
   CRect frameClient(0, 0, cx, cy);
@@ -315,7 +314,7 @@ void CServerViewItem::OnSplitterEvent(UINT, INT, INT) {
 }
 
 BOOL CServerViewItem::OnEraseBkgnd(CDC* dc) {
-  const bool autoPair = IsAutoPairRoom(GetServerType());
+  const bool autoPair = IsAutoPairServer(GetServerType());
   if (autoPair)
     m_bUserListHidden = 1;
   CRect client;

@@ -5,12 +5,7 @@
 #include "lobby/room/CRoomUserMenu.h"
 #include "lobby/room/CServerViewItem.h"
 #include "platform/tablecraft/IClientUserItem.h"
-
-namespace {
-
-bool IsAutoPairServer(WORD serverType) { return serverType == 2 || serverType == 4; }
-
-}  // namespace
+#include "protocol/GameServerRecords.h"
 
 void CServerViewItem::ShowGroupMenu(IClientUserItem** users, WORD count) {
   if (users == nullptr || count == 0 || m_dwServiceStatus != ServiceStatus_ServiceIng ||

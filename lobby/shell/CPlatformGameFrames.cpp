@@ -7,10 +7,9 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/tablecraft/IClientUserItem.h"
+#include "protocol/GameServerRecords.h"
 
 namespace {
-
-bool IsAutoPairingRoom(WORD serverType) { return serverType == 2 || serverType == 4; }
 
 class CGameFrameLocker {
 public:
@@ -67,7 +66,7 @@ CGameFrame* CPlatformGameFrames::Create(CServerViewItem* room, WORD table) {
   auto* frame = new CRenjuGameFrame(current);
   WCHAR name[32] = {};
   CString title;
-  if (IsAutoPairingRoom(current->GetServerType()))
+  if (IsAutoPairServer(current->GetServerType()))
     title = u"对弈";
   else
     title.Format(u"棋室 %d", table + 1);
@@ -135,7 +134,7 @@ bool CPlatformGameFrames::DeleteOfRoom(CServerViewItem* room) {
     }
     IClientUserItem* me = room->GetMeUserItem();
     const bool idleInPairing =
-        IsAutoPairingRoom(room->GetServerType()) && (me == nullptr || me->GetUserStatus() != US_PLAYING);
+        IsAutoPairServer(room->GetServerType()) && (me == nullptr || me->GetUserStatus() != US_PLAYING);
     if (!idleInPairing)
       room->OnGameFrameClosed(frame->GetTableID());
     RemoveAt(i);
