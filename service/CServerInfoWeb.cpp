@@ -37,11 +37,11 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
 
 }  // namespace
 
-std::string CServerInfoWeb::ServerInfoText(WORD logonPort, WORD roomPort, unsigned roomCount) {
+std::string CServerInfoWeb::ServerInfoText(WORD logonPort, const std::vector<WORD>& roomPorts) {
   std::string text = "[ServerInfo]\r\nLogonServer=127.0.0.1\r\nLogonPort=" + std::to_string(logonPort) + "\r\n";
-  text += "RoomCount=" + std::to_string(roomCount) + "\r\n";
-  for (unsigned i = 0; i < roomCount; ++i)
-    text += "Room" + std::to_string(i + 1) + "=127.0.0.1:" + std::to_string(roomPort + i) + "\r\n";
+  text += "RoomCount=" + std::to_string(roomPorts.size()) + "\r\n";
+  for (std::size_t i = 0; i < roomPorts.size(); ++i)
+    text += "Room" + std::to_string(i + 1) + "=127.0.0.1:" + std::to_string(roomPorts[i]) + "\r\n";
   return text;
 }
 

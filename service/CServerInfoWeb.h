@@ -5,6 +5,7 @@
 // but GET and HEAD is refused. The HTTP work is the server library's.
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/WinTypes.h"
 
@@ -14,8 +15,9 @@ class CServerInfoWeb {
 public:
   static constexpr const char* SERVER_INFO_PATH = "/server/serverinfo.ini";
 
-  // The file's text: the logon server and the rooms, as the service runs them.
-  static std::string ServerInfoText(WORD logonPort, WORD roomPort, unsigned roomCount);
+  // The file's text: the logon server and the rooms (their ports in order),
+  // as the service runs them.
+  static std::string ServerInfoText(WORD logonPort, const std::vector<WORD>& roomPorts);
 
   // Listens on the port (0: a free one); IsListening tells whether it does.
   CServerInfoWeb(WORD port, std::string serverInfo);
