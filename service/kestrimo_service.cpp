@@ -36,6 +36,8 @@
 #include "service/RecoveryMailbox.h"
 #include "service/RoomClock.h"
 #include "service/ServiceCommandLine.h"
+#include "service/site/CServiceSite.h"
+#include "service/site/CSiteData.h"
 
 namespace {
 
@@ -182,8 +184,13 @@ int Serve(const tagServiceCommand& command) {
     std::printf("game server room %u on 127.0.0.1:%u\n", room.Kind().serverId, port);
     ++port;
   }
+  CSiteData siteData(book, board);
+  siteData.SetOnlineUsers([&logon] { return logon.OnlineUserIds(); });
+  for (tagRunningRoom& running : rooms)
+    siteData.AddRoom(running.room->Kind().serverId, [&room = *running.room] { return room.Name(); }, running.online);
+  const CServiceSite site(siteData);
   const CServerInfoWeb web(command.webPort,
-                           CServerInfoWeb::ServerInfoText(command.logonPort, command.roomPort, unsigned(rooms.size())));
+                           CServerInfoWeb::ServerInfoText(command.logonPort, command.roomPort, unsigned(rooms.size())), &site);
   if (!web.IsListening()) {
     std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.webPort);
     return 1;
