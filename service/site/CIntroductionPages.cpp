@@ -3,6 +3,7 @@
 #include "protocol/GameRuleInfo.h"
 #include "protocol/MatchRecords.h"
 #include "protocol/SocietyRecords.h"
+#include "service/RecordFields.h"
 #include "service/site/CSiteData.h"
 #include "service/site/CSitePage.h"
 #include "service/site/SiteTexts.h"
@@ -68,7 +69,7 @@ std::string MatchDay(BYTE day) {
 
 std::string Condition(const tagMatchInfo& match) {
   switch (match.cbCondition) {
-    case MATCH_CONDITION_SOCIETIES: return "指定社团的成员：" + Field(match.szSocieties);
+    case MATCH_CONDITION_SOCIETIES: return "指定社团的成员：" + Text(RECORD_TEXT(match, szSocieties));
     case MATCH_CONDITION_PLAYERS: return "指定参赛用户";
     default: return "无限制";
   }
@@ -116,7 +117,7 @@ std::string CIntroductionPages::Society() const {
   page.Heading("社团排行");
   std::vector<std::vector<CSitePage::tagItem>> societies;
   for (const tagSocietyRankItem& row : m_Data.Societies(20))
-    societies.push_back({std::to_string(row.wRank), Field(row.szSocietyName), std::to_string(row.cbSocietyLevel),
+    societies.push_back({std::to_string(row.wRank), Text(RECORD_TEXT(row, szSocietyName)), std::to_string(row.cbSocietyLevel),
                          std::to_string(row.wMemberCount), std::to_string(row.dwHonour)});
   page.Table({"名次", "社团", "等级", "成员", "荣誉"}, societies, "还没有社团。");
   page.Heading("棋院");
@@ -156,20 +157,21 @@ std::string CIntroductionPages::Match() const {
   page.Heading("全部赛事");
   std::vector<std::vector<CSitePage::tagItem>> rows;
   for (const tagMatchInfo& match : m_Data.Matches())
-    rows.push_back({{Field(match.szMatchName), MATCH_RULES_PATH + std::to_string(match.dwMatchID)},
-                    Field(match.szStartTime), MatchStatus(match.cbMatchStatus), MatchFormat(match.cbMatchFormat),
+    rows.push_back({{Text(RECORD_TEXT(match, szMatchName)), MATCH_RULES_PATH + std::to_string(match.dwMatchID)},
+                    Text(RECORD_TEXT(match, szStartTime)), MatchStatus(match.cbMatchStatus), MatchFormat(match.cbMatchFormat),
                     MatchRule(match.cbMatchRule)});
   page.Table({"赛事名称", "时间", "状态", "赛制", "规则"}, rows, "还没有举办过比赛。");
   return page.Render();
 }
 
 std::optional<std::string> CIntroductionPages::MatchRules(DWORD matchId) const {
-  const auto match = m_Data.Match(matchId);
-  if (!match) return std::nullopt;
-  CSitePage page(Field(match->szMatchName) + " 比赛规程");
+  const auto found = m_Data.Match(matchId);
+  if (!found) return std::nullopt;
+  const tagMatchInfo* match = &*found;
+  CSitePage page(Text(RECORD_TEXT(found.value(), szMatchName)) + " 比赛规程");
   page.Table({"项目", "内容"},
-             {{"举办房间", Field(match->szRoomName)},
-              {"比赛时间", Field(match->szStartTime)},
+             {{"举办房间", Text(RECORD_TEXT(found.value(), szRoomName))},
+              {"比赛时间", Text(RECORD_TEXT(found.value(), szStartTime))},
               {"状态", MatchStatus(match->cbMatchStatus)},
               {"赛制", MatchFormat(match->cbMatchFormat)},
               {"开局规则", MatchRule(match->cbMatchRule)},
@@ -190,7 +192,7 @@ std::optional<std::string> CIntroductionPages::MatchRules(DWORD matchId) const {
     page.Heading("比赛纪律");
     page.List(limits);
   }
-  const std::string description = Field(match->szDescription);
+  const std::string description = Text(RECORD_TEXT(found.value(), szDescription));
   if (!description.empty()) {
     page.Heading("说明");
     page.Paragraph(description);

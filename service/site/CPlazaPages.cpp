@@ -1,6 +1,7 @@
 #include "service/site/CPlazaPages.h"
 
 #include "protocol/MatchRecords.h"
+#include "service/RecordFields.h"
 #include "service/site/CSiteData.h"
 #include "service/site/CSitePage.h"
 #include "service/site/SiteTexts.h"
@@ -69,9 +70,9 @@ void CPlazaPages::AddOpenMatches(CSitePage& page) const {
   std::vector<std::vector<CSitePage::tagItem>> rows;
   for (const tagMatchInfo& match : m_Data.Matches()) {
     if (!IsOpen(match)) continue;
-    rows.push_back({{Field(match.szMatchName), "/introduction/match/" + std::to_string(match.dwMatchID)},
-                    Field(match.szRoomName),
-                    Field(match.szStartTime),
+    rows.push_back({{Text(RECORD_TEXT(match, szMatchName)), "/introduction/match/" + std::to_string(match.dwMatchID)},
+                    Text(RECORD_TEXT(match, szRoomName)),
+                    Text(RECORD_TEXT(match, szStartTime)),
                     MatchStatus(match.cbMatchStatus),
                     std::to_string(match.wPlayerCount) + "/" + std::to_string(match.wMaxPlayers)});
   }
@@ -94,7 +95,7 @@ std::string CPlazaPages::Plaza() const {
   page.Heading("等级分排行");
   std::vector<std::vector<CSitePage::tagItem>> ranks;
   for (const tagUserRankItem& row : m_Data.TopPlayers(TOP_PLAYERS))
-    ranks.push_back({std::to_string(row.wRank), Field(row.szNickName), Field(row.szSocietyName),
+    ranks.push_back({std::to_string(row.wRank), Text(RECORD_TEXT(row, szNickName)), Text(RECORD_TEXT(row, szSocietyName)),
                      std::to_string(row.lRatingScore), Record(row.dwWinCount, row.dwLostCount, row.dwDrawCount)});
   page.Table({"名次", "昵称", "社团", "等级分", "战绩"}, ranks, "排行榜上还没有棋手。");
   page.Heading("赛事");

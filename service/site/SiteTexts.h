@@ -12,13 +12,6 @@
 namespace SiteTexts {
 
 inline std::string Text(std::u16string_view text) { return Utf8FromUtf16(text); }
-// A record's text field: up to its first NUL, or the whole array.
-template <std::size_t N>
-std::string Field(const WCHAR (&field)[N]) {
-  std::size_t length = 0;
-  while (length < N && field[length] != 0) ++length;
-  return Utf8FromUtf16(std::u16string_view(field, length));
-}
 // Seconds since 1970 as a local date and time.
 std::string Time(std::int64_t seconds);
 // An opening rule code's name; codes without one read "其他规则".
