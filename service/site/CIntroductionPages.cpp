@@ -197,6 +197,11 @@ std::optional<std::string> CIntroductionPages::MatchRules(DWORD matchId) const {
     page.Heading("说明");
     page.Paragraph(description);
   }
-  page.List({{"开局规则说明", "/introduction/additionalrule"}, {"全部赛事", "/introduction/match"}});
+  if (match->cbMatchRule < RULE_TYPE_COUNT) {
+    page.Heading(RuleName(match->cbMatchRule));
+    page.Paragraph(kOpeningSteps[match->cbMatchRule]);
+  }
+  page.Heading("相关页面");
+  page.List({{"十一种开局规则的说明", "/introduction/additionalrule"}, {"全部赛事", "/introduction/match"}});
   return page.Render();
 }

@@ -52,33 +52,6 @@ std::string CPlazaPages::Home() const {
   return page.Render();
 }
 
-void CPlazaPages::AddRooms(CSitePage& page) const {
-  std::vector<std::vector<CSitePage::tagItem>> rows;
-  for (const CSiteData::tagRoom& room : m_Data.Rooms()) rows.push_back({Text(room.name), std::to_string(room.online)});
-  page.Table({"房间", "在线人数"}, rows, "暂时没有开放的房间。");
-}
-
-void CPlazaPages::AddLatestGames(CSitePage& page) const {
-  std::vector<std::vector<CSitePage::tagItem>> rows;
-  for (const CGameJournal::tagFinishedGame& game : m_Data.LatestGames(LATEST_GAMES))
-    rows.push_back({Time(game.ended), Text(m_Data.RoomName(game.serverId)), Text(game.black), Text(game.white),
-                    RuleName(game.ruleType), ResultText(game)});
-  page.Table({"结束时间", "房间", "黑方", "白方", "规则", "结果"}, rows, "还没有下完的对局。");
-}
-
-void CPlazaPages::AddOpenMatches(CSitePage& page) const {
-  std::vector<std::vector<CSitePage::tagItem>> rows;
-  for (const tagMatchInfo& match : m_Data.Matches()) {
-    if (!IsOpen(match)) continue;
-    rows.push_back({{Text(RECORD_TEXT(match, szMatchName)), "/introduction/match/" + std::to_string(match.dwMatchID)},
-                    Text(RECORD_TEXT(match, szRoomName)),
-                    Text(RECORD_TEXT(match, szStartTime)),
-                    MatchStatus(match.cbMatchStatus),
-                    std::to_string(match.wPlayerCount) + "/" + std::to_string(match.wMaxPlayers)});
-  }
-  page.Table({"赛事名称", "举办房间", "时间", "状态", "人数"}, rows, "现在没有正在报名或进行的比赛。");
-}
-
 std::string CPlazaPages::Plaza() const {
   CSitePage page("广场");
   page.Paragraph(OnlineSummary());
@@ -89,9 +62,15 @@ std::string CPlazaPages::Plaza() const {
                      Record(user.wins, user.losses, user.draws)});
   page.Table({"昵称", "等级分", "社团", "战绩"}, users, "现在没有用户在线。");
   page.Heading("房间");
-  AddRooms(page);
+  std::vector<std::vector<CSitePage::tagItem>> rooms;
+  for (const CSiteData::tagRoom& room : m_Data.Rooms()) rooms.push_back({Text(room.name), std::to_string(room.online)});
+  page.Table({"房间", "在线人数"}, rooms, "暂时没有开放的房间。");
   page.Heading("最新对局");
-  AddLatestGames(page);
+  std::vector<std::vector<CSitePage::tagItem>> games;
+  for (const CGameJournal::tagFinishedGame& game : m_Data.LatestGames(LATEST_GAMES))
+    games.push_back({Time(game.ended), Text(m_Data.RoomName(game.serverId)), Text(game.black), Text(game.white),
+                     RuleName(game.ruleType), ResultText(game)});
+  page.Table({"结束时间", "房间", "黑方", "白方", "规则", "结果"}, games, "还没有下完的对局。");
   page.Heading("等级分排行");
   std::vector<std::vector<CSitePage::tagItem>> ranks;
   for (const tagUserRankItem& row : m_Data.TopPlayers(TOP_PLAYERS))
@@ -99,7 +78,16 @@ std::string CPlazaPages::Plaza() const {
                      std::to_string(row.lRatingScore), Record(row.dwWinCount, row.dwLostCount, row.dwDrawCount)});
   page.Table({"名次", "昵称", "社团", "等级分", "战绩"}, ranks, "排行榜上还没有棋手。");
   page.Heading("赛事");
-  AddOpenMatches(page);
+  std::vector<std::vector<CSitePage::tagItem>> matches;
+  for (const tagMatchInfo& match : m_Data.Matches()) {
+    if (!IsOpen(match)) continue;
+    matches.push_back({{Text(RECORD_TEXT(match, szMatchName)), "/introduction/match/" + std::to_string(match.dwMatchID)},
+                       Text(RECORD_TEXT(match, szRoomName)),
+                       Text(RECORD_TEXT(match, szStartTime)),
+                       MatchStatus(match.cbMatchStatus),
+                       std::to_string(match.wPlayerCount) + "/" + std::to_string(match.wMaxPlayers)});
+  }
+  page.Table({"赛事名称", "举办房间", "时间", "状态", "人数"}, matches, "现在没有正在报名或进行的比赛。");
   return page.Render();
 }
 
@@ -116,14 +104,30 @@ std::string CPlazaPages::Notice() const {
   return page.Render();
 }
 
+// The room's news pane is narrow: its news are lines, not tables.
 std::string CPlazaPages::News() const {
   CSitePage page("房间新闻");
   page.Heading("各房间人数");
-  AddRooms(page);
+  std::vector<CSitePage::tagItem> rooms;
+  for (const CSiteData::tagRoom& room : m_Data.Rooms())
+    rooms.emplace_back(Text(room.name) + "：" + std::to_string(room.online) + " 人");
+  page.List(rooms);
   page.Heading("刚刚结束的对局");
-  AddLatestGames(page);
+  std::vector<CSitePage::tagItem> games;
+  for (const CGameJournal::tagFinishedGame& game : m_Data.LatestGames(LATEST_GAMES))
+    games.emplace_back(Time(game.ended) + " " + Text(game.black) + "（黑）对 " + Text(game.white) + "（白），" +
+                       ResultText(game) + "，" + RuleName(game.ruleType));
+  if (games.empty()) page.Note("还没有下完的对局。");
+  else page.List(games);
   page.Heading("赛事预告");
-  AddOpenMatches(page);
+  std::vector<CSitePage::tagItem> matches;
+  for (const tagMatchInfo& match : m_Data.Matches())
+    if (IsOpen(match))
+      matches.emplace_back(Text(RECORD_TEXT(match, szMatchName)) + "（" + Text(RECORD_TEXT(match, szStartTime)) + "，" +
+                               MatchStatus(match.cbMatchStatus) + "）",
+                           "/introduction/match/" + std::to_string(match.dwMatchID));
+  if (matches.empty()) page.Note("现在没有正在报名或进行的比赛。");
+  else page.List(matches);
   page.Heading("系统消息");
   std::vector<CSitePage::tagItem> notices;
   for (const std::u16string& notice : m_Data.Notices(NOTICES)) notices.emplace_back(Text(notice));

@@ -9,7 +9,6 @@
 #include "platform/win32/WinTypes.h"
 
 class CSiteData;
-class CSitePage;
 
 class CPlazaPages {
 public:
@@ -26,10 +25,6 @@ public:
   std::string News() const;
 
 private:
-  // Sections that more than one page shows.
-  void AddRooms(CSitePage& page) const;
-  void AddLatestGames(CSitePage& page) const;
-  void AddOpenMatches(CSitePage& page) const;
   std::string OnlineSummary() const;
 
   const CSiteData& m_Data;

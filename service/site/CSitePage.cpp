@@ -17,7 +17,7 @@ constexpr const char* kStyle =
     "ul{margin:4px 0;padding-left:20px}"
     "a{color:#7a3e12}"
     "table{border-collapse:collapse;width:100%;margin:4px 0}"
-    "th,td{border:1px solid #d6c8b4;padding:2px 5px;text-align:left;word-break:break-all}"
+    "th,td{border:1px solid #d6c8b4;padding:2px 5px;text-align:left;overflow-wrap:anywhere}"
     "th{background:#eadfcd;white-space:nowrap}";
 
 struct tagNavLink {

@@ -188,9 +188,9 @@ TEST_F(ServiceSiteTest, ThePlazaShowsWhoIsLoggedOnAndInTheRooms) {
     EXPECT_TRUE(Contains(Body("/plaza"), "现在登录大厅的用户 1 人"));
     const auto room = EnterRoom(userId, u"walker");
     ASSERT_TRUE(WaitOnline(1));
-    const std::string roomRow = std::string("<td>") + Utf8FromUtf16(service->room.Name()) + "</td><td>1</td>";
-    EXPECT_TRUE(Contains(Body("/plaza"), roomRow));
-    EXPECT_TRUE(Contains(Body("/news"), roomRow));
+    const std::string roomName = Utf8FromUtf16(service->room.Name());
+    EXPECT_TRUE(Contains(Body("/plaza"), "<td>" + roomName + "</td><td>1</td>"));
+    EXPECT_TRUE(Contains(Body("/news"), "<li>" + roomName + "：1 人</li>"));
   }
   // Once his links close he is gone.
   EXPECT_TRUE(WaitForPage("/plaza", onlineRow, false));
@@ -209,14 +209,16 @@ TEST_F(ServiceSiteTest, PagesShowTheJournalTheRankListTheMatchesAndTheBoard) {
   // The finished game, not the running one; the winner leads the ranking.
   EXPECT_TRUE(Contains(plaza, "<td>执黑者</td><td>执白者</td><td>索索夫规则</td><td>白胜</td>"));
   EXPECT_FALSE(Contains(plaza, "塔拉-山口规则"));
+  EXPECT_TRUE(Contains(Body("/news"), " 执黑者（黑）对 执白者（白），白胜，索索夫规则</li>"));
   EXPECT_TRUE(Contains(plaza, "<td>1</td><td>执白者</td><td></td><td>1900</td><td>1胜0负0和</td>"));
 
   const DWORD matchId = CreateMatch(u"周末杯", 2);
   const std::string link = "<a href=\"/introduction/match/" + std::to_string(matchId) + "\">周末杯</a>";
   EXPECT_TRUE(Contains(Body("/plaza"), link));
   EXPECT_TRUE(Contains(Body("/introduction/match"), link));
+  EXPECT_TRUE(Contains(Body("/news"), "<a href=\"/introduction/match/" + std::to_string(matchId) + "\">周末杯（"));
   const std::string rules = Body("/introduction/match/" + std::to_string(matchId));
-  for (const char* fact : {"塔拉-山口规则", "20分钟包干", "150 银两", "关闭竞猜", "淘汰赛", "报名中"})
+  for (const char* fact : {"<h2>塔拉-山口规则</h2>", "第五手9×9", "20分钟包干", "150 银两", "关闭竞猜", "淘汰赛", "报名中"})
     EXPECT_TRUE(Contains(rules, fact)) << fact;
   EXPECT_FALSE(Contains(rules, "关闭公聊"));
 
@@ -265,6 +267,7 @@ TEST_F(ServiceSiteTest, NoTextAUserChoseBecomesMarkup) {
       {"/plaza", "<td>" + escaped + "</td>"},
       {"/plaza", "<td>&lt;i a=&quot;x&quot;&gt;</td>"},
       {"/plaza", "&quot;&gt;&lt;img src=x&gt;</a>"},
+      {"/news", "&quot;&gt;&lt;img src=x&gt;（"},
       {"/notice", "<p>" + escaped + "</p>"},
       {"/news", "<li>" + escaped + "</li>"},
       {"/introduction/society", "<td>&lt;i a=&quot;x&quot;&gt;</td>"},
