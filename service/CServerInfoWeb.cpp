@@ -13,12 +13,15 @@ namespace {
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
 
-MHD_Result Answer(MHD_Connection* connection, unsigned status, const std::string& body, const char* type) {
+// A page shows the service's data of the moment: it is never taken from a cache.
+MHD_Result Answer(MHD_Connection* connection, unsigned status, const std::string& body, const char* type,
+                  bool page = false) {
   MHD_Response* response =
       MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr)
     return MHD_NO;
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+  if (page) MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache");
   const MHD_Result queued = MHD_queue_response(connection, status, response);
   MHD_destroy_response(response);
   return queued;
@@ -45,9 +48,9 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
   if (web->GetPages() != nullptr) {
     CWebPages::Query query;
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &KeepArgument, &query);
-    if (const auto page = web->GetPages()->Page(url, query)) return Answer(connection, MHD_HTTP_OK, *page, kHtml);
+    if (const auto page = web->GetPages()->Page(url, query)) return Answer(connection, MHD_HTTP_OK, *page, kHtml, true);
   }
-  return Answer(connection, MHD_HTTP_NOT_FOUND, CSitePage::NotFound(), kHtml);
+  return Answer(connection, MHD_HTTP_NOT_FOUND, CSitePage::NotFound(), kHtml, true);
 }
 
 }  // namespace

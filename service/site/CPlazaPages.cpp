@@ -2,6 +2,7 @@
 
 #include "protocol/MatchRecords.h"
 #include "service/RecordFields.h"
+#include "service/site/CIntroductionPages.h"
 #include "service/site/CSiteData.h"
 #include "service/site/CSitePage.h"
 #include "service/site/SiteTexts.h"
@@ -81,7 +82,8 @@ std::string CPlazaPages::Plaza() const {
   std::vector<std::vector<CSitePage::tagItem>> matches;
   for (const tagMatchInfo& match : m_Data.Matches()) {
     if (!IsOpen(match)) continue;
-    matches.push_back({{Text(RECORD_TEXT(match, szMatchName)), "/introduction/match/" + std::to_string(match.dwMatchID)},
+    const std::string rules = CIntroductionPages::MATCH_RULES_PATH + std::to_string(match.dwMatchID);
+    matches.push_back({{Text(RECORD_TEXT(match, szMatchName)), rules},
                        Text(RECORD_TEXT(match, szRoomName)),
                        Text(RECORD_TEXT(match, szStartTime)),
                        MatchStatus(match.cbMatchStatus),
@@ -125,7 +127,7 @@ std::string CPlazaPages::News() const {
     if (IsOpen(match))
       matches.emplace_back(Text(RECORD_TEXT(match, szMatchName)) + "（" + Text(RECORD_TEXT(match, szStartTime)) + "，" +
                                MatchStatus(match.cbMatchStatus) + "）",
-                           "/introduction/match/" + std::to_string(match.dwMatchID));
+                           CIntroductionPages::MATCH_RULES_PATH + std::to_string(match.dwMatchID));
   if (matches.empty()) page.Note("现在没有正在报名或进行的比赛。");
   else page.List(matches);
   page.Heading("系统消息");

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/win32/Utf.h"
 #include "protocol/GameRuleInfo.h"
@@ -26,6 +28,7 @@ using servicerun::ServiceRunTest;
 struct tagHttpAnswer {
   int status = 0;
   std::string contentType;
+  std::string cacheControl;
   std::string body;
 };
 
@@ -54,8 +57,12 @@ tagHttpAnswer Fetch(WORD port, const std::string& target, const char* method = "
   if (headEnd == std::string::npos) return answer;
   answer.status = std::stoi(reply.substr(9, 3));
   const std::string head = reply.substr(0, headEnd);
-  const std::size_t type = head.find("Content-Type: ");
-  if (type != std::string::npos) answer.contentType = head.substr(type + 14, head.find("\r\n", type) - type - 14);
+  for (const auto& [name, field] : {std::pair{"Content-Type: ", &answer.contentType},
+                                     std::pair{"Cache-Control: ", &answer.cacheControl}}) {
+    const std::size_t at = head.find(name);
+    const std::size_t from = at + std::strlen(name);
+    if (at != std::string::npos) *field = head.substr(from, head.find("\r\n", from) - from);
+  }
   answer.body = reply.substr(headEnd + 4);
   return answer;
 }
@@ -140,6 +147,7 @@ TEST_F(ServiceSiteTest, EveryPageTheClientOpensIsChineseHtml) {
     const tagHttpAnswer answer = Get(page.target);
     EXPECT_EQ(answer.status, 200) << page.target;
     EXPECT_EQ(answer.contentType, "text/html; charset=utf-8") << page.target;
+    EXPECT_EQ(answer.cacheControl, "no-cache") << page.target;
     EXPECT_TRUE(Contains(answer.body, "<html lang=\"zh-CN\">")) << page.target;
     EXPECT_TRUE(Contains(answer.body, "<h1>" + page.title + "</h1>")) << page.target;
   }
@@ -165,6 +173,7 @@ TEST_F(ServiceSiteTest, TheServerInformationFileStaysAsItWas) {
   const tagHttpAnswer info = Get(CServerInfoWeb::SERVER_INFO_PATH);
   EXPECT_EQ(info.status, 200);
   EXPECT_EQ(info.contentType, "text/plain; charset=utf-8");
+  EXPECT_TRUE(info.cacheControl.empty());
   EXPECT_EQ(info.body, CServerInfoWeb::ServerInfoText(8300, 8301, 2));
   EXPECT_EQ(Fetch(m_pWeb->GetPort(), "/plaza", "POST").status, 405);
   // Without the site's pages every other address is the missing page.
