@@ -42,9 +42,15 @@ std::vector<CGameJournal::tagFinishedGame> CSiteData::LatestGames(int count) con
 
 std::vector<tagUserRankItem> CSiteData::TopPlayers(DWORD count) const { return m_Ranks.Rows(0, 1, count); }
 
-std::vector<tagMatchInfo> CSiteData::Matches() const { return m_MatchBook.All(); }
+std::vector<tagMatchInfo> CSiteData::Matches() const {
+  m_MatchBook.FollowSchedule();
+  return m_MatchBook.All();
+}
 
-std::optional<tagMatchInfo> CSiteData::Match(DWORD matchId) const { return m_MatchBook.Find(matchId); }
+std::optional<tagMatchInfo> CSiteData::Match(DWORD matchId) const {
+  m_MatchBook.FollowSchedule();
+  return m_MatchBook.Find(matchId);
+}
 
 std::vector<std::u16string> CSiteData::Notices(std::size_t count) const { return m_Board.Latest(count); }
 

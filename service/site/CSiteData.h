@@ -40,6 +40,8 @@ public:
   std::u16string RoomName(WORD serverId) const;
   std::vector<CGameJournal::tagFinishedGame> LatestGames(int count) const;
   std::vector<tagUserRankItem> TopPlayers(DWORD count) const;
+  // The matches as their schedule has them now (sign-ups that ended are
+  // closed first, as any match request does).
   std::vector<tagMatchInfo> Matches() const;
   std::optional<tagMatchInfo> Match(DWORD matchId) const;
   std::vector<std::u16string> Notices(std::size_t count) const;
@@ -57,7 +59,7 @@ private:
   CAccountBook& m_Accounts;
   const CSystemBoard& m_Board;
   CRankService m_Ranks;
-  CMatchBook m_MatchBook;
+  mutable CMatchBook m_MatchBook;
   CSocietyService m_Societies;
   UserIdSource m_OnlineUsers;
   std::vector<tagRoomSource> m_Rooms;

@@ -100,9 +100,10 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return Contains(Body(target), text) == present;
   }
-  DWORD CreateMatch(const std::u16string& name, BYTE rule) {
+  DWORD CreateMatch(const std::u16string& name, BYTE rule, BYTE type = MATCH_TYPE_CUSTOM,
+                    const std::u16string& start = u"2026-12-26 20:00") {
     tagMatchInfo info{};
-    info.cbMatchType = MATCH_TYPE_CUSTOM;
+    info.cbMatchType = type;
     info.cbMatchStatus = MATCH_STATUS_SIGN_UP;
     info.cbMatchFormat = 1;
     info.cbMatchRule = rule;
@@ -113,7 +114,7 @@ protected:
     info.wBaseTime = 20;
     SET_RECORD_TEXT(info, szMatchName, name);
     SET_RECORD_TEXT(info, szRoomName, std::u16string(servicerun::ROOM_NAME));
-    SET_RECORD_TEXT(info, szStartTime, std::u16string(u"2026-12-26 20:00"));
+    SET_RECORD_TEXT(info, szStartTime, start);
     const DWORD id = CMatchBook(service->database).Create(info, 0);
     EXPECT_NE(id, 0u);
     return id;
@@ -230,6 +231,11 @@ TEST_F(ServiceSiteTest, PagesShowTheJournalTheRankListTheMatchesAndTheBoard) {
   for (const char* fact : {"<h2>塔拉-山口规则</h2>", "第五手9×9", "20分钟包干", "150 银两", "关闭竞猜", "淘汰赛", "报名中"})
     EXPECT_TRUE(Contains(rules, fact)) << fact;
   EXPECT_FALSE(Contains(rules, "关闭公聊"));
+  // A knock-out whose sign-up ended without enough players is cancelled
+  // when a page looks at it, as any match request would find it.
+  const DWORD past = CreateMatch(u"旧年杯", 0, MATCH_TYPE_RAPID, u"2020-01-01 20:00");
+  EXPECT_FALSE(Contains(Body("/plaza"), "旧年杯"));
+  EXPECT_TRUE(Contains(Body("/introduction/match/" + std::to_string(past)), "<td>状态</td><td>已取消</td>"));
 
   EXPECT_TRUE(Contains(Body("/notice"), "管理员发布的系统消息会显示在这里。"));
   m_Board.Post(u"今晚八点服务器维护");
