@@ -36,6 +36,8 @@
 #include "service/RecoveryMailbox.h"
 #include "service/RoomClock.h"
 #include "service/ServiceCommandLine.h"
+#include "service/site/CServiceSite.h"
+#include "service/site/CSiteData.h"
 
 namespace {
 
@@ -186,7 +188,12 @@ int Serve(const tagServiceCommand& command) {
   std::printf("logon server on 127.0.0.1:%u\n", server.GetPort());
   for (std::size_t i = 0; i < rooms.size(); ++i)
     std::printf("game server room %u on 127.0.0.1:%u\n", peerRoom(i).wServerID, roomPorts[i]);
-  const CServerInfoWeb web(command.webPort, CServerInfoWeb::ServerInfoText(server.GetPort(), roomPorts));
+  CSiteData siteData(book, board);
+  siteData.SetOnlineUsers([&logon] { return logon.OnlineUserIds(); });
+  for (tagRunningRoom& running : rooms)
+    siteData.AddRoom(running.room->Kind().serverId, [&room = *running.room] { return room.Name(); }, running.online);
+  const CServiceSite site(siteData);
+  const CServerInfoWeb web(command.webPort, CServerInfoWeb::ServerInfoText(server.GetPort(), roomPorts), &site);
   if (!web.IsListening()) {
     std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.webPort);
     return 1;
