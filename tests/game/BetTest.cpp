@@ -437,7 +437,7 @@ TEST(BetWindowFaces, SeatedUsersFacesFromTheSheet) {
     WORD sheetFace;  // the face expected from the sheet
     bool offline;
   };
-  const Seat seats[3] = {{7, US_PLAYING, 7, false}, {4, US_OFFLINE, 4, true}, {faceCount, US_LOOKON, 0, false}};
+  const Seat seats[3] = {{7, US_PLAYING, 7, false}, {4, US_OFFLINE, 4, true}, {faceCount, US_READY, 0, false}};
   CClientUserItem users[3];
   for (WORD chair = 0; chair < 3; ++chair) {
     tagUserInfo user{};
