@@ -79,7 +79,7 @@ protected:
     m_pData->AddRoom(service->matchRoomKind.serverId, [this] { return service->matchRoom.Name(); },
                      service->matchRoomOnline);
     m_pSite = std::make_unique<CServiceSite>(*m_pData);
-    m_pWeb = std::make_unique<CServerInfoWeb>(0, CServerInfoWeb::ServerInfoText(8300, 8301, 2), m_pSite.get());
+    m_pWeb = std::make_unique<CServerInfoWeb>(0, CServerInfoWeb::ServerInfoText(8300, {8301, 8302}), m_pSite.get());
     ASSERT_TRUE(m_pWeb->IsListening());
   }
   void TearDown() override {
@@ -175,7 +175,7 @@ TEST_F(ServiceSiteTest, TheServerInformationFileStaysAsItWas) {
   EXPECT_EQ(info.status, 200);
   EXPECT_EQ(info.contentType, "text/plain; charset=utf-8");
   EXPECT_TRUE(info.cacheControl.empty());
-  EXPECT_EQ(info.body, CServerInfoWeb::ServerInfoText(8300, 8301, 2));
+  EXPECT_EQ(info.body, CServerInfoWeb::ServerInfoText(8300, {8301, 8302}));
   EXPECT_EQ(Fetch(m_pWeb->GetPort(), "/plaza", "POST").status, 405);
   // Without the site's pages every other address is the missing page.
   CServerInfoWeb bare(0, "[ServerInfo]\r\n");
