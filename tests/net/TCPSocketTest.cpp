@@ -14,6 +14,7 @@
 #include "platform/win32/WinDialog.h"
 #include "tests/net/NetTestSupport.h"
 #include "service/CLoopbackServer.h"
+#include "tests/peers/CHeldPort.h"
 #include "tests/peers/CStalledListener.h"
 
 namespace {
@@ -130,9 +131,9 @@ TEST_F(TCPSocketTest, SlotsKeepTheirOrder) {
 }
 
 TEST_F(TCPSocketTest, ConnectToClosedPortReportsFailureOnly) {
-  CLoopbackServer server([](CPeerSession&) {});
-  const WORD port = server.GetPort();
-  server.Stop();
+  const CHeldPort closed;
+  const WORD port = closed.GetPort();
+  ASSERT_NE(port, 0);
   ASSERT_EQ(m_pSocket->Connect(u"127.0.0.1", port), 0u);
   ASSERT_TRUE(PumpUntil([this]() { return !m_Sink.connected.empty(); }));
   EXPECT_NE(m_Sink.connected[0], 0);
