@@ -1,5 +1,6 @@
 #include "tests/journeys/JourneySteps.h"
 
+#include <chrono>
 #include <iostream>
 
 namespace {
@@ -21,6 +22,8 @@ constexpr long IDC_REGISTER_PASSWORD_AGAIN = 1061;
 constexpr long IDC_VALIDATE_EDIT = 1066;
 constexpr long IDC_VALIDATE_CODE = 1028;
 constexpr long IDOK = 1;
+// How long a double click may go unanswered before it is taken as unseen.
+constexpr int DOUBLE_CLICK_SEEN_MS = 10000;
 
 WindowQuery InDialog(const char* caption, long id) {
   WindowQuery query;
@@ -88,8 +91,11 @@ bool AnswerMessageBox(HallmoorProcess& player, const std::string& textPart, cons
     return false;
   });
   if (!found) return StepFailed("no box saying \"" + textPart + "\" with \"" + button + "\"");
-  player.Click(*target);
-  return HallmoorProcess::WaitUntil([&] { return player.Probe().Connected() && !FindMessageBox(player, textPart); }) ||
+  WindowQuery answer;
+  answer.className = "Button";
+  answer.parent = target->parent;
+  answer.id = target->id;
+  return player.ClickUntil(answer, [&] { return player.Probe().Connected() && !FindMessageBox(player, textPart); }) ||
          StepFailed("the box \"" + textPart + "\" stayed");
 }
 
@@ -135,7 +141,14 @@ bool LogOn(HallmoorProcess& player, const std::string& account, const std::strin
     if (!checked()) player.Click(*box);
     if (!HallmoorProcess::WaitUntil(checked)) return StepFailed("\"记住密码\" not ticked");
   }
-  if (!player.ClickWhenReady(InDialog(LOGON_CAPTION, IDOK))) return StepFailed("no logon button");
+  // Taken, the logon button goes or stops taking clicks while the logon runs.
+  const WindowQuery logon = InDialog(LOGON_CAPTION, IDOK);
+  if (!player.WaitForWindow(logon)) return StepFailed("no logon button");
+  const auto taken = [&] {
+    const auto button = player.Find(logon);
+    return player.Probe().Connected() && (!button || !button->enabled);
+  };
+  if (!player.ClickUntil(logon, taken)) return StepFailed("the logon button took no click");
   if (hasUnreadMail && !AnswerMessageBox(player, "您有未读邮件消息", "否")) return false;
   return MainWindowShown(player) || StepFailed("no main window after logging on");
 }
@@ -162,7 +175,6 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
     return false;
   });
   if (!listed) return StepFailed("no room \"" + roomName + "\" in the server tree");
-  player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
   WindowQuery grid;
   grid.id = IDC_TABLE_GRID_BUTTON;
   grid.text = "桌子";
@@ -170,8 +182,22 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   WindowQuery board;
   board.className = "AfxWnd";
   board.id = IDC_GAME_BOARD;
-  return HallmoorProcess::WaitUntil([&] { return player.Find(grid) || player.Find(board); }) ||
-         StepFailed("the room did not open");
+  const auto open = [&] { return player.Find(grid) || player.Find(board); };
+  // The double click shows the status window (or a box) while the room
+  // connects; with neither, the program was too busy to see the two presses
+  // as one double click, and it is made again.
+  WindowQuery answer;
+  answer.className = "#32770";
+  answer.parent = "0";
+  const auto answered = [&] { return open() || player.Find(answer); };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
+  bool seen = false;
+  while (!seen && std::chrono::steady_clock::now() < end) {
+    player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
+    seen = HallmoorProcess::WaitUntil(answered, DOUBLE_CLICK_SEEN_MS);
+  }
+  if (!seen) return StepFailed("the double click on the room \"" + roomName + "\" was never seen");
+  return HallmoorProcess::WaitUntil(open) || StepFailed("the room did not open");
 }
 
 std::vector<ProbeRow> TableChairs(HallmoorProcess& player) {
@@ -192,6 +218,6 @@ bool ShowTableGrid(HallmoorProcess& player) {
   WindowQuery button;
   button.id = IDC_TABLE_GRID_BUTTON;
   button.text = "桌子";
-  if (!player.ClickWhenReady(button)) return StepFailed("no \"桌子\" button");
-  return HallmoorProcess::WaitUntil([&] { return !TableChairs(player).empty(); }) || StepFailed("no table grid");
+  if (!player.WaitForWindow(button)) return StepFailed("no \"桌子\" button");
+  return player.ClickUntil(button, [&] { return !TableChairs(player).empty(); }) || StepFailed("no table grid");
 }
