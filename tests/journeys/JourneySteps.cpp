@@ -183,13 +183,15 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   board.className = "AfxWnd";
   board.id = IDC_GAME_BOARD;
   const auto open = [&] { return player.Find(grid) || player.Find(board); };
-  // The double click shows the status window (or a box) while the room
-  // connects; with neither, the program was too busy to see the two presses
-  // as one double click, and it is made again.
-  WindowQuery answer;
-  answer.className = "#32770";
-  answer.parent = "0";
-  const auto answered = [&] { return open() || player.Find(answer); };
+  // The double click makes the room's window (hidden until the room's logon
+  // is done) or shows a box; with neither, the program was too busy to see
+  // the two presses as one double click, and it is made again.
+  WindowQuery made = grid;
+  made.visibleOnly = false;
+  WindowQuery box;
+  box.className = "#32770";
+  box.parent = "0";
+  const auto answered = [&] { return open() || player.Find(made) || player.Find(box); };
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
   bool seen = false;
   while (!seen && std::chrono::steady_clock::now() < end) {
