@@ -1,6 +1,5 @@
 #include "tests/journeys/JourneySteps.h"
 
-#include <chrono>
 #include <iostream>
 
 namespace {
@@ -22,8 +21,6 @@ constexpr long IDC_REGISTER_PASSWORD_AGAIN = 1061;
 constexpr long IDC_VALIDATE_EDIT = 1066;
 constexpr long IDC_VALIDATE_CODE = 1028;
 constexpr long IDOK = 1;
-// How long a double click may go unanswered before it is taken as unseen.
-constexpr int DOUBLE_CLICK_SEEN_MS = 10000;
 
 WindowQuery InDialog(const char* caption, long id) {
   WindowQuery query;
@@ -183,22 +180,7 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   board.className = "AfxWnd";
   board.id = IDC_GAME_BOARD;
   const auto open = [&] { return player.Find(grid) || player.Find(board); };
-  // The double click makes the room's window (hidden until the room's logon
-  // is done) or shows a box; with neither, the program was too busy to see
-  // the two presses as one double click, and it is made again.
-  WindowQuery made = grid;
-  made.visibleOnly = false;
-  WindowQuery box;
-  box.className = "#32770";
-  box.parent = "0";
-  const auto answered = [&] { return open() || player.Find(made) || player.Find(box); };
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
-  bool seen = false;
-  while (!seen && std::chrono::steady_clock::now() < end) {
-    player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
-    seen = HallmoorProcess::WaitUntil(answered, DOUBLE_CLICK_SEEN_MS);
-  }
-  if (!seen) return StepFailed("the double click on the room \"" + roomName + "\" was never seen");
+  player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
   return HallmoorProcess::WaitUntil(open) || StepFailed("the room did not open");
 }
 
