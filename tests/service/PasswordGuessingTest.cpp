@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/win32/Utf.h"
+#include "protocol/GameServerRecords.h"
 #include "protocol/LogonRecords.h"
 #include "protocol/UserProfileRecords.h"
 #include "service/CAccountBook.h"
+#include "service/CGameRoom.h"
 #include "service/CLinkLog.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
@@ -140,6 +142,9 @@ protected:
   std::atomic<DWORD> online{0};
   CLogonService service{book, tagPeerRoom{1, 9000, u"127.0.0.1", u"room"}, online};
   CLoopbackServer server{[this](CPeerSession& session) { service.Serve(session, WAIT_MS); }};
+  std::atomic<DWORD> roomOnline{0};
+  CGameRoom room{book, roomOnline};
+  CLoopbackServer roomServer{[this](CPeerSession& session) { room.Serve(session, WAIT_MS); }};
 };
 
 TEST_F(PasswordGuessingTest, WrongPasswordsOnTheAccountFromOtherLinksDoNotKeepTheOwnerOut) {
@@ -150,12 +155,16 @@ TEST_F(PasswordGuessingTest, WrongPasswordsOnTheAccountFromOtherLinksDoNotKeepTh
   EXPECT_EQ(Guess(u"nobody"), kWrong);
 }
 
-TEST_F(PasswordGuessingTest, AnAddressSprayingOneGuessPerNameIsPutOffButALoggedOnOwnerIsNot) {
+TEST_F(PasswordGuessingTest, AnAddressSprayingOneGuessPerNameIsPutOffAtLogonAndRoomButALoggedOnOwnerIsNot) {
   RawClient owner(server.GetPort());
   ASSERT_FALSE(LogOnLink(owner, u"player", u"right-pw").empty());
   for (int i = 0; i < CPasswordThrottle::ADDRESS_FREE_FAILURES; ++i)
     ASSERT_EQ(Guess(u"name" + std::u16string(1, char16_t(u'A' + i))), kWrong) << i;
   EXPECT_EQ(Guess(u"player"), u"密码错误次数太多，请1秒后再试！");
+  RawClient roomLink(roomServer.GetPort());
+  ASSERT_TRUE(roomLink.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, RoomLogonRequest(player, u"right-pw")));
+  ASSERT_TRUE(roomLink.WaitUnit(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE));
+  EXPECT_EQ(FailureText(roomLink.last), u"密码错误次数太多，请1秒后再进入房间。");
   // The owner's logged-on link changes his password all the same.
   tagModifyLogonPass change{};
   change.dwUserID = player;
