@@ -5,6 +5,7 @@
 #include "game/CGameClientView.h"
 #include "game/GameEngineSupport.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
+#include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IGameFrameService.h"
 #include "protocol/BetRecords.h"
@@ -145,7 +146,10 @@ bool CGameBetDesk::OnSubUserBet(const void* data, WORD) {
 
 bool CGameBetDesk::OnEventUserBetSubmit(DWORD userId, BYTE stage, BYTE side, INT64 amount) {
   if (m_Table.m_GameRuleInfo.cbGameMode == GAME_MODE_LECTURE) return false;
-  if (IsPlayer()) {
+  // A player of this table, also one whose window still watches the table
+  // he then sat down at.
+  const IClientUserItem* me = Frame().GetMeUserItem();
+  if (IsPlayer() || (me != nullptr && me->GetTableID() == GetTableID())) {
     SystemText(u"您是对局者,还是专心下棋吧 ^_^");
     return false;
   }

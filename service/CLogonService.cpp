@@ -137,6 +137,13 @@ bool CLogonService::BindUser(CPeerSession& session, DWORD userId) const {
   return !full;
 }
 
+std::vector<DWORD> CLogonService::OnlineUserIds() const {
+  std::lock_guard<std::mutex> lock(m_LinkLock);
+  std::vector<DWORD> users;
+  for (const auto& [userId, links] : m_LinksByUser) users.push_back(userId);
+  return users;
+}
+
 void CLogonService::ReleaseUserLink(DWORD userId) const {
   std::lock_guard<std::mutex> lock(m_LinkLock);
   const auto found = m_LinksByUser.find(userId);

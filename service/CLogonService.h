@@ -63,6 +63,8 @@ public:
   void SetLog(CLinkLog* log) { m_pLog = log; }
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
+  // The users logged on now, by user id.
+  std::vector<DWORD> OnlineUserIds() const;
 
 private:
   // A later link of a logged-on client: the ticket names its user.

@@ -35,7 +35,7 @@ struct tagRoomMember {
   static constexpr BYTE STATUS_SIT = 2;
   static constexpr BYTE STATUS_READY = 3;
   static constexpr BYTE STATUS_PLAYING = 4;
-  static constexpr BYTE STATUS_OFFLINE = 6;
+  static constexpr BYTE STATUS_OFFLINE = 5;
 
   tagServiceAccount account;
   // His membership, charm and gift flags as they stood when he came.

@@ -11,6 +11,7 @@
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/RoomRecordRead.h"
+#include "platform/patchwell/Patchwell.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
@@ -57,10 +58,7 @@ bool CRoomLogonRecords::OnUpdateNotify(const BYTE* data) {
     return true;
   if (m_Room.ShowRoomMessage(u"游戏版本已升级，现在开始自动更新！", MB_ICONINFORMATION, 0) != IDOK)
     return true;
-  // NOTE: no updater is started on a server's word; the user downloads
-  // the new client from the site, and the program ends as it would for the
-  // update.
-  if (m_Room.ShowRoomMessage(u"启动自动更新程序错误，请重新下载客户端！", MB_ICONINFORMATION, 0) == IDOK)
+  if (!StartPatchwell() && m_Room.ShowRoomMessage(u"启动自动更新程序错误，请重新下载客户端！", MB_ICONINFORMATION, 0) == IDOK)
     ShellExecuteW(nullptr, u"OPEN", GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   PostQuitMessage(0);
   return true;

@@ -19,7 +19,7 @@ CString MenuText(const TCHAR* format, ...) {
   return text.GetLength() < MENU_TEXT_LENGTH ? text : text.Left(MENU_TEXT_LENGTH - 1);
 }
 
-bool IsPlaying(BYTE status) { return status == US_PLAYING || status == US_LOOKON; }
+bool IsPlaying(BYTE status) { return status == US_PLAYING || status == US_OFFLINE; }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/patchwell/Patchwell.h"
 #include "platform/quilstone/CCommonService.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/quilstone/CEncrypt.h"
@@ -332,12 +333,11 @@ bool CMissionLogon::OnUpdateNotify(const BYTE* pData) {
   }
   GetMissionManager()->ConcludeMissionItem(this, false);
   HideStatusWindow();
-  // NOTE: no updater program is started for the server's demand; the user
-  // is told to get the new client and offered the web site.
   CInformation information(AfxGetMainWnd());
   if (information.ShowMessageBox(TEXT("游戏版本已升级，现在开始自动更新！"), MB_ICONINFORMATION, 0) == IDOK) {
     CInformation failure(AfxGetMainWnd());
-    if (failure.ShowMessageBox(TEXT("启动自动更新程序错误，请重新下载客户端！"), MB_ICONINFORMATION, 0) == IDOK)
+    if (!StartPatchwell() &&
+        failure.ShowMessageBox(TEXT("启动自动更新程序错误，请重新下载客户端！"), MB_ICONINFORMATION, 0) == IDOK)
       ShellExecuteW(nullptr, TEXT("open"), GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   } else {
     ShellExecuteW(nullptr, TEXT("open"), GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -113,6 +113,8 @@ public:
   void UpdateTableUser(DWORD userID, IClientUserItem* user);
   // A player's connection dropped or came back: the engine's offline clocks.
   void SetUserOffline(WORD chair, bool offline);
+  // Whether that chair's offline countdown runs.
+  bool IsUserOffline(WORD chair) const { return chair < MAX_TABLE_CHAIR && m_bChairOffline[chair]; }
 
   WORD GetMeChairID() const { return m_wMeChairID; }
   bool IsLookonMode() const { return m_bLookonMode; }

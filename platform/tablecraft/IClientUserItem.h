@@ -15,8 +15,8 @@ constexpr BYTE US_FREE = 1;
 constexpr BYTE US_SIT = 2;
 constexpr BYTE US_READY = 3;
 constexpr BYTE US_PLAYING = 4;
-constexpr BYTE US_LOOKON = 5;
-constexpr BYTE US_OFFLINE = 6;
+// A player whose link broke during his game: he keeps his chair.
+constexpr BYTE US_OFFLINE = 5;
 
 constexpr WORD INVALID_TABLE = 0xFFFF;
 constexpr WORD INVALID_CHAIR = 0xFFFF;

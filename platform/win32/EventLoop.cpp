@@ -24,6 +24,15 @@ bool EventLoop::Next(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool r
   const auto alive = [&wm](HWND h) { return wm.Get(h) != nullptr; };
   const bool any = filterMin == 0 && filterMax == 0;
   StartControlProbeFromEnvironment();
+  // Ready descriptors come before timers and painting, as posted messages
+  // do, so that a loop kept busy by a timer that outlasts its period (a
+  // slow machine) still serves its links; turns alternate with messages.
+  if (!m_descriptorsServedLast && PollOnce(false)) {
+    m_descriptorsServedLast = true;
+    msg = MSG{nullptr, WM_NULL, 0, 0, timeGetTime(), {}};
+    return true;
+  }
+  m_descriptorsServedLast = false;
   bool polled = false;
   for (;;) {
     wm.CollectDestroyed();

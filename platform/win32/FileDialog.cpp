@@ -196,16 +196,16 @@ void OnChoose(HWND dialog, DialogState& state) {
   const std::u16string shown = Utf16FromUtf8(path.filename().string());
   const DWORD flags = state.ofn->Flags;
   if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !fs::is_directory(path.parent_path(), error)) {
-    Ask(dialog, shown + u"\nThe folder does not exist.\nCheck the path and try again.", MB_OK | MB_ICONEXCLAMATION);
+    Ask(dialog, shown + u"\n文件夹不存在。\n请检查路径后再试。", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   const bool exists = fs::exists(path, error);
   if (!state.save && (flags & OFN_FILEMUSTEXIST) && !exists) {
-    Ask(dialog, shown + u"\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONEXCLAMATION);
+    Ask(dialog, shown + u"\n找不到文件。\n请检查文件名后再试。", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (state.save && (flags & OFN_OVERWRITEPROMPT) && exists &&
-      !Ask(dialog, shown + u" already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION)) {
+      !Ask(dialog, shown + u" 已经存在。\n要替换它吗？", MB_YESNO | MB_ICONEXCLAMATION)) {
     return;
   }
   EndDialog(dialog, StoreResult(state, path, filter) ? IDOK : IDCANCEL);

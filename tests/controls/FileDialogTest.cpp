@@ -85,9 +85,28 @@ protected:
     return text;
   }
 
+  // Writes down the text of each message box that opens, from inside its
+  // loop (its answer lets time pass for the look to run).
+  void WatchBoxes() {
+    boxes.clear();
+    watched = &boxes;
+    SetTimer(host, kWatchTimer, 5, [](HWND, UINT, UINT_PTR, DWORD) {
+      // The box's text line, as the message box builds it.
+      constexpr int kBoxTextId = 0x7FF1;
+      const HWND line = GetDlgItem(GetActiveWindow(), kBoxTextId);
+      TCHAR text[256] = {};
+      if (line != nullptr && GetWindowText(line, text, 256) > 0 && (watched->empty() || watched->back() != text))
+        watched->emplace_back(text);
+    });
+  }
+  void StopWatchingBoxes() { KillTimer(host, kWatchTimer); }
+
+  static constexpr UINT_PTR kWatchTimer = 0x51A7;
+  static inline std::vector<std::u16string>* watched = nullptr;
   fs::path folder;
   std::u16string start;
   std::vector<char16_t> buffer;
+  std::vector<std::u16string> boxes;
 };
 
 TEST_F(FileDialogTest, TheFolderViewShowsFoldersAndTheFilesOfTheChosenType) {
@@ -135,10 +154,13 @@ TEST_F(FileDialogTest, ANameWithoutExtensionTakesTheTypesOrTheDefaultOne) {
 TEST_F(FileDialogTest, ReplacingAFileIsAskedAndAMissingOneRefused) {
   // "No" keeps the dialog open; then it is cancelled.
   PushModalAnswer(ModalAnswer{IDOK, 0, FILE_DIALOG_NAME_EDIT, u"b.lib", false});
-  PushModalAnswer(IDNO);
+  PushModalAnswer(IDNO, 50);
   PushModalAnswer(IDCANCEL);
   OPENFILENAMEW ofn = Request(OFN_OVERWRITEPROMPT);
+  WatchBoxes();
   EXPECT_FALSE(GetSaveFileNameW(&ofn));
+  StopWatchingBoxes();
+  EXPECT_EQ(boxes, std::vector<std::u16string>{u"b.lib 已经存在。\n要替换它吗？"});
   PushModalAnswer(ModalAnswer{IDOK, 0, FILE_DIALOG_NAME_EDIT, u"b.lib", false});
   PushModalAnswer(IDYES);
   ofn = Request(OFN_OVERWRITEPROMPT);
@@ -146,12 +168,20 @@ TEST_F(FileDialogTest, ReplacingAFileIsAskedAndAMissingOneRefused) {
   EXPECT_EQ(Chosen(), (folder / "b.lib").u16string());
   EXPECT_EQ(Read(folder / "b.lib"), "x");
 
-  // Opening a file that is not there is refused with a box.
-  PushModalAnswer(ModalAnswer{IDOK, 0, FILE_DIALOG_NAME_EDIT, u"missing.lib", false});
-  PushModalAnswer(IDOK);
-  PushModalAnswer(IDCANCEL);
-  ofn = Request(OFN_FILEMUSTEXIST);
-  EXPECT_FALSE(GetOpenFileNameW(&ofn));
+  // Opening a file that is not there, or one in a folder that is not, is
+  // refused with a box.
+  for (const auto& [name, text] :
+       {std::pair<std::u16string, std::u16string>{u"missing.lib", u"missing.lib\n找不到文件。\n请检查文件名后再试。"},
+        {u"nowhere/inner.lib", u"inner.lib\n文件夹不存在。\n请检查路径后再试。"}}) {
+    PushModalAnswer(ModalAnswer{IDOK, 0, FILE_DIALOG_NAME_EDIT, name, false});
+    PushModalAnswer(IDOK, 50);
+    PushModalAnswer(IDCANCEL);
+    ofn = Request(OFN_FILEMUSTEXIST);
+    WatchBoxes();
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    StopWatchingBoxes();
+    EXPECT_EQ(boxes, std::vector<std::u16string>{text});
+  }
   // A typed folder is entered rather than chosen.
   PushModalAnswer(ModalAnswer{IDOK, 0, FILE_DIALOG_NAME_EDIT, u"sub", false});
   PushModalAnswer(ModalAnswer{IDOK, 0, FILE_DIALOG_NAME_EDIT, u"inner.lib", false});

@@ -63,6 +63,7 @@ protected:
   void SetUp() override {
     info.GetGlobalUserData()->lSilver = 1050;
     table = std::make_unique<GameTable>(TableOptions{0, true});
+    watcher.table = INVALID_TABLE;
     table->Frame().SetMeUserItem(&watcher);
     table->FreeScene(MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_BYOYOMI, 10));
     table->View().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GAME_BET, BN_CLICKED), 0);
@@ -323,22 +324,29 @@ TEST_F(Betting, EngineRefusesBetsItMustNotSend) {
   struct Case {
     BYTE mode;
     bool player;
+    // A looker-on's window whose own user has since sat down at its table.
+    bool seatedHere;
     BYTE status;
     INT64 amount;
     const char16_t* text;
     bool sent;
   };
   const Case cases[] = {
-      {GAME_MODE_PRACTICE, false, 0, 100, nullptr, true},
-      {GAME_MODE_PRACTICE, false, 1, 500, nullptr, true},
-      {GAME_MODE_LECTURE, false, 0, 500, nullptr, false},
-      {GAME_MODE_PRACTICE, true, 0, 500, u"您是对局者,还是专心下棋吧 ^_^", false},
-      {GAME_MODE_PRACTICE, false, 2, 500, nullptr, false},
-      {GAME_MODE_PRACTICE, false, 0, 99, u"最少需要押100银两才能参与竞猜", false},
+      {GAME_MODE_PRACTICE, false, false, 0, 100, nullptr, true},
+      {GAME_MODE_PRACTICE, false, false, 1, 500, nullptr, true},
+      {GAME_MODE_LECTURE, false, false, 0, 500, nullptr, false},
+      {GAME_MODE_PRACTICE, true, false, 0, 500, u"您是对局者,还是专心下棋吧 ^_^", false},
+      {GAME_MODE_PRACTICE, false, true, 0, 500, u"您是对局者,还是专心下棋吧 ^_^", false},
+      {GAME_MODE_PRACTICE, false, false, 2, 500, nullptr, false},
+      {GAME_MODE_PRACTICE, false, false, 0, 99, u"最少需要押100银两才能参与竞猜", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.mode) << c.player << int(c.status) << c.amount);
+    SCOPED_TRACE(testing::Message() << int(c.mode) << c.player << c.seatedHere << int(c.status) << c.amount);
     GameTable t(TableOptions{0, !c.player});
+    TestUser me{2001, u"观众", 0xFFFF};
+    me.table = c.seatedHere ? kTable : INVALID_TABLE;
+    me.lookonTable = kTable;
+    if (!c.player) t.Frame().SetMeUserItem(&me);
     t.FreeScene(MakeRule(c.mode, 7, TIME_MODE_BYOYOMI, 10));
     const WORD id = kTable;
     t.Game(c.status == 0 ? SUB_S_BET_START_1 : SUB_S_BET_START_2, id);
@@ -437,7 +445,7 @@ TEST(BetWindowFaces, SeatedUsersFacesFromTheSheet) {
     WORD sheetFace;  // the face expected from the sheet
     bool offline;
   };
-  const Seat seats[3] = {{7, US_PLAYING, 7, false}, {4, US_OFFLINE, 4, true}, {faceCount, US_LOOKON, 0, false}};
+  const Seat seats[3] = {{7, US_PLAYING, 7, false}, {4, US_OFFLINE, 4, true}, {faceCount, US_READY, 0, false}};
   CClientUserItem users[3];
   for (WORD chair = 0; chair < 3; ++chair) {
     tagUserInfo user{};

@@ -36,13 +36,15 @@ protected:
 };
 
 TEST_F(DownloadHttpFileTest, FetchesTheServerInformationIntoTheFile) {
-  const std::string text = CServerInfoWeb::ServerInfoText(8300, 8301, 4);
+  const std::string text = CServerInfoWeb::ServerInfoText(8300, {41002, 8301, 39555, 8304});
   CServerInfoWeb web(0, text);
   ASSERT_TRUE(web.IsListening());
   const std::string target = Target("serverinfo.ini");
   EXPECT_EQ(DownloadHttpFile(Address(web, CServerInfoWeb::SERVER_INFO_PATH), CString(target.c_str())), 0);
   EXPECT_EQ(ReadAll(target), text);
   EXPECT_NE(text.find("LogonPort=8300"), std::string::npos);
+  EXPECT_NE(text.find("RoomCount=4\r\nRoom1=127.0.0.1:41002\r\nRoom2=127.0.0.1:8301\r\nRoom3=127.0.0.1:39555\r\n"),
+            std::string::npos);
   EXPECT_NE(text.find("Room4=127.0.0.1:8304"), std::string::npos);
   // A second download replaces the file.
   CServerInfoWeb other(0, "[ServerInfo]\r\n");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "service/CLoopbackServer.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "tests/lobby/FakeUpdater.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
 #include "tests/net/NetTestSupport.h"
@@ -918,27 +920,40 @@ TEST_F(LogonRoad, SkinEdgesFollowTheirWindowsAndLetTheirControlsBeClicked) {
   EXPECT_FALSE(::IsWindow(statusEdge));
 }
 
-TEST_F(LogonRoad, ForcedUpdatesStartNoProgramAndQuit) {
+// A forced update, once its box is answered, starts the updater of the
+// work directory with "RunByClient"; without the updater the user is told
+// (and offered the site). The program ends in every case.
+TEST_F(LogonRoad, ForcedUpdatesStartTheUpdaterAndQuit) {
   // Not a web address: the site is not opened in a browser from a test.
   setenv("KESTRIMO_SITE_ROOT", "no-site", 1);
   struct Case {
     const char* name;
     BYTE must, advice;
+    bool updaterInstalled;
     std::vector<int> answers;  // the boxes, in order
+    bool started;
   };
   const Case cases[] = {
-      {"(0, 0)", 0, 0, {IDOK, IDOK}},
-      {"(1, 0)", 1, 0, {IDOK, IDOK}},
-      {"(1, 1)", 1, 1, {IDOK, IDOK}},
-      {"(0, 1) and yes", 0, 1, {IDYES, IDOK, IDOK}},
-      {"(0, 0), the first box closed", 0, 0, {IDCANCEL}},
+      {"(0, 0)", 0, 0, true, {IDOK}, true},
+      {"(1, 0)", 1, 0, true, {IDOK}, true},
+      {"(1, 1)", 1, 1, true, {IDOK}, true},
+      {"(0, 1) and yes", 0, 1, true, {IDYES, IDOK}, true},
+      {"(0, 0), the first box closed", 0, 0, true, {IDCANCEL}, false},
+      {"(0, 0), no updater", 0, 0, false, {IDOK, IDOK}, false},
   };
   for (const Case& c : cases) {
+    std::optional<FakeUpdater> updater;
+    if (c.updaterInstalled) updater.emplace(folders.Work());
     for (int answer : c.answers) PushModalAnswer(answer);
     const BYTE notify[6] = {c.must, c.advice, 0, 0, 0, 0};
     EXPECT_TRUE(logon.OnMissionData(MAKELONG(1, 200), notify, sizeof notify)) << c.name;
     EXPECT_EQ(PendingModalAnswers(), 0u) << c.name;
     EXPECT_FALSE(logon.IsMissionActive()) << c.name;
+    if (c.started) {
+      EXPECT_EQ(updater->WaitForArguments(), std::optional<std::string>("RunByClient")) << c.name;
+    } else if (updater.has_value()) {
+      EXPECT_FALSE(updater->HasRun()) << c.name;
+    }
     bool quit = false;
     MSG msg;
     while (!quit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {

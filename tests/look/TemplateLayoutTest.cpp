@@ -119,6 +119,39 @@ TEST(TemplateLayout, ALabelOneCharacterLongerThanItsControlShowsFails) {
   }
 }
 
+// The check is exact to the pixel: a label as wide and as high as its text
+// passes, one pixel narrower or lower fails.
+TEST(TemplateLayout, ALabelOnePixelSmallerThanItsTextFails) {
+  std::u16string error;
+  auto t = DialogTemplate::Parse("dialog 0 0 200 100\nfont 9 \"宋体\"\nstyle WS_POPUP\n"
+                                 "control Static 7 \"五子棋对局\" SS_LEFTNOWORDWRAP 4 4 150 20\n",
+                                 &error);
+  ASSERT_TRUE(t.has_value()) << Utf8FromUtf16(error);
+  OpenTemplate open(*t);
+  const HWND label = GetDlgItem(open.Dialog(), 7);
+  ASSERT_NE(label, nullptr);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(label, WM_GETFONT, 0, 0)));
+  RECT need{0, 0, 0x7FFF, 0};
+  DrawTextW(dc, u"五子棋对局", 5, &need, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ASSERT_GT(need.right, 0);
+  ASSERT_GT(need.bottom, 0);
+  const LayoutCheck check;
+  struct Case {
+    int width, height;
+    bool fits;
+  };
+  for (const Case& c : {Case{need.right, need.bottom, true}, Case{need.right - 1, need.bottom, false},
+                        Case{need.right, need.bottom - 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    MoveWindow(label, 4, 4, c.width, c.height, TRUE);
+    const auto faults = check.Check(open.Dialog());
+    EXPECT_EQ(faults.empty(), c.fits) << LayoutCheck::Describe(faults);
+  }
+}
+
 // A list's cell text that its column cuts is a fault too: a full date and
 // time fits a 120-pixel column, one more digit does not.
 TEST(TemplateLayout, AListCellItsColumnCutsFails) {

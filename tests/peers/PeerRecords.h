@@ -16,6 +16,8 @@ constexpr BYTE US_FREE = 1;
 constexpr BYTE US_SIT = 2;
 constexpr BYTE US_READY = 3;
 constexpr BYTE US_PLAYING = 4;
+// A player whose link broke during his game.
+constexpr BYTE US_OFFLINE = 5;
 
 // Table game states.
 constexpr BYTE TABLE_WAITING = TABLE_STATE_WAITING;

@@ -93,6 +93,23 @@ TEST_F(RoomChatTest, TheChecksRefuseInOrderAndTheFirstPassRecordsTheTime) {
   EXPECT_EQ(LastHallLine(), u"【系统消息】15秒后您才能在大厅说话！");
 }
 
+// Links in the hall chat are for gold members (member order 2) and above.
+class HallChatLinkTest : public RoomChatTest, public ::testing::WithParamInterface<BYTE> {};
+
+TEST_P(HallChatLinkTest, OnlyGoldMembersAndAboveSendLinks) {
+  const BYTE memberOrder = GetParam();
+  EnterWith({OWN_USER_ID, u"me", 0, memberOrder}, kOthers);
+  WaitOutPause();
+  const bool allowed = memberOrder >= 2;
+  EXPECT_EQ(room->CheckHallChat(u"看 http://example.org"), allowed);
+  if (!allowed) {
+    EXPECT_EQ(LastHallLine(), u"抱歉，只有黄金会员才能发送带超链接的聊天信息！");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MemberOrders, HallChatLinkTest, ::testing::Values(BYTE(0), BYTE(1), BYTE(2), BYTE(3)),
+                         [](const ::testing::TestParamInfo<BYTE>& order) { return "Order" + std::to_string(order.param); });
+
 TEST_F(RoomChatTest, AMasterChatsInANoChatRoomWithoutPauseButNotAgainstHisRight) {
   EnterWith({OWN_USER_ID, u"管理员", 1}, kOthers);
   room->Configure(0, SERVER_RULE_NO_HALL_CHAT);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "lobby/base/DeploymentSettings.h"
 #include "lobby/room/RoomWindowIds.h"
@@ -19,6 +20,7 @@
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/lobby/FakeUpdater.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace {
@@ -159,26 +161,34 @@ protected:
   CTestRoom* room = nullptr;
 };
 
-// An update demand asks first; once answered, the site opens for the new
-// client and the program ends. Flags 0, 0, 1 ask for nothing.
-TEST_F(KeepAliveTest, AnUpdateDemandOpensTheSiteAndEndsTheProgramOnceAnswered) {
+// An update demand asks first; once answered, the updater of the work
+// directory starts with "RunByClient" and the program ends. Without the
+// updater the user is told and the site opens for the new client. Flags
+// 0, 0, 1 ask for nothing.
+TEST_F(KeepAliveTest, AnUpdateDemandStartsTheUpdaterAndEndsTheProgramOnceAnswered) {
   Start(0xFFFF);
   std::vector<std::u16string> opened;
   SetWebAddressOpener([&](std::u16string_view address) { opened.emplace_back(address); });
   struct Case {
     const char* name;
     std::vector<BYTE> flags;
+    bool updaterInstalled;
     int answer;
     std::size_t boxes;
-    bool siteAndQuit;
+    bool siteOpened;
+    bool quit;
   };
   const Case cases[] = {
-      {"no update needed", {0, 0, 1}, IDOK, 0, false},
-      {"update, answered", {1, 0, 0}, IDOK, 2, true},
-      {"update, first box closed", {0, 1, 0}, IDCANCEL, 1, false},
+      {"no update needed", {0, 0, 1}, true, IDOK, 0, false, false},
+      {"update, answered", {1, 0, 0}, true, IDOK, 1, false, true},
+      {"update, no updater", {1, 0, 0}, false, IDOK, 2, true, true},
+      {"update, first box closed", {0, 1, 0}, true, IDCANCEL, 1, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::optional<FakeUpdater> updater;
+    if (c.updaterInstalled)
+      updater.emplace(lobby.folders.Work());
     lobby.log.boxes.clear();
     lobby.log.boxAnswer = c.answer;
     opened.clear();
@@ -189,8 +199,13 @@ TEST_F(KeepAliveTest, AnUpdateDemandOpensTheSiteAndEndsTheProgramOnceAnswered) {
     const std::vector<std::u16string> texts = {u"游戏版本已升级，现在开始自动更新！", u"启动自动更新程序错误，请重新下载客户端！"};
     for (std::size_t i = 0; i < c.boxes; ++i)
       EXPECT_EQ(lobby.log.boxes[i], texts[i]);
-    EXPECT_EQ(opened, c.siteAndQuit ? std::vector<std::u16string>{GetSiteRoot().GetString()}
-                                    : std::vector<std::u16string>{});
+    EXPECT_EQ(opened, c.siteOpened ? std::vector<std::u16string>{GetSiteRoot().GetString()}
+                                   : std::vector<std::u16string>{});
+    if (updater.has_value() && c.quit) {
+      EXPECT_EQ(updater->WaitForArguments(), std::optional<std::string>("RunByClient"));
+    } else if (updater.has_value()) {
+      EXPECT_FALSE(updater->HasRun());
+    }
     bool quit = false;
     MSG msg;
     while (!quit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -199,7 +214,7 @@ TEST_F(KeepAliveTest, AnUpdateDemandOpensTheSiteAndEndsTheProgramOnceAnswered) {
       else
         DispatchMessage(&msg);
     }
-    EXPECT_EQ(quit, c.siteAndQuit);
+    EXPECT_EQ(quit, c.quit);
   }
   SetWebAddressOpener({});
 }

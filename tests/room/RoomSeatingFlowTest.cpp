@@ -40,6 +40,14 @@ void ShowLobby(RoomFixture& lobby, CTestRoom* room) {
   PumpPendingMessages();
 }
 
+// The room entered with the own user playing at table 3, chair 1, and the
+// table's window that the logon's end opened.
+bool EnterPlayingAtTableThree(RoomFixture& lobby, ScriptedGameServer& server, CTestRoom*& room, CGameFrame*& frame) {
+  room = lobby.EnterWithFrames(server, 3, peer::US_PLAYING);
+  return room != nullptr &&
+         PumpMessagesUntil([&]() { return (frame = lobby.frame.SearchGameFrame(room, 3)) != nullptr; }, kWaitMs);
+}
+
 // The peer's game server with the own user in its account book.
 class PeerGameServer {
 public:
@@ -111,11 +119,9 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
 TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowForward) {
   RoomFixture lobby;
   ScriptedGameServer server;
-  CTestRoom* room = lobby.EnterWithFrames(server, 3, peer::US_PLAYING);
-  ASSERT_NE(room, nullptr);
-  // The logon's end opened the own table's window.
+  CTestRoom* room = nullptr;
   CGameFrame* frame = nullptr;
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return (frame = lobby.frame.SearchGameFrame(room, 3)) != nullptr; }, kWaitMs));
+  ASSERT_TRUE(EnterPlayingAtTableThree(lobby, server, room, frame));
   ShowLobby(lobby, room);
   lobby.frame.ActiveServerViewItem(room);
   ASSERT_EQ(lobby.frame.GetCurrentGameFrame(), nullptr);
@@ -136,6 +142,23 @@ TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowFo
   PumpPendingMessages();
   EXPECT_EQ(server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5), requests);
   EXPECT_EQ(lobby.frame.GetGameFrameCount(), 1);
+}
+
+// An opponent whose link broke during the game (status 5) starts the table
+// window's offline countdown for his chair; his return stops it.
+TEST(RoomSeatingFlowTest, AnOpponentWhoGoesOfflineStartsTheTablesOfflineCountdown) {
+  RoomFixture lobby;
+  ScriptedGameServer server;
+  CTestRoom* room = nullptr;
+  CGameFrame* frame = nullptr;
+  ASSERT_TRUE(EnterPlayingAtTableThree(lobby, server, room, frame));
+  constexpr DWORD kOpponent = 4321;
+  server.Queue(MDM_GR_USER, SUB_GR_USER_COME, UserEnterRecord(kOpponent, 3, 0, peer::US_PLAYING, u"对手"));
+  server.Queue(MDM_GR_USER, SUB_GR_USER_STATUS, UserStatusRecord(kOpponent, 3, 0, peer::US_OFFLINE, {}, {}));
+  ASSERT_TRUE(PumpMessagesUntil([&]() { return frame->IsUserOffline(0); }, kWaitMs));
+  EXPECT_FALSE(frame->IsUserOffline(1));
+  server.Queue(MDM_GR_USER, SUB_GR_USER_STATUS, UserStatusRecord(kOpponent, 3, 0, peer::US_PLAYING, {}, {}));
+  ASSERT_TRUE(PumpMessagesUntil([&]() { return !frame->IsUserOffline(0); }, kWaitMs));
 }
 
 // The scripted server answers the seat request; the grid shows the seat at once.

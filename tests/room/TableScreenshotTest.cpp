@@ -77,12 +77,22 @@ TEST(TableScreenshot, GridWithUsersSeated) {
   ASSERT_TRUE(room.configured);
   ASSERT_TRUE(WriteWindowPng(room.window, "room_tables.png"));
 
-  // The cells show pictures, not the ground: table 0's board centre differs
-  // from the bare ground of the empty cell 7.
+  // The cells show pictures, not the ground: scrolled to the last row, the
+  // centre of table 6 differs from the bare ground of the cell 7 beside it.
   CTableResource& layout = room.grid.GetTableResource(false);
   EXPECT_FALSE(layout.m_ImageTable.IsNull());
+  ASSERT_TRUE(room.grid.EnsureVisibleTable(6));
+  PumpPendingMessages();
+  const CRect six = room.grid.GetTableRect(6);
   const CRect seven = room.grid.GetTableRect(7);
   EXPECT_EQ(room.grid.SwitchTableItem(seven.left + 5, seven.top + 5), 0xFFFF);
+  HDC dc = ::GetDC(room.grid.GetSafeHwnd());
+  const COLORREF board = ::GetPixel(dc, six.CenterPoint().x, six.CenterPoint().y);
+  const COLORREF ground = ::GetPixel(dc, seven.CenterPoint().x, seven.CenterPoint().y);
+  ::ReleaseDC(room.grid.GetSafeHwnd(), dc);
+  EXPECT_NE(board, CLR_INVALID);
+  EXPECT_NE(ground, CLR_INVALID);
+  EXPECT_NE(board, ground);
 }
 
 } // namespace

@@ -576,11 +576,14 @@ TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
   const DWORD carolId = m_Accounts.SetAccount(u"carol", u"red-stone", u"卡罗尔")->userId;
   const DWORD daveId = m_Accounts.SetAccount(u"dave", u"blue-stone", u"戴夫")->userId;
   for (const Case& c : cases) {
-    for (DWORD user : {carolId, daveId}) ASSERT_NO_FATAL_FAILURE(SetSilver(user, START_SILVER)) << c.name;
+    for (DWORD user : {carolId, daveId, m_dwAlice}) ASSERT_NO_FATAL_FAILURE(SetSilver(user, START_SILVER)) << c.name;
     auto alice = Enter(m_dwAlice, u"white-stone");
     auto bob = Enter(m_dwBob, u"black-stone");
     auto carol = Enter(carolId, u"red-stone");
     ASSERT_TRUE(carol->Send(MDM_GR_USER, 2, Seat(0, 0))) << c.name;
+    // Alice watches table 0 before she sits down there: her own game is
+    // still none of hers to bet on.
+    ASSERT_TRUE(alice->Send(MDM_GR_USER, 2, Seat(0, 1))) << c.name;
     StartGame(*alice, *bob);
     ASSERT_NE(carol->Next(MDM_GF_GAME, 140), nullptr) << c.name;
     ASSERT_TRUE(carol->Send(MDM_GF_GAME, 40, tagBetSubmit{carolId, 0, 0, 1000})) << c.name;
@@ -598,8 +601,15 @@ TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
     ASSERT_NE(dave->Next(MDM_GF_GAME, 140), nullptr) << c.name;
     const Received* list = dave->Next(MDM_GF_GAME, 145);
     ASSERT_NE(list, nullptr) << c.name;
-    ASSERT_EQ(list->data.size(), 2 + sizeof(tagBetListEntry)) << c.name;
+    // The table id, then 32 bytes an entry: the name (11 characters), the
+    // stage, the side and the amount.
+    ASSERT_EQ(list->data.size(), 2u + 32u) << c.name;
     EXPECT_EQ(TextAfter(*list, 2), u"卡罗尔") << c.name;
+    EXPECT_EQ(+list->data[24], 0) << c.name;
+    EXPECT_EQ(+list->data[25], 0) << c.name;
+    LONGLONG listed = 0;
+    std::memcpy(&listed, list->data.data() + 26, sizeof listed);
+    EXPECT_EQ(listed, 1000) << c.name;
 
     // Refused bets take no silver and are not announced.
     struct Refused {
@@ -614,13 +624,18 @@ TEST_F(GameRoomTest, LookersOnBetTheirOwnSilverAndTheOutcomeSettlesIt) {
         {"no such side", dave.get(), {daveId, 0, 3, 3000}},
         {"more than his silver", dave.get(), {daveId, 0, 1, START_SILVER + 1}},
         {"twice a stage", carol.get(), {carolId, 0, 1, 1000}},
-        {"by a player", alice.get(), {m_dwAlice, 0, 1, 1000}},
+        {"by a player who watched his table", alice.get(), {m_dwAlice, 0, 1, 1000}},
     };
     for (const Refused& r : refused) ASSERT_TRUE(r.from->Send(MDM_GF_GAME, 40, r.bet)) << r.name;
+    // Each link is served in order: once Alice's move list comes back, her
+    // bet has been dealt with.
+    const std::size_t lists = alice->Count(MDM_GF_GAME, SUB_S_CHESS_MANUAL);
+    ASSERT_TRUE(alice->Send(MDM_GF_GAME, SUB_C_REQUEST_MANUAL)) << c.name;
+    for (std::size_t i = 0; i <= lists; ++i) ASSERT_NE(alice->Next(MDM_GF_GAME, SUB_S_CHESS_MANUAL), nullptr) << c.name;
     const Received* failure = dave->Next(MDM_GR_USER, 115);
     ASSERT_NE(failure, nullptr) << c.name;
     EXPECT_EQ(TextAfter(*failure, 4), u"您的银两不足，不能参与竞猜。") << c.name;
-    for (DWORD user : {carolId, daveId})
+    for (DWORD user : {carolId, daveId, m_dwAlice})
       EXPECT_EQ(m_Accounts.FindByUserId(user)->silver, START_SILVER - (user == carolId ? 1000 : 0)) << c.name;
 
     ASSERT_TRUE(dave->Send(MDM_GF_GAME, 40, tagBetSubmit{daveId, 0, 1, 3000})) << c.name;

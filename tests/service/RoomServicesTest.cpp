@@ -23,6 +23,7 @@
 #include "protocol/TableStatusRecord.h"
 #include "protocol/UserRuleRecords.h"
 #include "protocol/WhisperRecords.h"
+#include "tests/peers/PeerRecords.h"
 #include "service/CBetLedger.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
@@ -221,7 +222,8 @@ TEST_F(RoomServicesTest, ADroppedPlayerIsShownOfflineAndGetsHisGameBack) {
   bob.reset();
   tagUserStatus status{};
   do ASSERT_TRUE(alice->NextStatus(m_dwBob, status));
-  while (status.cbUserStatus != US_OFFLINE);
+  while (status.cbUserStatus == US_PLAYING);
+  EXPECT_EQ(+status.cbUserStatus, peer::US_OFFLINE);
   EXPECT_EQ(+status.wTableID, 0);
   EXPECT_EQ(+status.wChairID, 1);
   EXPECT_EQ(alice->Count(MDM_GF_GAME, SUB_S_GAME_END), 0u);

@@ -209,6 +209,31 @@ TEST(TableReferee, DrawsAndCancelsNeedTheOpponentsYes) {
   }
 }
 
+// A move answers every open offer: a yes after it is ignored, so an old
+// offer cannot be taken up moves later, and a new offer goes out again.
+TEST(TableReferee, AMoveEndsAnOpenDrawOrCancelOffer) {
+  const WORD kinds[][3] = {{SUB_C_DRAW_REQ, SUB_C_DRAW_ANSWER, SUB_S_DRAW_REQ},
+                           {SUB_C_CANCEL_REQ, SUB_C_CANCEL_ANSWER, SUB_S_CANCEL_REQ}};
+  for (const auto& [request, answer, offer] : kinds) {
+    // Black, who is to move, offers; or White offers while Black thinks.
+    for (WORD asker : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << request << " by " << asker);
+      CTableReferee referee(TABLE);
+      referee.Start(Rule(TIME_MODE_ABSOLUTE, 10), 0);
+      ASSERT_TRUE(referee.OnCommand(asker, request, {}, 1000));
+      Only(referee, offer);
+      ASSERT_TRUE(referee.OnCommand(0, SUB_C_PLACE_STONE, Stone(0, 0, 1, 1), 2000));
+      Only(referee, SUB_S_PLACE_STONE);
+      const WORD answerer = WORD(1 - asker);
+      ASSERT_TRUE(referee.OnCommand(answerer, answer, {1}, 3000));
+      EXPECT_FALSE(referee.TakeOutcome());
+      EXPECT_TRUE(referee.TakeOutgoing().empty());
+      ASSERT_TRUE(referee.OnCommand(answerer, request, {}, 4000));
+      EXPECT_EQ(Only(referee, offer).chair, asker);
+    }
+  }
+}
+
 TEST(TableReferee, AddedTimeGoesToTheOpponentsClock) {
   CTableReferee referee(TABLE);
   referee.Start(Rule(TIME_MODE_ABSOLUTE, 10), 0);

@@ -1,6 +1,8 @@
 // The society list page and the my-society page: their checks before a
 // request, the buttons each role sees, and the member and applicant menus.
 
+#include "lobby/services/SocietyListControls.h"
+#include "lobby/services/SocietyMineControls.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/cordwain/CRichEditMessage.h"
@@ -11,24 +13,22 @@
 namespace society {
 namespace {
 
-enum : UINT {
-  IDC_APPLY_JOIN = 500,
-  IDC_INVITE_EXCHANGE = 499,
-  IDC_INVITE_MERGE = 554,
-  IDC_SEARCH = 514,
-  IDC_CREATE = 570,
-  IDC_SEARCH_EDIT = 513,
-  IDC_FUND_VALUE = 509,
-  IDC_DONATE = 531,
-  IDC_RESIGN = 533,
-  IDC_NOTICE_EDIT = 534,
-  IDC_ACCEPT_MERGE = 537,
-  IDC_CHANGE_LOGO = 1811,
-  IDC_RENAME = 555,
-  IDC_MERGE_TEXT = 1096,
-  IDC_INSTITUTE = 1830,
-  IDC_DECLARATION = 551,
-};
+using SocietyListControl::IDC_APPLY_JOIN;
+using SocietyListControl::IDC_INVITE_EXCHANGE;
+using SocietyListControl::IDC_INVITE_MERGE;
+using SocietyListControl::IDC_SEARCH;
+using SocietyListControl::IDC_CREATE;
+using SocietyListControl::IDC_SEARCH_EDIT;
+using SocietyMineControl::IDC_DONATE;
+using SocietyMineControl::IDC_RESIGN;
+using SocietyMineControl::IDC_NOTICE_EDIT;
+using SocietyMineControl::IDC_ACCEPT_MERGE;
+using SocietyMineControl::IDC_CHANGE_LOGO;
+using SocietyMineControl::IDC_RENAME;
+using SocietyMineControl::IDC_MERGE_TEXT;
+using SocietyMineControl::IDC_INSTITUTE;
+using SocietyMineControl::IDC_DECLARATION;
+using SocietyMineControl::IDC_MEMBER_LIST;
 
 void TypeAndConfirm(const std::u16string& text) {
   PushModalAnswer(ModalAnswer{IDOK, 0, CDlgStringEdit::IDC_STRING, text, false});
@@ -170,7 +170,7 @@ TEST_F(SocietyPageTest, ListButtonsFollowTheRoleAndTheSelection) {
 TEST_F(SocietyPageTest, PanelShowsTheWholeFund) {
   const tagSocietyInfo info = SocietyInfo(OTHER_SOCIETY_ID, u"他社");
   dialog.GetSocietyList().UpdateSocietyInfo(&info);
-  EXPECT_EQ(Text(dialog.GetSocietyList(), IDC_FUND_VALUE), u"3000000000");
+  EXPECT_EQ(Text(dialog.GetSocietyList(), SocietyListControl::IDC_FUND), u"3000000000");
   EXPECT_EQ(Text(dialog.GetSocietyList(), 506), u"12/50");
 }
 
@@ -227,7 +227,6 @@ TEST_F(SocietyPageTest, OwnPageControlsFollowTheRole) {
 
 TEST_F(SocietyPageTest, OwnPageKeepsNoControlsOfASocietyDismissedOrLeft) {
   CSocietyMine& mine = OpenMine();
-  constexpr UINT IDC_MEMBER_LIST = 580;
   struct Case {
     BYTE role;
     WORD sub;

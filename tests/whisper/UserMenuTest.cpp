@@ -232,7 +232,7 @@ TEST_F(UserMenuTest, LookOnAndSitItemsFollowTheUsersSeatAndStatus) {
     int sit;
   };
   const Case cases[] = {
-      {INVALID_TABLE, US_PLAYING, MF_GRAYED, MF_GRAYED}, {2, US_PLAYING, 0, MF_GRAYED}, {2, US_LOOKON, 0, MF_GRAYED},
+      {INVALID_TABLE, US_PLAYING, MF_GRAYED, MF_GRAYED}, {2, US_PLAYING, 0, MF_GRAYED}, {2, US_OFFLINE, 0, MF_GRAYED},
       {2, US_SIT, MF_GRAYED, 0},                         {2, US_READY, MF_GRAYED, 0},   {INVALID_TABLE, US_SIT, MF_GRAYED, MF_GRAYED},
   };
   for (const Case& c : cases) {
@@ -264,7 +264,7 @@ TEST_F(UserMenuTest, InvitationsNeedMyTableAFreeUserWhoAcceptsThem) {
   };
   greyedWhen([&] { myFacts.table = INVALID_TABLE; });
   greyedWhen([&] { userFacts.status = US_PLAYING; userFacts.table = 1; });
-  greyedWhen([&] { userFacts.status = US_LOOKON; userFacts.table = 1; });
+  greyedWhen([&] { userFacts.status = US_OFFLINE; userFacts.table = 1; });
   greyedWhen([&] { userFacts.flags = USER_FLAG_NO_INVITE; });
 }
 

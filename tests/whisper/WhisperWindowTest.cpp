@@ -736,21 +736,21 @@ TEST_F(WhisperWindowTest, AWhisperedExpressionShowsItsPictureAndAPickedOneGoesIn
   ASSERT_TRUE(catalogue.LoadExpression(Utf16FromUtf8(lobby.folders.Work()).c_str()));
   ASSERT_EQ(CExpressionManager::m_pExpressionManager, &catalogue);
 
-  // An index without an expression shows nothing, a wrong size is refused.
+  // An index without an expression opens the conversation but shows no
+  // picture; a record of the wrong size (naming the one expression) is
+  // refused.
   tagWhisperExpression missing{7, OTHER_USER_ID, OWN_USER_ID};
-  room->Receive(3, 224, Bytes(missing));
+  EXPECT_TRUE(room->Receive(3, 224, Bytes(missing)));
   std::vector<BYTE> cut = Bytes(tagWhisperExpression{0, OTHER_USER_ID, OWN_USER_ID});
   cut.pop_back();
   room->Receive(3, 224, cut);
   const DWORD pair[2] = {OWN_USER_ID, OTHER_USER_ID};
   CDlgWhisper* window = room->ActiveWhisperWnd(pair, 2, false);
-  if (window != nullptr) {
-    EXPECT_FALSE(Contains(TextOf(window->GetMessageView()), u"smile.png"));
-  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(Contains(TextOf(window->GetMessageView()), u"smile.png"));
 
   room->Receive(3, 224, Bytes(tagWhisperExpression{0, OTHER_USER_ID, OWN_USER_ID}));
-  window = room->ActiveWhisperWnd(pair, 2, false);
-  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(room->ActiveWhisperWnd(pair, 2, false), window);
   // The picture file is missing, so its name stands in for it.
   EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"[smile.png]"));
   // Expressions are not kept in the history.
