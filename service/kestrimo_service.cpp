@@ -121,9 +121,10 @@ int Serve(const tagServiceCommand& command) {
   CServiceDatabase database;
   if (!OpenDatabase(database, command.dataFolder)) return 1;
   if (const char* stepFile = std::getenv("KESTRIMO_SERVICE_CLOCK")) SetRoomClockStepFile(stepFile);
-  CAccountBook book(database);
-  // The log outlives every server that writes to it.
+  // The log outlives every server and the accounts that write to it.
   CLinkLog linkLog([](const std::string& line) { std::fprintf(stderr, "kestrimo-service: %s\n", line.c_str()); });
+  CAccountBook book(database);
+  book.SetLog(&linkLog);
   // One room on each port from the room port on.
   struct tagRunningRoom {
     std::atomic<DWORD> online{0};
@@ -169,6 +170,7 @@ int Serve(const tagServiceCommand& command) {
     return tagPeerRoom{room.Kind().serverId, roomPorts[index], u"127.0.0.1", room.Name()};
   };
   CLogonService logon(book, peerRoom(0), rooms.front().online);
+  logon.SetLog(&linkLog);
   for (std::size_t i = 1; i < rooms.size(); ++i) logon.AddRoom(peerRoom(i), std::next(rooms.begin(), long(i))->online);
   for (tagRunningRoom& running : rooms) {
     CGameRoom& room = *running.room;
