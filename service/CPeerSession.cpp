@@ -42,7 +42,8 @@ void CPeerSession::Wake() {
   }
 }
 
-void CPeerSession::Cut() {
+void CPeerSession::Cut(End why) {
+  EndFor(why);
   m_bCut = true;
   Wake();
 }
@@ -278,6 +279,7 @@ std::string CPeerSession::DescribeEnd() const {
     case End::Refused:
       return "record (" + std::to_string(m_RefusedHead.wMainCmdID) + "," + std::to_string(m_RefusedHead.wSubCmdID) + ") refused";
     case End::AccountLinks: return "user " + std::to_string(m_dwUser) + " holds too many links";
+    case End::Displaced: return "no logon, and newer links without a user came";
     default: return {};
   }
 }

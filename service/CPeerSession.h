@@ -50,6 +50,7 @@ public:
     OutputStalled,
     Refused,
     AccountLinks,
+    Displaced,
   };
 
   // A link's deadlines count from startedAt (the process clock), else from
@@ -80,9 +81,9 @@ public:
   void Refuse(const tagUnitHead& head);
   // Closes the link for a reason its script found.
   void CloseFor(End why);
-  // Asks the session's own thread to end it: its read gives up at once.
-  // Safe from any thread.
-  void Cut();
+  // Asks the session's own thread to end it, for the reason given: its
+  // read gives up at once. Safe from any thread.
+  void Cut(End why = End::Cut);
   // A descriptor that becomes readable when the server stops, so that a
   // waiting read ends at once.
   void SetStopWake(int fd) { m_nStopFd = fd; }

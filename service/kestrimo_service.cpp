@@ -21,6 +21,7 @@
 
 #include "platform/win32/Utf.h"
 #include "protocol/GameServerRecords.h"
+#include "protocol/LogonRecords.h"
 #include "protocol/RoomManageRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
@@ -33,6 +34,7 @@
 #include "service/CServerInfoWeb.h"
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
+#include "service/LinkRefusal.h"
 #include "service/RecoveryMailbox.h"
 #include "service/RoomClock.h"
 #include "service/ServiceCommandLine.h"
@@ -163,6 +165,7 @@ int Serve(const tagServiceCommand& command) {
   AllowDescriptorsForLinks(1 + rooms.size());
   CLoopbackServer server([&logon](CPeerSession& session) { logon.Serve(session, 120000); }, command.logonPort);
   server.SetLog(&linkLog, "logon server");
+  server.SetRefusal(LinkRefusalUnit(MDM_GP_LOGON, SUB_GP_LOGON_FAILURE));
   if (!server.IsListening()) {
     std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.logonPort);
     return 1;
@@ -175,6 +178,7 @@ int Serve(const tagServiceCommand& command) {
     running.server =
         std::make_unique<CLoopbackServer>([&room, roomSilenceMs](CPeerSession& session) { room.Serve(session, roomSilenceMs); }, port);
     running.server->SetLog(&linkLog, "room " + std::to_string(room.Kind().serverId));
+    running.server->SetRefusal(LinkRefusalUnit(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE));
     if (!running.server->IsListening()) {
       std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", port);
       return 1;

@@ -231,12 +231,30 @@ TEST_F(ServiceTransportTest, AServerTakesFarMoreLinksThanAnyUserNeedsAndLogsTheO
   for (std::size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(clients[i]->WaitUnit(1, 103)) << i;
   auto capped = ServeLogon(2);
   RawClient first(capped->GetPort()), second(capped->GetPort());
-  ASSERT_TRUE(first.SendUnit(1, 4, kVersion) && first.WaitUnit(1, 103));
-  ASSERT_TRUE(second.SendUnit(1, 4, kVersion) && second.WaitUnit(1, 103));
+  ASSERT_FALSE(LogOnLink(first, u"alice", u"white-stone").empty());
+  ASSERT_FALSE(LogOnLink(second, u"bob", u"black-stone").empty());
   RawClient third(capped->GetPort());
   EXPECT_TRUE(third.WaitClosed());
   EXPECT_TRUE(m_Log.WaitFor("logon server: link from 127.0.0.1:"));
   EXPECT_TRUE(m_Log.WaitFor("refused: 2 links open"));
+}
+
+TEST_F(ServiceTransportTest, FiveThousandIdleLinksWithoutLogonKeepNoUserOut) {
+  auto server = ServeRoom();
+  RawClient alice(server->GetPort());
+  ASSERT_TRUE(LogOn(alice, m_dwAlice, u"white-stone"));
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 5000; ++i) {
+    idle.push_back(std::make_unique<RawClient>(server->GetPort()));
+    ASSERT_TRUE(idle.back()->connected) << i;
+  }
+  RawClient bob(server->GetPort());
+  EXPECT_TRUE(LogOn(bob, m_dwBob, u"black-stone"));
+  EXPECT_TRUE(Answers(alice));
+  EXPECT_TRUE(Answers(bob));
+  EXPECT_EQ(server->GetRefusedCount(), 0);
+  EXPECT_GE(server->GetDisplacedCount(), 5000 + 1 - CLoopbackServer::WAITING_LINK_CAP);
+  EXPECT_TRUE(idle.front()->WaitClosed());
 }
 
 TEST_F(ServiceTransportTest, AUserHoldsAtMostHisShareOfLogonLinks) {
