@@ -86,7 +86,8 @@ bool CPeerSession::FlushLocked() {
     m_nOutAt += std::size_t(n);
     m_qwOutMovedAt = ClockNowMs();
   }
-  m_Out.clear();
+  // A drained queue gives its memory back.
+  std::vector<BYTE>().swap(m_Out);
   m_nOutAt = 0;
   return true;
 }
@@ -101,6 +102,11 @@ bool CPeerSession::HasOutput() {
   return m_nOutAt < m_Out.size();
 }
 
+std::size_t CPeerSession::HeldOutputMemory() {
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  return m_Out.capacity();
+}
+
 void CPeerSession::Close() {
   // The peer gets what waits for it, while it takes it.
   while (m_nFd >= 0 && !m_bStopping && HasOutput() && Flush() && HasOutput()) {
@@ -112,7 +118,7 @@ void CPeerSession::Close() {
   EndFor(m_bStopping ? End::Stopped : m_bLastReadTimedOut ? End::Idle : End::Finished);
   close(m_nFd);
   m_nFd = -1;
-  m_Out.clear();
+  std::vector<BYTE>().swap(m_Out);
   m_nOutAt = 0;
 }
 

@@ -88,6 +88,8 @@ public:
   // waiting read ends at once.
   void SetStopWake(int fd) { m_nStopFd = fd; }
   bool IsOpen() const { return m_nFd >= 0; }
+  // The memory the output queue holds (bytes waiting and room for more).
+  std::size_t HeldOutputMemory();
   void SetUnitsPerSecond(int limit) { m_nUnitsPerSecond = limit; }
   // From now on, the link ends unless a user is set within LOGON_DEADLINE_MS
   // of its start.

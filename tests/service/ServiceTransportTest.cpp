@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/netharbor/WireFormat.h"
 #include "platform/win32/Clock.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/HallChatRecords.h"
@@ -160,6 +163,36 @@ TEST_F(ServiceTransportTest, AMemberWhoStopsReadingIsDroppedAndTheRoomGoesOn) {
   RawClient third(server->GetPort());
   EXPECT_TRUE(LogOn(third, carol, u"red-stone"));
   EXPECT_EQ(m_Room.PresentAccounts().size(), 2u);
+}
+
+TEST(PeerSession, AnOutputQueueGivesItsMemoryBackOnceThePeerTookItAll) {
+  int fds[2] = {-1, -1};
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  const int small = SMALL_RECEIVE;
+  setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  std::atomic<bool> stopping{false};
+  CPeerSession session(fds[0], stopping);
+  const std::vector<BYTE> record(4000, 7);
+  std::size_t sent = 0;
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(session.SendUnit(3, 100, record.data(), record.size()));
+    sent += wire::UNIT_HEAD_SIZE + record.size();
+  }
+  EXPECT_GT(session.HeldOutputMemory(), 64u * 1024);
+  // The peer reads everything while the session's own thread passes it on.
+  std::size_t taken = 0;
+  tagPeerUnit unit;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+  while (taken < sent && std::chrono::steady_clock::now() < deadline) {
+    session.ReadUnit(unit, 10);
+    BYTE chunk[65536];
+    const ssize_t got = recv(fds[1], chunk, sizeof chunk, MSG_DONTWAIT);
+    if (got > 0) taken += std::size_t(got);
+  }
+  EXPECT_EQ(taken, sent);
+  session.ReadUnit(unit, 10);
+  EXPECT_EQ(session.HeldOutputMemory(), 0u);
+  close(fds[1]);
 }
 
 TEST_F(ServiceTransportTest, AMemberWhoTakesNoOutputForTooLongIsDropped) {
