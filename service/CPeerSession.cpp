@@ -228,6 +228,10 @@ bool CPeerSession::SendRaw(const void* data, std::size_t size) {
     // The link's own thread now waits for room in the socket too.
     Wake();
   }
+  return AppendLocked(at, size);
+}
+
+bool CPeerSession::AppendLocked(const BYTE* data, std::size_t size) {
   if (m_Out.size() - m_nOutAt + size > OUTPUT_BOUND) {
     DropLocked(End::OutputOverflow);
     return false;
@@ -236,8 +240,27 @@ bool CPeerSession::SendRaw(const void* data, std::size_t size) {
     m_Out.erase(m_Out.begin(), m_Out.begin() + long(m_nOutAt));
     m_nOutAt = 0;
   }
-  m_Out.insert(m_Out.end(), at, at + size);
+  m_Out.insert(m_Out.end(), data, data + size);
   return true;
+}
+
+bool CPeerSession::QueueRaw(const void* data, std::size_t size) {
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  if (m_nFd < 0 || m_bDropped) return false;
+  // The stall clock runs from when output begins to wait.
+  if (m_nOutAt == m_Out.size()) m_qwOutMovedAt = ClockNowMs();
+  return AppendLocked(static_cast<const BYTE*>(data), size);
+}
+
+void CPeerSession::PassOn() {
+  bool left = false;
+  {
+    std::lock_guard<std::mutex> lock(m_OutLock);
+    if (m_nFd < 0 || !FlushLocked()) return;
+    left = m_nOutAt < m_Out.size();
+  }
+  // The own thread waits for room in the socket.
+  if (left) Wake();
 }
 
 bool CPeerSession::SendUnit(WORD main, WORD sub, const void* data, std::size_t size) {

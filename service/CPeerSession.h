@@ -26,7 +26,8 @@ class CPeerSession {
 public:
   static constexpr int DEFAULT_UNITS_PER_SECOND = 200;
   // Output held back beyond what the socket takes; a link past it is dropped.
-  static constexpr std::size_t OUTPUT_BOUND = 256 * 1024;
+  // A room's whole user list fits.
+  static constexpr std::size_t OUTPUT_BOUND = 1024 * 1024;
   // How long held-back output may wait for the peer to take any of it.
   static constexpr DWORD OUTPUT_STALL_MS = 15000;
   // How long one unit may take to arrive once its first byte came.
@@ -70,6 +71,12 @@ public:
   bool SendUnit(WORD main, WORD sub, const void* data = nullptr, std::size_t size = 0);
   // Any bytes, as given: malformed units, or a unit in pieces.
   bool SendRaw(const void* data, std::size_t size);
+  // Queues whole units without a system call; PassOn gives them to the
+  // socket. False when the link is closed or dropped. Safe from any thread.
+  bool QueueRaw(const void* data, std::size_t size);
+  // Gives the socket what it takes of the queue; what is left, the link's
+  // own thread passes on. Safe from any thread.
+  void PassOn();
   // Sends bytes in pieces of chunk bytes, one write each.
   bool SendInPieces(const std::vector<BYTE>& bytes, std::size_t chunk);
   // Holds the connection without reading until the client closes it, the
@@ -106,6 +113,8 @@ private:
   // Sends what the socket takes of the queue; false once the link is
   // dropped. Needs m_OutLock.
   bool FlushLocked();
+  // Appends to the queue, within its bound. Needs m_OutLock.
+  bool AppendLocked(const BYTE* data, std::size_t size);
   bool Flush();
   bool HasOutput();
   // Wakes the own thread's wait: a cut, or output queued from elsewhere.

@@ -15,6 +15,7 @@
 
 #include "platform/netharbor/WireFormat.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Utf.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/HallChatRecords.h"
 #include "service/CAccountBook.h"
@@ -288,6 +289,25 @@ TEST_F(ServiceTransportTest, FiveThousandIdleLinksWithoutLogonKeepNoUserOut) {
   EXPECT_EQ(server->GetRefusedCount(), 0);
   EXPECT_GE(server->GetDisplacedCount(), 5000 + 1 - CLoopbackServer::WAITING_LINK_CAP);
   EXPECT_TRUE(idle.front()->WaitClosed());
+}
+
+TEST_F(ServiceTransportTest, ANewcomerGetsEveryMemberOnceAndEveryMemberHearsOfHimOnce) {
+  constexpr int MEMBERS = 16;
+  auto server = ServeRoom();
+  std::vector<std::unique_ptr<RawClient>> members;
+  for (int i = 0; i < MEMBERS; ++i) {
+    const std::u16string name = u"member" + Utf16FromUtf8(std::to_string(i));
+    const DWORD userId = m_Accounts.SetAccount(name, u"pw", name)->userId;
+    members.push_back(std::make_unique<RawClient>(server->GetPort()));
+    ASSERT_TRUE(members.back()->SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, RoomLogonRequest(userId, u"pw")));
+    EXPECT_EQ(members.back()->CountUntil(MDM_GR_USER, SUB_GR_USER_COME, MDM_GR_LOGON, SUB_GR_LOGON_FINISH), i) << i;
+  }
+  // Each heard of those who came after him, once each, in order before the
+  // answer to his keep-alive.
+  for (int i = 0; i < MEMBERS; ++i) {
+    ASSERT_TRUE(members[i]->SendUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+    EXPECT_EQ(members[i]->CountUntil(MDM_GR_USER, SUB_GR_USER_COME, MDM_GR_LOGON, SUB_GR_KEEP_ALIVE), MEMBERS - 1 - i) << i;
+  }
 }
 
 TEST_F(ServiceTransportTest, AUserHoldsAtMostHisShareOfLogonLinks) {
