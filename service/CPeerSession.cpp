@@ -1,13 +1,16 @@
 #include "service/CPeerSession.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <chrono>
+#include <ctime>
+#include <mutex>
 
 #include "platform/win32/Clock.h"
 
@@ -27,20 +30,26 @@ bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 }  // namespace
 
 CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt)
-    : m_nFd(fd), m_nWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_bStopping(stopping),
-      m_qwStartedAt(startedAt.value_or(ClockNowMs())) {}
-
-CPeerSession::~CPeerSession() {
-  Close();
-  if (m_nWakeFd >= 0) close(m_nWakeFd);
+    : m_nFd(fd), m_OwnThread(pthread_self()), m_bStopping(stopping), m_qwStartedAt(startedAt.value_or(ClockNowMs())) {
+  // The wake signal does nothing but end a wait; outside its waits the
+  // thread holds it back, so that one sent meanwhile ends the next wait.
+  static std::once_flag installed;
+  std::call_once(installed, []() {
+    struct sigaction action{};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(WAKE_SIGNAL, &action, nullptr);
+  });
+  sigset_t wake;
+  sigemptyset(&wake);
+  sigaddset(&wake, WAKE_SIGNAL);
+  pthread_sigmask(SIG_BLOCK, &wake, &m_WaitMask);
+  sigdelset(&m_WaitMask, WAKE_SIGNAL);
 }
 
-void CPeerSession::Wake() {
-  const std::uint64_t one = 1;
-  if (m_nWakeFd >= 0) {
-    [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
-  }
-}
+CPeerSession::~CPeerSession() { Close(); }
+
+void CPeerSession::Wake() { pthread_kill(m_OwnThread, WAKE_SIGNAL); }
 
 void CPeerSession::Cut(End why) {
   EndFor(why);
@@ -49,12 +58,10 @@ void CPeerSession::Cut(End why) {
 }
 
 bool CPeerSession::WaitForPeer(int waitMs) {
-  pollfd fds[3] = {{m_nFd, short(POLLIN | (HasOutput() ? POLLOUT : 0)), 0}, {m_nWakeFd, POLLIN, 0}, {m_nStopFd, POLLIN, 0}};
-  if (poll(fds, 3, waitMs) <= 0) return false;
-  if ((fds[1].revents & POLLIN) != 0) {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = read(m_nWakeFd, &count, sizeof count);
-  }
+  pollfd fds[2] = {{m_nFd, short(POLLIN | (HasOutput() ? POLLOUT : 0)), 0}, {m_nStopFd, POLLIN, 0}};
+  const timespec wait{waitMs / 1000, long(waitMs % 1000) * 1000000};
+  // A wake ends the wait with EINTR.
+  if (ppoll(fds, 2, &wait, &m_WaitMask) <= 0) return false;
   return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // One accepted client connection, driven by a script on a thread of its
-// own with time-bounded reads. Sends never wait: what the socket does not
+// own (the one it is made on) with time-bounded reads. Sends never wait: what the socket does not
 // take at once waits in the link's own output queue, which the link's
 // thread passes on as the peer reads. A peer that does not take its output
 // within a bound, that sends more units in a second than the limit allows,
 // or that takes too long over a unit or over logging on, is cut off; the
 // session keeps why it ended.
+
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -118,7 +121,9 @@ private:
   bool Flush();
   bool HasOutput();
   // Wakes the own thread's wait: a cut, or output queued from elsewhere.
+  // A signal, so that a link costs no descriptor of its own for it.
   void Wake();
+  static constexpr int WAKE_SIGNAL = SIGURG;
   // Waits up to waitMs for the peer's bytes, room for queued output, a
   // wake or a stop; true when bytes (or a close) came.
   bool WaitForPeer(int waitMs);
@@ -130,7 +135,10 @@ private:
   bool DeadlinesKept();
 
   int m_nFd;
-  int m_nWakeFd;
+  // The thread the session was made on, which reads it; it waits with
+  // m_WaitMask, which lets WAKE_SIGNAL in.
+  pthread_t m_OwnThread;
+  sigset_t m_WaitMask{};
   int m_nStopFd = -1;
   const std::atomic<bool>& m_bStopping;
   std::atomic<bool> m_bCut{false};
