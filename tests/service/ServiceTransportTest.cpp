@@ -24,6 +24,7 @@
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 #include "service/DemoOutfit.h"
+#include "tests/service/HallLine.h"
 #include "tests/service/RawClient.h"
 #include "tests/service/ServiceLogon.h"
 
@@ -107,12 +108,7 @@ protected:
   }
   // Bob says lines in the hall, reading his own echoes as he goes.
   static bool Chat(RawClient& speaker, int lines) {
-    const std::u16string text(60, u'x');
-    std::vector<BYTE> record(offsetof(tagHallChatRequest, szChatMessage));
-    const tagHallChatRequest head{CHAT_CHANNEL_HALL, WORD(text.size() + 1), 0, 0, {}};
-    std::memcpy(record.data(), &head, record.size());
-    for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-    record.insert(record.end(), {0, 0});
+    const std::vector<BYTE> record = HallLineRequest(std::u16string(60, u'x'));
     for (int said = 0; said < lines;) {
       const int batch = std::min(100, lines - said);
       for (int i = 0; i < batch; ++i)
