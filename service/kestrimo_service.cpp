@@ -107,11 +107,11 @@ int RoomSilenceMs() {
   return ms > 0 ? ms : SILENCE_MS;
 }
 
-// Every server may hold its cap of links, each two descriptors.
+// Every server may hold its cap of links, each one descriptor.
 void AllowDescriptorsForLinks(std::size_t servers) {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-  const rlim_t wanted = rlim_t(2 * servers * CLoopbackServer::DEFAULT_LINK_CAP + 64);
+  const rlim_t wanted = rlim_t(servers * CLoopbackServer::DEFAULT_LINK_CAP + 64);
   if (limit.rlim_cur >= wanted) return;
   limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > wanted ? wanted : limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);
