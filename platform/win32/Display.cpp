@@ -173,6 +173,9 @@ bool Display::Start() {
   if (m_started) return !m_headless;
   m_started = true;
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return false;
+  // Only a display shows windows: SDL would fall back to drawing off screen
+  // when the one named cannot be opened. SDL_VIDEODRIVER still decides.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   // Finished surfaces are copied to the window as they are: no renderer,
   // so no OpenGL stack is loaded.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -186,6 +189,15 @@ bool Display::Start() {
   SDL_StartTextInput();
   if (OnX11()) X11WatchWorkArea(&TellWorkAreaChanged);
   return true;
+}
+
+bool Display::Usable(std::string& name) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::string(driver) == "dummy") return true;
+  if (!IsHeadless()) return true;
+  const char* named = EnvSet("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+  name = named != nullptr ? named : "";
+  return false;
 }
 
 bool Display::IsHeadless() {

@@ -15,6 +15,10 @@ public:
   static Display& Instance();
 
   bool IsHeadless();
+  // Whether windows can be shown: a display opened, or SDL was told to run
+  // without one (SDL_VIDEODRIVER=dummy, as tests do). Otherwise `name` is
+  // the display that could not be opened (empty when none was named).
+  bool Usable(std::string& name);
   // Shown on an X server (not headless, not another video driver).
   bool OnX11();
   int ScreenWidth();
