@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/journeys/ChildProcess.h"
 #include "tests/journeys/DesktopWindowManager.h"
+#include "tests/journeys/ProbeClient.h"
 
 struct _XDisplay;
 
@@ -32,6 +34,11 @@ public:
 
   // 0xRRGGBB of the screen at a point, as shown now.
   std::uint32_t PixelAt(int x, int y) const;
+  // What hides part of `area` (screen) of the shown top-level window titled
+  // `title` (_NET_WM_NAME): a line for each shown window stacked above it
+  // whose shape reaches into the area, or one saying that no such window is
+  // shown; empty when the area shows whole.
+  std::vector<std::string> Covering(const std::string& title, const ProbeRect& area) const;
   // Writes the whole screen as a binary PPM file (for looking at a failure).
   bool SaveScreenshot(const std::string& path) const;
 
