@@ -114,8 +114,8 @@ bool RegisterAccount(HallmoorProcess& player, const std::string& account, const 
          (MainWindowShown(player) || StepFailed("no main window after registering"));
 }
 
-bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
-           bool hasUnreadMail) {
+bool SubmitLogon(HallmoorProcess& player, const std::string& account, const std::string& password,
+                 bool rememberPassword) {
   const auto combo = player.WaitForWindow(InDialog(LOGON_CAPTION, IDC_ACCOUNTS_COMBO));
   if (!combo) return StepFailed("no logon window");
   WindowQuery accountEdit;
@@ -135,7 +135,12 @@ bool LogOn(HallmoorProcess& player, const std::string& account, const std::strin
     if (!checked()) player.Click(*box);
     if (!HallmoorProcess::WaitUntil(checked)) return StepFailed("\"记住密码\" not ticked");
   }
-  if (!player.ClickWhenReady(InDialog(LOGON_CAPTION, IDOK))) return StepFailed("no logon button");
+  return player.ClickWhenReady(InDialog(LOGON_CAPTION, IDOK)) || StepFailed("no logon button");
+}
+
+bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
+           bool hasUnreadMail) {
+  if (!SubmitLogon(player, account, password, rememberPassword)) return false;
   if (hasUnreadMail && !AnswerMessageBox(player, "您有未读邮件消息", "否")) return false;
   return MainWindowShown(player) || StepFailed("no main window after logging on");
 }

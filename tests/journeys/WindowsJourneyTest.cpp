@@ -1,7 +1,8 @@
 // The logon road's windows on the screen, with and without a window manager:
 // a box opened from the logon or the register window shows above it, whole,
-// and has the keyboard; the logon window dragged by its top band follows the
-// mouse exactly.
+// and has the keyboard; a refused logon after an account switch shows its
+// box over the logon window; the logon window dragged by its top band
+// follows the mouse exactly.
 
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
@@ -80,6 +81,26 @@ TEST_F(WindowsJourney, BoxesOfTheLogonAndRegisterWindowsShowAboveThemAndAreAnswe
   ASSERT_TRUE(BoxOnTop(walker, shortAccount));
   ASSERT_TRUE(AnswerMessageBox(walker, shortAccount, "确定"));
   EXPECT_TRUE(walker.WaitForWindow(WindowQuery{.text = REGISTER_CAPTION, .parent = "0"}));
+}
+
+TEST_F(WindowsJourney, AWrongPasswordAfterAnAccountSwitchIsRefusedOverTheLogonWindow) {
+  ASSERT_TRUE(Service().AddAccount("walker01", "Walker", "secret123"));
+  ASSERT_TRUE(Service().Start());
+  HallmoorProcess& walker = AddPlayer("walker");
+  ASSERT_TRUE(walker.Start());
+  ASSERT_TRUE(LogOn(walker, "walker01", "secret123", false, true));
+  ASSERT_TRUE(SwitchAccount(walker));
+  ASSERT_TRUE(SubmitLogon(walker, "walker01", "wrong456", false));
+  const std::string refused = "帐号或密码不对";
+  ASSERT_TRUE(BoxOnTop(walker, refused));
+  // The logon window is back beneath it, and shows along its top.
+  const auto logon = walker.Find(WindowQuery{.text = LOGON_CAPTION, .parent = "0"});
+  ASSERT_TRUE(logon) << "the logon window is hidden under the box";
+  const ProbeRect top{logon->rect.left + 10, logon->rect.top + 10, logon->rect.right - 10,
+                      logon->rect.top + DRAG_BAND_HEIGHT};
+  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return walker.Display().Covering(logon->text, top).empty(); }));
+  ASSERT_TRUE(AnswerMessageBox(walker, refused, "确定"));
+  EXPECT_TRUE(walker.WaitForWindow(WindowQuery{.text = LOGON_CAPTION, .parent = "0"}));
 }
 
 TEST_F(WindowsJourney, TheLogonWindowDraggedByItsTopFollowsTheMouse) {
