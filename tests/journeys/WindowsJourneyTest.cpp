@@ -2,10 +2,12 @@
 // a box opened from the logon or the register window shows above it, whole,
 // and has the keyboard; a refused logon after an account switch shows its
 // box over the logon window; the logon window dragged by its top band
-// follows the mouse exactly.
+// follows the mouse exactly; the rule dialog is cut to its picture's
+// rounded top.
 
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
+#include "tests/journeys/TableJourney.h"
 
 namespace {
 
@@ -131,6 +133,22 @@ TEST_F(WindowsJourney, TheLogonWindowDraggedByItsTopFollowsTheMouse) {
   constexpr int EDGE = 10;
   const ProbeRect inside{expected.left + EDGE, expected.top + EDGE, expected.right - EDGE, expected.bottom - EDGE};
   EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return walker.Display().Covering(logon->text, inside).empty(); }));
+}
+
+class RuleDialogJourney : public TableJourney {};
+
+TEST_F(RuleDialogJourney, TheRuleDialogIsCutToItsRoundedTop) {
+  ASSERT_NO_FATAL_FAILURE(SeatBoth());
+  const auto dialog = WaitForTopWindow(*m_first, RULE_DIALOG_CAPTION);
+  ASSERT_TRUE(dialog);
+  const ProbeRect& r = dialog->rect;
+  std::optional<bool> corner;
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] {
+    corner = m_first->Display().ShapeHolds(dialog->text, r.left, r.top);
+    return corner.has_value() && !*corner;
+  })) << (corner ? "the corner shows" : "no rule dialog on the screen");
+  EXPECT_EQ(m_first->Display().ShapeHolds(dialog->text, r.CentreX(), r.CentreY()), true);
+  EXPECT_EQ(m_first->Display().ShapeHolds(dialog->text, r.right - 1, r.top), false);
 }
 
 }  // namespace

@@ -55,15 +55,17 @@ std::vector<::Window> Children(::Display* display, ::Window window) {
 }
 
 // The window or one of its descendants (a window manager's frame holds the
-// client) is titled `title`.
-bool Holds(::Display* display, ::Window window, const std::string& title, int depth) {
-  if (NameOf(display, window) == title) return true;
-  if (depth == 0) return false;
+// client) titled `title`, or 0.
+::Window Titled(::Display* display, ::Window window, const std::string& title, int depth) {
+  if (NameOf(display, window) == title) return window;
+  if (depth == 0) return 0;
   for (::Window child : Children(display, window)) {
-    if (Holds(display, child, title, depth - 1)) return true;
+    if (const ::Window found = Titled(display, child, title, depth - 1)) return found;
   }
-  return false;
+  return 0;
 }
+
+constexpr int FRAME_DEPTH = 3;
 
 bool Overlap(const ProbeRect& a, const ProbeRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -112,7 +114,6 @@ std::uint32_t XvfbDisplay::PixelAt(int x, int y) const {
 }
 
 std::vector<std::string> XvfbDisplay::Covering(const std::string& title, const ProbeRect& area) const {
-  constexpr int FRAME_DEPTH = 3;
   XSync(m_display, False);
   const std::vector<::Window> stack = Children(m_display, DefaultRootWindow(m_display));  // bottom to top
   std::vector<std::string> covering;
@@ -121,7 +122,7 @@ std::vector<std::string> XvfbDisplay::Covering(const std::string& title, const P
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable) continue;
     if (!found) {
-      found = Holds(m_display, window, title, FRAME_DEPTH);
+      found = Titled(m_display, window, title, FRAME_DEPTH) != 0;
       continue;
     }
     int count = 0;
@@ -140,6 +141,32 @@ std::vector<std::string> XvfbDisplay::Covering(const std::string& title, const P
   }
   if (!found) covering.push_back("no shown window is titled \"" + title + "\"");
   return covering;
+}
+
+std::optional<bool> XvfbDisplay::ShapeHolds(const std::string& title, int x, int y) const {
+  XSync(m_display, False);
+  const ::Window root = DefaultRootWindow(m_display);
+  for (::Window top : Children(m_display, root)) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_display, top, &attributes) || attributes.map_state != IsViewable) continue;
+    const ::Window window = Titled(m_display, top, title, FRAME_DEPTH);
+    if (window == 0) continue;
+    int wx = 0;
+    int wy = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(m_display, root, window, x, y, &wx, &wy, &child);
+    int count = 0;
+    int ordering = 0;
+    XRectangle* parts = XShapeGetRectangles(m_display, window, ShapeBounding, &count, &ordering);
+    bool inside = false;
+    for (int i = 0; i < count && !inside; ++i) {
+      inside = wx >= parts[i].x && wx < parts[i].x + parts[i].width && wy >= parts[i].y &&
+               wy < parts[i].y + parts[i].height;
+    }
+    if (parts) XFree(parts);
+    return inside;
+  }
+  return std::nullopt;
 }
 
 bool XvfbDisplay::SaveScreenshot(const std::string& path) const {

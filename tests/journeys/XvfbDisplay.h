@@ -5,6 +5,7 @@
 // asked for one. Stopped by the destructor.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
   // whose shape reaches into the area, or one saying that no such window is
   // shown; empty when the area shows whole.
   std::vector<std::string> Covering(const std::string& title, const ProbeRect& area) const;
+  // Whether the shown window titled `title` (a client window, in a window
+  // manager's frame or not) holds the screen point inside its bounding
+  // shape: false where it is cut away; nullopt while no such window shows.
+  std::optional<bool> ShapeHolds(const std::string& title, int x, int y) const;
   // Writes the whole screen as a binary PPM file (for looking at a failure).
   bool SaveScreenshot(const std::string& path) const;
 
