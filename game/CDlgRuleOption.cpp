@@ -27,7 +27,6 @@ constexpr UINT IDB_RULE_REFUSE = 1003;
 constexpr COLORREF kBackColor = 0xF0F0F0;
 constexpr COLORREF kTextColor = 0x273C50;
 constexpr COLORREF kRegionKey = 0xFF00FF;
-constexpr COLORREF kCornerColor = RGB(96, 120, 150);
 // The command of the button "规则介绍" to the game frame's window.
 constexpr TCHAR kPlayGuidePage[] = u"/introduction/additionalrule";
 
@@ -599,11 +598,6 @@ void CDlgRuleOption::OnCancel() {
 void CDlgRuleOption::OnPaint() {
   CPaintDC dc(this);
   if (m_ImageBack.IsNull()) return;
-  // NOTE: the desktop shows a top-level window's whole rectangle, so the
-  // corners outside the region get the frame's colour instead of the key.
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, kCornerColor);
   m_ImageBack.TransDrawImage(&dc, 0, 0, kRegionKey);
 }
 

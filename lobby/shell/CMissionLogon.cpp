@@ -90,6 +90,11 @@ void CMissionLogon::ShowFindPassword() {
   m_pDlgLogon->ShowFindPassword();
 }
 
+CWnd* CMissionLogon::CurrentForm() const {
+  if (m_bRegister != 0) return m_pDlgRegister.get();
+  return m_pDlgLogon.get();
+}
+
 void CMissionLogon::ShowCurrentForm() {
   if (m_bRegister != 0) ShowRegister();
   else ShowLogon();
@@ -282,8 +287,13 @@ bool CMissionLogon::OnLogonFailure(const BYTE* pData, WORD wDataSize) {
   std::u16string description((wDataSize - 4) / sizeof(WCHAR), u'\0');
   std::memcpy(description.data(), pData + 4, description.size() * sizeof(WCHAR));
   description = description.substr(0, description.find(u'\0'));
-  if (!description.empty()) ShowInformation(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
+  // The form comes back first and owns the box, so that the box stands
+  // above it rather than alone on the desktop.
   ShowCurrentForm();
+  if (!description.empty()) {
+    CInformation information(CurrentForm());
+    information.ShowMessageBox(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
+  }
   return true;
 }
 

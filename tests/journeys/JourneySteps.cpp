@@ -117,8 +117,8 @@ bool RegisterAccount(HallmoorProcess& player, const std::string& account, const 
          (MainWindowShown(player) || StepFailed("no main window after registering"));
 }
 
-bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
-           bool hasUnreadMail) {
+bool SubmitLogon(HallmoorProcess& player, const std::string& account, const std::string& password,
+                 bool rememberPassword) {
   const auto combo = player.WaitForWindow(InDialog(LOGON_CAPTION, IDC_ACCOUNTS_COMBO));
   if (!combo) return StepFailed("no logon window");
   WindowQuery accountEdit;
@@ -146,6 +146,12 @@ bool LogOn(HallmoorProcess& player, const std::string& account, const std::strin
     return player.Probe().Connected() && (!button || !button->enabled);
   };
   if (!player.ClickUntil(logon, taken)) return StepFailed("the logon button took no click");
+  return true;
+}
+
+bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
+           bool hasUnreadMail) {
+  if (!SubmitLogon(player, account, password, rememberPassword)) return false;
   if (hasUnreadMail && !AnswerMessageBox(player, "您有未读邮件消息", "否")) return false;
   return MainWindowShown(player) || StepFailed("no main window after logging on");
 }

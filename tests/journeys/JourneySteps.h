@@ -19,8 +19,11 @@ bool SubmitRegistration(HallmoorProcess& player, const std::string& account, con
 bool RegisterAccount(HallmoorProcess& player, const std::string& account, const std::string& nickname,
                      const std::string& password, const std::string& email);
 // From the logon window: types the account and password (when given),
-// ticks "记住密码" when asked, logs on and waits for the main window. An
-// account with unread mail is asked about it: the step answers "否".
+// ticks "记住密码" when asked and presses the logon button.
+bool SubmitLogon(HallmoorProcess& player, const std::string& account, const std::string& password,
+                 bool rememberPassword);
+// The same, then waits for the main window. An account with unread mail is
+// asked about it: the step answers "否".
 bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
            bool hasUnreadMail);
 // The main window, shown and with no modal box above it.
