@@ -302,8 +302,10 @@ bool CDlgSociety::OnSocketLogoUploaded(const BYTE* data, WORD size) {
   ShowSocietyMessage(TEXT("新社徽上传成功!"), MB_ICONINFORMATION, MESSAGE_SECONDS);
   const DWORD societyID = m_LogoSocietyInfo.dwSocietyID;
   StoreCustomLogo(societyID, m_cbLogoData);
-  const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
-  m_SocietyMine.GetLogoView().SetCustomLogo(own.dwCustomLogoID, GetCustomLogo(societyID));
+  // The records show the picture by its new id: a first logo has none before.
+  if (m_SocietyMine.m_SocietyInfo.dwSocietyID == societyID) m_SocietyMine.m_SocietyInfo.dwCustomLogoID = uploaded.dwLogoID;
+  m_SocietyMine.GetLogoView().SetCustomLogo(uploaded.dwLogoID, GetCustomLogo(societyID));
+  m_SocietyList.TakeLogoID(societyID, uploaded.dwLogoID);
   SaveCustomLogo(societyID, uploaded.dwLogoID, m_cbLogoData);
   return true;
 }
