@@ -79,7 +79,9 @@ bool CDlgSociety::OnSocketMine(const BYTE* data, WORD size) {
   const auto mine = RecordAt<tagSocietyMine>(data);
   const DWORD societyID = mine.SocietyInfo.dwSocietyID;
   if (societyID == 0) {
+    // No longer a member (expelled, say): nothing of the old society stays.
     ClearGlobalSociety();
+    m_SocietyMine.ResetSocietyInfo();
   } else {
     std::memcpy(m_SocietyMine.m_szNotice, mine.szNotice, sizeof mine.szNotice);
     m_SocietyMine.m_dwMergeSocietyID = mine.dwMergeSocietyID;

@@ -63,9 +63,6 @@ void CPlatformSocietyWindow::OnSwitchAccount() {
   m_pDialog->GetSocietyList().ResetSocietyInfo();
   CSocietyMine& mine = m_pDialog->GetSocietyMine();
   mine.ResetSocietyInfo();
-  mine.GetMemberListCtrl().DeleteAllDataItems();
-  mine.GetApplyListCtrl().DeleteAllDataItems();
-  mine.GetFundListCtrl().DeleteAllDataItems();
   // Nothing of the last account's exchange matches stays on the page.
   CSocietyExchange& exchange = m_pDialog->GetSocietyExchange();
   exchange.ResetExchangeInfo();

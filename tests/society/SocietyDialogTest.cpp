@@ -236,6 +236,36 @@ TEST_F(SocietyReplyTest, OwnSocietyReplySetsTheGlobalSocietyAndNoneClearsIt) {
   EXPECT_EQ(dialog.m_dwSocietyID, 0u);
 }
 
+// Whether any control of the window shows the text.
+bool ShowsText(const CWnd& window, const std::u16string& text) {
+  for (HWND child = ::GetWindow(window.GetSafeHwnd(), GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    TCHAR shown[SOCIETY_DECLARATION_LENGTH + 1] = {};
+    ::GetWindowText(child, shown, SOCIETY_DECLARATION_LENGTH + 1);
+    if (std::u16string(shown).find(text) != std::u16string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(SocietyReplyTest, AMemberWhoIsNoLongerOneSeesNothingOfTheOldSociety) {
+  CSocietyMine& mine = dialog.GetSocietyMine();
+  ASSERT_TRUE(dialog.GetSocietyBar().SelectItem(&mine));
+  tagSocietyInfo info = SocietyInfo(OWN_SOCIETY_ID, u"本社");
+  CopyFixedText(info.szDeclaration, SOCIETY_DECLARATION_LENGTH, u"以棋会友");
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_MINE, MineReply(info, SOCIETY_ROLE_MEMBER, 0, u"周末开会")));
+  tagSocietyMemberItem member{};
+  member.dwUserID = 1;
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_MEMBERS, Concat<tagSocietyMemberItem>({member})));
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_MEMBERS_END, {}));
+  mine.UpdateItemView();
+  ASSERT_TRUE(ShowsText(mine, u"以棋会友"));
+  ASSERT_EQ(mine.GetMemberListCtrl().GetItemCount(), 1);
+  // Expelled meanwhile: the service names no society of his.
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_MINE, MineReply(SocietyInfo(0, u""), 0)));
+  EXPECT_FALSE(ShowsText(mine, u"以棋会友"));
+  EXPECT_FALSE(ShowsText(mine, u"周末开会"));
+  EXPECT_EQ(mine.GetMemberListCtrl().GetItemCount(), 0);
+}
+
 // Counts the announcements that the own user's data changed.
 class CUserInfoEvents : public CWnd {
 public:
