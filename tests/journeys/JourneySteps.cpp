@@ -164,6 +164,17 @@ constexpr long IDC_TABLE_GRID = 101;
 
 }  // namespace
 
+std::string ServerTreeEntry(HallmoorProcess& player, const std::string& roomName) {
+  WindowQuery tree;
+  tree.className = "SysTreeView32";
+  tree.id = IDC_SERVER_TREE;
+  const auto found = player.Find(tree);
+  if (!found) return "";
+  for (const ProbeRow& row : player.Content(*found))
+    if (row.size() == 5 && row[4].find(roomName) != std::string::npos) return row[4];
+  return "";
+}
+
 bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   WindowQuery tree;
   tree.className = "SysTreeView32";

@@ -39,6 +39,9 @@ bool StepFailed(const std::string& why);
 // `roomName` (double click) and waits for its tables, or for the game window
 // of a player who returns to his running game.
 bool EnterRoom(HallmoorProcess& player, const std::string& roomName);
+// The text of the server tree's entry that holds `roomName` (its name and
+// the count of its users), empty when there is none.
+std::string ServerTreeEntry(HallmoorProcess& player, const std::string& roomName);
 // In the room: shows the grid of tables ("桌子").
 bool ShowTableGrid(HallmoorProcess& player);
 // The chairs of the room's grid while it is shown: rows "chair", table,
