@@ -206,6 +206,10 @@ int CDlgRuleOption::Box(LPCTSTR text, UINT type, UINT seconds) const {
   return frame ? frame->ShowMessageBox(text, type, seconds) : ShowInformation(text, type, seconds);
 }
 
+bool CDlgRuleOption::IsRatedRule() const {
+  return m_cbMatchRoom != 1 && m_GameRuleInfo.cbGameMode == GAME_MODE_RATED;
+}
+
 IClientUserItem* CDlgRuleOption::ChairUser(WORD chair) const {
   return m_pGameClientView ? m_pGameClientView->GetClientUserItem(chair) : nullptr;
 }
@@ -251,20 +255,22 @@ void CDlgRuleOption::EnableStakeControls(bool enable) {
 void CDlgRuleOption::FillModeBox() {
   tagGameRuleInfo& rule = m_GameRuleInfo;
   BYTE& mode = rule.cbGameMode;
+  const bool rated = IsRatedRule();
   if (m_cbMatchRoom == 1) {
     if (mode == GAME_MODE_NOT_SET || mode == GAME_MODE_PRACTICE) mode = GAME_MODE_MATCH;
     FillBox(m_cbGameMode, kMatchModes);
   } else {
-    if (mode == GAME_MODE_NOT_SET || mode == GAME_MODE_MATCH || mode == GAME_MODE_RATED) mode = GAME_MODE_PRACTICE;
+    if (mode == GAME_MODE_NOT_SET || mode == GAME_MODE_MATCH) mode = GAME_MODE_PRACTICE;
     FillBox(m_cbGameMode, kRoomModes);
   }
-  EnableRoomControls(m_cbMatchRoom != 1);
-  SelectComboValue(m_cbGameMode, mode);
+  EnableRoomControls(m_cbMatchRoom != 1 && !rated);
+  m_cbGameMode.EnableWindow(!rated);
+  if (rated)
+    m_cbGameMode.SetCurSel(-1);
+  else
+    SelectComboValue(m_cbGameMode, mode);
   if (mode == GAME_MODE_PRACTICE) {
-    for (WORD chair = 0; chair < 2; ++chair) {
-      IClientUserItem* user = ChairUser(chair);
-      SetDlgItemText(IDC_PAY_CHAIR0 + chair, user ? user->GetNickName() : u"");
-    }
+    ShowPlayerNames();
     return;
   }
   for (UINT id : {IDC_PAY_CHAIR0, IDC_PAY_CHAIR1}) {
@@ -275,6 +281,20 @@ void CDlgRuleOption::FillModeBox() {
   EnableStakeControls(false);
 }
 
+void CDlgRuleOption::ShowPlayerNames() {
+  if (!IsCreated() || m_pGameClientView == nullptr) return;
+  const tagGameRuleInfo& rule = m_GameRuleInfo;
+  IClientUserItem* black = ChairUser(rule.wBlackChair);
+  IClientUserItem* white = ChairUser(rule.wWhiteChair);
+  m_edBlackName.SetWindowText(black ? black->GetNickName() : u"");
+  m_edWhiteName.SetWindowText(white ? white->GetNickName() : u"");
+  if (rule.cbGameMode != GAME_MODE_PRACTICE) return;
+  for (WORD chair = 0; chair < 2; ++chair) {
+    IClientUserItem* user = ChairUser(chair);
+    SetDlgItemText(IDC_PAY_CHAIR0 + chair, user ? user->GetNickName() : u"");
+  }
+}
+
 void CDlgRuleOption::UpdateRuleControls() {
   if (!IsCreated()) return;
   m_bRefreshing = true;
@@ -283,10 +303,7 @@ void CDlgRuleOption::UpdateRuleControls() {
   tagGameRuleInfo& rule = m_GameRuleInfo;
   m_edDescription.SetWindowText(CString(rule.szDescription, GameRule::DescriptionLength(rule)));
   if (m_pGameClientView) {
-    IClientUserItem* black = ChairUser(rule.wBlackChair);
-    IClientUserItem* white = ChairUser(rule.wWhiteChair);
-    m_edBlackName.SetWindowText(black ? black->GetNickName() : u"");
-    m_edWhiteName.SetWindowText(white ? white->GetNickName() : u"");
+    ShowPlayerNames();
     FillModeBox();
   }
   const WORD times[4] = {rule.wBaseMinutes, rule.wPeriodMinutes, rule.wPeriodMoves, rule.wAddSeconds};
@@ -537,9 +554,11 @@ bool CDlgRuleOption::ConfirmFee() {
 
 void CDlgRuleOption::OnOK() {
   tagGameRuleInfo& rule = m_GameRuleInfo;
-  rule.cbGameMode = 0;
+  if (!IsRatedRule()) {
+    rule.cbGameMode = 0;
+    ReadComboValue(m_cbGameMode, rule.cbGameMode);
+  }
   rule.cbRuleType = 0;
-  ReadComboValue(m_cbGameMode, rule.cbGameMode);
   ReadComboValue(m_cbRuleType, rule.cbRuleType);
   IClientUserItem* users[4] = {ChairUser(0), ChairUser(1), ChairUser(2), ChairUser(3)};
   if (rule.cbGameMode == GAME_MODE_MATCH || rule.cbGameMode == GAME_MODE_PRACTICE) {

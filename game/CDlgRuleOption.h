@@ -33,6 +33,9 @@ public:
   bool IsVisible() const { return IsCreated() && IsWindowVisible(); }
   void SetRuleInfo(const tagGameRuleInfo& rule, BYTE matchRoom);
   void UpdateRuleControls();
+  // The nicknames of the users now seated, as a player sits down or leaves
+  // while the window is open.
+  void ShowPlayerNames();
   // Clamps the working copy into its ranges and filters the description;
   // true when nothing had to change.
   bool CheckRuleInfo();
@@ -68,6 +71,9 @@ protected:
 private:
   // The game frame's message box; the plain one without a view.
   int Box(LPCTSTR text, UINT type, UINT seconds) const;
+  // The server arranges a rated game's rule: no mode of the box is it, and
+  // it is no practice game.
+  bool IsRatedRule() const;
   IClientUserItem* ChairUser(WORD chair) const;
   WORD OwnChair() const;
   void FillModeBox();

@@ -81,11 +81,15 @@ bool CGameClientEngine::OnEventGameClockInfo(WORD chairID, UINT seconds, WORD cl
 }
 
 void CGameClientEngine::OnEventUserEnter(IClientUserItem*, bool lookon) {
-  if (!lookon && m_pIGameFrameService != nullptr) m_pParts->m_Bets.RefreshBetWindow();
+  if (lookon) return;
+  if (m_pIGameFrameService != nullptr) m_pParts->m_Bets.RefreshBetWindow();
+  m_pGameClientView->m_DlgRuleOption.ShowPlayerNames();
 }
 
 void CGameClientEngine::OnEventUserLeave(IClientUserItem*, bool lookon) {
-  if (!lookon && m_pIGameFrameService != nullptr) m_pParts->m_Bets.RefreshBetWindow();
+  if (lookon) return;
+  if (m_pIGameFrameService != nullptr) m_pParts->m_Bets.RefreshBetWindow();
+  m_pGameClientView->m_DlgRuleOption.ShowPlayerNames();
 }
 
 bool CGameClientEngine::OnEventUserBetSubmit(DWORD userId, BYTE stage, BYTE side, INT64 amount) {

@@ -1,9 +1,10 @@
 #include "service/CAccountBook.h"
 
 #include "platform/quilstone/CMD5.h"
-#include "platform/win32/Utf.h"
+#include "service/CLinkLog.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "service/LookAlikeNames.h"
 #include "service/PasswordHash.h"
 
 namespace {
@@ -66,13 +67,16 @@ std::optional<tagServiceAccount> CAccountBook::Find(const char* where, const std
   return ReadAccount(query);
 }
 
+void CAccountBook::Log(const std::string& line) const {
+  if (m_pLog != nullptr) m_pLog->Write(line);
+}
+
 tagAccountCheck CAccountBook::CheckStored(const char* where, const std::u16string& key, DWORD id,
-                                          const std::u16string& digest) const {
+                                          const std::u16string& digest,
+                                          const std::optional<tagPasswordSource>& source) const {
   using Outcome = tagAccountCheck::Outcome;
-  const auto idKey = [](std::int64_t userId) { return u"id:" + Utf16FromUtf8(std::to_string(userId)); };
   std::string stored;
   std::int64_t userId = 0;
-  std::u16string follower = key.empty() ? idKey(id) : u"name:" + key;
   {
     const auto lock = m_Database.Lock();
     CSqlStatement query(m_Database.Handle(), (std::string("SELECT password_hash, user_id FROM accounts ") + where).c_str());
@@ -81,17 +85,23 @@ tagAccountCheck CAccountBook::CheckStored(const char* where, const std::u16strin
     if (query.Step()) {
       stored = query.Text(0);
       userId = query.Integer(1);
-      follower = idKey(userId);
     }
     if (query.Failed()) return {Outcome::Unreadable, std::nullopt};
   }
-  if (m_Throttle.IsLocked(follower)) return {Outcome::Locked, std::nullopt};
+  const auto named = [&]() {
+    return (key.empty() ? "user " + std::to_string(id) : "account " + LookAlikeNames::Quoted(key)) + " from " + source->link;
+  };
+  if (source)
+    if (const std::int64_t wait = m_Throttle.Begin(*source); wait > 0) {
+      Log("password check for " + named() + " put off: " + std::to_string(wait) + " s to wait");
+      return {Outcome::Delayed, std::nullopt, wait};
+    }
   // The slow hash is checked outside the database's lock.
   if (!PasswordHash::Verify(stored, digest)) {
-    m_Throttle.NoteFailure(follower);
+    if (source) Log("wrong password for " + named());
     return {Outcome::Refused, std::nullopt};
   }
-  m_Throttle.NoteSuccess(follower);
+  if (source) m_Throttle.Passed(*source);
   auto found = FindByUserId(DWORD(userId));
   if (!found) return {Outcome::Unreadable, std::nullopt};
   return {Outcome::Passed, std::move(found)};
@@ -117,21 +127,28 @@ bool CAccountBook::TakeProperty(DWORD userId, WORD propertyId) {
   return true;
 }
 
-tagAccountCheck CAccountBook::Check(const std::u16string& account, const std::u16string& digest) const {
+tagAccountCheck CAccountBook::Check(const std::u16string& account, const std::u16string& digest,
+                                    const std::optional<tagPasswordSource>& source) const {
   if (account.empty()) return {};
-  return CheckStored("WHERE account = ?1", account, 0, digest);
+  return CheckStored("WHERE account = ?1", account, 0, digest, source);
 }
 
-tagAccountCheck CAccountBook::CheckUserId(DWORD userId, const std::u16string& digest) const {
-  return CheckStored("WHERE user_id = ?1", u"", userId, digest);
+tagAccountCheck CAccountBook::CheckUserId(DWORD userId, const std::u16string& digest,
+                                          const std::optional<tagPasswordSource>& source) const {
+  return CheckStored("WHERE user_id = ?1", u"", userId, digest, source);
 }
 
 std::optional<tagServiceAccount> CAccountBook::SetAccount(const std::u16string& account, const std::u16string& password,
                                                           const std::u16string& nickname) {
   const std::string hash = PasswordHash::Make(CMD5::PasswordDigest(password));
-  if (account.empty() || hash.empty()) return std::nullopt;
+  if (account.empty() || !IsFitAccount(account) || hash.empty()) return std::nullopt;
   {
     const auto lock = m_Database.Lock();
+    CSqlStatement owner(m_Database.Handle(), "SELECT user_id FROM accounts WHERE account = ?1");
+    const DWORD userId = owner.Bind(1, account).Step() ? DWORD(owner.Integer(0)) : 0;
+    // The tools' names need not be fit for a user to choose, but may not
+    // hide characters or look like another's.
+    if (LookAlikeNames::HasHiddenCharacters(nickname) || LooksLikeAnother(nickname, userId)) return std::nullopt;
     CSqlStatement upsert(m_Database.Handle(),
                          "INSERT INTO accounts (user_id, account, password_hash, nickname)"
                          " VALUES (MAX(?4, COALESCE((SELECT MAX(user_id) + 1 FROM accounts), ?4)), ?1, ?2, ?3)"
@@ -150,6 +167,10 @@ std::optional<tagServiceAccount> CAccountBook::Register(const tagServiceAccount&
     failure = u"注册资料不完整，请重新填写！";
     return std::nullopt;
   }
+  if (!IsFitAccount(entry.account)) {
+    failure = u"帐号名字含有不能使用的字符，请重新输入！";
+    return std::nullopt;
+  }
   {
     const auto lock = m_Database.Lock();
     CSqlStatement taken(m_Database.Handle(), "SELECT 1 FROM accounts WHERE account = ?1");
@@ -157,14 +178,8 @@ std::optional<tagServiceAccount> CAccountBook::Register(const tagServiceAccount&
       failure = u"此帐号已被注册，请换另一个帐号名字再试！";
       return std::nullopt;
     }
-    if (!IsFitNickname(entry.nickname)) {
-      failure = u"游戏名不合适，请重新输入！";
-      return std::nullopt;
-    }
-    if (IsNicknameHeld(entry.nickname, 0)) {
-      failure = u"这个游戏名已经有人使用了，请换一个！";
-      return std::nullopt;
-    }
+    failure = NicknameRefusal(entry.nickname, 0);
+    if (!failure.empty()) return std::nullopt;
     CSqlStatement insert(m_Database.Handle(),
                          "INSERT INTO accounts (user_id, account, password_hash, nickname, face_id, gender, country,"
                          " province, email) VALUES (MAX(?9, COALESCE((SELECT MAX(user_id) + 1 FROM accounts), ?9)),"
@@ -192,14 +207,30 @@ bool CAccountBook::SetDigest(const std::u16string& account, const std::u16string
   return m_Database.Execute(done ? "COMMIT" : "ROLLBACK") && done;
 }
 
-bool CAccountBook::IsFitNickname(const std::u16string& nickname) {
-  constexpr std::size_t kShortest = 2;
-  return nickname.size() >= kShortest && nickname.find(u' ') == std::u16string::npos;
+bool CAccountBook::IsFitAccount(const std::u16string& account) {
+  return !LookAlikeNames::HasHiddenCharacters(account);
 }
 
-bool CAccountBook::IsNicknameHeld(const std::u16string& nickname, DWORD userId) const {
-  CSqlStatement other(m_Database.Handle(), "SELECT 1 FROM accounts WHERE nickname = ?1 AND user_id <> ?2");
-  return other.Bind(1, nickname).Bind(2, std::int64_t(userId)).Step();
+std::u16string CAccountBook::NicknameRefusal(const std::u16string& nickname, DWORD userId) const {
+  CSqlStatement own(m_Database.Handle(), "SELECT 1 FROM accounts WHERE user_id = ?1 AND nickname = ?2");
+  if (userId != 0 && own.Bind(1, std::int64_t(userId)).Bind(2, nickname).Step()) return {};
+  constexpr std::size_t kShortest = 2;
+  if (nickname.size() < kShortest || nickname.find(u' ') != std::u16string::npos ||
+      LookAlikeNames::HasHiddenCharacters(nickname))
+    return u"游戏名不合适，请重新输入！";
+  if (LooksLikeAnother(nickname, userId)) return u"这个游戏名已经有人使用了，请换一个！";
+  return {};
+}
+
+bool CAccountBook::LooksLikeAnother(const std::u16string& nickname, DWORD userId) const {
+  // Stored names are folded as they are read: the rule holds for names
+  // taken from now on, and every stored one counts against them.
+  const std::u16string folded = LookAlikeNames::Folded(nickname);
+  CSqlStatement others(m_Database.Handle(), "SELECT nickname FROM accounts WHERE user_id <> ?1");
+  others.Bind(1, std::int64_t(userId));
+  while (others.Step())
+    if (LookAlikeNames::Folded(others.Text16(0)) == folded) return true;
+  return false;
 }
 
 std::u16string CAccountBook::GetEmail(const std::u16string& account) const {

@@ -10,6 +10,7 @@
 #include "platform/win32/WinTypes.h"
 #include "service/CPasswordThrottle.h"
 
+class CLinkLog;
 class CServiceDatabase;
 
 struct tagServiceAccount {
@@ -38,13 +39,15 @@ struct tagServiceAccount {
   DWORD matchPoints = 0;
 };
 
-// The outcome of a password check. A refused or locked check and one the
-// database could not answer are told apart, so damage is never taken for a
-// wrong password.
+// The outcome of a password check. A refused check, one its source has to
+// wait for (CPasswordThrottle.h) and one the database could not answer are
+// told apart, so damage is never taken for a wrong password.
 struct tagAccountCheck {
-  enum class Outcome { Passed, Refused, Locked, Unreadable };
+  enum class Outcome { Passed, Refused, Delayed, Unreadable };
   Outcome outcome = Outcome::Refused;
   std::optional<tagServiceAccount> account;
+  // How long a delayed check's source has to wait.
+  std::int64_t waitSeconds = 0;
 
   explicit operator bool() const { return account.has_value(); }
   const tagServiceAccount* operator->() const { return &*account; }
@@ -64,28 +67,40 @@ public:
 
   CServiceDatabase& Database() { return m_Database; }
 
-  // Adds an account or gives an existing one a new password and nickname.
+  // Adds an account or gives an existing one a new password and nickname;
+  // empty for an account or a nickname with a hidden character, or a
+  // nickname like another account's (NicknameRefusal).
   std::optional<tagServiceAccount> SetAccount(const std::u16string& account, const std::u16string& password,
                                               const std::u16string& nickname);
-  // The account when the digest is its password's (hex, any case). Failed
-  // checks lock an account for a while (CPasswordThrottle.h).
-  tagAccountCheck Check(const std::u16string& account, const std::u16string& digest) const;
-  tagAccountCheck CheckUserId(DWORD userId, const std::u16string& digest) const;
-  // The clock of the locks (tests set a virtual one).
+  // The account when the digest is its password's (hex, any case). A
+  // source that failed checks waits a while before its next one
+  // (CPasswordThrottle.h); checks without a source, the service's own
+  // tools', never wait.
+  tagAccountCheck Check(const std::u16string& account, const std::u16string& digest,
+                        const std::optional<tagPasswordSource>& source = std::nullopt) const;
+  tagAccountCheck CheckUserId(DWORD userId, const std::u16string& digest,
+                              const std::optional<tagPasswordSource>& source = std::nullopt) const;
+  // The clock of the sources' waits (tests set a virtual one).
   void SetClock(SecondsClock clock) { m_Throttle.SetClock(std::move(clock)); }
+  // The log of refused and delayed checks (account and source, never a
+  // password); set before the service serves.
+  void SetLog(CLinkLog* log) { m_pLog = log; }
   std::optional<tagServiceAccount> FindByUserId(DWORD userId) const;
   // A new account from a registration, with the next free user id. Empty
-  // with the reason when the account or the nickname is taken, the
-  // nickname unfit, or it cannot be saved.
+  // with the reason when the account is taken or unfit, the nickname
+  // refused (NicknameRefusal), or it cannot be saved.
   std::optional<tagServiceAccount> Register(const tagServiceAccount& entry, const std::u16string& digest,
                                             std::u16string& failure);
   // A new password; it withdraws the account's session tickets.
   bool SetDigest(const std::u16string& account, const std::u16string& digest);
-  // A nickname a user may take: two characters at least, no spaces.
-  static bool IsFitNickname(const std::u16string& nickname);
-  // Whether an account other than userId's holds the nickname; call under
-  // the database's lock.
-  bool IsNicknameHeld(const std::u16string& nickname, DWORD userId) const;
+  // An account name holds no hidden character (LookAlikeNames.h).
+  static bool IsFitAccount(const std::u16string& account);
+  // Why the user (0 for a new account) may not take the nickname, or
+  // empty: under two characters, with a space or a hidden character, or
+  // alike, once folded (LookAlikeNames.h), to another account's nickname.
+  // Keeping his own nickname is always allowed, so that names stored before
+  // these rules stay usable. Call under the database's lock.
+  std::u16string NicknameRefusal(const std::u16string& nickname, DWORD userId) const;
   // Adds delta (negative to take) to the user's silver; false, with
   // nothing changed, when that would leave less than none.
   bool ChangeSilver(DWORD userId, LONGLONG delta);
@@ -97,12 +112,17 @@ public:
 
 private:
   std::optional<tagServiceAccount> Find(const char* where, const std::u16string& key, DWORD id) const;
-  // Checks the digest against the row found by where (its key or id); the
-  // throttle follows the account's user id, or the name of one that is not
-  // there.
-  tagAccountCheck CheckStored(const char* where, const std::u16string& key, DWORD id, const std::u16string& digest) const;
+  // Checks the digest against the row found by where (its key or id),
+  // after the source's wait; logs refusals.
+  tagAccountCheck CheckStored(const char* where, const std::u16string& key, DWORD id, const std::u16string& digest,
+                              const std::optional<tagPasswordSource>& source) const;
+  void Log(const std::string& line) const;
+  // Whether an account other than userId's holds a nickname that folds
+  // alike; under the database's lock.
+  bool LooksLikeAnother(const std::u16string& nickname, DWORD userId) const;
 
   std::unique_ptr<CServiceDatabase> m_pOwned;
   CServiceDatabase& m_Database;
   mutable CPasswordThrottle m_Throttle;
+  CLinkLog* m_pLog = nullptr;
 };

@@ -75,3 +75,23 @@ std::string CGameJournal::ResultOf(std::int64_t gameId) {
   CSqlStatement query(m_Database.Handle(), "SELECT result FROM games WHERE game_id = ?1");
   return query.Bind(1, gameId).Step() ? query.Text(0) : std::string();
 }
+
+std::vector<CGameJournal::tagFinishedGame> CGameJournal::LatestFinished(CServiceDatabase& database, int count) {
+  const auto lock = database.Lock();
+  CSqlStatement query(database.Handle(),
+                      "SELECT g.server_id, g.rule_type, COALESCE(b.nickname, ''), COALESCE(w.nickname, ''), g.result, g.ended"
+                      " FROM games g LEFT JOIN accounts b ON b.user_id = g.black_id"
+                      " LEFT JOIN accounts w ON w.user_id = g.white_id"
+                      " WHERE g.result IN ('black', 'white', 'draw') ORDER BY g.ended DESC, g.game_id DESC LIMIT ?1");
+  query.Bind(1, std::int64_t(count));
+  std::vector<tagFinishedGame> games;
+  while (query.Step()) {
+    const std::string result = query.Text(4);
+    games.push_back({WORD(query.Integer(0)), BYTE(query.Integer(1)), query.Text16(2), query.Text16(3),
+                     result == "black"   ? Result::BlackWins
+                     : result == "white" ? Result::WhiteWins
+                                         : Result::Draw,
+                     query.Integer(5)});
+  }
+  return games;
+}

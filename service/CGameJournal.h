@@ -21,6 +21,18 @@ public:
 
   enum class Result { BlackWins, WhiteWins, Draw, Unfinished };
 
+  // A game that ended with a result, as the journal keeps it.
+  struct tagFinishedGame {
+    WORD serverId = 0;
+    BYTE ruleType = 0;
+    std::u16string black;
+    std::u16string white;
+    Result result = Result::Draw;
+    std::int64_t ended = 0;
+  };
+  // The games of every room that ended with a result, the latest first.
+  static std::vector<tagFinishedGame> LatestFinished(CServiceDatabase& database, int count);
+
   CGameJournal(CServiceDatabase& database, WORD serverId);
   // Games still "running" from an earlier run become unfinished.
   void CloseLeftovers();

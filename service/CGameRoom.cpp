@@ -159,7 +159,7 @@ void CGameRoom::SetHostedMatchSource(CRoomHostedMatch::Source source) {
 std::optional<DWORD> CGameRoom::Admit(CPeerSession& session, const tagPeerUnit& unit) {
   if (unit.head.wMainCmdID != MDM_GR_LOGON || unit.head.wSubCmdID != SUB_GR_LOGON_USERID) return std::nullopt;
   // The slow password check runs before the room's lock is taken.
-  const std::optional<CRoomLogonDesk::tagLogonCheck> check = m_Entrance.CheckLogon(unit.data);
+  const std::optional<CRoomLogonDesk::tagLogonCheck> check = m_Entrance.CheckLogon(session, unit.data);
   if (!check) return std::nullopt;
   std::lock_guard<std::mutex> lock(m_Lock);
   if (!m_Entrance.Admit(session, *check)) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
-// The service's log of links it refused or closed: one line each, at most
+// The service's log of links it refused or closed, and of the password and
+// recovery checks it refused: one line each, at most
 // LINES_PER_SECOND lines a second (on the process clock); the lines left out
 // are counted in the next line that gets through. Safe from any thread.
 

@@ -10,7 +10,9 @@
 #include "protocol/StoreRecords.h"
 #include "protocol/UserServiceRecords.h"
 #include "protocol/tagPacketItemHead.h"
+#include "service/CLinkLog.h"
 #include "service/CServiceDatabase.h"
+#include "service/LookAlikeNames.h"
 #include "service/LastingProps.h"
 #include "service/MissionSender.h"
 #include "service/RecordFields.h"
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr WORD kRegisterFaces = 12;
+constexpr const char16_t* kRecoveryPaused = u"邮箱验证码错误次数太多，该帐号暂时不能找回密码，请24小时后再试！";
 
 bool SendUpdateDemand(CPeerSession& session) {
   const tagUpdateNotify demand{1, 0, 0};
@@ -134,6 +137,13 @@ bool CLogonService::BindUser(CPeerSession& session, DWORD userId) const {
   return !full;
 }
 
+std::vector<DWORD> CLogonService::OnlineUserIds() const {
+  std::lock_guard<std::mutex> lock(m_LinkLock);
+  std::vector<DWORD> users;
+  for (const auto& [userId, links] : m_LinksByUser) users.push_back(userId);
+  return users;
+}
+
 void CLogonService::ReleaseUserLink(DWORD userId) const {
   std::lock_guard<std::mutex> lock(m_LinkLock);
   const auto found = m_LinksByUser.find(userId);
@@ -166,11 +176,12 @@ bool CLogonService::OnLogon(CPeerSession& session, const std::vector<BYTE>& data
   using Outcome = tagAccountCheck::Outcome;
   tagLogonAccounts request{};
   if (!ReadExact(data, request)) return false;
-  const tagAccountCheck check = m_Accounts.Check(RECORD_TEXT(request, szAccounts), RECORD_TEXT(request, szPassword));
+  const tagAccountCheck check = m_Accounts.Check(RECORD_TEXT(request, szAccounts), RECORD_TEXT(request, szPassword),
+                                                 PasswordSourceOf(session, false));
   if (check.outcome == Outcome::Passed) return SendLogonSuccess(session, *check.account);
   if (check.outcome == Outcome::Unreadable) return SendLogonFailure(session, u"服务器读取帐号失败，请稍后再试！");
-  const bool sent = SendLogonFailure(session, check.outcome == Outcome::Locked
-                                                  ? u"密码错误次数太多，该帐号暂时不能登录，请一分钟后再试！"
+  const bool sent = SendLogonFailure(session, check.outcome == Outcome::Delayed
+                                                  ? u"密码错误次数太多，请" + WaitInWords(check.waitSeconds) + u"后再试！"
                                                   : u"帐号或密码不对，请重新输入。");
   // A link that keeps guessing is ended.
   return sent && ++failures < LOGON_FAILURES_PER_LINK;
@@ -213,7 +224,14 @@ bool CLogonService::OnApplyFindPassword(CPeerSession& session, const std::vector
   const std::u16string account = RECORD_TEXT(request, szAccounts);
   const std::u16string email = m_Accounts.GetEmail(account);
   if (email.empty() || !m_MailSink) return SendOperateFailure(session, u"该帐号不存在或没有设置密保邮箱，无法找回密码！");
-  m_MailSink(email, account, m_Codes.Issue(account));
+  DWORD code = 0;
+  const CRecoveryCodes::Answer answer = m_Codes.Issue(account, code);
+  if (answer != CRecoveryCodes::Answer::Issued) {
+    const bool paused = answer == CRecoveryCodes::Answer::Paused;
+    LogRecoveryRefusal(session, account, paused ? "paused after wrong codes" : "too many applications");
+    return SendOperateFailure(session, paused ? kRecoveryPaused : u"找回密码的申请太频繁，请一小时后再试！");
+  }
+  m_MailSink(email, account, code);
   tagFindPasswordMailed reply{};
   SET_RECORD_TEXT(reply, szEmail, MaskedEmail(email));
   return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_FIND_PASSWORD_MAILED, &reply, sizeof reply);
@@ -223,11 +241,25 @@ bool CLogonService::OnResetPassword(CPeerSession& session, const std::vector<BYT
   tagResetPassword request{};
   if (!ReadExact(data, request)) return false;
   const std::u16string account = RECORD_TEXT(request, szAccounts);
-  if (!m_Codes.Redeem(account, DWORD(request.nMailedCode)))
-    return SendOperateFailure(session, u"邮箱验证码不正确，请重新申请验证码！");
+  // Only accounts that can apply have codes to count tries on.
+  const CRecoveryCodes::Answer answer = m_Accounts.GetEmail(account).empty()
+                                            ? CRecoveryCodes::Answer::Wrong
+                                            : m_Codes.Redeem(account, DWORD(request.nMailedCode));
+  if (answer != CRecoveryCodes::Answer::Right) {
+    const bool paused = answer == CRecoveryCodes::Answer::Paused;
+    LogRecoveryRefusal(session, account, paused ? "paused after wrong codes" : "wrong code");
+    return SendOperateFailure(session, paused ? kRecoveryPaused : u"邮箱验证码不正确，请重新申请验证码！");
+  }
   if (!m_Accounts.SetDigest(account, RECORD_TEXT(request, szPassword)))
     return SendOperateFailure(session, u"密码修改失败，请稍后再试！");
   return session.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_OPERATE_SUCCESS);
+}
+
+void CLogonService::LogRecoveryRefusal(const CPeerSession& session, const std::u16string& account,
+                                       const std::string& why) const {
+  if (m_pLog != nullptr)
+    m_pLog->Write("password recovery for account " + LookAlikeNames::Quoted(account) + " from " + session.PeerName() +
+                  " refused: " + why);
 }
 
 bool CLogonService::SendLogonSuccess(CPeerSession& session, const tagServiceAccount& entry) const {

@@ -24,6 +24,8 @@
 #include "service/CStoreService.h"
 #include "service/CUserService.h"
 
+class CLinkLog;
+
 struct tagPeerRoom {
   WORD wServerID;
   WORD wPort;
@@ -53,11 +55,16 @@ public:
   // A room that learns of the users whose society a request changed; set
   // before the service serves.
   void AddSocietyFollower(CSocietyService::ChangeSink follower);
-  // The clock of tickets, recovery codes and the accounts' locks (tests
-  // set a virtual one before the service serves).
+  // The clock of tickets, recovery codes and the password checks' waits
+  // (tests set a virtual one before the service serves).
   void SetClock(const SecondsClock& clock);
+  // The log of refused recoveries (account and source, never a code); set
+  // before the service serves.
+  void SetLog(CLinkLog* log) { m_pLog = log; }
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
+  // The users logged on now, by user id.
+  std::vector<DWORD> OnlineUserIds() const;
 
 private:
   // A later link of a logged-on client: the ticket names its user.
@@ -76,6 +83,7 @@ private:
   bool OnApplyFindPassword(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnResetPassword(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool SendOperateFailure(CPeerSession& session, const std::u16string& text) const;
+  void LogRecoveryRefusal(const CPeerSession& session, const std::u16string& account, const std::string& why) const;
   // The logon-success record, the game list and the finish.
   bool SendLogonSuccess(CPeerSession& session, const tagServiceAccount& entry) const;
   void SendGameList(CPeerSession& session) const;
@@ -105,6 +113,7 @@ private:
   std::vector<CSocietyService::ChangeSink> m_SocietyFollowers;
   bool m_bMaintenance = false;
   MailSink m_MailSink;
+  CLinkLog* m_pLog = nullptr;
   mutable CRecoveryCodes m_Codes;
   mutable std::mutex m_LinkLock;
   mutable std::map<DWORD, int> m_LinksByUser;

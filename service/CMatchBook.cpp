@@ -229,14 +229,19 @@ void CMatchBook::FollowSchedule() {
   }
 }
 
-bool CMatchBook::RecordGame(DWORD matchId, DWORD winnerId, DWORD loserId) {
+bool CMatchBook::RecordGame(DWORD matchId, DWORD winnerId, DWORD loserId, std::int64_t gameId) {
   FollowSchedule();
   const auto lock = m_Database.Lock();
   const auto info = Read(matchId);
   if (!info || !IsKnockOut(*info)) return false;
   if (info->cbMatchStatus < CMatchBracket::STATUS_FIRST_ROUND || info->cbMatchStatus > CMatchBracket::STATUS_FINAL) return false;
   CMatchBracket bracket(ReadBracket(matchId));
-  return bracket.Decide(winnerId, loserId) && WriteBracket(*info, bracket.Table(), bracket.Status());
+  const std::optional<int> game = bracket.Decide(winnerId, loserId);
+  if (!game || !WriteBracket(*info, bracket.Table(), bracket.Status())) return false;
+  CSqlStatement keep(m_Database.Handle(),
+                     "INSERT OR REPLACE INTO match_games (match_id, game_number, game_id) VALUES (?1, ?2, ?3)");
+  keep.Bind(1, std::int64_t(matchId)).Bind(2, std::int64_t(*game)).Bind(3, gameId).Run();
+  return true;
 }
 
 std::u16string CMatchBook::SignUp(DWORD matchId, DWORD userId, LONG& feeCharged) {

@@ -5,6 +5,7 @@
 // the tables. Every call takes the database's lock itself; a failure is
 // returned as the text the player is shown, empty on success.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,11 +50,12 @@ public:
   // minimum (two at least) cancels the match, else byes go on and the
   // status names the round to play. Called before each request is served.
   void FollowSchedule();
-  // A game of the match's room ended with a winner: when the two meet in
-  // the current round of the knock-out, that game decides their pairing,
+  // A game of the match's room (its journal's id) ended with a winner: when
+  // the two meet in the current round of the knock-out, that game decides
+  // their pairing and is kept as the match's game of its bracket number,
   // and the last player left makes the match finished. True when the
   // bracket moved.
-  bool RecordGame(DWORD matchId, DWORD winnerId, DWORD loserId);
+  bool RecordGame(DWORD matchId, DWORD winnerId, DWORD loserId, std::int64_t gameId);
 
   std::u16string SignUp(DWORD matchId, DWORD userId, LONG& feeCharged);
   std::u16string Quit(DWORD matchId, DWORD userId);

@@ -63,14 +63,15 @@ BYTE CMatchBracket::Status() const {
   return round == ROUNDS ? MATCH_STATUS_FINISHED : BYTE(STATUS_FIRST_ROUND + round);
 }
 
-bool CMatchBracket::Decide(DWORD winnerId, DWORD loserId) {
+std::optional<int> CMatchBracket::Decide(DWORD winnerId, DWORD loserId) {
   const int winner = PlaceOf(winnerId), loser = PlaceOf(loserId);
-  if (winner < 0 || loser < 0 || !IsIn(winner) || !IsIn(loser)) return false;
+  if (winner < 0 || loser < 0 || !IsIn(winner) || !IsIn(loser)) return std::nullopt;
   const int round = CurrentRound();
   if (round == ROUNDS || m_Table.cbPlaceState[winner] != round || m_Table.cbPlaceState[loser] != round ||
       !MeetIn(winner, loser, round))
-    return false;
+    return std::nullopt;
   m_Table.cbPlaceState[winner] = BYTE(round + 1);
   AdvanceByes();
-  return true;
+  // Each round's games follow the earlier rounds' ones, half as many.
+  return MATCH_PLACE_COUNT - (MATCH_PLACE_COUNT >> round) + (winner >> (round + 1));
 }

@@ -7,6 +7,8 @@
 // eight, 3 last four, 4 final, 5 champion. A player is out when the player
 // he met in the round of his state went on past it.
 
+#include <optional>
+
 #include "protocol/MatchRecords.h"
 
 class CMatchBracket {
@@ -32,8 +34,10 @@ public:
   // The match status the bracket stands at: its round's, or finished.
   BYTE Status() const;
   // The game of the current round between the two players: the winner
-  // goes on. False, and nothing changes, when they do not meet in it.
-  bool Decide(DWORD winnerId, DWORD loserId);
+  // goes on, and the bracket's number of that game is returned (round one
+  // 0-15, round two 16-23, round three 24-27, the semi-finals 28 and 29,
+  // the final 30). Nothing, and nothing changes, when they do not meet in it.
+  std::optional<int> Decide(DWORD winnerId, DWORD loserId);
 
   const tagMatchTableInfo& Table() const { return m_Table; }
 

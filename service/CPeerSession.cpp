@@ -1,5 +1,7 @@
 #include "service/CPeerSession.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -24,11 +26,23 @@ int MsLeft(std::chrono::steady_clock::time_point deadline) {
 
 bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
+// "address:port" of an IPv4 peer; other peers (a socket pair) are told
+// apart by their descriptor.
+std::string NameOfPeer(int fd) {
+  sockaddr_in peer{};
+  socklen_t length = sizeof peer;
+  char text[INET_ADDRSTRLEN] = {};
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+      inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) == nullptr)
+    return "local:" + std::to_string(fd);
+  return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+}
+
 }  // namespace
 
 CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt)
     : m_nFd(fd), m_nWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_bStopping(stopping),
-      m_qwStartedAt(startedAt.value_or(ClockNowMs())) {}
+      m_qwStartedAt(startedAt.value_or(ClockNowMs())), m_PeerName(NameOfPeer(fd)) {}
 
 CPeerSession::~CPeerSession() {
   Close();

@@ -95,6 +95,8 @@ public:
   // 0 before that.
   void SetUser(DWORD userId) { m_dwUser = userId; }
   DWORD User() const { return m_dwUser; }
+  // Where the link comes from: "address:port".
+  const std::string& PeerName() const { return m_PeerName; }
   End GetEnd() const { return m_End; }
   // The ending in words, with the refused record's ids.
   std::string DescribeEnd() const;
@@ -129,6 +131,7 @@ private:
   std::chrono::steady_clock::time_point m_SecondStart{};
   // On the process clock (ClockNowMs).
   ULONGLONG m_qwStartedAt;
+  std::string m_PeerName;
   ULONGLONG m_qwUnitSince = 0;
   bool m_bLogonRequired = false;
   std::atomic<End> m_End{End::None};

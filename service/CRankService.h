@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/win32/WinTypes.h"
+#include "protocol/RankRecords.h"
 
 class CPeerSession;
 class CServiceDatabase;
@@ -17,6 +17,9 @@ public:
   explicit CRankService(CServiceDatabase& database);
   // One request of main 5; false for a record of the wrong size.
   bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
+  // The rows of one ranking from rank `first` (1 the top), at most count
+  // (and MAX_ROWS) of them; none for an unknown type.
+  std::vector<tagUserRankItem> Rows(BYTE type, DWORD first, DWORD count) const;
 
 private:
   CServiceDatabase& m_Database;

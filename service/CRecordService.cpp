@@ -55,21 +55,37 @@ bool CRecordService::Handle(CPeerSession& session, WORD sub, const std::vector<B
   switch (sub) {
     case SUB_GP_QUERY_OWN_MANUALS: return OnOwnRecords(session, data);
     case SUB_GP_QUERY_USER_MANUALS: return OnUserRecords(session, data);
-    case SUB_GP_QUERY_MATCH_MANUALS: return OnMatchRecords(session, data, sizeof(DWORD));
-    case SUB_GP_QUERY_MATCH_GAME_MANUAL: return OnMatchRecords(session, data, sizeof(tagQueryManual));
+    case SUB_GP_QUERY_MATCH_MANUALS: return OnMatchRecords(session, data);
+    case SUB_GP_QUERY_MATCH_GAME_MANUAL: return OnMatchGameRecord(session, data);
     case SUB_GP_QUERY_MANUAL: return OnRecord(session, data);
     default: return true;
   }
 }
 
 std::vector<BYTE> CRecordService::RowsOf(std::int64_t userId, int limit) const {
-  std::vector<BYTE> rows;
   CSqlStatement query(m_Database.Handle(),
                       "SELECT g.game_id, COALESCE(b.nickname, ''), COALESCE(w.nickname, ''), g.started FROM games g"
                       " LEFT JOIN accounts b ON b.user_id = g.black_id LEFT JOIN accounts w ON w.user_id = g.white_id"
                       " WHERE (g.black_id = ?1 OR g.white_id = ?1) AND g.result <> 'running'"
                       " ORDER BY g.game_id DESC LIMIT ?2");
   query.Bind(1, userId).Bind(2, std::int64_t(limit));
+  return RowsFrom(query);
+}
+
+std::vector<BYTE> CRecordService::MatchRows(DWORD matchId, std::optional<DWORD> gameNumber) const {
+  const auto lock = m_Database.Lock();
+  CSqlStatement query(m_Database.Handle(),
+                      "SELECT g.game_id, COALESCE(b.nickname, ''), COALESCE(w.nickname, ''), g.started FROM match_games m"
+                      " JOIN games g ON g.game_id = m.game_id"
+                      " LEFT JOIN accounts b ON b.user_id = g.black_id LEFT JOIN accounts w ON w.user_id = g.white_id"
+                      " WHERE m.match_id = ?1 AND (?2 < 0 OR m.game_number = ?2) AND g.result <> 'running'"
+                      " ORDER BY m.game_number");
+  query.Bind(1, std::int64_t(matchId)).Bind(2, gameNumber ? std::int64_t(*gameNumber) : std::int64_t(-1));
+  return RowsFrom(query);
+}
+
+std::vector<BYTE> CRecordService::RowsFrom(CSqlStatement& query) {
+  std::vector<BYTE> rows;
   WORD number = 0;
   while (query.Step()) {
     tagManualListItem row{};
@@ -92,8 +108,7 @@ bool CRecordService::OnOwnRecords(CPeerSession& session, const std::vector<BYTE>
     const auto lock = m_Database.Lock();
     rows = RowsOf(userId, OWN_RECORDS);
   }
-  if (!rows.empty() && !session.SendUnit(MDM_GP_MANUAL, SUB_GP_MANUAL_LIST, rows.data(), rows.size())) return false;
-  return SendCharge(session, 0);
+  return SendRows(session, rows);
 }
 
 bool CRecordService::OnUserRecords(CPeerSession& session, const std::vector<BYTE>& data) const {
@@ -122,8 +137,20 @@ bool CRecordService::OnUserRecords(CPeerSession& session, const std::vector<BYTE
   return SendCharge(session, charged);
 }
 
-bool CRecordService::OnMatchRecords(CPeerSession& session, const std::vector<BYTE>& data, std::size_t size) const {
-  if (data.size() != size) return false;
+bool CRecordService::OnMatchRecords(CPeerSession& session, const std::vector<BYTE>& data) const {
+  DWORD matchId = 0;
+  if (!ReadExact(data, matchId)) return false;
+  return SendRows(session, MatchRows(matchId, std::nullopt));
+}
+
+bool CRecordService::OnMatchGameRecord(CPeerSession& session, const std::vector<BYTE>& data) const {
+  tagQueryManual request{};
+  if (!ReadExact(data, request)) return false;
+  return SendRows(session, MatchRows(request.dwFirst, request.dwSecond));
+}
+
+bool CRecordService::SendRows(CPeerSession& session, const std::vector<BYTE>& rows) {
+  if (!rows.empty() && !session.SendUnit(MDM_GP_MANUAL, SUB_GP_MANUAL_LIST, rows.data(), rows.size())) return false;
   return SendCharge(session, 0);
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // The game records of the logon server for the browser (main 6): the
 // player's own finished games, another player's last games for a fee in
-// silver, and one record with its moves. Games come from the journal the
-// rooms keep (CGameJournal); matches keep none, so their lists are empty.
+// silver, the games that decided a knock-out's pairings, all or the one of
+// a bracket number, and one record with its moves. Games come from the
+// journal the rooms keep (CGameJournal), a match's from the match book.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/WinTypes.h"
 
 class CPeerSession;
 class CServiceDatabase;
+class CSqlStatement;
 
 class CRecordService {
 public:
@@ -26,10 +29,18 @@ public:
 private:
   bool OnOwnRecords(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnUserRecords(CPeerSession& session, const std::vector<BYTE>& data) const;
-  bool OnMatchRecords(CPeerSession& session, const std::vector<BYTE>& data, std::size_t size) const;
+  bool OnMatchRecords(CPeerSession& session, const std::vector<BYTE>& data) const;
+  bool OnMatchGameRecord(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnRecord(CPeerSession& session, const std::vector<BYTE>& data) const;
+  // The rows found, then the charge of nothing.
+  static bool SendRows(CPeerSession& session, const std::vector<BYTE>& rows);
   // The rows of a player's latest finished games; under the lock.
   std::vector<BYTE> RowsOf(std::int64_t userId, int limit) const;
+  // The rows of a match's games in bracket order, or of its one game of
+  // that number; takes the lock.
+  std::vector<BYTE> MatchRows(DWORD matchId, std::optional<DWORD> gameNumber) const;
+  // One row for each game the query gives (id, players, start), numbered from 1.
+  static std::vector<BYTE> RowsFrom(CSqlStatement& query);
 
   CServiceDatabase& m_Database;
 };

@@ -169,11 +169,12 @@ void CRoomGameDesk::EndGame(WORD tableId, const CTableReferee::tagOutcome& outco
     for (WORD& score : table.score) score = WORD(score + HALF_POINTS_DRAW);
   }
   // Kept before anybody hears of the end.
+  const std::int64_t gameId = table.gameId;
   FinishJournal(table, outcome);
   // A won game moves the bracket of the knock-out the room hosts; a
   // finished match no longer sets the room's rule.
   if (winner < CRoomServerState::CHAIR_COUNT)
-    m_HostedMatch.RecordWin(table.users[winner], table.users[(winner + 1) % CRoomServerState::CHAIR_COUNT]);
+    m_HostedMatch.RecordWin(table.users[winner], table.users[(winner + 1) % CRoomServerState::CHAIR_COUNT], gameId);
   if (outcome.cancelled) {
     m_Stakes.SettleStakes(tableId, outcome, nullptr);
     const CMD_S_GameCancel cancel{tableId, 0};

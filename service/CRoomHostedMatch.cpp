@@ -54,8 +54,8 @@ void CRoomHostedMatch::FollowHostedMatch() {
   m_Out.SendToAll(MDM_GR_STATUS, SUB_GR_ROOM_RULE, &defaultRule, sizeof defaultRule);
 }
 
-void CRoomHostedMatch::RecordWin(DWORD winnerId, DWORD loserId) {
+void CRoomHostedMatch::RecordWin(DWORD winnerId, DWORD loserId, std::int64_t gameId) {
   if (const auto hosted = m_Source ? m_Source() : std::nullopt;
-      hosted && m_Matches.RecordGame(hosted->dwMatchID, winnerId, loserId))
+      hosted && m_Matches.RecordGame(hosted->dwMatchID, winnerId, loserId, gameId))
     FollowHostedMatch();
 }

@@ -24,9 +24,9 @@ public:
   // Asks for the hosted match; a changed default rule goes to the free
   // tables and to every user.
   void FollowHostedMatch();
-  // A won game between two players of the current round of the hosted
-  // knock-out moves its winner on.
-  void RecordWin(DWORD winnerId, DWORD loserId);
+  // A won game (the journal's id) between two players of the current round
+  // of the hosted knock-out moves its winner on.
+  void RecordWin(DWORD winnerId, DWORD loserId, std::int64_t gameId);
 
 private:
   // The room default of a room that hosts the match.

@@ -15,12 +15,13 @@ constexpr std::size_t NICKNAME_CHARS = LEN_USER_NICKNAME - 1;
 
 }  // namespace
 
-std::optional<CRoomLogonDesk::tagLogonCheck> CRoomLogonDesk::CheckLogon(const std::vector<BYTE>& data) {
+std::optional<CRoomLogonDesk::tagLogonCheck> CRoomLogonDesk::CheckLogon(const CPeerSession& session,
+                                                                       const std::vector<BYTE>& data) {
   tagRoomLogonUserID request{};
   if (!ReadExact(data, request)) return std::nullopt;
   tagLogonCheck check;
   check.userId = request.dwUserID;
-  check.entry = m_Accounts.CheckUserId(check.userId, RECORD_TEXT(request, szPassword));
+  check.entry = m_Accounts.CheckUserId(check.userId, RECORD_TEXT(request, szPassword), PasswordSourceOf(session, false));
   if (check.entry) check.standing = m_Standing.Read(check.userId);
   return check;
 }
@@ -32,7 +33,8 @@ bool CRoomLogonDesk::Admit(CPeerSession& session, const tagLogonCheck& check) {
   const bool returning = present != nullptr && present->session == nullptr;
   std::u16string failure;
   if (entry.outcome == tagAccountCheck::Outcome::Unreadable) failure = u"服务器读取帐号失败，请稍后再试！";
-  else if (entry.outcome == tagAccountCheck::Outcome::Locked) failure = u"密码错误次数太多，请一分钟后再进入房间。";
+  else if (entry.outcome == tagAccountCheck::Outcome::Delayed)
+    failure = u"密码错误次数太多，请" + WaitInWords(entry.waitSeconds) + u"后再进入房间。";
   else if (!entry) failure = u"用户名或密码错误，无法进入房间。";
   else if (present != nullptr && !returning) failure = u"您已经在本房间中了。";
   else if (!returning && standing.masterOrder == 0 && m_Room.HasRule(RoomKinds::RULE_NO_ENTRY))

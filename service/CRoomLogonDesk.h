@@ -32,9 +32,9 @@ public:
       : m_Room(room), m_Out(out), m_Accounts(accounts), m_Standing(standing), m_Titles(titles),
         m_HostedMatch(hostedMatch), m_Published(published), m_Seating(seating) {}
 
-  // The logon record's password check; nothing for a record of the wrong
-  // size.
-  std::optional<tagLogonCheck> CheckLogon(const std::vector<BYTE>& data);
+  // The logon record's password check, made for the session's link;
+  // nothing for a record of the wrong size.
+  std::optional<tagLogonCheck> CheckLogon(const CPeerSession& session, const std::vector<BYTE>& data);
   // Lets the checked user in on the session, or refuses him with a text
   // (false).
   bool Admit(CPeerSession& session, const tagLogonCheck& check);

@@ -264,6 +264,13 @@ const char* const kSchemaSteps[] = {
     "  member_until INTEGER NOT NULL DEFAULT 0,"
     "  charm INTEGER NOT NULL DEFAULT 0,"
     "  flags INTEGER NOT NULL DEFAULT 0);",
+    // 12: the journal's games that decided a knock-out's pairings, by the
+    // bracket's game number.
+    "CREATE TABLE match_games ("
+    "  match_id INTEGER NOT NULL,"
+    "  game_number INTEGER NOT NULL,"
+    "  game_id INTEGER NOT NULL,"
+    "  PRIMARY KEY (match_id, game_number));",
 };
 static_assert(sizeof kSchemaSteps / sizeof kSchemaSteps[0] == CServiceDatabase::SCHEMA_VERSION);
 

@@ -13,7 +13,7 @@ struct sqlite3;
 
 class CServiceDatabase {
 public:
-  static constexpr int SCHEMA_VERSION = 11;
+  static constexpr int SCHEMA_VERSION = 12;
   static constexpr const char* FILE_NAME = "kestrimo-service.db";
 
   CServiceDatabase() = default;

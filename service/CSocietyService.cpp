@@ -164,31 +164,34 @@ bool CSocietyService::OnList(CPeerSession& session, const std::vector<BYTE>& dat
   tagSocietyPair request{};
   if (!ReadExact(data, request)) return false;
   std::vector<BYTE> rows;
-  {
-    const auto lock = m_Database.Lock();
-    CSqlStatement query(m_Database.Handle(),
-                        "SELECT s.society_id, s.name, s.level,"
-                        " (SELECT COUNT(*) FROM accounts m WHERE m.society_id = s.society_id) AS members, s.honour,"
-                        " COALESCE(i.level, 0), COALESCE(i.institute_id, 0) FROM societies s"
-                        " LEFT JOIN institutes i ON i.resident_id = s.society_id"
-                        " ORDER BY s.honour DESC, members DESC, s.society_id LIMIT ?1");
-    query.Bind(1, std::int64_t(LIST_LIMIT));
-    WORD rank = 0;
-    while (query.Step()) {
-      tagSocietyRankItem row{};
-      row.wRank = ++rank;
-      row.dwSocietyID = DWORD(query.Integer(0));
-      SET_RECORD_TEXT(row, szSocietyName, query.Text16(1));
-      row.cbSocietyLevel = BYTE(query.Integer(2));
-      row.wMemberCount = WORD(query.Integer(3));
-      row.dwHonour = DWORD(query.Integer(4));
-      row.cbInstituteLevel = BYTE(query.Integer(5));
-      row.wInstituteID = WORD(query.Integer(6));
-      AppendRecord(rows, row);
-    }
-  }
+  for (const tagSocietyRankItem& row : Ranking(LIST_LIMIT)) AppendRecord(rows, row);
   if (!rows.empty() && !session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_LIST, rows.data(), rows.size())) return false;
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_LIST_END);
+}
+
+std::vector<tagSocietyRankItem> CSocietyService::Ranking(int limit) const {
+  std::vector<tagSocietyRankItem> rows;
+  const auto lock = m_Database.Lock();
+  CSqlStatement query(m_Database.Handle(),
+                      "SELECT s.society_id, s.name, s.level,"
+                      " (SELECT COUNT(*) FROM accounts m WHERE m.society_id = s.society_id) AS members, s.honour,"
+                      " COALESCE(i.level, 0), COALESCE(i.institute_id, 0) FROM societies s"
+                      " LEFT JOIN institutes i ON i.resident_id = s.society_id"
+                      " ORDER BY s.honour DESC, members DESC, s.society_id LIMIT ?1");
+  query.Bind(1, std::int64_t(limit));
+  while (query.Step()) {
+    tagSocietyRankItem row{};
+    row.wRank = WORD(rows.size() + 1);
+    row.dwSocietyID = DWORD(query.Integer(0));
+    SET_RECORD_TEXT(row, szSocietyName, query.Text16(1));
+    row.cbSocietyLevel = BYTE(query.Integer(2));
+    row.wMemberCount = WORD(query.Integer(3));
+    row.dwHonour = DWORD(query.Integer(4));
+    row.cbInstituteLevel = BYTE(query.Integer(5));
+    row.wInstituteID = WORD(query.Integer(6));
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 bool CSocietyService::OnMembers(CPeerSession& session, const std::vector<BYTE>& data) const {

@@ -37,6 +37,30 @@ public:
   // False when the request is malformed: the link is then ended.
   bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
 
+  // The societies in their ranking (honour, then members), at most limit.
+  std::vector<tagSocietyRankItem> Ranking(int limit) const;
+  // An institute with the society that resides in it (empty when none).
+  struct tagInstituteRow {
+    std::u16string name;
+    BYTE level = 0;
+    std::u16string resident;
+    std::int64_t dailyFund = 0;
+    DWORD dailyHonour = 0;
+    bool challenged = false;
+  };
+  std::vector<tagInstituteRow> Institutes() const;
+  // An exchange match between two societies, with their names.
+  struct tagExchangeRow {
+    std::u16string inviting;
+    std::u16string invited;
+    BYTE matchDay = 0;
+    BYTE playerCount = 0;
+    BYTE gameRule = 0;
+    BYTE state = 0;
+  };
+  // Every society's exchange matches, the newest first, at most limit.
+  std::vector<tagExchangeRow> Exchanges(int limit) const;
+
 private:
   bool OnMine(CPeerSession& session, const std::vector<BYTE>& data) const;
   bool OnInfo(CPeerSession& session, const std::vector<BYTE>& data) const;

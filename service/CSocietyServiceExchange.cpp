@@ -79,6 +79,20 @@ bool CSocietyService::OnExchanges(CPeerSession& session, const std::vector<BYTE>
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_EXCHANGES, rows.data(), rows.size());
 }
 
+std::vector<CSocietyService::tagExchangeRow> CSocietyService::Exchanges(int limit) const {
+  std::vector<tagExchangeRow> rows;
+  const auto lock = m_Database.Lock();
+  CSqlStatement query(m_Database.Handle(),
+                      "SELECT COALESCE(a.name, ''), COALESCE(b.name, ''), e.match_day, e.player_count, e.game_rule, e.state"
+                      " FROM society_exchanges e LEFT JOIN societies a ON a.society_id = e.invite_society"
+                      " LEFT JOIN societies b ON b.society_id = e.invited_society ORDER BY e.exchange_id DESC LIMIT ?1");
+  query.Bind(1, std::int64_t(limit));
+  while (query.Step())
+    rows.push_back({query.Text16(0), query.Text16(1), BYTE(query.Integer(2)), BYTE(query.Integer(3)),
+                    BYTE(query.Integer(4)), BYTE(query.Integer(5))});
+  return rows;
+}
+
 bool CSocietyService::OnExchangeInfo(CPeerSession& session, const std::vector<BYTE>& data) const {
   DWORD exchangeId = 0;
   if (!ReadExact(data, exchangeId)) return false;

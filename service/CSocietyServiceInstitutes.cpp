@@ -122,6 +122,19 @@ bool CSocietyService::OnInstitutes(CPeerSession& session, const std::vector<BYTE
   return session.SendUnit(MDM_GP_SOCIETY, SUB_GP_SOCIETY_INSTITUTES, &state, sizeof state);
 }
 
+std::vector<CSocietyService::tagInstituteRow> CSocietyService::Institutes() const {
+  std::vector<tagInstituteRow> rows;
+  const auto lock = m_Database.Lock();
+  CSqlStatement query(m_Database.Handle(),
+                      "SELECT i.name, i.level, COALESCE(s.name, ''), i.daily_fund, i.daily_honour,"
+                      " EXISTS (SELECT 1 FROM institute_applications a WHERE a.institute_id = i.institute_id AND a.outcome = 0)"
+                      " FROM institutes i LEFT JOIN societies s ON s.society_id = i.resident_id ORDER BY i.institute_id");
+  while (query.Step())
+    rows.push_back({query.Text16(0), BYTE(query.Integer(1)), query.Text16(2), query.Integer(3), DWORD(query.Integer(4)),
+                    query.Integer(5) != 0});
+  return rows;
+}
+
 bool CSocietyService::OnInstituteInfo(CPeerSession& session, const std::vector<BYTE>& data) const {
   DWORD instituteId = 0;
   if (!ReadExact(data, instituteId)) return false;

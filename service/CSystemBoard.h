@@ -27,6 +27,13 @@ public:
     return taken;
   }
 
+  // The newest messages, at most count, the newest first.
+  std::vector<std::u16string> Latest(std::size_t count) const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const std::size_t taken = count < m_Messages.size() ? count : m_Messages.size();
+    return std::vector<std::u16string>(m_Messages.rbegin(), m_Messages.rbegin() + long(taken));
+  }
+
 private:
   mutable std::mutex m_Lock;
   std::vector<std::u16string> m_Messages;

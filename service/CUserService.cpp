@@ -74,10 +74,12 @@ bool CUserService::Handle(CPeerSession& session, WORD sub, const std::vector<BYT
 bool CUserService::OnChangePassword(CPeerSession& session, const std::vector<BYTE>& data) const {
   tagModifyLogonPass request{};
   if (!ReadExact(data, request)) return false;
-  const tagAccountCheck entry = m_Accounts.CheckUserId(request.dwUserID, RECORD_TEXT(request, szScrPassword));
+  // The link acts for the user (IsOwnRequest): only its own tries hold it up.
+  const tagAccountCheck entry = m_Accounts.CheckUserId(request.dwUserID, RECORD_TEXT(request, szScrPassword),
+                                                       PasswordSourceOf(session, session.User() == request.dwUserID));
   if (entry.outcome == tagAccountCheck::Outcome::Unreadable) return SendFailure(session, u"服务器读取帐号失败，密码修改失败！");
-  if (entry.outcome == tagAccountCheck::Outcome::Locked)
-    return SendFailure(session, u"原密码错误次数太多，请一分钟后再修改密码！");
+  if (entry.outcome == tagAccountCheck::Outcome::Delayed)
+    return SendFailure(session, u"原密码错误次数太多，请" + WaitInWords(entry.waitSeconds) + u"后再修改密码！");
   if (!entry) return SendFailure(session, u"原密码不正确，密码修改失败！");
   if (!m_Accounts.SetDigest(entry->account, RECORD_TEXT(request, szDesPassword)))
     return SendFailure(session, u"新密码不能使用，密码修改失败！");
@@ -148,16 +150,21 @@ bool CUserService::OnChangeNickname(CPeerSession& session, const std::vector<BYT
   tagModifyNickName request{};
   if (!ReadExact(data, request)) return false;
   const std::u16string nickname = RECORD_TEXT(request, szNickName);
-  if (!CAccountBook::IsFitNickname(nickname)) return SendFailure(session, u"游戏名不合适，请重新输入！");
-  bool taken = false;
+  std::u16string refusal;
+  bool changed = false;
   {
-    // Mail is addressed by nickname: another account may not hold it.
-    const auto lock = m_Accounts.Database().Lock();
-    taken = m_Accounts.IsNicknameHeld(nickname, request.dwUserID);
+    // Mail is addressed by nickname: no other account may hold one like
+    // it, nor take one between the check and the change.
+    CServiceDatabase& database = m_Accounts.Database();
+    const auto lock = database.Lock();
+    refusal = m_Accounts.NicknameRefusal(nickname, request.dwUserID);
+    if (refusal.empty()) {
+      CSqlStatement update(database.Handle(), "UPDATE accounts SET nickname = ?2 WHERE user_id = ?1");
+      changed = update.Bind(1, std::int64_t(request.dwUserID)).Bind(2, nickname).Run() && database.Changes() == 1;
+    }
   }
-  if (taken) return SendFailure(session, u"这个游戏名已经有人使用了，请换一个！");
-  if (!UpdateAccount(m_Accounts, "UPDATE accounts SET nickname = ?2 WHERE user_id = ?1", request.dwUserID, nickname))
-    return SendFailure(session, u"修改用户昵称失败！");
+  if (!refusal.empty()) return SendFailure(session, refusal);
+  if (!changed) return SendFailure(session, u"修改用户昵称失败！");
   return SendSuccess(session, u"游戏名修改成功！");
 }
 

@@ -13,8 +13,8 @@ bool ParsePort(const std::string& text, const char* name, WORD& port, std::strin
     good = good && c >= '0' && c <= '9';
     if (good) value = value * 10 + unsigned(c - '0');
   }
-  if (!good || value == 0 || value > 65535) {
-    message = std::string("the ") + name + " port must be a number from 1 to 65535, not \"" + text + "\"";
+  if (!good || value > 65535) {
+    message = std::string("the ") + name + " port must be a number from 0 to 65535, not \"" + text + "\"";
     return false;
   }
   port = WORD(value);
@@ -37,18 +37,23 @@ bool ParseServiceCommand(const std::vector<std::string>& arguments, tagServiceCo
     if (count > 2 && !ParsePort(arguments[2], "logon", command.logonPort, message)) return false;
     if (count > 3 && !ParsePort(arguments[3], "room", command.roomPort, message)) return false;
     if (count > 4 && !ParsePort(arguments[4], "web", command.webPort, message)) return false;
+    // Port 0: each listener takes a free port from the system.
     const unsigned lastRoomPort = unsigned(command.roomPort) + ROOM_COUNT - 1;
-    if (lastRoomPort > 65535) {
+    const bool fixedRooms = command.roomPort != 0;
+    if (fixedRooms && lastRoomPort > 65535) {
       message = "the rooms take the room port and the " + std::to_string(ROOM_COUNT - 1) +
                 " ports after it, which must be 65535 or less";
       return false;
     }
-    if (command.logonPort >= command.roomPort && command.logonPort <= lastRoomPort) {
+    const auto amongRooms = [&](WORD port) {
+      return port != 0 && fixedRooms && port >= command.roomPort && port <= lastRoomPort;
+    };
+    if (amongRooms(command.logonPort)) {
       message = "the logon port must differ from the room port and the " + std::to_string(ROOM_COUNT - 1) +
                 " ports after it";
       return false;
     }
-    if (command.webPort == command.logonPort || (command.webPort >= command.roomPort && command.webPort <= lastRoomPort)) {
+    if (command.webPort != 0 && (command.webPort == command.logonPort || amongRooms(command.webPort))) {
       message = "the web port must differ from the logon port and the rooms' ports";
       return false;
     }

@@ -3,10 +3,12 @@
 //   kestrimo-service serve DATA_FOLDER [LOGON_PORT [ROOM_PORT [WEB_PORT]]]
 //   kestrimo-service add-account DATA_FOLDER ACCOUNT NICKNAME  (password on stdin)
 //   kestrimo-service grant-master DATA_FOLDER ACCOUNT ORDER
-// A port is a decimal number from 1 to 65535; anything else is refused
-// with a message. The rooms take the room port and the ports after it,
-// which must all be ports and miss the logon port. The web port (the
-// server-information file over HTTP) misses all of them. A master order is 0
+// A port is a decimal number from 0 to 65535; anything else is refused
+// with a message. Port 0 lets each of its listeners take a free port from
+// the system (for the rooms: each room its own). The rooms take the room
+// port and the ports after it, which must all be ports and miss the logon
+// port. The web port (the server-information file over HTTP) misses all of
+// them. A master order is 0
 // (none) to 4.
 
 #include <string>

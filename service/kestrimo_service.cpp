@@ -1,8 +1,8 @@
 // kestrimo-service: the logon server and the game server of the loopback
 // service, for running the client on one machine. The rooms of the game
-// server listen on the room port and the ports after it, one each. Its
-// state lives in one
-// database file in the data folder; codes of password recovery are
+// server listen on the room port and the ports after it, one each (port 0:
+// each a free one); every listener prints the port it got. Its state lives
+// in one database file in the data folder; codes of password recovery are
 // "mailed" into the file "recovery-mail.txt" beside it (RecoveryMailbox.h).
 // The setting KESTRIMO_SERVICE_CLOCK names a file that steps the rooms' clock
 // (service/RoomClock.h).
@@ -36,6 +36,8 @@
 #include "service/RecoveryMailbox.h"
 #include "service/RoomClock.h"
 #include "service/ServiceCommandLine.h"
+#include "service/site/CServiceSite.h"
+#include "service/site/CSiteData.h"
 
 namespace {
 
@@ -119,9 +121,10 @@ int Serve(const tagServiceCommand& command) {
   CServiceDatabase database;
   if (!OpenDatabase(database, command.dataFolder)) return 1;
   if (const char* stepFile = std::getenv("KESTRIMO_SERVICE_CLOCK")) SetRoomClockStepFile(stepFile);
-  CAccountBook book(database);
-  // The log outlives every server that writes to it.
+  // The log outlives every server and the accounts that write to it.
   CLinkLog linkLog([](const std::string& line) { std::fprintf(stderr, "kestrimo-service: %s\n", line.c_str()); });
+  CAccountBook book(database);
+  book.SetLog(&linkLog);
   // One room on each port from the room port on.
   struct tagRunningRoom {
     std::atomic<DWORD> online{0};
@@ -144,12 +147,30 @@ int Serve(const tagServiceCommand& command) {
     running.room->SetHostedMatchSource(std::bind_front(&CRoomMatchDesk::HostedMatch, running.matches.get()));
     running.room->SetServiceHandler(MDM_GR_LECTURE, std::bind_front(&CRoomLectureDesk::Handle, running.lectures.get()));
   }
+  AllowDescriptorsForLinks(1 + rooms.size());
+  // The rooms listen first, so that the logon server lists the ports they
+  // got: the room port and the ports after it, or each a free one (0).
+  const int roomSilenceMs = RoomSilenceMs();
+  std::vector<WORD> roomPorts;
+  for (tagRunningRoom& running : rooms) {
+    CGameRoom& room = *running.room;
+    const WORD port = command.roomPort == 0 ? WORD(0) : WORD(command.roomPort + roomPorts.size());
+    running.server =
+        std::make_unique<CLoopbackServer>([&room, roomSilenceMs](CPeerSession& session) { room.Serve(session, roomSilenceMs); }, port);
+    running.server->SetLog(&linkLog, "room " + std::to_string(room.Kind().serverId));
+    if (!running.server->IsListening()) {
+      std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", port);
+      return 1;
+    }
+    roomPorts.push_back(running.server->GetPort());
+  }
   // Each room is listed under the name it keeps.
-  auto peerRoom = [&command, &rooms](std::size_t index) {
+  auto peerRoom = [&roomPorts, &rooms](std::size_t index) {
     CGameRoom& room = *std::next(rooms.begin(), long(index))->room;
-    return tagPeerRoom{room.Kind().serverId, WORD(command.roomPort + index), u"127.0.0.1", room.Name()};
+    return tagPeerRoom{room.Kind().serverId, roomPorts[index], u"127.0.0.1", room.Name()};
   };
   CLogonService logon(book, peerRoom(0), rooms.front().online);
+  logon.SetLog(&linkLog);
   for (std::size_t i = 1; i < rooms.size(); ++i) logon.AddRoom(peerRoom(i), std::next(rooms.begin(), long(i))->online);
   for (tagRunningRoom& running : rooms) {
     CGameRoom& room = *running.room;
@@ -160,7 +181,6 @@ int Serve(const tagServiceCommand& command) {
   logon.SetMailSink([mailbox](const std::u16string& email, const std::u16string& account, DWORD code) {
     DeliverMail(mailbox, email, account, code);
   });
-  AllowDescriptorsForLinks(1 + rooms.size());
   CLoopbackServer server([&logon](CPeerSession& session) { logon.Serve(session, 120000); }, command.logonPort);
   server.SetLog(&linkLog, "logon server");
   if (!server.IsListening()) {
@@ -168,22 +188,14 @@ int Serve(const tagServiceCommand& command) {
     return 1;
   }
   std::printf("logon server on 127.0.0.1:%u\n", server.GetPort());
-  WORD port = command.roomPort;
-  const int roomSilenceMs = RoomSilenceMs();
-  for (tagRunningRoom& running : rooms) {
-    CGameRoom& room = *running.room;
-    running.server =
-        std::make_unique<CLoopbackServer>([&room, roomSilenceMs](CPeerSession& session) { room.Serve(session, roomSilenceMs); }, port);
-    running.server->SetLog(&linkLog, "room " + std::to_string(room.Kind().serverId));
-    if (!running.server->IsListening()) {
-      std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", port);
-      return 1;
-    }
-    std::printf("game server room %u on 127.0.0.1:%u\n", room.Kind().serverId, port);
-    ++port;
-  }
-  const CServerInfoWeb web(command.webPort,
-                           CServerInfoWeb::ServerInfoText(command.logonPort, command.roomPort, unsigned(rooms.size())));
+  for (std::size_t i = 0; i < rooms.size(); ++i)
+    std::printf("game server room %u on 127.0.0.1:%u\n", peerRoom(i).wServerID, roomPorts[i]);
+  CSiteData siteData(book, board);
+  siteData.SetOnlineUsers([&logon] { return logon.OnlineUserIds(); });
+  for (tagRunningRoom& running : rooms)
+    siteData.AddRoom(running.room->Kind().serverId, [&room = *running.room] { return room.Name(); }, running.online);
+  const CServiceSite site(siteData);
+  const CServerInfoWeb web(command.webPort, CServerInfoWeb::ServerInfoText(server.GetPort(), roomPorts), &site);
   if (!web.IsListening()) {
     std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.webPort);
     return 1;

@@ -3,21 +3,15 @@
 // refusal's time tells nobody whether the account exists.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-
 #include "platform/quilstone/CMD5.h"
 #include "service/CAccountBook.h"
 
 namespace {
 
-// A book whose locks are always over, so that every check runs the hash.
+// Checks without a source never wait, so every check runs the hash.
 CAccountBook& Book() {
   static CAccountBook book;
-  static const bool ready = [] {
-    static std::int64_t now = 0;
-    book.SetClock([] { return now += CPasswordThrottle::LOCK_SECONDS; });
-    return book.SetAccount(u"player", u"right-pw", u"棋手").has_value();
-  }();
+  static const bool ready = book.SetAccount(u"player", u"right-pw", u"棋手").has_value();
   (void)ready;
   return book;
 }

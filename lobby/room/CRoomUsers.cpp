@@ -161,6 +161,11 @@ void CRoomUsers::OnUserScoreChanged(IClientUserItem* user, const tagUserScore& p
     data->dwCounterB += now.dwCounterB - previous.dwCounterB;
     data->dwCounterC += now.dwCounterC - previous.dwCounterC;
     data->lCounterD += now.lCounterD - previous.lCounterD;
+    // A game's experience, and the charm and wealth of gifts, reach the
+    // own-user panel's level at once.
+    data->dwExperience += now.dwExperience - previous.dwExperience;
+    data->dwCharm += now.dwCharm - previous.dwCharm;
+    data->dwWealth += now.dwWealth - previous.dwWealth;
     data->lMatchScore = now.lMatchScore;
     data->cbScoreByte = now.cbScoreByte;
     if (CPlatformEvent* events = CPlatformEvent::GetInstance())

@@ -38,6 +38,8 @@ public:
 protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Enter is none of the form's commands: only its buttons end it.
+  void OnOK() override {}
   // The outside message box on the form; answers the button pressed.
   virtual int ShowFormMessage(LPCTSTR text, UINT type);
 

@@ -437,8 +437,8 @@ bool CDlgMail::OnMailList(const BYTE* data, WORD size) {
     m_MailListCtrl.InsertMailItem(item);
     unread = unread || item.cbReadFlag == 0;
   }
-  if (unread && m_cbUnreadNoticed == 0) {
-    m_cbUnreadNoticed = 1;
+  if (unread && !IsUnreadNoticed()) {
+    m_dwUnreadNoticedUserID = m_dwOwnUserID;
     if (CWnd* main = IServiceHost::GetOpenHostWindow())
       main->PostMessage(WM_NEW_MAIL_NOTIFY, 0, 0);
   }

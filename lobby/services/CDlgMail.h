@@ -48,7 +48,8 @@ public:
 
   WORD GetPendingRequest() const { return m_wRequestCode; }
   DWORD GetSelectedMailID() const { return m_dwSelectedMailID; }
-  bool IsUnreadNoticed() const { return m_cbUnreadNoticed != 0; }
+  // Whether the unread-mail notice was posted for the account now logged on.
+  bool IsUnreadNoticed() const { return m_dwUnreadNoticedUserID != 0 && m_dwUnreadNoticedUserID == m_dwOwnUserID; }
   CMailListCtrl& GetMailListCtrl() { return m_MailListCtrl; }
 
   BOOL OnInitDialog() override;
@@ -104,7 +105,9 @@ private:
   WCHAR m_szBody[MAIL_BODY_LENGTH] = {};
   DWORD m_dwOwnUserID = 0;
   DWORD m_dwSelectedMailID = 0;
-  BYTE m_cbUnreadNoticed = 0;
+  // The account whose unread mail was last noticed: once for each logon of
+  // another account.
+  DWORD m_dwUnreadNoticedUserID = 0;
 
   CSkinButton m_btClose;
   CSkinButton m_btFetch;

@@ -140,9 +140,8 @@ bool CDlgRankList::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataS
   if (wDataSize < sizeof(tagRankListRequest) || pData == nullptr)
     return false;
   const BYTE* data = static_cast<const BYTE*>(pData);
+  // A ranking without rows empties the list too: it must not keep another tab's.
   const std::size_t rows = (wDataSize - sizeof(tagRankListRequest)) / sizeof(tagUserRankItem);
-  if (rows == 0)
-    return true;
   tagRankListRequest head;
   std::memcpy(&head, data, sizeof head);
   m_RankListCtrl.DeleteAllDataItems();

@@ -257,6 +257,31 @@ TEST_F(RuleDialog, TheRulesButtonOpensThePageWindowOfTheFrame) {
   EXPECT_TRUE(d.IsVisible());
 }
 
+TEST_F(RuleDialog, ARatedPairingKeepsItsModeAndNamesTheOpponentWhoSitsDownAfterIt) {
+  // The service seats the first player, sends him the table, then seats the
+  // second.
+  GameTable table;
+  table.Frame().SetTableUserItem(1, nullptr);
+  ASSERT_TRUE(table.FreeScene(MakeRule(GAME_MODE_RATED, 0, TIME_MODE_INCREMENT, 10)));
+  CDlgRuleOption& d = table.View().m_DlgRuleOption;
+  ASSERT_TRUE(d.IsVisible());
+  EXPECT_EQ(Text(d, kGameMode), CString()) << "no mode the box offers is a rated game";
+  EXPECT_FALSE(Enabled(d, kGameMode));
+  EXPECT_FALSE(Enabled(d, kGuidance));
+  EXPECT_FALSE(Enabled(d, kStakes));
+  EXPECT_EQ(Text(d, kBlackName), CString(u"甲"));
+  EXPECT_EQ(Text(d, kWhiteName), CString());
+  table.Frame().UpdateTableUser(table.players[1].GetUserID(), &table.players[1]);
+  EXPECT_EQ(Text(d, kWhiteName), CString(u"乙"));
+  table.Frame().UpdateTableUser(table.players[1].GetUserID(), nullptr);
+  EXPECT_EQ(Text(d, kWhiteName), CString());
+  table.Frame().UpdateTableUser(table.players[1].GetUserID(), &table.players[1]);
+  Click(d, IDOK);
+  tagGameRuleInfo sent{};
+  ASSERT_TRUE(Agreed(table, sent));
+  EXPECT_EQ(+sent.cbGameMode, GAME_MODE_RATED);
+}
+
 TEST_F(RuleDialog, RuleAndModeListsByFamilyAndRoom) {
   struct Case {
     BYTE roomRule;

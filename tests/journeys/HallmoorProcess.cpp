@@ -92,11 +92,42 @@ std::optional<ProbeWindow> HallmoorProcess::Refresh(const ProbeWindow& window) {
   return std::nullopt;
 }
 
+std::optional<ProbeWindow> HallmoorProcess::WaitForSettled(const WindowQuery& query, int timeoutMs) {
+  // A window just shown may still be placed (by the program or a window
+  // manager): it is taken once two looks a moment apart find it in one place.
+  std::optional<ProbeWindow> found, earlier;
+  WaitUntil(
+      [&] {
+        earlier = found;
+        found = Find(query);
+        if (!found || !found->enabled) return false;
+        const auto& a = found->rect;
+        return earlier && earlier->handle == found->handle && earlier->enabled && a.left == earlier->rect.left &&
+               a.top == earlier->rect.top && a.right == earlier->rect.right && a.bottom == earlier->rect.bottom;
+      },
+      timeoutMs);
+  return found && found->enabled ? found : std::nullopt;
+}
+
 bool HallmoorProcess::ClickWhenReady(const WindowQuery& query, int timeoutMs) {
-  std::optional<ProbeWindow> found;
-  if (!WaitUntil([&] { return (found = Find(query)) && found->enabled; }, timeoutMs)) return false;
+  const std::optional<ProbeWindow> found = WaitForSettled(query, timeoutMs);
+  if (!found) return false;
   Click(*found);
   return true;
+}
+
+bool HallmoorProcess::ClickUntil(const WindowQuery& query, const std::function<bool()>& done, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    const std::optional<ProbeWindow> found = WaitForSettled(query, CLICK_SEEN_MS);
+    if (!found) {
+      if (done()) return true;
+      continue;
+    }
+    Click(*found);
+    if (WaitUntil(done, CLICK_SEEN_MS)) return true;
+  }
+  return done();
 }
 
 bool HallmoorProcess::TypeInto(const WindowQuery& query, const std::string& text, int timeoutMs) {

@@ -19,8 +19,11 @@
 
 class HallmoorProcess {
 public:
-  // Time-outs of the waits: generous, as ASan builds on a busy machine are slow.
-  static constexpr int WAIT_MS = 30000;
+  // Time-outs of the waits: generous, as ASan builds on a busy machine are
+  // slow (each wait ends as soon as its condition holds).
+  static constexpr int WAIT_MS = 60000;
+  // How long a click may show nothing before it is made again.
+  static constexpr int CLICK_SEEN_MS = 5000;
   // How long a typing step waits for its click to move the focus.
   static constexpr int FOCUS_WAIT_MS = 5000;
   // How often a typing step clicks and types again when the text does not
@@ -62,8 +65,15 @@ public:
   void Click(const ProbeWindow& window) { m_input->Click(window.rect.CentreX(), window.rect.CentreY()); }
   void DoubleClick(const ProbeWindow& window) { m_input->DoubleClick(window.rect.CentreX(), window.rect.CentreY()); }
   void RightClick(const ProbeWindow& window) { m_input->RightClick(window.rect.CentreX(), window.rect.CentreY()); }
-  // Waits for an enabled match and clicks it; false when none came.
+  // An enabled match that stays in one place between two looks (placed
+  // and shown, not moving any more); nullopt when none came.
+  std::optional<ProbeWindow> WaitForSettled(const WindowQuery& query, int timeoutMs = WAIT_MS);
+  // Waits for a settled enabled match and clicks it; false when none came.
   bool ClickWhenReady(const WindowQuery& query, int timeoutMs = WAIT_MS);
+  // Clicks the match until `done` holds: a click that showed nothing after
+  // CLICK_SEEN_MS (sent while the busy program could not take it) is made
+  // again; false when `done` did not hold in timeoutMs.
+  bool ClickUntil(const WindowQuery& query, const std::function<bool()>& done, int timeoutMs = WAIT_MS);
   // Clicks an edit, empties it and types `text`; true once it shows the text
   // (a password edit: as many characters).
   bool TypeInto(const WindowQuery& query, const std::string& text, int timeoutMs = WAIT_MS);

@@ -22,7 +22,12 @@ TEST_F(ServerInfoJourney, TheStartFetchesTheServiceInformation) {
     return text.find("RoomCount=") != std::string::npos;
   }));
   EXPECT_NE(text.find("LogonPort=" + std::to_string(Service().LogonPort()) + "\r\n"), std::string::npos);
-  EXPECT_NE(text.find("Room1=127.0.0.1:" + std::to_string(Service().LogonPort() + 1) + "\r\n"), std::string::npos);
+  const std::vector<int>& rooms = Service().RoomPorts();
+  EXPECT_NE(text.find("RoomCount=" + std::to_string(rooms.size()) + "\r\n"), std::string::npos);
+  for (std::size_t i = 0; i < rooms.size(); ++i) {
+    const std::string room = "Room" + std::to_string(i + 1) + "=127.0.0.1:" + std::to_string(rooms[i]) + "\r\n";
+    EXPECT_NE(text.find(room), std::string::npos) << room;
+  }
 }
 
 }  // namespace

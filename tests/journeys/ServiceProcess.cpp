@@ -1,51 +1,29 @@
 #include "tests/journeys/ServiceProcess.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <random>
+#include <string_view>
 #include <thread>
 
 namespace {
 
-constexpr int PORT_BLOCK = 10;  // the logon port, then the rooms', the web port last
-constexpr int START_TIMEOUT_MS = 20000;
+constexpr int START_TIMEOUT_MS = 60000;
 
-sockaddr_in LoopbackAddress(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
-// Whether a bind (taking the port) or a connect (someone listens) works.
-bool Reachable(int port, bool listening) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = LoopbackAddress(port);
-  const auto* raw = reinterpret_cast<const sockaddr*>(&address);
-  const bool done = (listening ? connect(fd, raw, sizeof address) : bind(fd, raw, sizeof address)) == 0;
-  close(fd);
-  return done;
-}
-
-bool Bindable(int port) { return Reachable(port, false); }
-bool Accepts(int port) { return Reachable(port, true); }
-
-int FreePortBlock() {
-  static std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> base(20000, 60000);
-  for (;;) {
-    const int first = base(random);
-    bool free = true;
-    for (int port = first; free && port < first + PORT_BLOCK; ++port) free = Bindable(port);
-    if (free) return first;
-  }
+// The port N of a line `prefix`...127.0.0.1:N..., or 0 for other lines.
+int PortAfter(const std::string& line, const std::string& prefix) {
+  constexpr std::string_view LOOPBACK = "127.0.0.1:";
+  if (line.rfind(prefix, 0) != 0) return 0;
+  const std::size_t at = line.find(LOOPBACK, prefix.size());
+  if (at == std::string::npos) return 0;
+  int port = 0;
+  for (std::size_t i = at + LOOPBACK.size(); i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+    port = port * 10 + (line[i] - '0');
+  return port > 0 && port <= 65535 ? port : 0;
 }
 
 std::string ServiceProgram() { return KESTRIMO_SERVICE_PROGRAM; }
@@ -72,26 +50,36 @@ bool ServiceProcess::Start() {
   std::map<std::string, std::string> environment = BaseEnvironment();
   if (m_roomSilenceMs > 0) environment["KESTRIMO_ROOM_SILENCE_MS"] = std::to_string(m_roomSilenceMs);
   environment["KESTRIMO_SERVICE_CLOCK"] = ClockStepFile();
-  // A port taken between the look and the service's bind: another block.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    m_logonPort = FreePortBlock();
-    if (!m_process.Start(ServiceProgram(),
-                         {"serve", DataFolder(), std::to_string(m_logonPort), std::to_string(m_logonPort + 1),
-                          std::to_string(WebPort())},
-                         environment, LogFile())) {
-      return false;
+  // The log may hold earlier runs' lines: only what this run adds counts.
+  std::ifstream log(LogFile());
+  log.seekg(0, std::ios::end);
+  const std::streamoff start = log ? std::streamoff(log.tellg()) : 0;
+  if (!m_process.Start(ServiceProgram(), {"serve", DataFolder(), "0", "0", "0"}, environment, LogFile())) return false;
+  m_logonPort = m_webPort = 0;
+  m_roomPorts.clear();
+  // The service prints its ports once every listener listens, the web's last.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(START_TIMEOUT_MS);
+  std::streamoff offset = start;
+  std::string pending;
+  while (m_webPort == 0 && m_process.Running() && std::chrono::steady_clock::now() < end) {
+    std::ifstream reading(LogFile());
+    reading.seekg(offset);
+    for (char c; reading.get(c); ++offset) {
+      if (c != '\n') {
+        pending += c;
+        continue;
+      }
+      if (const int port = PortAfter(pending, "logon server on ")) m_logonPort = port;
+      if (const int port = PortAfter(pending, "game server room ")) m_roomPorts.push_back(port);
+      if (const int port = PortAfter(pending, "server information on ")) m_webPort = port;
+      pending.clear();
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(START_TIMEOUT_MS);
-    while (m_process.Running() && std::chrono::steady_clock::now() < end) {
-      if (Accepts(m_logonPort) && Accepts(m_logonPort + 1)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    m_process.Stop();
+    if (m_webPort == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  if (m_webPort != 0 && m_logonPort != 0 && !m_roomPorts.empty()) return true;
+  m_process.Stop();
   return false;
 }
-
-int ServiceProcess::WebPort() const { return m_logonPort + PORT_BLOCK - 1; }
 
 int ServiceProcess::Stop() { return m_process.Stop(); }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The real loopback service (kestrimo-service) with a data folder of its
-// own, on free loopback ports that it picks at start (a logon port and a
-// block of room ports above it).
+// own, each of its listeners on a port that the system gave it (port 0),
+// read from the lines the service prints into its log.
 
 #include <string>
+#include <vector>
 
 #include "tests/journeys/ChildProcess.h"
 #include "tests/journeys/ServiceDatabaseReader.h"
@@ -20,7 +21,7 @@ public:
   // Before Start: how long a room link of a seated or watching user may
   // stay silent.
   void SetRoomSilenceMs(int ms) { m_roomSilenceMs = ms; }
-  // Starts it and waits until its logon port takes connections.
+  // Starts it and waits until it printed the ports of all its listeners.
   bool Start();
   // Ends it as a person would (SIGTERM); its exit status.
   int Stop();
@@ -29,11 +30,12 @@ public:
   bool StepClock(unsigned ms);
   bool Running() { return m_process.Running(); }
 
+  // The ports it listens on, once started.
   int LogonPort() const { return m_logonPort; }
+  const std::vector<int>& RoomPorts() const { return m_roomPorts; }
+  int WebPort() const { return m_webPort; }
   std::string LogonServer() const { return "127.0.0.1:" + std::to_string(m_logonPort); }
-  // The server-information file's web server: the last port of the block.
-  int WebPort() const;
-  std::string ServerListHost() const { return "http://127.0.0.1:" + std::to_string(WebPort()); }
+  std::string ServerListHost() const { return "http://127.0.0.1:" + std::to_string(m_webPort); }
   std::string DataFolder() const { return m_folder + "/data"; }
   std::string DatabasePath() const { return DataFolder() + "/kestrimo-service.db"; }
   std::string LogFile() const { return m_folder + "/service.log"; }
@@ -45,6 +47,8 @@ private:
   std::string m_folder;
   ChildProcess m_process;
   int m_logonPort = 0;
+  std::vector<int> m_roomPorts;
+  int m_webPort = 0;
   unsigned long long m_clockStepMs = 0;
   int m_roomSilenceMs = 0;
 };

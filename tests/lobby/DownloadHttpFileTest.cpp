@@ -11,6 +11,7 @@
 #include "platform/mfc/AfxInet.h"
 #include "service/CServerInfoWeb.h"
 #include "tests/lobby/LobbyFolders.h"
+#include "tests/peers/CHeldPort.h"
 
 namespace fs = std::filesystem;
 
@@ -36,13 +37,15 @@ protected:
 };
 
 TEST_F(DownloadHttpFileTest, FetchesTheServerInformationIntoTheFile) {
-  const std::string text = CServerInfoWeb::ServerInfoText(8300, 8301, 4);
+  const std::string text = CServerInfoWeb::ServerInfoText(8300, {41002, 8301, 39555, 8304});
   CServerInfoWeb web(0, text);
   ASSERT_TRUE(web.IsListening());
   const std::string target = Target("serverinfo.ini");
   EXPECT_EQ(DownloadHttpFile(Address(web, CServerInfoWeb::SERVER_INFO_PATH), CString(target.c_str())), 0);
   EXPECT_EQ(ReadAll(target), text);
   EXPECT_NE(text.find("LogonPort=8300"), std::string::npos);
+  EXPECT_NE(text.find("RoomCount=4\r\nRoom1=127.0.0.1:41002\r\nRoom2=127.0.0.1:8301\r\nRoom3=127.0.0.1:39555\r\n"),
+            std::string::npos);
   EXPECT_NE(text.find("Room4=127.0.0.1:8304"), std::string::npos);
   // A second download replaces the file.
   CServerInfoWeb other(0, "[ServerInfo]\r\n");
@@ -64,13 +67,10 @@ TEST_F(DownloadHttpFileTest, FailuresGiveTheirCodesAndLeaveNoFile) {
   CServerInfoWeb web(0, "x");
   ASSERT_TRUE(web.IsListening());
   const WORD port = web.GetPort();
-  // A port that a server just gave back: nobody answers there.
-  WORD closedPort = 0;
-  {
-    CServerInfoWeb closed(0, "x");
-    ASSERT_TRUE(closed.IsListening());
-    closedPort = closed.GetPort();
-  }
+  // A port held without listening: nobody answers there.
+  const CHeldPort closed;
+  const WORD closedPort = closed.GetPort();
+  ASSERT_NE(closedPort, 0);
   const std::string target = Target("nothing.ini");
   const std::string unwritable = Target("missing-folder/serverinfo.ini");
   struct Case {

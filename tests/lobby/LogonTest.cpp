@@ -39,6 +39,7 @@
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/peers/CHeldPort.h"
 #include "tests/platform/MouseDrag.h"
 
 namespace {
@@ -333,9 +334,9 @@ TEST_F(LogonRoad, FormChecksComeBeforeTheTermsAndStartNothing) {
 // A server that cannot be reached at the version check does not leave the
 // logon window without its buttons: the user can try again by logging on.
 TEST_F(LogonRoad, AFailedVersionCheckLeavesTheLogonButtonUsable) {
-  CLoopbackServer closed([](CPeerSession&) {});
+  const CHeldPort closed;
   const WORD port = closed.GetPort();
-  closed.Stop();
+  ASSERT_NE(port, 0);
   setenv("KESTRIMO_LOGON_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
   PushModalAnswer(IDOK);
   logon.ShowLogon();

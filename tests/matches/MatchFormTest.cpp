@@ -160,6 +160,27 @@ TEST_F(MatchFormTest, CancellingALectureAsksFirst) {
   }
 }
 
+// A form in which the user presses Enter in a combo box, then its cancel
+// button.
+class EnterInLectureCombo : public LectureForm {
+public:
+  BOOL OnInitDialog() override {
+    const BOOL result = LectureForm::OnInitDialog();
+    const HWND combo = ::GetDlgItem(GetSafeHwnd(), int(IDC_LECTURE_TYPE));
+    ::SetFocus(combo);
+    ::PostMessage(combo, WM_KEYDOWN, VK_RETURN, 0);
+    ::PostMessage(GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_LECTURE_CANCEL, BN_CLICKED), 0);
+    return result;
+  }
+};
+
+TEST_F(MatchFormTest, EnterInTheLectureFormDoesNotEndIt) {
+  EnterInLectureCombo form;
+  form.SetLectureInfo(Lecture(5, 0), CDlgLectureManager::MODE_MODIFY);
+  EXPECT_EQ(form.DoModal(), LECTURE_FORM_CANCEL);
+  EXPECT_EQ(form.boxes, std::vector<std::u16string>({u"确定要取消该讲座?"}));
+}
+
 TEST_F(MatchFormTest, ALectureValueNoItemCarriesShowsAsItsNumber) {
   LectureForm form;
   tagLectureInfo info = Lecture(5, 0);

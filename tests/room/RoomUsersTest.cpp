@@ -31,10 +31,14 @@ void Put(std::vector<BYTE>& record, std::size_t offset, T value) {
 }
 
 // (3,103): the user id and the 65-byte score block.
-std::vector<BYTE> ScoreRecord(DWORD userId, LONG rating, LONGLONG silver, DWORD wins) {
+std::vector<BYTE> ScoreRecord(DWORD userId, LONG rating, LONGLONG silver, DWORD wins, DWORD experience = 0,
+                              DWORD charm = 0, DWORD wealth = 0) {
   std::vector<BYTE> record(69, 0);
   Put(record, 0, userId);
   Put(record, 4, rating);
+  Put(record, 4 + 9, experience);
+  Put(record, 4 + 13, charm);
+  Put(record, 4 + 17, wealth);
   Put(record, 4 + 29, silver);
   Put(record, 4 + 37, wins);
   return record;
@@ -248,12 +252,17 @@ TEST_F(RoomUsersTest, TheOwnScoreMovesTheLobbysInformationAndTheOnlineCountFollo
   // The user record's silver replaced the lobby's; wins are not copied.
   EXPECT_EQ(global->lSilver + 0, 0);
   EXPECT_EQ(global->dwWinCount + 0, 40u);
-  server.Queue(3, 103, ScoreRecord(OWN_USER_ID, 1600, 5100, 2));
+  const DWORD experience = global->dwExperience, charm = global->dwCharm, wealth = global->dwWealth;
+  server.Queue(3, 103, ScoreRecord(OWN_USER_ID, 1600, 5100, 2, experience + 30, charm + 5, wealth + 7));
   server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
   Sync(u"scored");
   EXPECT_EQ(global->lSilver + 0, 5100);
   EXPECT_EQ(global->lRatingScore + 0, 1600);
   EXPECT_EQ(global->dwWinCount + 0, 42u);
+  // The game's experience moves the own panel's level.
+  EXPECT_EQ(global->dwExperience + 0, experience + 30);
+  EXPECT_EQ(global->dwCharm + 0, charm + 5);
+  EXPECT_EQ(global->dwWealth + 0, wealth + 7);
   EXPECT_TRUE(PumpUntil([&]() { return counter.userInfoEvents == 1; }));
   EXPECT_EQ(item->m_GameServer.dwOnLineCount + 0, 3u);
   // Another user's score leaves the lobby alone.

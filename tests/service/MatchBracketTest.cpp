@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -73,23 +74,23 @@ TEST(MatchBracketTest, OnlyAGameOfTheCurrentRoundBetweenItsPairDecides) {
   struct Game {
     const char* name;
     int winner, loser;
-    bool decides;
+    std::optional<int> game;  // the bracket's number of the game decided
     std::vector<int> states;
     BYTE status;
   };
   const Game games[] = {
-      {"two of different halves", 0, 1, false, {3, 3, 3, 3}, 9},
-      {"left semi-final", 2, 0, true, {3, 3, 4, 3}, 9},
-      {"its loser again", 0, 2, false, {3, 3, 4, 3}, 9},
-      {"a finalist before the other semi-final", 2, 1, false, {3, 3, 4, 3}, 9},
-      {"right semi-final", 1, 3, true, {3, 4, 4, 3}, 10},
-      {"a player out", 3, 2, false, {3, 4, 4, 3}, 10},
-      {"the final", 1, 2, true, {3, 5, 4, 3}, MATCH_STATUS_FINISHED},
-      {"after the final", 2, 1, false, {3, 5, 4, 3}, MATCH_STATUS_FINISHED},
+      {"two of different halves", 0, 1, std::nullopt, {3, 3, 3, 3}, 9},
+      {"left semi-final", 2, 0, 28, {3, 3, 4, 3}, 9},
+      {"its loser again", 0, 2, std::nullopt, {3, 3, 4, 3}, 9},
+      {"a finalist before the other semi-final", 2, 1, std::nullopt, {3, 3, 4, 3}, 9},
+      {"right semi-final", 1, 3, 29, {3, 4, 4, 3}, 10},
+      {"a player out", 3, 2, std::nullopt, {3, 4, 4, 3}, 10},
+      {"the final", 1, 2, 30, {3, 5, 4, 3}, MATCH_STATUS_FINISHED},
+      {"after the final", 2, 1, std::nullopt, {3, 5, 4, 3}, MATCH_STATUS_FINISHED},
   };
   CMatchBracket bracket = Field(4);
   for (const Game& g : games) {
-    EXPECT_EQ(bracket.Decide(UserOf(g.winner), UserOf(g.loser)), g.decides) << g.name;
+    EXPECT_EQ(bracket.Decide(UserOf(g.winner), UserOf(g.loser)), g.game) << g.name;
     EXPECT_EQ(StatesByEntry(bracket, 4), g.states) << g.name;
     EXPECT_EQ(bracket.Status(), g.status) << g.name;
   }
@@ -116,13 +117,16 @@ TEST(MatchBracketTest, AFullFieldPlaysFiveRoundsToOneChampion) {
   for (int place = 0; place < MATCH_PLACE_COUNT; ++place) table.dwUserID[place] = DWORD(1000 + place);
   CMatchBracket bracket(table);
   bracket.AdvanceByes();
-  // Round by round the lower place beats the higher one.
+  // Round by round the lower place beats the higher one; the games are
+  // numbered from the top of the bracket, round after round, 31 in all.
+  int game = 0;
   for (int round = 0; round < CMatchBracket::ROUNDS; ++round) {
     ASSERT_EQ(bracket.Status(), CMatchBracket::STATUS_FIRST_ROUND + round);
     const int step = 1 << round;
     for (int place = 0; place < MATCH_PLACE_COUNT; place += 2 * step)
-      ASSERT_TRUE(bracket.Decide(DWORD(1000 + place), DWORD(1000 + place + step))) << round << " " << place;
+      ASSERT_EQ(bracket.Decide(DWORD(1000 + place), DWORD(1000 + place + step)), game++) << round << " " << place;
   }
+  EXPECT_EQ(game, 31);
   EXPECT_EQ(bracket.Status(), MATCH_STATUS_FINISHED);
   // A place's state is the rounds its player won: place 0 the champion,
   // 16 the runner-up, 8 and 24 the last four, odd places out at once.

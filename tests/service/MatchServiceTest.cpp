@@ -4,7 +4,11 @@
 // ones on the room user and never on the ids a record carries, and the
 // matches last across a restart.
 
+#include <cstring>
+#include <utility>
+
 #include "protocol/GameMessages.h"
+#include "protocol/ManualRecords.h"
 #include "protocol/MatchRecords.h"
 #include "protocol/SeatRecords.h"
 #include "tests/service/ServiceRunFixture.h"
@@ -69,6 +73,24 @@ protected:
   tagMatchTableInfo BracketOf(DWORD matchId) {
     EXPECT_EQ(Ask(SUB_GP_MATCH_TABLE, Bytes(tagMatchRequest{matchId, player}), {SUB_GP_MATCH_TABLE}), SUB_GP_MATCH_TABLE);
     return Record<tagMatchTableInfo>(last);
+  }
+  // The games the logon server lists for a record request of main 6, each
+  // as its two players' nicknames in sorted order.
+  std::vector<std::u16string> RecordsListed(WORD sub, const std::vector<BYTE>& request) {
+    auto link = LogonLink(player);
+    EXPECT_TRUE(link->SendUnit(MDM_GP_MANUAL, sub, request));
+    std::vector<std::u16string> games;
+    while (link->WaitOneOf(MDM_GP_MANUAL, {SUB_GP_MANUAL_LIST, SUB_GP_MANUAL_CHARGE}) == SUB_GP_MANUAL_LIST) {
+      EXPECT_EQ(link->last.size() % sizeof(tagManualListItem), 0u);
+      for (std::size_t at = 0; at + sizeof(tagManualListItem) <= link->last.size(); at += sizeof(tagManualListItem)) {
+        tagManualListItem row;
+        std::memcpy(&row, link->last.data() + at, sizeof row);
+        std::u16string first = RECORD_TEXT(row, szPlayer1), second = RECORD_TEXT(row, szPlayer2);
+        if (second < first) std::swap(first, second);
+        games.push_back(first + u"-" + second);
+      }
+    }
+    return games;
   }
   tagMatchInfo Info(DWORD matchId) {
     auto link = LogonLink(player);
@@ -545,6 +567,19 @@ TEST_F(MatchServiceTest, GamesInTheMatchRoomMoveTheBracketAndTheLastPlayerLeftWi
       EXPECT_EQ(bracket.cbPlaceState[places[entry]], g.states[entry]) << g.name << ", entry " << entry;
     EXPECT_EQ(Info(id).cbMatchStatus, g.status) << g.name;
   }
+
+  // The three games that moved the bracket are the match's records, in
+  // the bracket's order; a bracket number gives its one game, an unplayed
+  // one and another match nothing.
+  const std::vector<std::u16string> semiFinals = {u"p3-棋手", u"p2-p4"};
+  EXPECT_EQ(RecordsListed(SUB_GP_QUERY_MATCH_MANUALS, Bytes(id)),
+            (std::vector<std::u16string>{semiFinals[0], semiFinals[1], u"p2-p3"}));
+  const struct {
+    DWORD match, game;
+    std::vector<std::u16string> listed;
+  } bracketGames[] = {{id, 28, {semiFinals[0]}}, {id, 29, {semiFinals[1]}}, {id, 30, {u"p2-p3"}}, {id, 0, {}}, {id + 1, 30, {}}};
+  for (const auto& b : bracketGames)
+    EXPECT_EQ(RecordsListed(SUB_GP_QUERY_MATCH_GAME_MANUAL, Bytes(tagQueryManual{b.match, b.game})), b.listed) << b.game;
 
   // The states last across a restart, and each player's reward follows
   // from how far he got.

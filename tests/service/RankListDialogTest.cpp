@@ -77,5 +77,15 @@ TEST_F(RankListDialogTest, EachTabOrdersTheAccountsByItsRanking) {
   EXPECT_EQ(silver, 5000000000LL);
 }
 
+TEST_F(RankListDialogTest, ARankingWithoutPlayersLeavesNoOtherTabsRowsShown) {
+  AddAccount(u"man", u"男棋手", true);
+  ASSERT_TRUE(ranks.Create(IDD_DLG_RANK_LIST, nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return Shown() == std::vector<std::u16string>{u"男棋手"}; }));
+  ranks.SelectTab(2);  // women only: nobody
+  EXPECT_TRUE(PumpUntil([&] { return Shown().empty() && !ranks.IsMissionActive(); }));
+  ranks.SelectTab(1);
+  EXPECT_TRUE(PumpUntil([&] { return Shown() == std::vector<std::u16string>{u"男棋手"}; }));
+}
+
 }  // namespace
 }  // namespace lobbyservice

@@ -1,6 +1,7 @@
 // The client's record browser against the service's records: the games the
-// rooms' journal kept are listed as the player's own, one is loaded onto the
-// board with its moves, and another player's games cost the fee once.
+// rooms' journal kept are listed as the player's own or as a match's, one is
+// loaded onto the board with its moves, and another player's games cost the
+// fee once.
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,9 @@ protected:
     userInfo.GetGlobalUserData()->lSilver = 1000;
     CGameJournal journal(book.Database(), 1);
     // Black 7,7 and 8,8 with a white stone between and a white pass.
-    const std::int64_t won = journal.Begin(3, 0, own, rival);
+    won = journal.Begin(3, 0, own, rival);
     ASSERT_TRUE(journal.Finish(won, CGameJournal::Result::BlackWins, 1, {7, 7, 1, 8, 7, 2, 8, 8, 1, 0, 0, 4}, own, rival));
-    const std::int64_t other = journal.Begin(4, 0, rival, stranger);
+    other = journal.Begin(4, 0, rival, stranger);
     ASSERT_TRUE(journal.Finish(other, CGameJournal::Result::Draw, 2, {7, 7, 1}, rival, stranger));
     journal.Begin(5, 0, own, stranger);  // still running: not a record yet
     ASSERT_TRUE(browser.Create(CDlgManualAnalyse::IDD_MANUAL_ANALYSE, nullptr));
@@ -56,6 +57,7 @@ protected:
   std::vector<std::u16string> boxes;
   CDlgManualAnalyse browser;
   DWORD own = 0, rival = 0, stranger = 0;
+  std::int64_t won = 0, other = 0;
 };
 
 TEST_F(RecordBrowserServiceTest, OwnGamesAreListedAndOneIsReplayed) {
@@ -76,6 +78,35 @@ TEST_F(RecordBrowserServiceTest, OwnGamesAreListedAndOneIsReplayed) {
   EXPECT_EQ(logic.m_ChessManualArray.GetAt(2).y, 8);
   EXPECT_NE(TextOf(CDlgManualAnalyse::IDC_INFORMATION).find(u"黑胜"), std::u16string::npos);
   EXPECT_EQ(browser.GetDefaultFileName(), CString(u"自己 VS 对手"));
+}
+
+TEST_F(RecordBrowserServiceTest, AMatchsGamesAreListedAndOneBracketGameIsReplayed) {
+  constexpr DWORD match = 7;
+  // The draw decided the final, the won game a semi-final.
+  Run("INSERT INTO match_games (match_id, game_number, game_id) VALUES (7, ?1, ?2)", 30, other);
+  Run("INSERT INTO match_games (match_id, game_number, game_id) VALUES (7, ?1, ?2)", 28, won);
+  browser.QueryMatchManuals(match);
+  ASSERT_TRUE(PumpUntil([&] { return Rows() == 2 && !browser.IsMissionActive(); }));
+  tagManualListItem row;
+  std::memcpy(&row, browser.GetManualList().GetRowRecord(0), sizeof row);
+  EXPECT_EQ(RECORD_TEXT(row, szPlayer1), u"自己") << "the semi-final comes first";
+
+  browser.ResetManualView();
+  browser.QueryMatchGameManuals(match, 30);
+  ASSERT_TRUE(PumpUntil([&] { return Rows() == 1 && !browser.IsMissionActive(); }));
+  std::memcpy(&row, browser.GetManualList().GetRowRecord(0), sizeof row);
+  EXPECT_EQ(RECORD_TEXT(row, szPlayer1), u"对手");
+  EXPECT_EQ(RECORD_TEXT(row, szPlayer2), u"路人");
+  browser.GetManualList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ASSERT_TRUE(PumpUntil([&] { return browser.GetGameLogic().GetTotalStepCount() == 1 && !browser.IsMissionActive(); }));
+  EXPECT_NE(TextOf(CDlgManualAnalyse::IDC_INFORMATION).find(u"和棋"), std::u16string::npos);
+  EXPECT_EQ(Count("SELECT silver FROM accounts WHERE user_id = ?1", own), 1000) << "a match's games are free";
+
+  // A game the bracket has not played lists nothing.
+  browser.ResetManualView();
+  browser.QueryMatchGameManuals(match, 29);
+  ASSERT_TRUE(PumpUntil([&] { return !browser.IsMissionActive(); }));
+  EXPECT_EQ(Rows(), 0);
 }
 
 TEST_F(RecordBrowserServiceTest, AnotherPlayersGamesCostTheFeeOnlyWhenFound) {

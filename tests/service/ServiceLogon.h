@@ -40,6 +40,17 @@ inline std::vector<BYTE> RoomLogonRequest(DWORD userId, const std::u16string& pa
   return bytes;
 }
 
+// The text of a failure reply: a 4-byte code, then UTF-16 up to its NUL.
+inline std::u16string FailureText(const std::vector<BYTE>& reply) {
+  std::u16string text;
+  for (std::size_t at = 4; at + 1 < reply.size(); at += 2) {
+    const char16_t c = char16_t(reply[at] | (reply[at + 1] << 8));
+    if (c == 0) break;
+    text.push_back(c);
+  }
+  return text;
+}
+
 // The session ticket the service handed out; empty when the logon failed.
 inline std::vector<BYTE> LogOnLink(RawClient& link, const std::u16string& account, const std::u16string& password) {
   if (!link.SendUnit(MDM_GP_LOGON, SUB_GP_LOGON_ACCOUNTS, LogonRequest(account, password))) return {};

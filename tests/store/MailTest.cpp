@@ -193,13 +193,21 @@ TEST_F(MailTest, SortingPutsTheNewestFirstAndColoursByReadFlag) {
   }
 }
 
-TEST_F(MailTest, UnreadMailIsNoticedOnce) {
+TEST_F(MailTest, UnreadMailIsNoticedOnceForEachAccount) {
   Open();
   ASSERT_TRUE(mail.Reply(SUB_GP_MAIL_LIST, ListReply({Mail(1, 0, 1, u"读过")})));
   EXPECT_FALSE(mail.IsUnreadNoticed());
   ASSERT_TRUE(mail.Reply(SUB_GP_MAIL_LIST, ListReply({Mail(1, 0, 0, u"未读")})));
   EXPECT_TRUE(mail.IsUnreadNoticed());
   mail.ResetMailView();
+  EXPECT_TRUE(mail.IsUnreadNoticed());
+  // Another account logs on (the main window resets and asks again): its
+  // unread mail is noticed in turn.
+  userInfo.GetGlobalUserData()->dwUserID = MAIL_USER_ID + 1;
+  mail.ResetMailView();
+  mail.QueryMailList();
+  EXPECT_FALSE(mail.IsUnreadNoticed());
+  ASSERT_TRUE(mail.Reply(SUB_GP_MAIL_LIST, ListReply({Mail(2, 0, 0, u"新账号的信")})));
   EXPECT_TRUE(mail.IsUnreadNoticed());
 }
 

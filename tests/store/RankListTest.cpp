@@ -120,19 +120,19 @@ TEST_F(RankListTest, OpeningAsksTheOverallGradeTop50) {
   EXPECT_TRUE(dialog.boxes.empty());
 }
 
-TEST_F(RankListTest, AnEmptyRankingEndsItsLinkQuietly) {
+TEST_F(RankListTest, AnEmptyRankingEmptiesTheListAndEndsItsLinkQuietly) {
   VirtualClockScope clock;
   peer.Answer(SUB_GP_RANK_LIST, {{SUB_GP_RANK_LIST, RankReply(0, 1, 2, Ranks(1, 2))}});
   Open();
   ASSERT_TRUE(PumpUntil([&] { return dialog.GetRankListCtrl().GetItemCount() == 2; }));
-  // The reply without rows changes nothing and does not end the exchange.
-  peer.Answer(SUB_GP_RANK_LIST, {{SUB_GP_RANK_LIST, RankReply(3, 1, 50, {})}});
+  // The reply without rows leaves no row of the last tab's ranking.
+  peer.Answer(SUB_GP_RANK_LIST, {{SUB_GP_RANK_LIST, RankReply(3, 1, 0, {})}});
   dialog.SelectTab(3);
-  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_RANK_LIST) == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_RANK_LIST) == 2 && !dialog.IsMissionActive(); }));
   RunOutMissionTimeOuts(clock);
   EXPECT_EQ(peer.Count(SUB_GP_RANK_LIST), 2u);
   EXPECT_EQ(peer.Links(), 2);
-  EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 2);
+  EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 0);
   EXPECT_TRUE(dialog.boxes.empty());
   EXPECT_FALSE(dialog.IsMissionActive());
 }
@@ -164,11 +164,14 @@ TEST_F(RankListTest, RepliesFollowTheirRowRules) {
   Open();
   ASSERT_TRUE(dialog.Reply(RankReply(0, 1, 50, Ranks(1, 50))));
   EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 50);
-  // A head of its own without rows changes nothing.
+  // A head of its own without rows, even with bytes short of a row, is a
+  // ranking without players.
   EXPECT_TRUE(dialog.Reply(RankReply(0, 1, 50, {})));
-  EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 50);
+  EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 0);
+  ASSERT_TRUE(dialog.Reply(RankReply(0, 1, 50, Ranks(1, 50))));
   EXPECT_TRUE(dialog.Reply(RankReply(0, 1, 50, {}, 90)));
-  EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 50);
+  EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 0);
+  ASSERT_TRUE(dialog.Reply(RankReply(0, 1, 50, Ranks(1, 50))));
   // Rows that do not match the head empty the list.
   EXPECT_TRUE(dialog.Reply(RankReply(0, 1, 50, Ranks(1, 49))));
   EXPECT_EQ(dialog.GetRankListCtrl().GetItemCount(), 0);
