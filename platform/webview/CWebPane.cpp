@@ -8,6 +8,7 @@
 #include "platform/mfc/COccManager.h"
 #include "platform/mfc/COleControlSite.h"
 #include "platform/mfc/CPaintDC.h"
+#include "platform/win32/ControlProbe.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/Window.h"
@@ -228,20 +229,45 @@ void CWebPane::GetBrowserRect(CRect& rect) { GetClientRect(&rect); }
 
 void CWebPane::DrawLoading(CDC& dc, const CRect& client) { dc.FillSolidRect(&client, RGB(255, 255, 255)); }
 
+bool CWebPane::ShowsAddress() const {
+  return !Embeds() || m_bStartFailed || m_State.Status() == WebPaneStatus::NoProcess;
+}
+
+CWebPane::AddressLines CWebPane::GetAddressLines(const CRect& client) const {
+  AddressLines lines;
+  lines.reason = CString(m_bStartFailed || m_State.Status() == WebPaneStatus::NoProcess
+                             ? u"网页程序没有运行，点击在浏览器中打开："
+                             : u"网页无法嵌入此窗口，点击在浏览器中打开：");
+  lines.reasonRect = CRect(client.left + 20, client.top + 24, client.right - 20, client.top + 48);
+  lines.address = m_strBrowseAddress.IsEmpty() ? CString(u"（未设置网站地址）") : m_strBrowseAddress;
+  lines.addressRect = lines.reasonRect;
+  lines.addressRect.OffsetRect(0, 28);
+  return lines;
+}
+
 void CWebPane::DrawAddress(CDC& dc, const CRect& client) {
   dc.FillSolidRect(&client, RGB(246, 241, 228));
   dc.FillSolidRect(client.left, client.top, client.Width(), 1, RGB(180, 160, 120));
   dc.SetBkMode(TRANSPARENT);
+  AddressLines lines = GetAddressLines(client);
   dc.SetTextColor(RGB(40, 40, 40));
-  CRect line(client.left + 20, client.top + 24, client.right - 20, client.top + 48);
-  const bool processLost = m_bStartFailed || m_State.Status() == WebPaneStatus::NoProcess;
-  dc.DrawText(CString(processLost ? u"网页程序没有运行，点击在浏览器中打开："
-                                  : u"网页无法嵌入此窗口，点击在浏览器中打开："),
-              &line, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  line.OffsetRect(0, 28);
+  dc.DrawText(lines.reason, &lines.reasonRect, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   dc.SetTextColor(RGB(20, 60, 160));
-  dc.DrawText(m_strBrowseAddress.IsEmpty() ? CString(u"（未设置网站地址）") : m_strBrowseAddress, &line,
-              DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  dc.DrawText(lines.address, &lines.addressRect, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+LRESULT CWebPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PROBE_CONTENT) return CWnd::WindowProc(message, wParam, lParam);
+  auto& rows = *reinterpret_cast<ProbeRows*>(lParam);
+  if (!ShowsAddress()) return TRUE;
+  CRect client;
+  GetClientRect(&client);
+  AddressLines lines = GetAddressLines(client);
+  ClientToScreen(&lines.reasonRect);
+  ClientToScreen(&lines.addressRect);
+  rows.push_back({u"text", ProbeRect(lines.reasonRect), lines.reason.GetString()});
+  rows.push_back({u"text", ProbeRect(lines.addressRect), lines.address.GetString()});
+  return TRUE;
 }
 
 BOOL CWebPane::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -250,12 +276,12 @@ void CWebPane::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  if (!Embeds() || m_bStartFailed || m_State.Status() == WebPaneStatus::NoProcess)
+  if (ShowsAddress())
     DrawAddress(dc, client);
   else
     DrawLoading(dc, client);
 }
 
 void CWebPane::OnLButtonUp(UINT, CPoint) {
-  if (!Embeds() || m_bStartFailed || m_State.Status() == WebPaneStatus::NoProcess) OpenInBrowser();
+  if (ShowsAddress()) OpenInBrowser();
 }

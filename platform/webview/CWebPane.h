@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/webview/WebPaneState.h"
@@ -51,6 +52,7 @@ protected:
   // The pane's look changed (loading, shown, no process).
   virtual void OnStatusChanged() {}
 
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
@@ -58,6 +60,15 @@ protected:
   void OnDestroy() override;
 
 private:
+  // The reason and the address the pane shows where the page cannot be.
+  struct AddressLines {
+    CString reason;
+    CRect reasonRect;
+    CString address;
+    CRect addressRect;
+  };
+  AddressLines GetAddressLines(const CRect& client) const;
+  bool ShowsAddress() const;
   void OnWebMessage(const WebMessage& message) override;
   void OnWebProcessStarted() override;
   void OnWebProcessGone() override;

@@ -85,7 +85,11 @@ void WebProcessLink::Stop() {
   if (Running()) Lost();
 }
 
-void WebProcessLink::Attach(unsigned id, IWebProcessSink* sink) { m_sinks[id] = sink; }
+void WebProcessLink::Attach(unsigned id, IWebProcessSink* sink) {
+  m_sinks[id] = sink;
+  // A view made while the process runs is made there at once.
+  if (Running()) sink->OnWebProcessStarted();
+}
 
 void WebProcessLink::Detach(unsigned id) { m_sinks.erase(id); }
 

@@ -231,10 +231,6 @@ gboolean OnSocket(GIOChannel*, GIOCondition, gpointer) {
   return TRUE;
 }
 
-// A pane's window can go with the program's X window before its close
-// arrives; such errors are expected and are not fatal here.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -244,7 +240,10 @@ int main(int argc, char** argv) {
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv)) return 3;
-  XSetErrorHandler(&IgnoreXError);
+  // A pane's window can go with the program's X window before its close
+  // arrives: the errors that follow are expected, and a trap that is never
+  // taken off keeps them from ending the process.
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
   GIOChannel* channel = g_io_channel_unix_new(kSocketFd);
   g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &OnSocket, nullptr);
   gtk_main();

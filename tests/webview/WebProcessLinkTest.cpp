@@ -79,6 +79,13 @@ TEST_F(WebProcessLinkTest, LinesGoOutAndComeBackToTheirView) {
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].verb, "loaded");
   EXPECT_EQ(otherSink.messages[0].fields, std::vector<std::string>{"https://x/"});
+
+  // A view attached while the process runs hears at once that it runs.
+  RecordingSink later;
+  const unsigned laterId = link.NewViewId();
+  link.Attach(laterId, &later);
+  EXPECT_EQ(later.started, 1);
+  link.Detach(laterId);
 }
 
 TEST_F(WebProcessLinkTest, AClosedSocketIsAGoneProcess) {
