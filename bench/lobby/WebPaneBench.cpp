@@ -16,12 +16,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "bench/ResidentMemory.h"
+#include "bench/lobby/ProgramFolders.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/webview/CWebPane.h"
 #include "platform/win32/MessageLoop.h"
@@ -31,31 +31,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::uint32_t kFirstColour = 0x2B4FC7;
 constexpr std::uint32_t kSecondColour = 0xD9731E;
 
-struct Folders {
-  Folders() {
-    std::string pattern = (fs::temp_directory_path() / "kestrimo-web-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    fs::create_directories(root / "config");
-    setenv("KESTRIMO_CONFIG_DIR", (root / "config").c_str(), 1);
-    setenv("KESTRIMO_WORK_DIR", (root / "work").c_str(), 1);
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
-    setenv("KESTRIMO_LOGON_SERVER", "127.0.0.1:9", 1);
-  }
-  ~Folders() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-  fs::path root;
-};
 
 // Whether a shown top-level window's name holds the text.
 bool WindowShown(Display* x, const char* part) {
@@ -159,7 +140,7 @@ void BM_LogonWindowTime(benchmark::State& state) {
   else
     unsetenv("KESTRIMO_WEB_PROCESS");
   for (auto _ : state) {
-    Folders folders;
+    ProgramFolders folders;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = StartProgram();
     const auto end = start + std::chrono::seconds(60);
@@ -182,7 +163,7 @@ void BM_ResidentWithTheNoticePage(benchmark::State& state) {
   TestWebSite site({{"/notice", kFirstColour}});
   setenv("KESTRIMO_SITE_ROOT", site.Root().c_str(), 1);
   for (auto _ : state) {
-    Folders folders;
+    ProgramFolders folders;
     const pid_t child = StartProgram();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     pid_t web = 0;
@@ -213,7 +194,7 @@ void BM_NavigationToFirstPaint(benchmark::State& state) {
     state.SkipWithError("no X display");
     return;
   }
-  Folders folders;
+  ProgramFolders folders;
   TestWebSite site({{"/plaza", kFirstColour}, {"/news", kSecondColour}});
   CWnd window;
   window.CreateEx(0, nullptr, u"页面", WS_POPUP | WS_VISIBLE, CRect(100, 100, 520, 420), nullptr, 0);

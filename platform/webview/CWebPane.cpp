@@ -153,6 +153,9 @@ void CWebPane::Follow() {
   }
   const HWND hostHandle = top != nullptr ? PageHost(topHandle, page) : nullptr;
   Window* host = WindowManager::Instance().Get(hostHandle);
+  if (hostHandle != m_hHost) ReleaseHost();
+  m_hHost = hostHandle;
+  m_pHostPresenter = host != nullptr ? host->presenter : nullptr;
   CRect hostRect;
   ::GetWindowRect(hostHandle, &hostRect);
   page.OffsetRect(-hostRect.left, -hostRect.top);
@@ -164,6 +167,17 @@ void CWebPane::Follow() {
   const WebPaneStatus before = m_State.Status();
   m_State.SetHost(placed ? m_Embedding.Inner() : 0, page.Width(), page.Height());
   Deliver(before);
+}
+
+void CWebPane::ReleaseHost() {
+  // The windows go with their host window; they are destroyed only while it is there.
+  const Window* host = WindowManager::Instance().Get(m_hHost);
+  if (host != nullptr && host->presenter != nullptr && host->presenter == m_pHostPresenter)
+    m_Embedding.Destroy();
+  else
+    m_Embedding.Forget();
+  m_hHost = nullptr;
+  m_pHostPresenter = nullptr;
 }
 
 void CWebPane::Deliver(WebPaneStatus before) {
@@ -219,7 +233,7 @@ void CWebPane::OnTimer(UINT_PTR id) {
 void CWebPane::OnDestroy() {
   m_State.Close();
   Deliver(m_State.Status());
-  m_Embedding.Destroy();
+  ReleaseHost();
   Panes().erase(this);
   WebProcessLink::Instance().Detach(m_State.Id());
   CWnd::OnDestroy();

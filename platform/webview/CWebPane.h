@@ -75,11 +75,14 @@ private:
   bool Embeds() const;
   void Follow();
   void Deliver(WebPaneStatus before);
+  void ReleaseHost();
   void ConnectSite();
 
   CString m_strBrowseAddress;
   WebPaneState m_State;
   X11PaneWindow m_Embedding;
+  HWND m_hHost = nullptr;             // the window the X windows are in
+  void* m_pHostPresenter = nullptr;   // its display window then
   std::unique_ptr<COleControlSite> m_pSite;
   IDocHostUIHandler* m_pHostUI = nullptr;
   bool m_bStartFailed = false;

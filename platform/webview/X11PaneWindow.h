@@ -20,21 +20,22 @@ public:
 
   // Places the windows: `top` is the top-level's SDL window, `clip` the
   // visible part and `pane` the pane, both in the top-level's coordinates.
-  // A different top-level window makes them anew. False when there is no
-  // X window to put them in.
+  // Windows of another top-level window are forgotten (the caller destroys
+  // them first while that one exists). False when there is no X window to
+  // put them in.
   bool Place(SDL_Window* top, int clipLeft, int clipTop, int clipRight, int clipBottom, int paneLeft, int paneTop,
              int paneWidth, int paneHeight, bool shown);
   void Hide();
   // Destroys the windows; only while the top-level window still exists.
   void Destroy();
+  // Forgets windows that went with their top-level window.
+  void Forget();
   // Whether the window is cut to a shape (X Shape extension).
   static bool IsShaped(SDL_Window* window);
   // The window that holds the page, 0 while there is none.
   unsigned long Inner() const { return m_inner; }
 
 private:
-  void Forget();
-
   _XDisplay* m_display = nullptr;
   unsigned long m_parent = 0;
   unsigned long m_outer = 0;

@@ -28,6 +28,7 @@ TestWebSite::~TestWebSite() {
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
   if (m_listener >= 0) close(m_listener);
+  for (const int client : m_silent) close(client);
 }
 
 std::string TestWebSite::Root() const { return "http://127.0.0.1:" + std::to_string(m_port); }
@@ -39,7 +40,6 @@ void TestWebSite::Serve() {
     const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
     Answer(client);
-    close(client);
   }
 }
 
@@ -48,22 +48,32 @@ void TestWebSite::Answer(int client) {
   char buffer[2048];
   while (request.find("\r\n\r\n") == std::string::npos && request.size() < 16384) {
     pollfd watch{client, POLLIN, 0};
-    if (poll(&watch, 1, 5000) <= 0) return;
+    if (poll(&watch, 1, 5000) <= 0) {
+      close(client);
+      return;
+    }
     const ssize_t n = recv(client, buffer, sizeof buffer, 0);
-    if (n <= 0) return;
+    if (n <= 0) {
+      close(client);
+      return;
+    }
     request.append(buffer, static_cast<std::size_t>(n));
   }
   ++m_requests;
   const std::size_t start = request.find(' ') + 1;
   const std::string path = request.substr(start, request.find(' ', start) - start);
   const auto page = m_pages.find(path);
+  if (page != m_pages.end() && page->second == SILENT) {
+    m_silent.push_back(client);
+    return;
+  }
   std::string body;
   std::string status = "200 OK";
   if (page == m_pages.end()) {
     status = "404 Not Found";
     body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>没有这个网页</body></html>";
   } else {
-    char colour[8];
+    char colour[16];
     std::snprintf(colour, sizeof colour, "#%06x", page->second);
     body = std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>测试</title></head>") +
            "<body style=\"margin:0;background:" + colour + ";color:#ffffff\">" +
@@ -74,7 +84,8 @@ void TestWebSite::Answer(int client) {
   std::size_t sent = 0;
   while (sent < answer.size()) {
     const ssize_t n = send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
+    if (n <= 0) break;
     sent += static_cast<std::size_t>(n);
   }
+  close(client);
 }

@@ -20,6 +20,8 @@ constexpr std::uint32_t NEWS = 0xD9731E;
 constexpr std::uint32_t HEADING = 0xFFFFFF;
 
 constexpr long LOGON_PANE = 300;
+// The web pane's time limit for a page (CWebPane::LOAD_LIMIT_MS).
+constexpr int CWEB_LOAD_LIMIT_MS = 20000;
 constexpr long PLAZA_VIEW = 149;
 constexpr long ROOM_PANE = 103;
 constexpr long VIEW_TABS = 310;
@@ -86,18 +88,28 @@ std::optional<ProbeWindow> Pane(HallmoorProcess& player, long id) {
   return player.WaitForWindow(query);
 }
 
-class WebPaneJourney : public JourneyTest {
+// The service with one account, and one player whose panes show the site.
+class SiteJourney : public JourneyTest {
+protected:
+  HallmoorProcess* StartPlayer(const TestWebSite& site, const std::string& webProcess = "") {
+    if (!site.Started() || !Service().AddAccount("walker01", "Walker", "secret123") || !Service().Start())
+      return nullptr;
+    HallmoorProcess& player = AddPlayer("walker");
+    player.SetSiteRoot(site.Root());
+    if (!webProcess.empty()) player.SetWebProcess(player.Folder() + webProcess);
+    return player.Start() ? &player : nullptr;
+  }
+};
+
+class WebPaneJourney : public SiteJourney {
 protected:
   TestWebSite m_site{{{"/notice", NOTICE}, {"/plaza", PLAZA}, {"/news", NEWS}}};
 };
 
 TEST_F(WebPaneJourney, PagesFillTheirPanesFollowThemAndGoWithThem) {
-  ASSERT_TRUE(m_site.Started());
-  ASSERT_TRUE(Service().AddAccount("walker01", "Walker", "secret123"));
-  ASSERT_TRUE(Service().Start());
-  HallmoorProcess& player = AddPlayer("walker");
-  player.SetSiteRoot(m_site.Root());
-  ASSERT_TRUE(player.Start());
+  HallmoorProcess* started = StartPlayer(m_site);
+  ASSERT_NE(started, nullptr);
+  HallmoorProcess& player = *started;
 
   // The logon window's notice pane.
   const std::optional<ProbeWindow> notice = Pane(player, LOGON_PANE);
@@ -140,14 +152,49 @@ TEST_F(WebPaneJourney, PagesFillTheirPanesFollowThemAndGoWithThem) {
   ASSERT_TRUE(PageFills(player, PLAZA, plaza->rect));
 }
 
+// The notice page never answers: the pane is white with the loading picture
+// in its centre, then the error page comes.
+class SilentSiteJourney : public SiteJourney {
+protected:
+  TestWebSite m_site{{{"/notice", TestWebSite::SILENT}}};
+};
+
+TEST_F(SilentSiteJourney, APageThatDoesNotAnswerIsWaitedForThenTheErrorPageComes) {
+  HallmoorProcess* started = StartPlayer(m_site);
+  ASSERT_NE(started, nullptr);
+  HallmoorProcess& player = *started;
+  const std::optional<ProbeWindow> notice = Pane(player, LOGON_PANE);
+  ASSERT_TRUE(notice.has_value());
+  const ProbeRect& r = notice->rect;
+  // White all round, the loading picture's dots (blue) in the middle.
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] {
+    XvfbDisplay& d = player.Display();
+    bool dots = false;
+    for (int dy = -20; dy <= 20 && !dots; ++dy) {
+      for (int dx = -20; dx <= 20 && !dots; ++dx) {
+        const std::uint32_t p = d.PixelAt(r.CentreX() + dx, r.CentreY() + dy);
+        dots = (p & 0xFF) == 0xFF && (p >> 16) < 0xC0;
+      }
+    }
+    return dots && d.PixelAt(r.left + 5, r.top + 5) == 0xFFFFFF && d.PixelAt(r.right - 5, r.bottom - 5) == 0xFFFFFF;
+  }));
+  // The error page: white, with dark text near its top, and the dots gone.
+  ASSERT_TRUE(HallmoorProcess::WaitUntil(
+      [&] {
+        XvfbDisplay& d = player.Display();
+        int text = 0;
+        for (int y = r.top; y < r.top + 80; ++y) {
+          for (int x = r.left; x < r.right; x += 2) text += d.PixelAt(x, y) == 0x333333;
+        }
+        return text > 20 && d.PixelAt(r.CentreX(), r.CentreY()) == 0xFFFFFF;
+      },
+      CWEB_LOAD_LIMIT_MS + HallmoorProcess::WAIT_MS));
+}
+
 TEST_F(WebPaneJourney, WithoutTheWebProcessThePaneSaysSoAndTheRestGoesOn) {
-  ASSERT_TRUE(m_site.Started());
-  ASSERT_TRUE(Service().AddAccount("walker01", "Walker", "secret123"));
-  ASSERT_TRUE(Service().Start());
-  HallmoorProcess& player = AddPlayer("walker");
-  player.SetSiteRoot(m_site.Root());
-  player.SetWebProcess(player.Folder() + "/no-such-web-process");
-  ASSERT_TRUE(player.Start());
+  HallmoorProcess* started = StartPlayer(m_site, "/no-such-web-process");
+  ASSERT_NE(started, nullptr);
+  HallmoorProcess& player = *started;
   const std::optional<ProbeWindow> notice = Pane(player, LOGON_PANE);
   ASSERT_TRUE(notice.has_value());
   EXPECT_TRUE(HallmoorProcess::WaitUntil([&] {
