@@ -208,7 +208,11 @@ void BM_NavigationToFirstPaint(benchmark::State& state) {
     const std::string address = site.Root() + (second ? "/news" : "/plaza");
     const auto start = std::chrono::steady_clock::now();
     pane.Navigate(CString(address.c_str()));
-    PumpMessagesUntil([&] { return PixelAt(x, 310, 260) == colour; }, 60000);
+    const auto end = start + std::chrono::seconds(60);
+    while (PixelAt(x, 310, 260) != colour && std::chrono::steady_clock::now() < end) {
+      PumpPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   pane.DestroyWindow();

@@ -164,6 +164,8 @@ void OpenView(unsigned id, unsigned long parent, bool menu) {
   g_signal_connect(pane->view, "close", G_CALLBACK(OnClose), pane.get());
   g_signal_connect(pane->view, "context-menu", G_CALLBACK(OnContextMenu), pane.get());
   pane->window = gtk_window_new(GTK_WINDOW_POPUP);
+  // The window can go with the program's X window before its close comes.
+  g_signal_connect(pane->window, "destroy", G_CALLBACK(gtk_widget_destroyed), &pane->window);
   gtk_window_set_default_size(GTK_WINDOW(pane->window), 1, 1);
   gtk_container_add(GTK_CONTAINER(pane->window), GTK_WIDGET(pane->view));
   gtk_widget_realize(pane->window);
@@ -179,7 +181,7 @@ void CloseView(unsigned id) {
   if (it == g_views.end()) return;
   PaneView& pane = *it->second;
   for (auto& [seq, reply] : pane.asks) webkit_script_message_reply_unref(reply);
-  gtk_widget_destroy(pane.window);
+  if (pane.window != nullptr) gtk_widget_destroy(pane.window);
   g_object_unref(pane.content);
   g_views.erase(it);
   Send({"closed", id, {}});
@@ -197,7 +199,7 @@ void Handle(const WebMessage& m) {
     return;
   }
   const auto it = g_views.find(m.id);
-  if (it == g_views.end()) return;
+  if (it == g_views.end() || it->second->window == nullptr) return;
   PaneView& pane = *it->second;
   if (m.verb == "size") {
     const int width = std::max(1, static_cast<int>(Number(m.fields[0])));
