@@ -7,6 +7,7 @@
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CServerListView.h"
 #include "platform/cordwain/CInformation.h"
@@ -311,7 +312,7 @@ bool CMissionLogon::OnLogonFinish(const BYTE* pData, WORD wDataSize) {
   HideStatusWindow();
   m_pDlgLogon.reset();
   m_pDlgRegister.reset();
-  if (CPlatformFrame* frame = CPlatformFrame::GetInstance()) frame->WebBrowse(GetSiteLink(TEXT("/plaza")), false);
+  if (CPlatformFrame* frame = CPlatformFrame::GetInstance()) frame->WebBrowse(SiteLink(TEXT("/plaza")), false);
   GetMissionManager()->ConcludeMissionItem(this, false);
   if (CPlatformEvent* events = CPlatformEvent::GetInstance()) events->SendPlatformEvent(PLATFORM_EVENT_LOGON);
   // The store's one sink is the server tree.
@@ -348,9 +349,9 @@ bool CMissionLogon::OnUpdateNotify(const BYTE* pData) {
     CInformation failure(AfxGetMainWnd());
     if (!StartPatchwell() &&
         failure.ShowMessageBox(TEXT("启动自动更新程序错误，请重新下载客户端！"), MB_ICONINFORMATION, 0) == IDOK)
-      ShellExecuteW(nullptr, TEXT("open"), GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
+      ShellExecuteW(nullptr, TEXT("open"), SiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   } else {
-    ShellExecuteW(nullptr, TEXT("open"), GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, TEXT("open"), SiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   }
   PostQuitMessage(0);
   return true;

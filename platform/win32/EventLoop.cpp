@@ -11,6 +11,7 @@
 #include "platform/win32/LayeredWindow.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/TimerQueue.h"
+#include "platform/win32/WindowHooks.h"
 #include "platform/win32/WindowManager.h"
 
 EventLoop& EventLoop::Instance() {
@@ -63,6 +64,14 @@ bool EventLoop::PaintMessage(MSG& msg, HWND hwnd) {
   return true;
 }
 
+namespace {
+
+void (*g_presentHook)() = nullptr;
+
+}  // namespace
+
+void SetPresentHook(void (*hook)()) { g_presentHook = hook; }
+
 void EventLoop::PresentAll() {
   // Screen areas presented so far this turn, from the bottom up: a layered
   // window above them shows them through its picture.
@@ -81,6 +90,7 @@ void EventLoop::PresentAll() {
       Display::Instance().Present(top, area);
     }
   }
+  if (g_presentHook != nullptr) g_presentHook();
 }
 
 int EventLoop::TimeoutMs() const {

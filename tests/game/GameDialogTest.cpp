@@ -14,6 +14,7 @@
 #include "game/CDlgUserRequest.h"
 #include "platform/cordwain/CDlgBrowser.h"
 #include "platform/win32/InputInjection.h"
+#include "platform/win32/WinShell.h"
 #include "tests/platform/MouseDrag.h"
 #include "game/CGameOption.h"
 #include "platform/frameloom/CSkinHyperLink.h"
@@ -494,30 +495,26 @@ TEST_F(RuleDialog, RefusingAndTheCountdownCloseWithoutAgreeing) {
 }
 
 CString g_openedLink;
-bool RecordLink(LPCTSTR url) {
-  g_openedLink = url;
-  return true;
-}
 
-// Clicks the page link of the page window that runs.
+// Clicks the page pane of the page window that runs.
 void ClickPageLink(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
   auto* page = dynamic_cast<CDlgBrowser*>(CWnd::FromHandle(::FindWindow(nullptr, u"玩法说明")));
   if (page == nullptr) return;
-  InjectClick(page->GetDlgItem(CDlgBrowser::IDC_PAGE_LINK)->GetSafeHwnd(), POINT{5, 5});
+  InjectClick(page->GetDlgItem(CDlgBrowser::IDC_PAGE_PANE)->GetSafeHwnd(), POINT{5, 5});
 }
 
 TEST_F(RuleDialog, PlayGuideOpensTheSitePageInItsWindow) {
   GameTable table;
   CDlgRuleOption& d = Open(table, MakeRule(GAME_MODE_PRACTICE, 0, TIME_MODE_INCREMENT, 10));
-  const CSkinHyperLink::LinkOpener previous = CSkinHyperLink::SetLinkOpener(&RecordLink);
+  SetWebAddressOpener([](std::u16string_view address) { g_openedLink = CString(address.data(), static_cast<int>(address.size())); });
   g_openedLink.Empty();
   SetVirtualClock(true);
   ::SetTimer(nullptr, 0, 50, ClickPageLink);
   PushModalAnswer(ModalAnswer{IDCANCEL, 300, 0, {}, false});
   Click(d, 1063);
   SetVirtualClock(false);
-  CSkinHyperLink::SetLinkOpener(previous);
+  SetWebAddressOpener(nullptr);
   const CString page = u"/introduction/additionalrule";
   ASSERT_GT(g_openedLink.GetLength(), page.GetLength());
   EXPECT_EQ(g_openedLink.Right(page.GetLength()), page);

@@ -51,6 +51,8 @@ bool HallmoorProcess::Start() {
   environment["KESTRIMO_WORK_DIR"] = m_folder + "/work";
   environment["KESTRIMO_LOGON_SERVER"] = m_logonServer;
   environment["KESTRIMO_SERVER_LIST_HOST"] = m_serverListHost;
+  environment["KESTRIMO_SITE_ROOT"] = m_siteRoot.empty() ? m_serverListHost : m_siteRoot;
+  if (!m_webProcess.empty()) environment["KESTRIMO_WEB_PROCESS"] = m_webProcess;
   environment["KESTRIMO_PROBE_SOCKET"] = m_folder + "/probe";
   if (!m_program.Start(KESTRIMO_HALLMOOR_PROGRAM, {}, environment, LogFile())) return false;
   return m_probe.Connect(m_folder + "/probe", WAIT_MS);

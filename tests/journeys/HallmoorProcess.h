@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/journeys/ChildProcess.h"
@@ -30,12 +31,19 @@ public:
   // arrive in the field.
   static constexpr int TYPING_ATTEMPTS = 3;
 
-  // serverListHost: where the program fetches its server information.
+  // serverListHost: where the program fetches its server information; it
+  // is the web site's root too, unless SetSiteRoot names another.
   HallmoorProcess(std::string folder, std::string logonServer, std::string serverListHost);
   HallmoorProcess(const HallmoorProcess&) = delete;
   HallmoorProcess& operator=(const HallmoorProcess&) = delete;
   ~HallmoorProcess();
 
+  // The web site the program's web panes show (KESTRIMO_SITE_ROOT), from
+  // the next Start on.
+  void SetSiteRoot(std::string root) { m_siteRoot = std::move(root); }
+  // The web process the program starts (KESTRIMO_WEB_PROCESS), from the
+  // next Start on; empty: its own.
+  void SetWebProcess(std::string program) { m_webProcess = std::move(program); }
   // Starts the display (first time only) and the program, and connects to
   // its probe.
   bool Start();
@@ -82,6 +90,8 @@ private:
   std::string m_folder;
   std::string m_logonServer;
   std::string m_serverListHost;
+  std::string m_siteRoot;
+  std::string m_webProcess;
   XvfbDisplay m_display;
   std::optional<InputDriver> m_input;
   ChildProcess m_program;

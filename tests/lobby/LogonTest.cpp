@@ -15,6 +15,7 @@
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "platform/cordwain/CInformation.h"
@@ -766,7 +767,7 @@ TEST_F(LogonRoad, WindowsTakeTheSizeOfTheirPictures) {
   EXPECT_EQ(pane, CRect(720 - 355, 80, 720 - 5, 440 - 6));
   auto* page = dynamic_cast<CPlazaViewItem*>(notice);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->GetBrowseAddress(), GetSiteLink(u"/notice"));
+  EXPECT_EQ(page->GetBrowseAddress(), SiteLink(u"/notice"));
   CRect close;
   dialog->GetDlgItem(IDCANCEL)->GetWindowRect(&close);
   EXPECT_EQ(close.left - window.left, 720 - 28);
