@@ -322,13 +322,13 @@ bool SitDown(HallmoorProcess& player, int table, int chair) {
   // A click on the chair that the busy program did not see leaves the chair
   // as it was and asks nothing: it is made again.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
+  // A grid that went away was left for the game window.
   bool seen = false;
-  while (!seen && std::chrono::steady_clock::now() < end && place) {
+  while (!seen && std::chrono::steady_clock::now() < end && look()) {
     player.Input().Click(place->CentreX(), place->CentreY());
     seen = HallmoorProcess::WaitUntil(answered, HallmoorProcess::CLICK_SEEN_MS);
-    if (!seen) look();
   }
-  return (seen && HallmoorProcess::WaitUntil(seated)) ||
+  return HallmoorProcess::WaitUntil(seated) ||
          StepFailed("no game window after sitting at table " + std::to_string(table));
 }
 
