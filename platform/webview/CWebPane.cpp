@@ -280,7 +280,8 @@ LRESULT CWebPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   ClientToScreen(&lines.reasonRect);
   ClientToScreen(&lines.addressRect);
   rows.push_back({u"text", ProbeRect(lines.reasonRect), lines.reason.GetString()});
-  rows.push_back({u"text", ProbeRect(lines.addressRect), lines.address.GetString()});
+  // The address is the page's, not a text of the program's own.
+  rows.push_back({u"link", ProbeRect(lines.addressRect), lines.address.GetString()});
   return TRUE;
 }
 

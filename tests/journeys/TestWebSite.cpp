@@ -8,7 +8,8 @@
 
 #include <cstdio>
 
-TestWebSite::TestWebSite(std::map<std::string, std::uint32_t> pages) : m_pages(std::move(pages)) {
+TestWebSite::TestWebSite(std::map<std::string, std::uint32_t> pages, std::map<std::string, std::string> scripts)
+    : m_pages(std::move(pages)), m_scripts(std::move(scripts)) {
   m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -77,7 +78,10 @@ void TestWebSite::Answer(int client) {
     std::snprintf(colour, sizeof colour, "#%06x", page->second);
     body = std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>测试</title></head>") +
            "<body style=\"margin:0;background:" + colour + ";color:#ffffff\">" +
-           "<h1 style=\"margin:8px;font-size:40px\">测试页面" + path + "</h1></body></html>";
+           "<h1 style=\"margin:8px;font-size:40px\">测试页面" + path + "</h1>";
+    const auto script = m_scripts.find(path);
+    if (script != m_scripts.end()) body += "<script>" + script->second + "</script>";
+    body += "</body></html>";
   }
   const std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;

@@ -15,8 +15,8 @@ class TestWebSite {
 public:
   static constexpr std::uint32_t SILENT = 0xFFFFFFFF;
 
-  // path -> body colour, 0xRRGGBB.
-  explicit TestWebSite(std::map<std::string, std::uint32_t> pages);
+  // path -> body colour, 0xRRGGBB; path -> a script of the page's own.
+  explicit TestWebSite(std::map<std::string, std::uint32_t> pages, std::map<std::string, std::string> scripts = {});
   TestWebSite(const TestWebSite&) = delete;
   TestWebSite& operator=(const TestWebSite&) = delete;
   ~TestWebSite();
@@ -31,6 +31,7 @@ private:
   void Answer(int client);
 
   std::map<std::string, std::uint32_t> m_pages;
+  std::map<std::string, std::string> m_scripts;
   int m_listener = -1;
   int m_port = 0;
   std::atomic<bool> m_stop{false};

@@ -191,6 +191,26 @@ TEST_F(SilentSiteJourney, APageThatDoesNotAnswerIsWaitedForThenTheErrorPageComes
       CWEB_LOAD_LIMIT_MS + HallmoorProcess::WAIT_MS));
 }
 
+// A page asks the program's external object for three names: the two that
+// begin as "xxyyzz" does answer "Wibble", the other nothing; the page turns
+// green when all three answers are so.
+constexpr std::uint32_t ANSWERED = 0x11AA22;
+class ExternalObjectJourney : public SiteJourney {
+protected:
+  TestWebSite m_site{{{"/notice", NOTICE}},
+                     {{"/notice", "Promise.all([window.external.xxyyzz, window.external.xxyQ, window.external.abc])"
+                                  ".then(function (a) { if (a[0] === 'Wibble' && a[1] === 'Wibble' && a[2] === undefined)"
+                                  " document.body.style.background = '#11aa22'; });"}}};
+};
+
+TEST_F(ExternalObjectJourney, PagesReachTheProgramsExternalObject) {
+  HallmoorProcess* started = StartPlayer(m_site);
+  ASSERT_NE(started, nullptr);
+  const std::optional<ProbeWindow> notice = Pane(*started, LOGON_PANE);
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_TRUE(PageFills(*started, ANSWERED, notice->rect));
+}
+
 TEST_F(WebPaneJourney, WithoutTheWebProcessThePaneSaysSoAndTheRestGoesOn) {
   HallmoorProcess* started = StartPlayer(m_site, "/no-such-web-process");
   ASSERT_NE(started, nullptr);
