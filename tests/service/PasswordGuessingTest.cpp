@@ -26,6 +26,10 @@
 namespace {
 
 constexpr const char16_t* kWrong = u"帐号或密码不对，请重新输入。";
+// What the throttle promises, held apart from its own constants: an
+// address's free failures, and the seconds after which one is forgiven.
+constexpr int kFreeFailures = 30;
+constexpr std::int64_t kForgiveSeconds = 60;
 
 tagPasswordSource Source(const std::string& address, int port, bool trusted = false) {
   return {address, address + ":" + std::to_string(port), trusted};
@@ -55,7 +59,7 @@ TEST(PasswordThrottle, AnAddressHasAFewFreeFailuresThenWaitsUnlessTheLinkActsFor
   throttle.SetClock([&now]() { return now; });
   int port = 5000;
   // Every failure on a fresh link, as a sprayer makes them.
-  for (int i = 0; i < CPasswordThrottle::ADDRESS_FREE_FAILURES; ++i) ASSERT_EQ(throttle.Begin(Source("10.0.0.9", port++)), 0) << i;
+  for (int i = 0; i < kFreeFailures; ++i) ASSERT_EQ(throttle.Begin(Source("10.0.0.9", port++)), 0) << i;
   EXPECT_EQ(throttle.Begin(Source("10.0.0.9", port++)), 1);
   EXPECT_EQ(throttle.Begin(Source("10.0.0.7", port++)), 0) << "another address does not wait";
   EXPECT_EQ(throttle.Begin(Source("10.0.0.9", port++, true)), 0) << "a link acting for the user does not wait";
@@ -72,8 +76,8 @@ TEST(PasswordThrottle, AnAddressHasAFewFreeFailuresThenWaitsUnlessTheLinkActsFor
   ASSERT_EQ(throttle.Begin(Source("10.0.0.9", port++)), 0);
   EXPECT_EQ(throttle.Begin(Source("10.0.0.9", port++)), 4);
   // Failures are forgiven in time.
-  now += CPasswordThrottle::FORGIVE_SECONDS * (CPasswordThrottle::ADDRESS_FREE_FAILURES + 3);
-  for (int i = 0; i < CPasswordThrottle::ADDRESS_FREE_FAILURES; ++i) ASSERT_EQ(throttle.Begin(Source("10.0.0.9", port++)), 0) << i;
+  now += kForgiveSeconds * (kFreeFailures + 3);
+  for (int i = 0; i < kFreeFailures; ++i) ASSERT_EQ(throttle.Begin(Source("10.0.0.9", port++)), 0) << i;
   EXPECT_GT(throttle.Begin(Source("10.0.0.9", port++)), 0);
 }
 
@@ -94,7 +98,7 @@ TEST(PasswordThrottle, AStrangersWrongPasswordsLeaveTheOwnersRightOneStandingEve
   // id, until the stranger's address has to wait.
   int port = 6000;
   int refused = 0;
-  while (refused < CPasswordThrottle::ADDRESS_FREE_FAILURES) {
+  while (refused < kFreeFailures) {
     const tagPasswordSource stranger = Source("10.0.0.9", port++);
     const bool byName = refused % 2 == 0;
     const tagAccountCheck check = byName ? book.Check(u"player", wrong, stranger) : book.CheckUserId(player, wrong, stranger);
@@ -110,7 +114,7 @@ TEST(PasswordThrottle, AStrangersWrongPasswordsLeaveTheOwnersRightOneStandingEve
   EXPECT_TRUE(book.CheckUserId(player, right, Source("10.0.0.9", port++, true)));
   // Each refusal is logged with the account and the link, never a password.
   std::lock_guard<std::mutex> guard(lock);
-  ASSERT_EQ(lines.size(), std::size_t(CPasswordThrottle::ADDRESS_FREE_FAILURES + 1));
+  ASSERT_EQ(lines.size(), std::size_t(kFreeFailures + 1));
   EXPECT_EQ(lines.front(), "wrong password for account \"player\" from 10.0.0.9:6000");
   EXPECT_EQ(lines[1], "wrong password for user " + std::to_string(player) + " from 10.0.0.9:6001");
   EXPECT_EQ(lines.back(), "password check for account \"player\" from 10.0.0.9:6030 put off: 1 s to wait");
@@ -158,7 +162,7 @@ TEST_F(PasswordGuessingTest, WrongPasswordsOnTheAccountFromOtherLinksDoNotKeepTh
 TEST_F(PasswordGuessingTest, AnAddressSprayingOneGuessPerNameIsPutOffAtLogonAndRoomButALoggedOnOwnerIsNot) {
   RawClient owner(server.GetPort());
   ASSERT_FALSE(LogOnLink(owner, u"player", u"right-pw").empty());
-  for (int i = 0; i < CPasswordThrottle::ADDRESS_FREE_FAILURES; ++i)
+  for (int i = 0; i < kFreeFailures; ++i)
     ASSERT_EQ(Guess(u"name" + std::u16string(1, char16_t(u'A' + i))), kWrong) << i;
   EXPECT_EQ(Guess(u"player"), u"密码错误次数太多，请1秒后再试！");
   RawClient roomLink(roomServer.GetPort());
