@@ -305,6 +305,8 @@ LRESULT CChessBoard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   rows.push_back({u"step", ProbeNumber(m_cbViewStep)});
+  // Whether a click places (0: it does not).
+  rows.push_back({u"select", ProbeNumber(m_cbSelectMode)});
   if (m_bShowAlterations) {
     for (int i = 0; i < m_Alterations.m_nElementCount; ++i) {
       const tagAlterationInfo& point = m_Alterations.ElementAt(i);

@@ -12,6 +12,7 @@
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/cordwain/CDlgBrowser.h"
 #include "platform/cordwain/SiteAddress.h"
+#include "platform/mfc/CFont.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CGameFrame.h"
@@ -27,7 +28,10 @@ constexpr UINT IDB_RULE_REFUSE = 1003;
 constexpr COLORREF kBackColor = 0xF0F0F0;
 constexpr COLORREF kTextColor = 0x273C50;
 constexpr COLORREF kRegionKey = 0xFF00FF;
-constexpr COLORREF kCornerColor = RGB(96, 120, 150);
+// The caption band at the top of the background picture.
+constexpr int kCaptionHeight = 32;
+constexpr int kCaptionIndent = 14;
+constexpr COLORREF kCaptionTextColor = RGB(255, 255, 255);
 // The command of the button "规则介绍" to the game frame's window.
 constexpr TCHAR kPlayGuidePage[] = u"/introduction/additionalrule";
 
@@ -48,7 +52,7 @@ constexpr tagControlPlace kPlaces[] = {
     {1054, 23, 41, 104, 14}, {362, 23, 60, 350, 18}, {1046, 51, 108, 72, 15}, {1047, 233, 108, 107, 15},
     {1030, 24, 137, 36, 18}, {1015, 63, 134, 99, 18}, {1031, 171, 137, 38, 18}, {1016, 209, 134, 99, 18},
     {1017, 314, 134, 57, 18}, {1043, 24, 182, 50, 15}, {1040, 117, 179, 141, 160}, {1045, 24, 209, 50, 15},
-    {1010, 117, 206, 141, 160}, {1053, 314, 207, 57, 18}, {1032, 24, 254, 68, 15}, {1014, 117, 252, 56, 18},
+    {1010, 117, 206, 186, 160}, {1053, 314, 207, 57, 18}, {1032, 24, 254, 68, 15}, {1014, 117, 252, 56, 18},
     {1039, 173, 252, 17, 18}, {1042, 204, 254, 45, 15}, {1020, 24, 281, 60, 15}, {1035, 117, 284, 60, 15},
     {1013, 180, 281, 56, 18}, {1036, 236, 281, 17, 18}, {1041, 264, 284, 30, 14}, {1019, 24, 311, 60, 15},
     {1011, 117, 311, 56, 18}, {1038, 173, 311, 17, 18}, {1033, 203, 314, 53, 15}, {1012, 267, 311, 56, 18},
@@ -599,12 +603,18 @@ void CDlgRuleOption::OnCancel() {
 void CDlgRuleOption::OnPaint() {
   CPaintDC dc(this);
   if (m_ImageBack.IsNull()) return;
-  // NOTE: the desktop shows a top-level window's whole rectangle, so the
-  // corners outside the region get the frame's colour instead of the key.
+  m_ImageBack.TransDrawImage(&dc, 0, 0, kRegionKey);
+  // The title on the picture's caption band.
   CRect client;
   GetClientRect(&client);
-  dc.FillSolidRect(&client, kCornerColor);
-  m_ImageBack.TransDrawImage(&dc, 0, 0, kRegionKey);
+  CString title;
+  GetWindowText(title);
+  CRect caption(kCaptionIndent, 0, client.right - kCaptionIndent, kCaptionHeight);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kCaptionTextColor);
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0))));
+  dc.DrawText(title, &caption, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+  dc.SelectObject(oldFont);
 }
 
 BOOL CDlgRuleOption::OnEraseBkgnd(CDC*) { return TRUE; }

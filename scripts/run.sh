@@ -50,4 +50,6 @@ service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
 export KESTRIMO_LOGON_SERVER="127.0.0.1:$logon_port"
 export KESTRIMO_SERVER_LIST_HOST="http://127.0.0.1:$web_port"
+# The web panes show the site of the service just started.
+export KESTRIMO_SITE_ROOT="${KESTRIMO_SITE_ROOT:-http://127.0.0.1:$web_port}"
 "$build/bin/hallmoor" "$@"

@@ -210,6 +210,7 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
     else m_Departures.RemoveMember(userId);
   }
   // What is left for the link goes out without the room's lock.
+  m_Out.Forget(session);
   if (refused) session.Refuse(unit.head);
   else session.Close();
 }

@@ -12,7 +12,9 @@
 // that serves its main and sub command (CRoomServerDispatch). The room's state
 // (CRoomServerState) is guarded by the one lock this class holds while a record
 // is served or the clocks tick; under it sends only queue (CRoomServerOutput), so
-// a member who stops reading never holds up the room.
+// a member who stops reading never holds up the room, and what goes to the
+// whole room reaches the sockets through the room's fan-out (CRoomFanOut)
+// without that lock.
 
 #include <atomic>
 #include <condition_variable>

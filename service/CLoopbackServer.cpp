@@ -1,6 +1,7 @@
 #include "service/CLoopbackServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -39,6 +40,7 @@ CLoopbackServer::CLoopbackServer(Script script, WORD port, int linkCap)
   }
   m_wPort = ntohs(address.sin_port);
   m_nStopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  m_nReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   m_Acceptor = std::thread([this]() { AcceptLoop(); });
 }
 
@@ -48,6 +50,11 @@ void CLoopbackServer::SetLog(CLinkLog* log, const std::string& name) {
   std::lock_guard<std::mutex> lock(m_Lock);
   m_pLog = log;
   m_LogName = name;
+}
+
+void CLoopbackServer::SetRefusal(std::vector<BYTE> unit) {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  m_Refusal = std::move(unit);
 }
 
 void CLoopbackServer::Log(const std::string& line) {
@@ -61,6 +68,67 @@ void CLoopbackServer::Log(const std::string& line) {
   if (log != nullptr) log->Write(name + ": " + line);
 }
 
+bool CLoopbackServer::MakeRoomLocked(const std::string& address) {
+  // Links that logged on, or ended, since they were last looked at leave
+  // the waiting list.
+  std::erase_if(m_Waiting, [](const tagSessionThread* entry) {
+    return entry->done || entry->displaced || (entry->session != nullptr && entry->session->User() != 0);
+  });
+  int fromAddress = 0;
+  for (const tagSessionThread* entry : m_Waiting) fromAddress += entry->address == address ? 1 : 0;
+  const bool full = m_nLinks >= m_nLinkCap;
+  if (!full && fromAddress < WAITING_LINKS_PER_ADDRESS && int(m_Waiting.size()) < WAITING_LINK_CAP) return true;
+  // The oldest waiting link goes: of this address when it is over its own
+  // share, else of any.
+  const bool ownShare = fromAddress >= WAITING_LINKS_PER_ADDRESS;
+  for (auto at = m_Waiting.begin(); at != m_Waiting.end(); ++at) {
+    tagSessionThread* entry = *at;
+    if (ownShare && entry->address != address) continue;
+    entry->displaced = true;
+    // One whose thread has not begun ends as it begins.
+    if (entry->session != nullptr) entry->session->Cut(CPeerSession::End::Displaced);
+    m_Waiting.erase(at);
+    ++m_nDisplaced;
+    // The new link takes the place of the displaced one, which ends at once.
+    return true;
+  }
+  return !full;
+}
+
+void CLoopbackServer::RefuseLink(int fd, const std::string& address, const std::string& why) {
+  ++m_nRefused;
+  std::vector<BYTE> refusal;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    refusal = m_Refusal;
+  }
+  if (!refusal.empty()) {
+    [[maybe_unused]] const ssize_t sent = send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+  // What the peer sent already is read, so that the close does not throw
+  // the refusal away with a reset.
+  shutdown(fd, SHUT_WR);
+  BYTE drain[512];
+  while (recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+  }
+  close(fd);
+  Log("link from " + address + " refused: " + why);
+}
+
+void CLoopbackServer::RefuseWithoutDescriptor() {
+  if (m_nReserveFd < 0) return;
+  close(m_nReserveFd);
+  sockaddr_in peer{};
+  socklen_t length = sizeof peer;
+  const int fd = accept4(m_nListenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+  if (fd >= 0) {
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    RefuseLink(fd, std::string(text) + ":" + std::to_string(ntohs(peer.sin_port)), "no descriptor for a new link");
+  }
+  m_nReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 void CLoopbackServer::AcceptLoop() {
   while (!m_bStopping) {
     Reap();
@@ -71,25 +139,23 @@ void CLoopbackServer::AcceptLoop() {
     const int fd = accept4(m_nListenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-        // The link waits in the backlog until a descriptor is free.
-        Log("no descriptor for a new link");
+        RefuseWithoutDescriptor();
         poll(nullptr, 0, POLL_MS);
       }
       continue;
     }
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
-    const std::string address = std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+    const std::string host(text);
+    const std::string address = host + ":" + std::to_string(ntohs(peer.sin_port));
     bool refused = false;
     {
       std::lock_guard<std::mutex> lock(m_Lock);
-      refused = m_nLinks >= m_nLinkCap;
+      refused = !MakeRoomLocked(host);
       if (!refused) ++m_nLinks;
     }
     if (refused) {
-      ++m_nRefused;
-      close(fd);
-      Log("link from " + address + " refused: " + std::to_string(m_nLinkCap) + " links open");
+      RefuseLink(fd, address, std::to_string(m_nLinkCap) + " links open");
       continue;
     }
     const int on = 1;
@@ -107,13 +173,24 @@ void CLoopbackServer::AcceptLoop() {
     ++m_nAccepted;
     std::lock_guard<std::mutex> lock(m_Lock);
     tagSessionThread& entry = m_Sessions.emplace_back();
+    entry.address = host;
+    m_Waiting.push_back(&entry);
     entry.thread = std::thread([this, fd, address, acceptedAt, &entry]() {
       std::string ending;
       {
         CPeerSession session(fd, m_bStopping, acceptedAt);
         session.SetStopWake(m_nStopFd);
+        {
+          std::lock_guard<std::mutex> guard(m_Lock);
+          entry.session = &session;
+          if (entry.displaced) session.Cut(CPeerSession::End::Displaced);
+        }
         m_Script(session);
         session.Close();
+        {
+          std::lock_guard<std::mutex> guard(m_Lock);
+          entry.session = nullptr;
+        }
         ending = session.DescribeEnd();
         if (!ending.empty() && session.User() != 0) ending += " (user " + std::to_string(session.User()) + ")";
       }
@@ -133,7 +210,10 @@ void CLoopbackServer::Reap() {
     std::lock_guard<std::mutex> lock(m_Lock);
     for (auto at = m_Sessions.begin(); at != m_Sessions.end();) {
       const auto next = std::next(at);
-      if (at->done) ended.splice(ended.end(), m_Sessions, at);
+      if (at->done) {
+        m_Waiting.remove(&*at);
+        ended.splice(ended.end(), m_Sessions, at);
+      }
       at = next;
     }
   }
@@ -151,9 +231,10 @@ void CLoopbackServer::Stop() {
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     sessions.splice(sessions.end(), m_Sessions);
+    m_Waiting.clear();
   }
   for (auto& session : sessions) session.thread.join();
-  for (int* fd : {&m_nListenFd, &m_nStopFd})
+  for (int* fd : {&m_nListenFd, &m_nStopFd, &m_nReserveFd})
     if (*fd >= 0) {
       close(*fd);
       *fd = -1;

@@ -1,10 +1,14 @@
 #pragma once
 // A TCP server on 127.0.0.1 at an ephemeral port (or a given one) that runs
-// a script for each accepted connection on a thread of its own. Every user
-// of the service comes from this one address, so the cap is on all links:
-// while the server holds the most allowed, the next link is closed at once
-// and the others are not affected. Refused links, and links that ended for
-// a fault of theirs, go to the log when one is set.
+// a script for each accepted connection on a thread of its own.
+// Links whose user has not logged on yet have a budget of their own, in all
+// and per address: a new link past it ends the oldest such link (of its
+// address first), so idle links never keep a user out, and links with a
+// user are never ended for them. Only when the server holds its cap of
+// links, each with a user, or has no descriptor left, is a new link
+// refused: it gets the refusal unit, when one is set, and is closed at once.
+// Refused and ended links, and links that ended for a fault of theirs, go
+// to the log when one is set.
 
 #include <atomic>
 #include <functional>
@@ -12,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "service/CLinkLog.h"
 #include "service/CPeerSession.h"
@@ -20,7 +25,10 @@ class CLoopbackServer {
 public:
   using Script = std::function<void(CPeerSession& session)>;
   // Far above what the users of one machine hold.
-  static constexpr int DEFAULT_LINK_CAP = 4096;
+  static constexpr int DEFAULT_LINK_CAP = 16384;
+  // Links without a user yet, in all and from one address.
+  static constexpr int WAITING_LINK_CAP = 512;
+  static constexpr int WAITING_LINKS_PER_ADDRESS = 256;
   // Each link's socket buffer for output: a peer that stops reading soon
   // leaves its output to the link's own bounded queue.
   static constexpr int SEND_BUFFER_BYTES = 64 * 1024;
@@ -34,6 +42,10 @@ public:
   WORD GetPort() const { return m_wPort; }
   int GetAcceptedCount() const { return m_nAccepted; }
   int GetRefusedCount() const { return m_nRefused; }
+  // Links without a user ended to make room for newer ones.
+  int GetDisplacedCount() const { return m_nDisplaced; }
+  // The whole unit a refused link gets before it is closed.
+  void SetRefusal(std::vector<BYTE> unit);
   // The log, and the server's name in its lines.
   void SetLog(CLinkLog* log, const std::string& name);
   // Stops accepting, ends stalls and joins every script.
@@ -43,9 +55,22 @@ private:
   struct tagSessionThread {
     std::thread thread;
     std::atomic<bool> done{false};
+    // While the script runs; guarded by m_Lock.
+    CPeerSession* session = nullptr;
+    std::string address;
+    bool displaced = false;
   };
 
   void AcceptLoop();
+  // Makes room in the budget of links without a user for one more from
+  // the address; false when every link has a user and the cap is reached.
+  // Needs m_Lock.
+  bool MakeRoomLocked(const std::string& address);
+  // Sends the refusal (what the socket takes at once) and closes.
+  void RefuseLink(int fd, const std::string& address, const std::string& why);
+  // A new link while no descriptor is left: the reserve descriptor gives
+  // way so that it can be refused in words.
+  void RefuseWithoutDescriptor();
   // Joins the scripts that have ended.
   void Reap();
   // A line for the log, when there is one.
@@ -56,14 +81,21 @@ private:
   // Readable once the server stops: every waiting link wakes.
   int m_nStopFd = -1;
   WORD m_wPort = 0;
+  // Held open for RefuseWithoutDescriptor.
+  int m_nReserveFd = -1;
   int m_nLinkCap;
   int m_nLinks = 0;
   std::atomic<bool> m_bStopping{false};
   std::atomic<int> m_nAccepted{0};
   std::atomic<int> m_nRefused{0};
+  std::atomic<int> m_nDisplaced{0};
   std::thread m_Acceptor;
   std::mutex m_Lock;
+  // In the order they came.
   std::list<tagSessionThread> m_Sessions;
+  // Those of m_Sessions whose user was not known when last looked at.
+  std::list<tagSessionThread*> m_Waiting;
+  std::vector<BYTE> m_Refusal;
   CLinkLog* m_pLog = nullptr;
   std::string m_LogName;
 };

@@ -3,13 +3,16 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/eventfd.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <chrono>
+#include <ctime>
+#include <mutex>
 
 #include "platform/win32/Clock.h"
 
@@ -41,33 +44,39 @@ std::string NameOfPeer(int fd) {
 }  // namespace
 
 CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt)
-    : m_nFd(fd), m_nWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_bStopping(stopping),
-      m_qwStartedAt(startedAt.value_or(ClockNowMs())), m_PeerName(NameOfPeer(fd)) {}
-
-CPeerSession::~CPeerSession() {
-  Close();
-  if (m_nWakeFd >= 0) close(m_nWakeFd);
+    : m_nFd(fd), m_OwnThread(pthread_self()), m_bStopping(stopping), m_qwStartedAt(startedAt.value_or(ClockNowMs())),
+      m_PeerName(NameOfPeer(fd)) {
+  // The wake signal does nothing but end a wait; outside its waits the
+  // thread holds it back, so that one sent meanwhile ends the next wait.
+  static std::once_flag installed;
+  std::call_once(installed, []() {
+    struct sigaction action{};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(WAKE_SIGNAL, &action, nullptr);
+  });
+  sigset_t wake;
+  sigemptyset(&wake);
+  sigaddset(&wake, WAKE_SIGNAL);
+  pthread_sigmask(SIG_BLOCK, &wake, &m_WaitMask);
+  sigdelset(&m_WaitMask, WAKE_SIGNAL);
 }
 
-void CPeerSession::Wake() {
-  const std::uint64_t one = 1;
-  if (m_nWakeFd >= 0) {
-    [[maybe_unused]] const ssize_t written = write(m_nWakeFd, &one, sizeof one);
-  }
-}
+CPeerSession::~CPeerSession() { Close(); }
 
-void CPeerSession::Cut() {
+void CPeerSession::Wake() { pthread_kill(m_OwnThread, WAKE_SIGNAL); }
+
+void CPeerSession::Cut(End why) {
+  EndFor(why);
   m_bCut = true;
   Wake();
 }
 
 bool CPeerSession::WaitForPeer(int waitMs) {
-  pollfd fds[3] = {{m_nFd, short(POLLIN | (HasOutput() ? POLLOUT : 0)), 0}, {m_nWakeFd, POLLIN, 0}, {m_nStopFd, POLLIN, 0}};
-  if (poll(fds, 3, waitMs) <= 0) return false;
-  if ((fds[1].revents & POLLIN) != 0) {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = read(m_nWakeFd, &count, sizeof count);
-  }
+  pollfd fds[2] = {{m_nFd, short(POLLIN | (HasOutput() ? POLLOUT : 0)), 0}, {m_nStopFd, POLLIN, 0}};
+  const timespec wait{waitMs / 1000, long(waitMs % 1000) * 1000000};
+  // A wake ends the wait with EINTR.
+  if (ppoll(fds, 2, &wait, &m_WaitMask) <= 0) return false;
   return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
@@ -99,7 +108,8 @@ bool CPeerSession::FlushLocked() {
     m_nOutAt += std::size_t(n);
     m_qwOutMovedAt = ClockNowMs();
   }
-  m_Out.clear();
+  // A drained queue gives its memory back.
+  std::vector<BYTE>().swap(m_Out);
   m_nOutAt = 0;
   return true;
 }
@@ -114,6 +124,11 @@ bool CPeerSession::HasOutput() {
   return m_nOutAt < m_Out.size();
 }
 
+std::size_t CPeerSession::HeldOutputMemory() {
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  return m_Out.capacity();
+}
+
 void CPeerSession::Close() {
   // The peer gets what waits for it, while it takes it.
   while (m_nFd >= 0 && !m_bStopping && HasOutput() && Flush() && HasOutput()) {
@@ -125,7 +140,7 @@ void CPeerSession::Close() {
   EndFor(m_bStopping ? End::Stopped : m_bLastReadTimedOut ? End::Idle : End::Finished);
   close(m_nFd);
   m_nFd = -1;
-  m_Out.clear();
+  std::vector<BYTE>().swap(m_Out);
   m_nOutAt = 0;
 }
 
@@ -235,6 +250,10 @@ bool CPeerSession::SendRaw(const void* data, std::size_t size) {
     // The link's own thread now waits for room in the socket too.
     Wake();
   }
+  return AppendLocked(at, size);
+}
+
+bool CPeerSession::AppendLocked(const BYTE* data, std::size_t size) {
   if (m_Out.size() - m_nOutAt + size > OUTPUT_BOUND) {
     DropLocked(End::OutputOverflow);
     return false;
@@ -243,8 +262,27 @@ bool CPeerSession::SendRaw(const void* data, std::size_t size) {
     m_Out.erase(m_Out.begin(), m_Out.begin() + long(m_nOutAt));
     m_nOutAt = 0;
   }
-  m_Out.insert(m_Out.end(), at, at + size);
+  m_Out.insert(m_Out.end(), data, data + size);
   return true;
+}
+
+bool CPeerSession::QueueRaw(const void* data, std::size_t size) {
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  if (m_nFd < 0 || m_bDropped) return false;
+  // The stall clock runs from when output begins to wait.
+  if (m_nOutAt == m_Out.size()) m_qwOutMovedAt = ClockNowMs();
+  return AppendLocked(static_cast<const BYTE*>(data), size);
+}
+
+void CPeerSession::PassOn() {
+  bool left = false;
+  {
+    std::lock_guard<std::mutex> lock(m_OutLock);
+    if (m_nFd < 0 || !FlushLocked()) return;
+    left = m_nOutAt < m_Out.size();
+  }
+  // The own thread waits for room in the socket.
+  if (left) Wake();
 }
 
 bool CPeerSession::SendUnit(WORD main, WORD sub, const void* data, std::size_t size) {
@@ -292,6 +330,7 @@ std::string CPeerSession::DescribeEnd() const {
     case End::Refused:
       return "record (" + std::to_string(m_RefusedHead.wMainCmdID) + "," + std::to_string(m_RefusedHead.wSubCmdID) + ") refused";
     case End::AccountLinks: return "user " + std::to_string(m_dwUser) + " holds too many links";
+    case End::Displaced: return "no logon, and newer links without a user came";
     default: return {};
   }
 }

@@ -1,11 +1,14 @@
 #pragma once
 // One accepted client connection, driven by a script on a thread of its
-// own with time-bounded reads. Sends never wait: what the socket does not
+// own (the one it is made on) with time-bounded reads. Sends never wait: what the socket does not
 // take at once waits in the link's own output queue, which the link's
 // thread passes on as the peer reads. A peer that does not take its output
 // within a bound, that sends more units in a second than the limit allows,
 // or that takes too long over a unit or over logging on, is cut off; the
 // session keeps why it ended.
+
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,7 +29,8 @@ class CPeerSession {
 public:
   static constexpr int DEFAULT_UNITS_PER_SECOND = 200;
   // Output held back beyond what the socket takes; a link past it is dropped.
-  static constexpr std::size_t OUTPUT_BOUND = 256 * 1024;
+  // A room's whole user list fits.
+  static constexpr std::size_t OUTPUT_BOUND = 1024 * 1024;
   // How long held-back output may wait for the peer to take any of it.
   static constexpr DWORD OUTPUT_STALL_MS = 15000;
   // How long one unit may take to arrive once its first byte came.
@@ -50,6 +54,7 @@ public:
     OutputStalled,
     Refused,
     AccountLinks,
+    Displaced,
   };
 
   // A link's deadlines count from startedAt (the process clock), else from
@@ -69,6 +74,12 @@ public:
   bool SendUnit(WORD main, WORD sub, const void* data = nullptr, std::size_t size = 0);
   // Any bytes, as given: malformed units, or a unit in pieces.
   bool SendRaw(const void* data, std::size_t size);
+  // Queues whole units without a system call; PassOn gives them to the
+  // socket. False when the link is closed or dropped. Safe from any thread.
+  bool QueueRaw(const void* data, std::size_t size);
+  // Gives the socket what it takes of the queue; what is left, the link's
+  // own thread passes on. Safe from any thread.
+  void PassOn();
   // Sends bytes in pieces of chunk bytes, one write each.
   bool SendInPieces(const std::vector<BYTE>& bytes, std::size_t chunk);
   // Holds the connection without reading until the client closes it, the
@@ -80,13 +91,15 @@ public:
   void Refuse(const tagUnitHead& head);
   // Closes the link for a reason its script found.
   void CloseFor(End why);
-  // Asks the session's own thread to end it: its read gives up at once.
-  // Safe from any thread.
-  void Cut();
+  // Asks the session's own thread to end it, for the reason given: its
+  // read gives up at once. Safe from any thread.
+  void Cut(End why = End::Cut);
   // A descriptor that becomes readable when the server stops, so that a
   // waiting read ends at once.
   void SetStopWake(int fd) { m_nStopFd = fd; }
   bool IsOpen() const { return m_nFd >= 0; }
+  // The memory the output queue holds (bytes waiting and room for more).
+  std::size_t HeldOutputMemory();
   void SetUnitsPerSecond(int limit) { m_nUnitsPerSecond = limit; }
   // From now on, the link ends unless a user is set within LOGON_DEADLINE_MS
   // of its start.
@@ -105,10 +118,14 @@ private:
   // Sends what the socket takes of the queue; false once the link is
   // dropped. Needs m_OutLock.
   bool FlushLocked();
+  // Appends to the queue, within its bound. Needs m_OutLock.
+  bool AppendLocked(const BYTE* data, std::size_t size);
   bool Flush();
   bool HasOutput();
   // Wakes the own thread's wait: a cut, or output queued from elsewhere.
+  // A signal, so that a link costs no descriptor of its own for it.
   void Wake();
+  static constexpr int WAKE_SIGNAL = SIGURG;
   // Waits up to waitMs for the peer's bytes, room for queued output, a
   // wake or a stop; true when bytes (or a close) came.
   bool WaitForPeer(int waitMs);
@@ -120,7 +137,10 @@ private:
   bool DeadlinesKept();
 
   int m_nFd;
-  int m_nWakeFd;
+  // The thread the session was made on, which reads it; it waits with
+  // m_WaitMask, which lets WAKE_SIGNAL in.
+  pthread_t m_OwnThread;
+  sigset_t m_WaitMask{};
   int m_nStopFd = -1;
   const std::atomic<bool>& m_bStopping;
   std::atomic<bool> m_bCut{false};

@@ -41,9 +41,10 @@ bool CRoomChatDesk::OnHallChat(tagRoomMember& member, const std::vector<BYTE>& d
     return true;
   const tagHallChatHead head{channel, WORD(text.size() + 1), request.crChatColor, member.account.userId, target};
   const std::vector<BYTE> record = WithText(head, text);
+  const std::vector<BYTE> unit = CRoomServerOutput::Unit(MDM_GR_USER, SUB_GR_USER_CHAT, record.data(), record.size());
   for (const auto& [id, other] : m_Room.Members())
     if (other->session != nullptr && (channel == CHAT_CHANNEL_HALL || other->account.societyId == society))
-      other->session->SendUnit(MDM_GR_USER, SUB_GR_USER_CHAT, record.data(), record.size());
+      m_Out.Queue(*other->session, unit);
   return true;
 }
 

@@ -63,11 +63,10 @@ bool CRoomLogonDesk::Admit(CPeerSession& session, const tagLogonCheck& check) {
   }
   SendRoomTo(session, *member);
   // The others learn of the newcomer.
-  for (const auto& [id, other] : m_Room.Members()) {
-    if (other->session == nullptr) continue;
-    m_Out.SendUserEnter(*other->session, *member);
-    m_Titles.SendTitles(*other->session, *member);
-  }
+  std::vector<BYTE> entering = CRoomServerOutput::EnterUnits(*member);
+  const std::vector<BYTE> titles = CRoomTitleDesk::TitleUnit(*member);
+  entering.insert(entering.end(), titles.begin(), titles.end());
+  m_Out.QueueToAll(entering);
   m_Room.Add(std::move(member));
   const WORD finish[2] = {0, 0};
   session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH, finish, sizeof finish);
@@ -100,18 +99,21 @@ void CRoomLogonDesk::SendRoomTo(CPeerSession& session, const tagRoomMember& memb
   session.SendUnit(MDM_GR_STATUS, SUB_GR_TABLE_STATUS, states.data(), states.size());
   for (WORD i = 0; i < CRoomServerState::TABLE_COUNT; ++i)
     if (m_Room.Table(i).published) m_Published.SendPublished(session, i);
-  // Everybody else, then the user himself.
+  // Everybody else, in one write, then the user himself.
+  std::vector<BYTE> users;
   for (const auto& [id, other] : m_Room.Members()) {
     if (other.get() == &member) continue;
-    m_Out.SendUserEnter(session, *other);
-    m_Titles.SendTitles(session, *other);
+    for (const std::vector<BYTE>& units : {CRoomServerOutput::EnterUnits(*other), CRoomTitleDesk::TitleUnit(*other)})
+      users.insert(users.end(), units.begin(), units.end());
   }
+  session.SendRaw(users.data(), users.size());
   // The user himself by his full record: his client takes his experience,
   // charm and wealth from the first record of him, which the short one
   // does not carry.
   const std::vector<BYTE> own = FullUserRecord(member);
   session.SendUnit(MDM_GR_USER, SUB_GR_USER_INFO, own.data(), own.size());
-  m_Titles.SendTitles(session, member);
+  const std::vector<BYTE> titles = CRoomTitleDesk::TitleUnit(member);
+  session.SendRaw(titles.data(), titles.size());
   // The line the room's marquee shows.
   m_Out.SendSystemMessage(member, SMT_MARQUEE, u"欢迎来到" + std::u16string(m_Room.Kind().name) + u"，祝您对局愉快！");
 }

@@ -4,13 +4,24 @@
 #include <cstring>
 
 #include "protocol/GameServerRecords.h"
+#include "platform/netharbor/WireFormat.h"
 #include "protocol/NoticeRecords.h"
 #include "service/RecordFields.h"
 #include "service/RoomUserRecords.h"
 
-void CRoomServerOutput::SendToAll(WORD main, WORD sub, const void* data, std::size_t size) {
+std::vector<BYTE> CRoomServerOutput::Unit(WORD main, WORD sub, const void* data, std::size_t size) {
+  std::vector<BYTE> unit(wire::UNIT_HEAD_SIZE + size);
+  if (wire::EncodeUnit(unit.data(), main, sub, data, size) == 0) return {};
+  return unit;
+}
+
+void CRoomServerOutput::QueueToAll(const std::vector<BYTE>& units, const tagRoomMember* except) {
   for (const auto& [id, member] : m_Room.Members())
-    if (member->session != nullptr) member->session->SendUnit(main, sub, data, size);
+    if (member->session != nullptr && member.get() != except) m_FanOut.Queue(*member->session, units);
+}
+
+void CRoomServerOutput::SendToAll(WORD main, WORD sub, const void* data, std::size_t size) {
+  QueueToAll(Unit(main, sub, data, size));
 }
 
 void CRoomServerOutput::SendToTable(WORD tableId, WORD main, WORD sub, const void* data, std::size_t size) {
@@ -34,23 +45,22 @@ void CRoomServerOutput::SendSystemMessage(const tagRoomMember& to, WORD flags, c
   to.session->SendUnit(MDM_GR_SYSTEM, SUB_GR_SYSTEM_MESSAGE, record.data(), record.size());
 }
 
-void CRoomServerOutput::SendUserEnter(CPeerSession& to, const tagRoomMember& member) {
+std::vector<BYTE> CRoomServerOutput::EnterUnits(const tagRoomMember& member) {
   const std::vector<BYTE> record = ShortUserRecord(member);
-  to.SendUnit(MDM_GR_USER, SUB_GR_USER_COME, record.data(), record.size());
-  SendUserScore(to, member);
+  std::vector<BYTE> units = Unit(MDM_GR_USER, SUB_GR_USER_COME, record.data(), record.size());
+  const std::vector<BYTE> score = ScoreUnit(member);
+  units.insert(units.end(), score.begin(), score.end());
+  return units;
 }
 
-void CRoomServerOutput::SendUserScore(CPeerSession& to, const tagRoomMember& member) {
+std::vector<BYTE> CRoomServerOutput::ScoreUnit(const tagRoomMember& member) {
   tagUserScoreRecord record{};
   record.dwUserID = member.account.userId;
   FillScore(record.Score, member.account, member.lasting);
-  to.SendUnit(MDM_GR_USER, SUB_GR_USER_SCORE, &record, sizeof record);
+  return Unit(MDM_GR_USER, SUB_GR_USER_SCORE, &record, sizeof record);
 }
 
-void CRoomServerOutput::SendScoreToAll(const tagRoomMember& member) {
-  for (const auto& [id, other] : m_Room.Members())
-    if (other->session != nullptr) SendUserScore(*other->session, member);
-}
+void CRoomServerOutput::SendScoreToAll(const tagRoomMember& member) { QueueToAll(ScoreUnit(member)); }
 
 void CRoomServerOutput::SendStatus(const tagRoomMember& member, BYTE lookonEvent) {
   tagUserStatusRecord record{};

@@ -12,10 +12,10 @@ constexpr BYTE TITLE_THOUSAND_GAMES = 2;
 
 }  // namespace
 
-void CRoomTitleDesk::SendTitles(CPeerSession& to, const tagRoomMember& member) {
-  if (member.standing.titleMask == 0 && member.standing.wornTitle == 0) return;
+std::vector<BYTE> CRoomTitleDesk::TitleUnit(const tagRoomMember& member) {
+  if (member.standing.titleMask == 0 && member.standing.wornTitle == 0) return {};
   const tagUserTitleRecord record{member.account.userId, member.standing.titleMask, member.standing.wornTitle};
-  to.SendUnit(MDM_GR_USER, SUB_GR_USER_TITLE, &record, sizeof record);
+  return CRoomServerOutput::Unit(MDM_GR_USER, SUB_GR_USER_TITLE, &record, sizeof record);
 }
 
 bool CRoomTitleDesk::OnWearTitle(tagRoomMember& member, const std::vector<BYTE>& data) {

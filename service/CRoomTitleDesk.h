@@ -11,7 +11,8 @@ public:
   CRoomTitleDesk(CRoomServerOutput& out, CRoomStanding& standing) : m_Out(out), m_Standing(standing) {}
 
   bool OnWearTitle(tagRoomMember& member, const std::vector<BYTE>& data);
-  void SendTitles(CPeerSession& to, const tagRoomMember& member);
+  // The user's title record as a whole unit; none when he has no title.
+  static std::vector<BYTE> TitleUnit(const tagRoomMember& member);
   // Gives the titles that the user's record has earned.
   void AwardTitles(tagRoomMember& member);
 

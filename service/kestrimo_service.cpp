@@ -21,6 +21,7 @@
 
 #include "platform/win32/Utf.h"
 #include "protocol/GameServerRecords.h"
+#include "protocol/LogonRecords.h"
 #include "protocol/RoomManageRecords.h"
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
@@ -33,6 +34,7 @@
 #include "service/CServerInfoWeb.h"
 #include "service/CServiceDatabase.h"
 #include "service/DemoOutfit.h"
+#include "service/LinkRefusal.h"
 #include "service/RecoveryMailbox.h"
 #include "service/RoomClock.h"
 #include "service/ServiceCommandLine.h"
@@ -107,11 +109,11 @@ int RoomSilenceMs() {
   return ms > 0 ? ms : SILENCE_MS;
 }
 
-// Every server may hold its cap of links, each two descriptors.
+// Every server may hold its cap of links, each one descriptor.
 void AllowDescriptorsForLinks(std::size_t servers) {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-  const rlim_t wanted = rlim_t(2 * servers * CLoopbackServer::DEFAULT_LINK_CAP + 64);
+  const rlim_t wanted = rlim_t(servers * CLoopbackServer::DEFAULT_LINK_CAP + 64);
   if (limit.rlim_cur >= wanted) return;
   limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > wanted ? wanted : limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);
@@ -158,6 +160,7 @@ int Serve(const tagServiceCommand& command) {
     running.server =
         std::make_unique<CLoopbackServer>([&room, roomSilenceMs](CPeerSession& session) { room.Serve(session, roomSilenceMs); }, port);
     running.server->SetLog(&linkLog, "room " + std::to_string(room.Kind().serverId));
+    running.server->SetRefusal(LinkRefusalUnit(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE));
     if (!running.server->IsListening()) {
       std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", port);
       return 1;
@@ -183,6 +186,7 @@ int Serve(const tagServiceCommand& command) {
   });
   CLoopbackServer server([&logon](CPeerSession& session) { logon.Serve(session, 120000); }, command.logonPort);
   server.SetLog(&linkLog, "logon server");
+  server.SetRefusal(LinkRefusalUnit(MDM_GP_LOGON, SUB_GP_LOGON_FAILURE));
   if (!server.IsListening()) {
     std::fprintf(stderr, "kestrimo-service: cannot listen on 127.0.0.1:%u\n", command.logonPort);
     return 1;

@@ -22,6 +22,7 @@
 
 #include "bench/MeasureInChild.h"
 #include "bench/ResidentMemory.h"
+#include "bench/lobby/ProgramFolders.h"
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -33,26 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Folders of one run, set in the environment.
-struct Folders {
-  Folders() {
-    std::string pattern = (fs::temp_directory_path() / "kestrimo-memory-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    fs::create_directories(root / "config");
-    setenv("KESTRIMO_CONFIG_DIR", (root / "config").c_str(), 1);
-    setenv("KESTRIMO_WORK_DIR", (root / "work").c_str(), 1);
-    setenv("HOME", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
-    // Nothing answers there: the program waits at its logon window.
-    setenv("KESTRIMO_LOGON_SERVER", "127.0.0.1:9", 1);
-  }
-  ~Folders() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-  fs::path root;
-};
 
 void PumpFor(std::chrono::milliseconds span) {
   const auto end = std::chrono::steady_clock::now() + span;
@@ -64,7 +45,7 @@ void PumpFor(std::chrono::milliseconds span) {
 
 void BM_ResidentAtTheLogonWindow(benchmark::State& state) {
   for (auto _ : state) {
-    Folders folders;
+    ProgramFolders folders;
     const pid_t child = fork();
     if (child == 0) {
       execl(HALLMOOR_PROGRAM, HALLMOOR_PROGRAM, static_cast<char*>(nullptr));
@@ -125,7 +106,7 @@ Resident RoomAndGames(int reopened) {
 
 void BM_ResidentWithARoomAndThreeGames(benchmark::State& state) {
   for (auto _ : state) {
-    Folders folders;
+    ProgramFolders folders;
     state.counters["resident_MB"] = MeasureInChild([] { return RoomAndGames(0); }).value_or(Resident{-1, -1, -1}).atTheEnd;
   }
 }
@@ -134,7 +115,7 @@ BENCHMARK(BM_ResidentWithARoomAndThreeGames)->Iterations(1)->Unit(benchmark::kMi
 void BM_ResidentAfterGameWindowsClosed(benchmark::State& state) {
   const int reopened = int(state.range(0));
   for (auto _ : state) {
-    Folders folders;
+    ProgramFolders folders;
     const auto mb = MeasureInChild([reopened] { return RoomAndGames(reopened); });
     if (!mb) continue;
     state.counters["resident_MB"] = mb->atTheEnd;

@@ -1,8 +1,10 @@
-// The service under load, on loopback with real sockets: 2,000 users in
-// 25 rooms (500 of them in one), 200 games in play with stones relayed
-// between their players, and logons on the logon server while they play.
-// The service runs in a child process, so that its memory and threads are
-// its own; the scripted clients run here, read by one thread.
+// The service under load, on loopback with real sockets, in two shapes:
+// 2,000 users in 25 rooms (500 of them in one) with 200 games in play, and
+// a crowd of 10,000 users in 4 rooms of 2,500 with 25 games in each room
+// and a hall line a second in each room. Stones are relayed between their
+// players and logons go on on the logon server while they play. The
+// service runs in a child process, so that its memory and threads are its
+// own; the scripted clients run here, read by one thread.
 //
 // The accounts' stored hashes use the hash's smallest costs, so that the
 // figures are those of the links and rooms; with the real costs each logon
@@ -12,12 +14,14 @@
 #include <netinet/tcp.h>
 #include <sodium.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <list>
 #include <map>
@@ -36,25 +40,41 @@
 #include "service/CAccountBook.h"
 #include "service/CGameRoom.h"
 #include "service/CLogonService.h"
+#include "service/CLinkLog.h"
 #include "service/CLoopbackServer.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 #include "service/PasswordHash.h"
+#include "tests/service/HallLine.h"
 #include "tests/service/ServiceLogon.h"
 
 namespace {
 
-constexpr int ROOMS = 25;
-constexpr int USERS = 2000;
-constexpr int BIG_ROOM_USERS = 500;
+// How many users in how many rooms, the first room holding bigRoomUsers
+// and the others sharing the rest; games are played at the first tables.
+struct tagLoadShape {
+  int rooms;
+  int users;
+  int bigRoomUsers;
+  int gamesPerRoom;
+  // A hall line a second in each room, from a user who does not play.
+  bool chat;
+};
+constexpr tagLoadShape SPREAD{25, 2000, 500, 8, false};
+constexpr tagLoadShape CROWD{4, 10000, 2500, 25, true};
+constexpr int MOST_ROOMS = 32;
 constexpr int MOVES_PER_GAME = 60;
+// The least time the games and the hall lines run.
+constexpr auto CHAT_RUN = std::chrono::seconds(10);
 // Between two stones of one game: each player sends about ten a second.
 constexpr auto MOVE_PACE = std::chrono::milliseconds(50);
 constexpr auto LOGON_RUN = std::chrono::seconds(3);
 constexpr int LOGON_CLIENTS = 8;
 // Logons while the games are played.
 constexpr double LOGONS_PER_SECOND = 100;
-constexpr int LINK_CAP = 8192;
+constexpr int LINK_CAP = 16384;
+// Each link of the service takes two descriptors.
+constexpr rlim_t DESCRIPTORS = 65536;
 const std::u16string PASSWORD = u"load-stone";
 
 using Clock = std::chrono::steady_clock;
@@ -69,10 +89,12 @@ std::vector<BYTE> Bytes(const T& record) {
 DWORD UserIdOf(int index) { return CAccountBook::FIRST_USER_ID + DWORD(index); }
 std::u16string AccountOf(int index) { return Utf16FromUtf8("load" + std::to_string(index)); }
 
-int RoomOf(int index) { return index < BIG_ROOM_USERS ? 0 : 1 + (index - BIG_ROOM_USERS) % (ROOMS - 1); }
+int RoomOf(const tagLoadShape& shape, int index) {
+  return index < shape.bigRoomUsers ? 0 : 1 + (index - shape.bigRoomUsers) % (shape.rooms - 1);
+}
 
 // Every account shares one stored hash, made at the hash's smallest costs.
-bool AddAccounts(CServiceDatabase& database) {
+bool AddAccounts(CServiceDatabase& database, int users) {
   if (sodium_init() < 0) return false;
   const std::string digest = PasswordHash::NormalDigest(CMD5::PasswordDigest(PASSWORD));
   char stored[crypto_pwhash_STRBYTES];
@@ -80,7 +102,7 @@ bool AddAccounts(CServiceDatabase& database) {
     return false;
   const auto lock = database.Lock();
   database.Execute("BEGIN");
-  for (int i = 0; i < USERS; ++i) {
+  for (int i = 0; i < users; ++i) {
     CSqlStatement insert(database.Handle(),
                          "INSERT INTO accounts (user_id, account, password_hash, nickname, experience) VALUES (?1, ?2, ?3, ?2, 100)");
     if (!insert.Bind(1, std::int64_t(UserIdOf(i))).Bind(2, AccountOf(i)).Bind(3, std::string(stored)).Run()) return false;
@@ -90,28 +112,33 @@ bool AddAccounts(CServiceDatabase& database) {
 
 struct tagServicePorts {
   WORD logon = 0;
-  std::array<WORD, ROOMS> rooms{};
+  std::array<WORD, MOST_ROOMS> rooms{};
   bool ready = false;
 };
 
 // The service's side, in the child: runs until the parent closes its pipe.
-void RunService(int portsFd, int stopFd) {
+void RunService(const tagLoadShape& shape, int portsFd, int stopFd) {
+  rlimit descriptors{DESCRIPTORS, DESCRIPTORS};
+  setrlimit(RLIMIT_NOFILE, &descriptors);
   tagServicePorts ports;
   CServiceDatabase database;
   std::string failure;
-  if (!database.OpenInMemory(failure) || !AddAccounts(database)) {
+  if (!database.OpenInMemory(failure) || !AddAccounts(database, shape.users)) {
     [[maybe_unused]] const ssize_t written = write(portsFd, &ports, sizeof ports);
     return;
   }
   CAccountBook book(database);
+  // Links the service ends or refuses, on the benchmark's error output.
+  CLinkLog linkLog([](const std::string& line) { std::fprintf(stderr, "service: %s\n", line.c_str()); });
   std::list<std::atomic<DWORD>> online;
   std::vector<std::unique_ptr<CGameRoom>> rooms;
   std::vector<std::unique_ptr<CLoopbackServer>> servers;
-  for (int r = 0; r < ROOMS; ++r) {
+  for (int r = 0; r < shape.rooms; ++r) {
     rooms.push_back(std::make_unique<CGameRoom>(book, online.emplace_back(0)));
     CGameRoom& room = *rooms.back();
     servers.push_back(std::make_unique<CLoopbackServer>([&room](CPeerSession& session) { room.Serve(session, 300000); }, 0,
                                                         LINK_CAP));
+    servers.back()->SetLog(&linkLog, "room " + std::to_string(r));
     ports.rooms[std::size_t(r)] = servers.back()->GetPort();
   }
   CLogonService logon(book, tagPeerRoom{1, ports.rooms[0], u"127.0.0.1", u"load"}, online.front());
@@ -162,6 +189,7 @@ constexpr DWORD Key(WORD main, WORD sub) { return DWORD(main) << 16 | sub; }
 // One scripted user's room link, read by the reader thread.
 struct tagLoadLink {
   int fd = -1;
+  int room = 0;
   int game = -1;
   WORD chair = 0;
   std::vector<BYTE> pending;
@@ -201,10 +229,11 @@ public:
     m_Reader = std::thread([this]() { Read(); });
   }
 
-  tagLoadLink* Add(int fd) {
+  tagLoadLink* Add(int fd, int room) {
     std::lock_guard<std::mutex> guard(m_LinksLock);
     tagLoadLink* link = m_Links.emplace_back(std::make_unique<tagLoadLink>()).get();
     link->fd = fd;
+    link->room = room;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     epoll_event event{};
     event.events = EPOLLIN;
@@ -219,6 +248,13 @@ public:
   std::vector<double> TakeLatencies() {
     std::lock_guard<std::mutex> guard(m_GamesLock);
     return std::move(m_Latencies);
+  }
+  // A hall line goes out in the room now.
+  void NoteChat(int room) { m_ChatSentAt[std::size_t(room)] = Clock::now().time_since_epoch().count(); }
+  // Milliseconds from each hall line's send to its arrival at each member.
+  std::vector<double> TakeChatLatencies() {
+    std::lock_guard<std::mutex> guard(m_ChatLock);
+    return std::move(m_ChatLatencies);
   }
   int ClosedLinks() const { return m_nClosed; }
 
@@ -255,6 +291,7 @@ private:
       const WORD main = WORD(link.pending[at + 4] | (link.pending[at + 5] << 8));
       const WORD sub = WORD(link.pending[at + 6] | (link.pending[at + 7] << 8));
       if (main == MDM_GF_GAME_MAIN && sub == SUB_S_PLACE_STONE) OnStone(link);
+      if (main == MDM_GR_USER && sub == SUB_GR_USER_CHAT) OnChat(link);
       {
         std::lock_guard<std::mutex> guard(link.lock);
         ++link.counts[Key(main, sub)];
@@ -280,6 +317,12 @@ private:
     game.nextAt = now + MOVE_PACE;
   }
 
+  void OnChat(const tagLoadLink& link) {
+    const Clock::time_point sent{Clock::duration(m_ChatSentAt[std::size_t(link.room)].load())};
+    std::lock_guard<std::mutex> guard(m_ChatLock);
+    m_ChatLatencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+  }
+
   static constexpr WORD MDM_GF_GAME_MAIN = 100;
   int m_nEpoll;
   std::atomic<bool> m_bStopping{false};
@@ -290,7 +333,11 @@ private:
   std::mutex m_GamesLock;
   std::vector<tagLoadGame> m_Games;
   std::vector<double> m_Latencies;
+  std::array<std::atomic<Clock::rep>, MOST_ROOMS> m_ChatSentAt{};
+  std::mutex m_ChatLock;
+  std::vector<double> m_ChatLatencies;
 };
+
 
 // Black on even points, White on odd ones: no stone has a neighbour of its
 // colour, so no game ends by itself within 98 moves.
@@ -317,7 +364,7 @@ struct tagLogonRun {
 
 // Logons on the logon server from a few clients at once, each a link of
 // its own; paced to the given rate in all, or as fast as they go (0).
-tagLogonRun RunLogons(WORD port, double rate) {
+tagLogonRun RunLogons(WORD port, int users, double rate) {
   std::mutex lock;
   tagLogonRun run;
   int done = 0;
@@ -335,7 +382,7 @@ tagLogonRun RunLogons(WORD port, double rate) {
         const Clock::time_point from = Clock::now();
         if (from >= end) break;
         RawClient link(port);
-        const bool logged = link.connected && !LogOnLink(link, AccountOf((c * 97 + n) % USERS), PASSWORD).empty();
+        const bool logged = link.connected && !LogOnLink(link, AccountOf((c * 97 + n) % users), PASSWORD).empty();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
         std::lock_guard<std::mutex> guard(lock);
         if (!logged) ++run.failed;
@@ -353,7 +400,7 @@ double Percentile(std::vector<double> values, double share) {
   return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
 }
 
-void BM_ServiceUnderLoad(benchmark::State& state) {
+void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
   int portsPipe[2], stopPipe[2];
   if (pipe(portsPipe) != 0 || pipe(stopPipe) != 0) {
     state.SkipWithError("no pipes");
@@ -363,7 +410,7 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
   if (child == 0) {
     close(portsPipe[0]);
     close(stopPipe[1]);
-    RunService(portsPipe[1], stopPipe[0]);
+    RunService(shape, portsPipe[1], stopPipe[0]);
     _exit(0);
   }
   close(portsPipe[1]);
@@ -380,20 +427,20 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
     CLoadClients clients;
     clients.Start();
     // Everybody logs on to his room, a few at a time.
-    std::vector<tagLoadLink*> links(USERS, nullptr);
+    std::vector<tagLoadLink*> links(std::size_t(shape.users), nullptr);
     const Clock::time_point logonsFrom = Clock::now();
     std::atomic<int> refused{0};
     {
       std::vector<std::thread> enterers;
       for (int e = 0; e < 16; ++e)
         enterers.emplace_back([&, e]() {
-          for (int i = e; i < USERS; i += 16) {
-            const int fd = Connect(ports.rooms[std::size_t(RoomOf(i))]);
+          for (int i = e; i < shape.users; i += 16) {
+            const int fd = Connect(ports.rooms[std::size_t(RoomOf(shape, i))]);
             if (fd < 0) {
               ++refused;
               continue;
             }
-            tagLoadLink* link = clients.Add(fd);
+            tagLoadLink* link = clients.Add(fd, RoomOf(shape, i));
             if (!SendUnit(fd, MDM_GR_LOGON, SUB_GR_LOGON_USERID, RoomLogonRequest(UserIdOf(i), PASSWORD)) ||
                 !link->WaitSeen(MDM_GR_LOGON, SUB_GR_LOGON_FINISH, 1)) {
               ++refused;
@@ -411,12 +458,12 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
     }
     const tagProcessFigures full = FiguresOf(child);
     // The first two users of each room per table play it.
-    std::vector<std::vector<int>> byRoom(ROOMS);
-    for (int i = 0; i < USERS; ++i) byRoom[std::size_t(RoomOf(i))].push_back(i);
+    std::vector<std::vector<int>> byRoom(std::size_t(shape.rooms));
+    for (int i = 0; i < shape.users; ++i) byRoom[std::size_t(RoomOf(shape, i))].push_back(i);
     {
       std::lock_guard<std::mutex> guard(clients.GamesLock());
-      for (int r = 0; r < ROOMS; ++r)
-        for (WORD t = 0; t < CGameRoom::TABLE_COUNT; ++t) {
+      for (int r = 0; r < shape.rooms; ++r)
+        for (WORD t = 0; t < WORD(shape.gamesPerRoom); ++t) {
           tagLoadGame& game = clients.Games().emplace_back();
           for (WORD c = 0; c < 2; ++c) {
             tagLoadLink* link = links[std::size_t(byRoom[std::size_t(r)][std::size_t(2 * t + c)])];
@@ -432,7 +479,7 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
     for (tagLoadGame& game : clients.Games())
       for (WORD c = 0; c < 2; ++c) {
         tagUserSitDown seat{};
-        seat.wTableID = WORD((&game - clients.Games().data()) % CGameRoom::TABLE_COUNT);
+        seat.wTableID = WORD((&game - clients.Games().data()) % shape.gamesPerRoom);
         seat.wChairID = c;
         SendUnit(game.players[c]->fd, MDM_GR_USER, SUB_GR_USER_SITDOWN, Bytes(seat));
         SendUnit(game.players[c]->fd, 200, 2, Bytes(ready));
@@ -462,21 +509,37 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });
-    const tagLogonRun logons = RunLogons(ports.logon, LOGONS_PER_SECOND);
-    const Clock::time_point until = Clock::now() + std::chrono::seconds(30);
+    // A user of each room who does not play says a hall line a second.
+    std::thread chatter([&]() {
+      const std::vector<BYTE> line = HallLineRequest(std::u16string(20, u'x'));
+      while (shape.chat && playing) {
+        for (int r = 0; r < shape.rooms; ++r) {
+          clients.NoteChat(r);
+          SendUnit(links[std::size_t(byRoom[std::size_t(r)][std::size_t(2 * shape.gamesPerRoom)])]->fd, MDM_GR_USER,
+                   SUB_GR_USER_CHAT, line);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+    });
+    const Clock::time_point playFrom = Clock::now();
+    const tagLogonRun logons = RunLogons(ports.logon, shape.users, LOGONS_PER_SECOND);
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
     bool finished = false;
     while (!finished && Clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       std::lock_guard<std::mutex> guard(clients.GamesLock());
       finished = std::all_of(clients.Games().begin(), clients.Games().end(),
-                             [](const tagLoadGame& game) { return game.moves >= MOVES_PER_GAME; });
+                             [](const tagLoadGame& game) { return game.moves >= MOVES_PER_GAME; }) &&
+                 (!shape.chat || Clock::now() - playFrom >= CHAT_RUN);
     }
     const tagProcessFigures playingFigures = FiguresOf(child);
     playing = false;
     driver.join();
-    const tagLogonRun fastest = RunLogons(ports.logon, 0);
+    chatter.join();
+    const tagLogonRun fastest = RunLogons(ports.logon, shape.users, 0);
     const std::vector<double> latencies = clients.TakeLatencies();
-    state.counters["room_logons_per_s"] = USERS / roomLogonSeconds;
+    state.counters["users"] = shape.users;
+    state.counters["room_logons_per_s"] = shape.users / roomLogonSeconds;
     state.counters["logons_per_s"] = logons.perSecond;
     state.counters["logon_p99_ms"] = Percentile(logons.latencies, 0.99);
     state.counters["logons_failed"] = logons.failed + fastest.failed;
@@ -486,16 +549,27 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
     state.counters["stone_p99_ms"] = Percentile(latencies, 0.99);
     state.counters["stone_max_ms"] = Percentile(latencies, 1.0);
     state.counters["games_finished"] = finished ? 1 : 0;
+    if (shape.chat) {
+      const std::vector<double> chat = clients.TakeChatLatencies();
+      state.counters["chat_arrivals"] = double(chat.size());
+      state.counters["chat_p50_ms"] = Percentile(chat, 0.5);
+      state.counters["chat_p99_ms"] = Percentile(chat, 0.99);
+      state.counters["chat_max_ms"] = Percentile(chat, 1.0);
+    }
     state.counters["links_closed"] = clients.ClosedLinks();
     state.counters["service_mb"] = playingFigures.residentMb;
-    state.counters["kb_per_user"] = (full.residentMb - idle.residentMb) * 1024 / USERS;
+    state.counters["kb_per_user"] = (full.residentMb - idle.residentMb) * 1024 / shape.users;
     state.counters["threads"] = playingFigures.threads;
-    state.counters["threads_per_user"] = double(full.threads - idle.threads) / USERS;
+    state.counters["threads_per_user"] = double(full.threads - idle.threads) / shape.users;
   }
   close(stopPipe[1]);
   waitpid(child, nullptr, 0);
   close(portsPipe[0]);
 }
+void BM_ServiceUnderLoad(benchmark::State& state) { RunLoad(state, SPREAD); }
 BENCHMARK(BM_ServiceUnderLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_TenThousandUsersInFourRooms(benchmark::State& state) { RunLoad(state, CROWD); }
+BENCHMARK(BM_TenThousandUsersInFourRooms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -1,38 +1,38 @@
 #pragma once
-// The plaza (home) view. Web pages cannot be embedded here: the view shows
-// the page's address and opens it in the user's browser when clicked (only
-// http:// and https:// addresses).
+// The program's web pane: the plaza (home) view and the publicity panes of
+// the logon window, the main window and the rooms. The page is rendered by
+// the web process inside the pane (CWebPane); while it loads the pane is
+// white with the picture "LOAD_STATUS" centred. With a frame colour the
+// page sits one pixel inside a frame of that colour.
 
-#include "platform/mfc/CString.h"
-#include "platform/mfc/CWnd.h"
+#include "image/CPngImage.h"
+#include "platform/webview/CWebPane.h"
 #include "platform/win32/WinGdi.h"
 
-class CPlazaViewItem : public CWnd {
+class CPlazaViewItem : public CWebPane {
 public:
   CPlazaViewItem();
   ~CPlazaViewItem() override;
 
   BOOL Create(CWnd* parent, UINT id);
-  void Navigate(LPCTSTR url);
   // A one-pixel frame of that colour around the pane; CLR_INVALID (the
   // initial value) draws none.
   void SetBorderColor(COLORREF color);
   COLORREF GetBorderColor() const { return m_crBorder; }
-  const CString& GetBrowseAddress() const { return m_strBrowseAddress; }
-  // Hands the address to the browser; false when it is not a web address.
-  bool OpenInBrowser() const;
 
   static CPlazaViewItem* GetInstance() { return m_pPlazaViewItem; }
 
 protected:
-  void OnPaint() override;
-  BOOL OnEraseBkgnd(CDC* dc) override;
-  void OnLButtonUp(UINT flags, CPoint point) override;
+  void GetBrowserRect(CRect& rect) override;
+  void DrawLoading(CDC& dc, const CRect& client) override;
+  void DrawAddress(CDC& dc, const CRect& client) override;
 
 private:
+  void DrawFrame(CDC& dc, const CRect& client);
+
   BYTE m_bInitDialog = 0;
-  CString m_strBrowseAddress;
   COLORREF m_crBorder = CLR_INVALID;
+  CPngImage m_ImageLoading;
 
   static CPlazaViewItem* m_pPlazaViewItem;
 };

@@ -11,14 +11,6 @@ CString Setting(const char* name, const char* fallback) {
 
 }  // namespace
 
-CString GetSiteRoot() { return Setting("KESTRIMO_SITE_ROOT", "http://127.0.0.1:8080"); }
-
-CString GetSiteLink(LPCTSTR path) {
-  CString link;
-  link.Format(TEXT("%s%s"), GetSiteRoot().GetString(), path);
-  return link;
-}
-
 CString GetDefaultLogonServer() { return Setting("KESTRIMO_LOGON_SERVER", "127.0.0.1:8300"); }
 
 CString GetServerListHost() { return Setting("KESTRIMO_SERVER_LIST_HOST", "http://127.0.0.1:8299"); }

@@ -7,6 +7,7 @@
 #include "lobby/base/CDlgStatus.h"
 #include "lobby/base/CPlazaViewItem.h"
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/room/CRoomServerConfig.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IServerViewItem.h"
@@ -32,7 +33,7 @@ bool CRoomLogonRecords::OnLogonSuccess(const BYTE* data) {
     return true;
   m_Room.SetServiceStatus(ServiceStatus_Accepted);
   m_Status.SetStatusText(u"正在读取房间信息...");
-  m_Publicize.Navigate(GetSiteLink(u"/news"));
+  m_Publicize.Navigate(SiteLink(u"/news"));
   m_Publicize.SetBorderColor(PUBLICIZE_BORDER_COLOR);
   return true;
 }
@@ -59,7 +60,7 @@ bool CRoomLogonRecords::OnUpdateNotify(const BYTE* data) {
   if (m_Room.ShowRoomMessage(u"游戏版本已升级，现在开始自动更新！", MB_ICONINFORMATION, 0) != IDOK)
     return true;
   if (!StartPatchwell() && m_Room.ShowRoomMessage(u"启动自动更新程序错误，请重新下载客户端！", MB_ICONINFORMATION, 0) == IDOK)
-    ShellExecuteW(nullptr, u"OPEN", GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, u"OPEN", SiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   PostQuitMessage(0);
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/RoomButtonPicture.h"
 #include "platform/frameloom/CSkinHyperLink.h"
@@ -66,7 +67,7 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
       ShowTitleDialog();
       return true;
     case IDM_ABOUT_SITE:
-      CSkinHyperLink::OpenHyperLink(GetSiteRoot());
+      CSkinHyperLink::OpenHyperLink(SiteRoot());
       return true;
     default:
       return m_UserMenuCommands.OnMenuUserCommand(id, result);

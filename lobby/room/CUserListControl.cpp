@@ -52,8 +52,11 @@ void CUserListControl::ConstructString(void* pItemData, WORD wColumnIndex, LPWST
         text.Format(u"%d", user->GetTableID() + 1);
       break;
     case UserColumnMember:
-      if (user->GetMemberOrder() != 0)
-        text.Format(u"%d", user->GetMemberOrder());
+      // Silver members, and gold members and above.
+      if (user->GetMemberOrder() == 1)
+        text = u"白银";
+      else if (user->GetMemberOrder() >= 2)
+        text = u"黄金";
       break;
     case UserColumnSociety: text = user->GetGroupName(); break;
     default: break;

@@ -10,7 +10,7 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/win32/DibSection32.h"
 
-CDlgCustomLogo::CDlgCustomLogo(DWORD dwCustomLogoID) : CSkinDialog(IDD_CUSTOM_LOGO), m_dwCustomLogoID(dwCustomLogoID) {}
+CDlgCustomLogo::CDlgCustomLogo() : CSkinDialog(IDD_CUSTOM_LOGO) {}
 
 CDlgCustomLogo::~CDlgCustomLogo() = default;
 
@@ -56,7 +56,8 @@ void CDlgCustomLogo::OnEventImageChanged() {
 
 void CDlgCustomLogo::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
   CSkinDialog::OnDrawClientArea(pDC, nWidth, nHeight);
-  if (m_LogoEditor.IsNull()) return;
+  // The preview stands from the start: the picture being drawn, also for
+  // a first logo, else the shield the society shows now.
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(RGB(0, 0, 0));
   ::SelectObject(pDC->m_hDC, CSkinResourceManager::GetInstance()->GetDefaultFont());
@@ -64,11 +65,8 @@ void CDlgCustomLogo::OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) {
   IServiceHost* host = IServiceHost::GetInstance();
   ILogoItemControl* logos = host != nullptr ? host->GetLogoItemControl() : nullptr;
   if (logos != nullptr) logos->DrawLogoItemFrame(pDC, nWidth - 80, 112);
-  if (m_dwCustomLogoID != 0) {
-    m_LogoEditor.DrawEditImage(pDC, nWidth - 80, 112, CLogoItemView::LOGO_CX, CLogoItemView::LOGO_CY);
-  } else if (logos != nullptr) {
+  if (!m_LogoEditor.DrawEditImage(pDC, nWidth - 80, 112, CLogoItemView::LOGO_CX, CLogoItemView::LOGO_CY) && logos != nullptr)
     logos->DrawSystemLogo(pDC, nWidth - 80, 112, 0);
-  }
 }
 
 void CDlgCustomLogo::OnOK() {

@@ -18,7 +18,7 @@ public:
   static constexpr int WINDOW_WIDTH = 593;
   static constexpr int WINDOW_HEIGHT = 482;
 
-  explicit CDlgCustomLogo(DWORD dwCustomLogoID);
+  CDlgCustomLogo();
   ~CDlgCustomLogo() override;
 
   // The picture to start from (48 x 48, rows from the top).
@@ -36,7 +36,6 @@ protected:
   void OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) override;
 
 private:
-  DWORD m_dwCustomLogoID;
   DWORD m_dwLogoSize = 0;
   BYTE m_cbLogoData[CUSTOM_LOGO_BYTES] = {};
   CSkinButton m_btOK;

@@ -347,10 +347,16 @@ void CDlgMail::ActivateRequest(WORD requestCode) {
 
 void CDlgMail::ConcludeMission() { m_MissionManager.ConcludeMissionItem(this, false); }
 
+void CDlgMail::ReopenRefusedSend() {
+  if (m_wRequestCode == SUB_GP_MAIL_SEND) EnableButton(IDC_MAIL_SEND, true);
+}
+
 bool CDlgMail::OnMissionConnected(INT nErrorCode) {
   if (nErrorCode != 0) {
-    if (!m_MissionManager.AvtiveMissionItem(this, true))
+    if (!m_MissionManager.AvtiveMissionItem(this, true)) {
+      ReopenRefusedSend();
       ShowMailMessage(u"连接服务器超时，邮件查询失败，请稍后再次重试！", MB_ICONERROR, BOX_SECONDS);
+    }
     return true;
   }
   switch (m_wRequestCode) {
@@ -380,8 +386,10 @@ bool CDlgMail::OnMissionConnected(INT nErrorCode) {
 }
 
 bool CDlgMail::OnMissionClosed(BYTE cbShutReason) {
-  if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true))
+  if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true)) {
+    ReopenRefusedSend();
     ShowMailMessage(u"与服务器的连接异常断开了！", MB_ICONERROR, BOX_SECONDS);
+  }
   return true;
 }
 
@@ -473,6 +481,7 @@ bool CDlgMail::OnMailFailure(const BYTE* data, WORD size) {
   if (size < sizeof(DWORD))
     return false;
   ConcludeMission();
+  ReopenRefusedSend();
   const CString text = FixedText(reinterpret_cast<const WCHAR*>(data + sizeof(DWORD)), (size - sizeof(DWORD)) / 2);
   if (text.IsEmpty())
     ShowMailMessage(u"查询失败!", MB_ICONINFORMATION, BOX_SECONDS);

@@ -85,6 +85,9 @@ private:
   void ClearEdits();
   void ShowButtons(std::initializer_list<UINT> shown, std::initializer_list<UINT> hidden);
   void EnableButton(UINT id, bool enabled);
+  // A send that did not go through leaves the mail as typed, to be sent
+  // again.
+  void ReopenRefusedSend();
   void OpenCompose(const CString& receiver, const CString& subject);
   void RectifyControl(int cx);
   bool OnMailList(const BYTE* data, WORD size);

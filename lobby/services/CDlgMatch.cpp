@@ -1,6 +1,7 @@
 #include "lobby/services/CDlgMatch.h"
 
 #include <cstring>
+#include <utility>
 
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgMatchManager.h"
@@ -57,6 +58,7 @@ void CDlgMatch::QueryMatchList() { ActivateRequest(SUB_GP_MATCH_LIST); }
 
 void CDlgMatch::QueryMatchInfo(DWORD matchID) {
   m_MatchInfo.dwMatchID = matchID;
+  m_bManagerFormAsked = true;
   ActivateRequest(SUB_GP_MATCH_INFO);
 }
 
@@ -217,8 +219,9 @@ bool CDlgMatch::OnMatchDetails(const BYTE* data, WORD size) {
   m_PlayerList.RemoveAll();
   SendMatchRequest(SUB_GP_MATCH_PLAYERS, m_MatchInfo.dwMatchID);
 
+  const bool picked = std::exchange(m_bManagerFormAsked, false);
   IClientUserItem* me = m_pServerViewItem != nullptr ? m_pServerViewItem->GetMeUserItem() : nullptr;
-  if (me == nullptr || me->GetMasterOrder() < 4)
+  if (!picked || me == nullptr || me->GetMasterOrder() < 4)
     return true;
   tagMatchInfo record = m_MatchInfo;
   const int result = RunMatchManager(record);

@@ -41,6 +41,8 @@ public:
   IMatchPanelRoom* GetServerViewItem() const { return m_pServerViewItem; }
 
   void QueryMatchList();
+  // The details of a match picked in the room's list; a manager gets the
+  // match manager form on them.
   void QueryMatchInfo(DWORD matchID);
   // After the player confirmed: count flowers (1, 5 or 10) to a bracket player.
   void SendFlowers(DWORD receiverID, BYTE count);
@@ -136,4 +138,7 @@ private:
   CMissionManager m_MissionManager;
   CMissionRequests m_Requests;
   WORD m_wRequestCode = 0;
+  // The next details answer a pick: the details that the panel asks for by
+  // itself (after a sign-up or a quit, on 刷新信息) open no form.
+  bool m_bManagerFormAsked = false;
 };

@@ -82,7 +82,7 @@ void CDlgSociety::StoreCustomLogo(DWORD dwSocietyID, const BYTE* pcbLogoData) {
 
 void CDlgSociety::EditCustomLogo() {
   const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
-  CDlgCustomLogo editor(own.dwCustomLogoID);
+  CDlgCustomLogo editor;
   if (own.dwCustomLogoID != 0) {
     if (const DWORD* pixels = GetCustomLogo(own.dwSocietyID)) editor.SetLogoPicture(pixels);
   }

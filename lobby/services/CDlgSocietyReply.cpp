@@ -79,7 +79,9 @@ bool CDlgSociety::OnSocketMine(const BYTE* data, WORD size) {
   const auto mine = RecordAt<tagSocietyMine>(data);
   const DWORD societyID = mine.SocietyInfo.dwSocietyID;
   if (societyID == 0) {
+    // No longer a member (expelled, say): nothing of the old society stays.
     ClearGlobalSociety();
+    m_SocietyMine.ResetSocietyInfo();
   } else {
     std::memcpy(m_SocietyMine.m_szNotice, mine.szNotice, sizeof mine.szNotice);
     m_SocietyMine.m_dwMergeSocietyID = mine.dwMergeSocietyID;
@@ -302,8 +304,10 @@ bool CDlgSociety::OnSocketLogoUploaded(const BYTE* data, WORD size) {
   ShowSocietyMessage(TEXT("新社徽上传成功!"), MB_ICONINFORMATION, MESSAGE_SECONDS);
   const DWORD societyID = m_LogoSocietyInfo.dwSocietyID;
   StoreCustomLogo(societyID, m_cbLogoData);
-  const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
-  m_SocietyMine.GetLogoView().SetCustomLogo(own.dwCustomLogoID, GetCustomLogo(societyID));
+  // The records show the picture by its new id: a first logo has none before.
+  if (m_SocietyMine.m_SocietyInfo.dwSocietyID == societyID) m_SocietyMine.m_SocietyInfo.dwCustomLogoID = uploaded.dwLogoID;
+  m_SocietyMine.GetLogoView().SetCustomLogo(uploaded.dwLogoID, GetCustomLogo(societyID));
+  m_SocietyList.TakeLogoID(societyID, uploaded.dwLogoID);
   SaveCustomLogo(societyID, uploaded.dwLogoID, m_cbLogoData);
   return true;
 }

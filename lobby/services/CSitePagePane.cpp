@@ -1,6 +1,7 @@
 #include "lobby/services/CSitePagePane.h"
 
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "protocol/FixedText.h"
 
 void CSitePagePane::SetBrowserInfo(LPCTSTR title, LPCTSTR path) {
@@ -14,9 +15,10 @@ void CSitePagePane::Open(CWnd* parent, UINT id) {
   m_WebPane.Create(parent, id);
   m_WebPane.MoveWindow(&client);
   m_WebPane.ShowWindow(SW_SHOW);
+  m_WebPane.HideScroll(false);
   // The path starts with its own '/'.
   if (m_szPath[0] != 0)
-    m_WebPane.Navigate(GetSiteLink(m_szPath));
+    m_WebPane.Navigate(SiteLink(m_szPath));
 }
 
 void CSitePagePane::Resize(int cx, int cy) {

@@ -1,7 +1,6 @@
 #pragma once
-// A page of the site shown inside a dialog page, by its title and site path.
-// Pages cannot be embedded, so the pane shows the address and opens it on a
-// click.
+// A page of the site shown inside a dialog page, by its title and site path,
+// in a web pane over the page's whole client area.
 
 #include "lobby/base/CPlazaViewItem.h"
 

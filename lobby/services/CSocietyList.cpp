@@ -103,6 +103,12 @@ void CSocietyList::ShowSocietyLogo(DWORD dwSocietyID) {
   }
 }
 
+void CSocietyList::TakeLogoID(DWORD dwSocietyID, DWORD dwLogoID) {
+  for (int i = 0; i < m_SocietyInfoArray.m_nElementCount; ++i)
+    if (m_SocietyInfoArray.m_pData[i].dwSocietyID == dwSocietyID) m_SocietyInfoArray.m_pData[i].dwCustomLogoID = dwLogoID;
+  if (m_hWnd && dwSocietyID == m_dwSelectSocietyID) ShowSocietyLogo(dwSocietyID);
+}
+
 void CSocietyList::ShowSocietyInfo(DWORD dwSocietyID) {
   const tagSocietyInfo* stored = SearchSocietyInfo(dwSocietyID);
   if (!stored || !m_hWnd) return;

@@ -28,6 +28,9 @@ public:
   // Keeps the record (one per society), selects it and shows it.
   void UpdateSocietyInfo(const tagSocietyInfo* pSocietyInfo);
   void ShowSocietyInfo(DWORD dwSocietyID);
+  // A society's new custom logo: its record takes the id, and the logo is
+  // shown again when the society is the one shown.
+  void TakeLogoID(DWORD dwSocietyID, DWORD dwLogoID);
   // Empties the panel; the records and the selection stay.
   void ResetSocietyInfo();
   // The name of a listed society, empty when it is not listed.

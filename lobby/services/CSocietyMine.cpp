@@ -159,6 +159,9 @@ void CSocietyMine::ResetSocietyInfo() {
     SetDlgItemText(int(id), TEXT(""));
   }
   m_LogoView.SetSystemLogo(0);
+  m_MemberListCtrl.DeleteAllDataItems();
+  m_ApplyListCtrl.DeleteAllDataItems();
+  m_FundListCtrl.DeleteAllDataItems();
 }
 
 void CSocietyMine::OnEventImageChanged() {

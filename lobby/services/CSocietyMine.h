@@ -40,7 +40,7 @@ public:
   LPCTSTR GetItemTitle() override { return TEXT("我的社团"); }
   bool QueryItemData() override;
   bool UpdateItemView() override;
-  // Empties the record, the notice and the panel.
+  // Empties the record, the notice, the panel and the society's lists.
   void ResetSocietyInfo();
   // The institute line of the record.
   CString GetInstituteText() const;

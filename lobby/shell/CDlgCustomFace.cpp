@@ -45,6 +45,9 @@ BOOL CDlgCustomFace::OnInitDialog() {
   const int width = client.Width() - 120;
   const int height = client.Height() - 85;
   m_TabControl.SetWindowPos(nullptr, 10, 40, width, height, SWP_NOZORDER);
+  // The buttons stand below the tab control, at its right end.
+  m_btOK.SetWindowPos(nullptr, 411, 449, 74, 21, SWP_NOZORDER);
+  m_btCancel.SetWindowPos(nullptr, 495, 449, 74, 21, SWP_NOZORDER);
   const CRect page(1, 27, 1 + width - 2, 27 + height - 28);
   m_FaceItemSelectWnd.Create(WS_VISIBLE, page, &m_TabControl, IDC_FACE_SELECT);
   m_FaceItemSelectWnd.SetFaceItemSelectEvent(this);

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
@@ -99,7 +100,7 @@ BOOL CDlgLogon::OnInitDialog() {
   m_btQuit.SetWindowPos(nullptr, window.Width() - 28, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 
   m_PlatformPublicize.Create(this, IDC_PUBLICIZE);
-  m_PlatformPublicize.Navigate(GetSiteLink(TEXT("/notice")));
+  m_PlatformPublicize.Navigate(SiteLink(TEXT("/notice")));
   m_PlatformPublicize.SetWindowPos(nullptr, window.Width() - 355, 80, 350, window.Height() - 86, SWP_NOZORDER);
   m_PlatformPublicize.ShowWindow(SW_SHOW);
   InitAccountEdge();
@@ -261,7 +262,7 @@ void CDlgLogon::OnCancel() {
 }
 
 void CDlgLogon::OpenSiteLink(LPCTSTR path) {
-  ShellExecuteW(nullptr, TEXT("open"), GetSiteLink(path), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(nullptr, TEXT("open"), SiteLink(path), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 BOOL CDlgLogon::OnCommand(WPARAM wParam, LPARAM lParam) {

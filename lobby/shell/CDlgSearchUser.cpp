@@ -5,6 +5,7 @@
 #include "lobby/base/CGameKindItem.h"
 #include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CPlatformFrame.h"
@@ -385,6 +386,6 @@ int CDlgSearchUser::ShowSearchMessage(LPCTSTR text, UINT type, UINT seconds) {
 }
 
 void CDlgSearchUser::OpenSitePage(LPCTSTR path) {
-  const CString address = GetSiteLink(path);
+  const CString address = SiteLink(path);
   ShellExecuteW(nullptr, u"open", address.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
 }

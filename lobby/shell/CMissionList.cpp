@@ -151,6 +151,8 @@ bool CMissionList::OnCountReply(const BYTE* data, WORD size, bool servers) {
       if (servers) store->SetServerOnLineCount(info.wItemID, info.dwOnLineCount);
       else store->SetKindOnLineCount(info.wItemID, info.dwOnLineCount);
     }
+    if (CPlatformFrame* frame = CPlatformFrame::GetInstance())
+      frame->SetOnlineTotal(store->GetOnLineCount());
   }
   if (servers) CheckConclude();
   return true;

@@ -7,6 +7,7 @@
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CServerListView.h"
 #include "platform/cordwain/CInformation.h"
@@ -88,6 +89,11 @@ void CMissionLogon::ShowFindPassword() {
   if (!m_pDlgLogon || m_pDlgLogon->m_hWnd == nullptr) return;
   m_pDlgLogon->ShowWindow(SW_HIDE);
   m_pDlgLogon->ShowFindPassword();
+}
+
+CWnd* CMissionLogon::CurrentForm() const {
+  if (m_bRegister != 0) return m_pDlgRegister.get();
+  return m_pDlgLogon.get();
 }
 
 void CMissionLogon::ShowCurrentForm() {
@@ -282,8 +288,13 @@ bool CMissionLogon::OnLogonFailure(const BYTE* pData, WORD wDataSize) {
   std::u16string description((wDataSize - 4) / sizeof(WCHAR), u'\0');
   std::memcpy(description.data(), pData + 4, description.size() * sizeof(WCHAR));
   description = description.substr(0, description.find(u'\0'));
-  if (!description.empty()) ShowInformation(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
+  // The form comes back first and owns the box, so that the box stands
+  // above it rather than alone on the desktop.
   ShowCurrentForm();
+  if (!description.empty()) {
+    CInformation information(CurrentForm());
+    information.ShowMessageBox(description.c_str(), MB_ICONERROR, FAILURE_BOX_SECONDS);
+  }
   return true;
 }
 
@@ -301,7 +312,7 @@ bool CMissionLogon::OnLogonFinish(const BYTE* pData, WORD wDataSize) {
   HideStatusWindow();
   m_pDlgLogon.reset();
   m_pDlgRegister.reset();
-  if (CPlatformFrame* frame = CPlatformFrame::GetInstance()) frame->WebBrowse(GetSiteLink(TEXT("/plaza")), false);
+  if (CPlatformFrame* frame = CPlatformFrame::GetInstance()) frame->WebBrowse(SiteLink(TEXT("/plaza")), false);
   GetMissionManager()->ConcludeMissionItem(this, false);
   if (CPlatformEvent* events = CPlatformEvent::GetInstance()) events->SendPlatformEvent(PLATFORM_EVENT_LOGON);
   // The store's one sink is the server tree.
@@ -338,9 +349,9 @@ bool CMissionLogon::OnUpdateNotify(const BYTE* pData) {
     CInformation failure(AfxGetMainWnd());
     if (!StartPatchwell() &&
         failure.ShowMessageBox(TEXT("启动自动更新程序错误，请重新下载客户端！"), MB_ICONINFORMATION, 0) == IDOK)
-      ShellExecuteW(nullptr, TEXT("open"), GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
+      ShellExecuteW(nullptr, TEXT("open"), SiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   } else {
-    ShellExecuteW(nullptr, TEXT("open"), GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, TEXT("open"), SiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   }
   PostQuitMessage(0);
   return true;

@@ -50,6 +50,8 @@ private:
   void TakeServerAddress();
   // The registration window in register mode, else the logon window.
   void ShowCurrentForm();
+  // The logon or register window, as the mode says (null before it is made).
+  CWnd* CurrentForm() const;
   void ReadLogonItems(const BYTE* items, WORD size);
   // Removes the connecting window when it is shown.
   void HideStatusWindow();

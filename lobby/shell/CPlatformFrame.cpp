@@ -4,9 +4,9 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/AccountUserInformation.h"
 #include "lobby/shell/LogonCredentials.h"
+#include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/MissionTicket.h"
 #include "platform/facelore/CCustomFaceManager.h"
-#include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
@@ -251,9 +251,11 @@ LRESULT CPlatformFrame::OnNewMailNotify() {
   return 1;
 }
 
-int CPlatformFrame::AskQuestion(LPCTSTR text, UINT type) { return AfxMessageBox(text, type); }
+int CPlatformFrame::AskQuestion(LPCTSTR text, UINT type) { return CInformation(this).ShowMessageBox(text, type, 0); }
 
-void CPlatformFrame::ShowNotice(LPCTSTR text, LPCTSTR, UINT type, UINT) { AfxMessageBox(text, type); }
+void CPlatformFrame::ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds) {
+  CInformation(this).ShowMessageBox(title, text, type, seconds);
+}
 
 LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
   switch (event) {

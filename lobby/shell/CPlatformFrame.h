@@ -98,7 +98,7 @@ public:
 
   // Rooms (CPlatformRooms).
   bool ActiveServerViewItem(CServerViewItem* room) override { return m_Rooms.Activate(room); }
-  bool DeleteServerViewItem(CServerViewItem* room) override { return m_Rooms.Delete(room); }
+  bool DeleteServerViewItem(CServerViewItem* room) override;
   bool DeleteAllServerViewItem() { return m_Rooms.DeleteAll(); }
   CServerViewItem* SearchServerViewItem(WORD serverId) const { return m_Rooms.Search(serverId); }
   CServerViewItem* EnterServerItem(CGameServerItem* item) { return m_Rooms.Enter(item); }

@@ -3,6 +3,7 @@
 // column; the drag by the top strip.
 
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/mfc/AfxResource.h"
@@ -97,7 +98,7 @@ void CPlatformFrame::OnNavigation(UINT id) {
 }
 
 void CPlatformFrame::OpenWebSite() {
-  ShellExecuteW(nullptr, u"open", GetSiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(nullptr, u"open", SiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CPlatformFrame::MaximizeWindow() {

@@ -40,8 +40,14 @@ void CPlatformSocietyWindow::Show() {
     society.GetWindowRect(&window);
     society.SetWindowPos(nullptr, window.left, SOCIETY_WINDOW_TOP, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
-  // Each opening shows the list as it is now.
-  if (!society.IsWindowVisible()) society.QuerySocietyList();
+  // Each opening shows the list as it is now; asked again while open, the
+  // page shown asks for its data again: the service tells no open page
+  // what changed.
+  if (!society.IsWindowVisible()) {
+    society.QuerySocietyList();
+  } else if (CSocietyItem* page = society.GetSocietyBar().GetActiveItem()) {
+    page->QueryItemData();
+  }
   society.ShowWindow(SW_SHOW);
 }
 
@@ -63,9 +69,6 @@ void CPlatformSocietyWindow::OnSwitchAccount() {
   m_pDialog->GetSocietyList().ResetSocietyInfo();
   CSocietyMine& mine = m_pDialog->GetSocietyMine();
   mine.ResetSocietyInfo();
-  mine.GetMemberListCtrl().DeleteAllDataItems();
-  mine.GetApplyListCtrl().DeleteAllDataItems();
-  mine.GetFundListCtrl().DeleteAllDataItems();
   // Nothing of the last account's exchange matches stays on the page.
   CSocietyExchange& exchange = m_pDialog->GetSocietyExchange();
   exchange.ResetExchangeInfo();

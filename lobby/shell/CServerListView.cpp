@@ -4,6 +4,7 @@
 
 #include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/frameloom/CSkinRenderManager.h"
@@ -345,7 +346,7 @@ void CServerListView::OnSelectionChanged() {
   if (item->GetItemGenre() != ItemGenre_Kind && item->GetItemGenre() != ItemGenre_Page) return;
   CPlatformFrame* frame = CPlatformFrame::GetInstance();
   if (frame == nullptr) return;
-  frame->WebBrowse(GetSiteLink(TEXT("/plaza")), false);
+  frame->WebBrowse(SiteLink(TEXT("/plaza")), false);
 }
 
 void CServerListView::OnItemExpanding(const NMTREEVIEW* info) {

@@ -3,13 +3,10 @@
 #include "platform/cordwain/CordwainDialogRun.h"
 #include "platform/cordwain/CordwainResource.h"
 #include "platform/cordwain/InputDialogLayout.h"
-#include "platform/frameloom/CSkinResourceManager.h"
 
 namespace {
 
-constexpr int kMargin = 20;
-constexpr int kPromptTop = CSkinDialog::kCaptionHeight + 20;
-constexpr int kLinkTop = kPromptTop + 28;
+constexpr int kEdge = 2;
 
 }  // namespace
 
@@ -33,18 +30,9 @@ BOOL CDlgBrowser::OnInitDialog() {
   CSkinDialog::OnInitDialog();
   SetWindowText(m_strTitle);
   InputDialogLayout::CentreOnOwner(*this, m_Size.cx, m_Size.cy);
-  m_Link = std::make_unique<CSkinHyperLink>();
-  m_Link->Create(m_strUrl, WS_CHILD | WS_VISIBLE, CRect(kMargin, kLinkTop, m_Size.cx - kMargin, kLinkTop + 20), this,
-                 IDC_PAGE_LINK);
-  m_Link->SetHyperLinkUrl(m_strUrl);
-  m_Link->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResourceManager::GetInstance()->GetDefaultFont()),
-                      FALSE);
+  m_PagePane.CreatePane(this, IDC_PAGE_PANE, WS_CHILD | WS_VISIBLE);
+  m_PagePane.MoveWindow(kEdge, CSkinDialog::kCaptionHeight, m_Size.cx - 2 * kEdge,
+                        m_Size.cy - CSkinDialog::kCaptionHeight - kEdge);
+  m_PagePane.Navigate(m_strUrl);
   return TRUE;
-}
-
-void CDlgBrowser::OnDrawClientArea(CDC* pDC, int nWidth, int) {
-  CRect line(kMargin, kPromptTop, nWidth - kMargin, kPromptTop + 20);
-  pDC->SetTextColor(CSkinResourceManager::GetInstance()->GetTextColor());
-  pDC->DrawText(CString(u"网页无法嵌入此窗口，点击在浏览器中打开："), &line,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
 }

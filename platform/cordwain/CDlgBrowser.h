@@ -1,17 +1,15 @@
 #pragma once
-// A modal window for one web page. Pages cannot be embedded here, so the
-// window shows the page's address as a link that opens it in the user's
-// browser (only http:// and https:// addresses).
-
-#include <memory>
+// A modal window for one web page: the page fills the window below its
+// caption (a web pane; where pages cannot be shown, the pane shows the
+// address and opens it in the user's browser when clicked).
 
 #include "platform/frameloom/CSkinDialog.h"
-#include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/CSize.h"
+#include "platform/webview/CWebPane.h"
 
 class CDlgBrowser : public CSkinDialog {
 public:
-  static constexpr int IDC_PAGE_LINK = 1001;
+  static constexpr int IDC_PAGE_PANE = 1001;
 
   CDlgBrowser(LPCTSTR title, LPCTSTR url, CSize size, CWnd* parent = nullptr);
   ~CDlgBrowser() override;
@@ -21,13 +19,11 @@ public:
 
   INT_PTR DoModal() override;
   BOOL OnInitDialog() override;
-
-protected:
-  void OnDrawClientArea(CDC* pDC, int nWidth, int nHeight) override;
+  const CWebPane& GetPagePane() const { return m_PagePane; }
 
 private:
   CString m_strTitle;
   CString m_strUrl;
   CSize m_Size;
-  std::unique_ptr<CSkinHyperLink> m_Link;
+  CWebPane m_PagePane;
 };

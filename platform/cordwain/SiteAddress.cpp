@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
-CString SiteLink(LPCTSTR path) {
+CString SiteRoot() {
   const char* root = std::getenv("KESTRIMO_SITE_ROOT");
-  CString link(root != nullptr && root[0] != 0 ? root : "http://127.0.0.1:8080");
+  return CString(root != nullptr && root[0] != 0 ? root : "http://127.0.0.1:8299");
+}
+
+CString SiteLink(LPCTSTR path) {
+  CString link = SiteRoot();
   link += path != nullptr ? path : u"";
   return link;
 }

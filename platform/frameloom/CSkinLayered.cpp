@@ -7,7 +7,8 @@
 
 BOOL CSkinLayered::CreateLayered(CWnd* owner, const CRect& windowRect) {
   m_owner = owner ? owner->m_hWnd : nullptr;
-  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_LAYERED, nullptr, u"", WS_POPUP | WS_DISABLED, windowRect, owner, 0);
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_NOACTIVATE, nullptr, u"", WS_POPUP | WS_DISABLED, windowRect,
+                  owner, 0);
 }
 
 bool CSkinLayered::InsideRounded(const CRect& area, CPoint round, int x, int y) {

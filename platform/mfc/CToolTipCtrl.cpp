@@ -1,8 +1,9 @@
 #include "platform/mfc/CToolTipCtrl.h"
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
+  // A tip is a tool window: a pop-up of the display that takes no activation.
   return InitViewControls() &&
-         CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, u"", WS_POPUP | style, CRect(0, 0, 0, 0), parent, 0);
+         CWnd::CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASS, u"", WS_POPUP | style, CRect(0, 0, 0, 0), parent, 0);
 }
 
 TOOLINFO CToolTipCtrl::Info(CWnd* window, UINT_PTR id) const {

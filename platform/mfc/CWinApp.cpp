@@ -1,7 +1,10 @@
 #include "platform/mfc/CWinApp.h"
 
-#include "platform/mfc/TemporaryWrappers.h"
+#include <cstdio>
+#include <string>
 
+#include "platform/mfc/TemporaryWrappers.h"
+#include "platform/win32/Display.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/TerminationSignals.h"
 #include "platform/win32/WinProfile.h"
@@ -68,6 +71,11 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 int AfxWinMain() {
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
+  // Nothing of the program starts where its windows cannot be seen.
+  if (std::string display; !Display::Instance().Usable(display)) {
+    std::fprintf(stderr, "cannot open display \"%s\"\n", display.c_str());
+    return 1;
+  }
   // A signal ends the loops, nested ones included, and then the program
   // closes as its main window does.
   WatchTerminationSignals([] {

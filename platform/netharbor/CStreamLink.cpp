@@ -121,6 +121,16 @@ void CStreamLink::StartConnect(const std::vector<BYTE>& sockaddrBytes) {
   // Success or not, the outcome is read when the socket turns writable.
   m_eState = State::Connecting;
   m_nWatchId = WatchFd(m_nFd, kFdWritable, [this](int, short revents) { OnEvents(revents); });
+  m_ConnectCheckTimer.Start(CONNECT_CHECK_MS, [this]() { OnConnectCheck(); });
+}
+
+void CStreamLink::OnConnectCheck() {
+  if (m_eState != State::Connecting) return;
+  if (IsDescriptorWritable()) {
+    OnConnectDone();
+    return;
+  }
+  m_ConnectCheckTimer.Start(CONNECT_CHECK_MS, [this]() { OnConnectCheck(); });
 }
 
 void CStreamLink::ReportConnectError(int error) {
@@ -189,6 +199,7 @@ bool CStreamLink::IsDescriptorWritable() const {
 
 void CStreamLink::OnConnectDone() {
   m_ConnectTimer.Stop();
+  m_ConnectCheckTimer.Stop();
   int error = 0;
   socklen_t length = sizeof error;
   if (getsockopt(m_nFd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
@@ -327,6 +338,7 @@ void CStreamLink::Close() {
 
 void CStreamLink::ReleaseDescriptor() {
   m_ConnectTimer.Stop();
+  m_ConnectCheckTimer.Stop();
   if (m_nWatchId != 0) {
     UnwatchFd(m_nWatchId);
     m_nWatchId = 0;

@@ -43,6 +43,11 @@ public:
   static constexpr std::size_t MAX_PENDING_SEND = 1 << 20;
   // A name look-up and connect that take longer end with ETIMEDOUT.
   static constexpr DWORD CONNECT_TIMEOUT_MS = 10000;
+  // While connecting, the socket is also looked at this often from a timer:
+  // a loop kept busy by a timer that outlasts its period (a slow machine)
+  // may not poll the socket for long, and the first record (a logon) must
+  // go out as soon as the connection is made.
+  static constexpr DWORD CONNECT_CHECK_MS = 50;
 
 private:
   enum class State { Idle, Resolving, Connecting, Connected, Failing };
@@ -51,6 +56,7 @@ private:
   void OnEvents(short revents);
   void OnConnectDone();
   bool IsDescriptorWritable() const;
+  void OnConnectCheck();
   void OnConnectTimeout();
   void OnReadable();
   void DispatchReceived(CUnitReader& reader, const std::weak_ptr<int>& life);
@@ -67,6 +73,7 @@ private:
   int m_nWatchId = 0;
   std::vector<BYTE> m_SendBuffer;
   CLoopTimer m_ConnectTimer;
+  CLoopTimer m_ConnectCheckTimer;
   std::shared_ptr<CUnitReader> m_pReader;
   // Replaced at every Close: loop tasks of an older connection see their
   // token expire and do nothing.

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/win32/GdiRegion.h"
 #include "platform/win32/InputRouter.h"
 #include "platform/win32/LayeredWindow.h"
 #include "platform/win32/WinUser.h"
@@ -124,10 +125,16 @@ SDL_Window* SdlWindow(const Window* window) { return window ? static_cast<SDL_Wi
 // Windows without WS_CAPTION draw their caption themselves, or have none.
 bool Captioned(const Window* window) { return (window->style & WS_CAPTION) == WS_CAPTION; }
 
-// Menus, drop-down lists and tips: shown over everything, never managed.
+// Menus, drop-down lists and tips: shown over everything, never managed. A
+// layered tool window shows a picture that goes with its owner (the soft
+// edge of a dialog): it is managed and stacks with the owner, under the
+// boxes the owner opens.
 bool IsPopup(const Window* window) {
-  return (window->exStyle & WS_EX_TOOLWINDOW) != 0 && (window->style & WS_POPUP) != 0 && !Captioned(window);
+  return (window->exStyle & (WS_EX_TOOLWINDOW | WS_EX_LAYERED)) == WS_EX_TOOLWINDOW &&
+         (window->style & WS_POPUP) != 0 && !Captioned(window);
 }
+
+bool Unactivated(const Window* window) { return (window->exStyle & WS_EX_NOACTIVATE) != 0; }
 
 // An owned window is transient for its owner, shown or not yet.
 void LinkOwners(Window* window) {
@@ -173,6 +180,9 @@ bool Display::Start() {
   if (m_started) return !m_headless;
   m_started = true;
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return false;
+  // Only a display shows windows: SDL would fall back to drawing off screen
+  // when the one named cannot be opened. SDL_VIDEODRIVER still decides.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   // Finished surfaces are copied to the window as they are: no renderer,
   // so no OpenGL stack is loaded.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -184,8 +194,19 @@ bool Display::Start() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   m_headless = false;
   SDL_StartTextInput();
+  // Their X events give the pointer's screen points (PointerAt).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   if (OnX11()) X11WatchWorkArea(&TellWorkAreaChanged);
   return true;
+}
+
+bool Display::Usable(std::string& name) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::string(driver) == "dummy") return true;
+  if (!IsHeadless()) return true;
+  const char* named = EnvSet("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+  name = named != nullptr ? named : "";
+  return false;
 }
 
 bool Display::IsHeadless() {
@@ -225,7 +246,8 @@ void Display::WindowChanged(Window* window) {
   if (!sdl) {
     if (!window->visible) return;
     Uint32 flags = SDL_WINDOW_HIDDEN | (Captioned(window) ? 0 : SDL_WINDOW_BORDERLESS);
-    if (IsPopup(window)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    if (IsPopup(window)) flags |= SDL_WINDOW_POPUP_MENU;
+    if ((window->exStyle & WS_EX_TOOLWINDOW) != 0) flags |= SDL_WINDOW_SKIP_TASKBAR;
     sdl = SDL_CreateWindow(ToUtf8(window->text).c_str(), window->rect.left, window->rect.top,
                            std::max(window->Width(), 1), std::max(window->Height(), 1), flags);
     if (!sdl) return;
@@ -234,6 +256,7 @@ void Display::WindowChanged(Window* window) {
     if (m_eventFd < 0) m_eventFd = X11ConnectionFd(sdl);
     LinkOwners(window);
     X11SetClass(sdl, ToUtf8(window->className).c_str());
+    if (Unactivated(window)) X11RefuseFocus(sdl);
     if (window->modal) X11SetModal(sdl, true);
     ShapeChanged(window);
   }
@@ -300,11 +323,19 @@ void Display::WindowDestroyed(Window* window) {
 
 void Display::ShapeChanged(Window* window) {
   SDL_Window* sdl = SdlWindow(window);
-  if (!sdl || !LayeredWindow::HasPicture(window)) return;
+  if (!sdl) return;
+  std::vector<RECT> parts;
+  if (LayeredWindow::HasPicture(window)) {
+    parts = LayeredWindow::OpaqueRuns(window);
+  } else if (window->region) {
+    if (auto region = GdiRegion::Find(window->region)) parts = region->Area().Rects();
+  } else {
+    X11SetShape(sdl, nullptr);
+    return;
+  }
   std::vector<X11Box> boxes;
-  for (const RECT& r : LayeredWindow::OpaqueRuns(window))
-    boxes.push_back(X11Box{r.left, r.top, r.right - r.left, r.bottom - r.top});
-  X11SetInputShape(sdl, boxes);
+  for (const RECT& r : parts) boxes.push_back(X11Box{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  X11SetShape(sdl, &boxes);
 }
 
 void Display::Present(Window* window, const RECT& area) {
@@ -356,6 +387,12 @@ void Display::SetPictureCursor(HCURSOR handle, const std::vector<DWORD>& pixels,
   if (cursor) SDL_SetCursor(cursor);
 }
 
+POINT Display::PointerAt(unsigned windowId, int x, int y) {
+  if (!m_pointerKnown) return ScreenPoint(windowId, x, y);
+  m_pointerKnown = false;
+  return m_pointer;
+}
+
 bool Display::PumpEvents() {
   if (!m_started || m_headless) return false;
   InputRouter& input = InputRouter::Instance();
@@ -365,13 +402,22 @@ bool Display::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     any = true;
     switch (e.type) {
+      case SDL_SYSWMEVENT: {
+        int x = 0;
+        int y = 0;
+        if (X11PointerScreenPoint(e.syswm.msg, x, y)) {
+          m_pointer = POINT{x, y};
+          m_pointerKnown = true;
+        }
+        break;
+      }
       case SDL_MOUSEMOTION:
-        input.MouseMove(ScreenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+        input.MouseMove(PointerAt(e.motion.windowID, e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         input.MouseButton(Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                          ScreenPoint(e.button.windowID, e.button.x, e.button.y));
+                          PointerAt(e.button.windowID, e.button.x, e.button.y));
         break;
       case SDL_MOUSEWHEEL:
         input.MouseWheel(static_cast<short>(e.wheel.y * WHEEL_DELTA), input.CursorPos());
@@ -405,6 +451,9 @@ bool Display::PumpEvents() {
             // Menus, drop-down lists and tips never take the activation:
             // a drop-down list that did would close itself as it opens.
             if (IsPopup(w)) break;
+            // A window that is only a picture of its owner's hands it on.
+            if (Unactivated(w)) w = wm.Get(w->owner);
+            if (!w) break;
             // Focus events the display sent before the last activation are stale.
             if (m_focusRequest && SDL_GetTicks() - m_focusRequestTicks < kFocusSettleMs) {
               if (w->handle != m_focusRequest) break;

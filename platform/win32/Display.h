@@ -15,6 +15,10 @@ public:
   static Display& Instance();
 
   bool IsHeadless();
+  // Whether windows can be shown: a display opened, or SDL was told to run
+  // without one (SDL_VIDEODRIVER=dummy, as tests do). Otherwise `name` is
+  // the display that could not be opened (empty when none was named).
+  bool Usable(std::string& name);
   // Shown on an X server (not headless, not another video driver).
   bool OnX11();
   int ScreenWidth();
@@ -28,8 +32,9 @@ public:
 
   void WindowChanged(Window* window);  // shown, hidden, moved, sized, restyled or retitled
   void WindowDestroyed(Window* window);
-  // A layered window's picture changed: on X11 the pointer passes through
-  // its window where the picture is clear.
+  // A layered window's picture or a window's region changed: on X11 the
+  // window is cut to the picture's pixels that are not clear, else to its
+  // region, and shows and takes the pointer only there.
   void ShapeChanged(Window* window);
   // Raises the window with what it owns and gives it the keyboard.
   void WindowActivated(Window* window);
@@ -55,10 +60,16 @@ public:
 private:
   Display() = default;
   bool Start();
+  // Where a mouse event of SDL's happened on the screen.
+  POINT PointerAt(unsigned windowId, int x, int y);
 
   bool m_started = false;
   bool m_headless = true;
   int m_eventFd = -1;
+  // The screen point of the display's last pointer event, for the mouse
+  // event SDL makes of it.
+  POINT m_pointer{};
+  bool m_pointerKnown = false;
   HWND m_focusRequest = nullptr;  // the window last given the keyboard
   unsigned m_focusRequestTicks = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/win32/LayeredWindow.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/TimerQueue.h"
+#include "platform/win32/WindowHooks.h"
 #include "platform/win32/WindowManager.h"
 
 EventLoop& EventLoop::Instance() {
@@ -24,15 +25,6 @@ bool EventLoop::Next(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool r
   const auto alive = [&wm](HWND h) { return wm.Get(h) != nullptr; };
   const bool any = filterMin == 0 && filterMax == 0;
   StartControlProbeFromEnvironment();
-  // Ready descriptors come before timers and painting, as posted messages
-  // do, so that a loop kept busy by a timer that outlasts its period (a
-  // slow machine) still serves its links; turns alternate with messages.
-  if (!m_descriptorsServedLast && PollOnce(false)) {
-    m_descriptorsServedLast = true;
-    msg = MSG{nullptr, WM_NULL, 0, 0, timeGetTime(), {}};
-    return true;
-  }
-  m_descriptorsServedLast = false;
   bool polled = false;
   for (;;) {
     wm.CollectDestroyed();
@@ -72,6 +64,14 @@ bool EventLoop::PaintMessage(MSG& msg, HWND hwnd) {
   return true;
 }
 
+namespace {
+
+void (*g_presentHook)() = nullptr;
+
+}  // namespace
+
+void SetPresentHook(void (*hook)()) { g_presentHook = hook; }
+
 void EventLoop::PresentAll() {
   // Screen areas presented so far this turn, from the bottom up: a layered
   // window above them shows them through its picture.
@@ -90,6 +90,7 @@ void EventLoop::PresentAll() {
       Display::Instance().Present(top, area);
     }
   }
+  if (g_presentHook != nullptr) g_presentHook();
 }
 
 int EventLoop::TimeoutMs() const {

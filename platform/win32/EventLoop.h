@@ -1,10 +1,9 @@
 #pragma once
-// Where GetMessage and PeekMessage find their next message: ready
-// descriptors' callbacks run (every other turn, so neither side starves the
-// other), destroyed windows are collected, due timers post, tasks run, then
-// posted messages, quit, painting and presenting, and when nothing is ready
-// the thread sleeps in poll() until a timer, a post, the display or a
-// watched descriptor wakes it.
+// Where GetMessage and PeekMessage find their next message: destroyed
+// windows are collected, due timers post, tasks and descriptor callbacks
+// run, then posted messages, quit, painting and presenting, and when nothing
+// is ready the thread sleeps in poll() until a timer, a post, the display or
+// a watched descriptor wakes it.
 
 #include <functional>
 #include <map>
@@ -45,8 +44,6 @@ private:
   std::map<int, Watched> m_watched;
   int m_nextWatchId = 1;
   bool m_quit = false;
-  // The last Next returned for the descriptors' callbacks.
-  bool m_descriptorsServedLast = false;
   int m_quitCode = 0;
   std::function<bool(MSG&)> m_filter;
 };

@@ -449,6 +449,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
   Window* w = Get(hwnd);
   if (!w) return 0;
   Wm().SetRegion(w, region);
+  if (!w->parent) Display::Instance().ShapeChanged(w);
   if (redraw) {
     if (w->parent) {
       Wm().InvalidateUncovered(w->parent, w->rect);

@@ -10,3 +10,7 @@ void SetCreateHook(CreateHook hook, void* context);
 
 // Marks a top-level window as running a modal loop for its owner.
 void SetWindowModal(HWND hwnd, bool modal);
+
+// Called at every turn of the loop once the windows have been presented
+// (windows of other programs placed inside ours follow them then).
+void SetPresentHook(void (*hook)());

@@ -127,16 +127,68 @@ bool X11PutPicture(SDL_Window* window, const void* pixels, int pitch, int left, 
   return true;
 }
 
-void X11SetInputShape(SDL_Window* window, const std::vector<X11Box>& boxes) {
+void X11SetShape(SDL_Window* window, const std::vector<X11Box>* boxes) {
   const X11Window x = X11Of(window);
   int event = 0, error = 0;
   if (!x.display || !XShapeQueryExtension(x.display, &event, &error)) return;
-  std::vector<XRectangle> parts;
-  parts.reserve(boxes.size());
-  for (const X11Box& box : boxes) {
-    parts.push_back(XRectangle{short(box.x), short(box.y), static_cast<unsigned short>(box.width),
-                               static_cast<unsigned short>(box.height)});
+  for (const int kind : {ShapeBounding, ShapeInput}) {
+    if (boxes == nullptr) {
+      XShapeCombineMask(x.display, x.window, kind, 0, 0, None, ShapeSet);
+      continue;
+    }
+    std::vector<XRectangle> parts;
+    parts.reserve(boxes->size());
+    for (const X11Box& box : *boxes) {
+      parts.push_back(XRectangle{short(box.x), short(box.y), static_cast<unsigned short>(box.width),
+                                 static_cast<unsigned short>(box.height)});
+    }
+    XShapeCombineRectangles(x.display, x.window, kind, 0, 0, parts.data(), int(parts.size()), ShapeSet, Unsorted);
   }
-  XShapeCombineRectangles(x.display, x.window, ShapeInput, 0, 0, parts.data(), int(parts.size()), ShapeSet, Unsorted);
   XFlush(x.display);
+}
+
+void X11RefuseFocus(SDL_Window* window) {
+  const X11Window x = X11Of(window);
+  if (!x.display) return;
+  XWMHints* hints = XGetWMHints(x.display, x.window);
+  XWMHints none{};
+  XWMHints& set = hints ? *hints : none;
+  set.flags |= InputHint;
+  set.input = False;
+  XSetWMHints(x.display, x.window, &set);
+  if (hints) XFree(hints);
+  Atom* protocols = nullptr;
+  int count = 0;
+  if (XGetWMProtocols(x.display, x.window, &protocols, &count)) {
+    const Atom takeFocus = XInternAtom(x.display, "WM_TAKE_FOCUS", False);
+    std::vector<Atom> kept;
+    for (int i = 0; i < count; ++i)
+      if (protocols[i] != takeFocus) kept.push_back(protocols[i]);
+    XSetWMProtocols(x.display, x.window, kept.data(), int(kept.size()));
+    XFree(protocols);
+  }
+  XFlush(x.display);
+}
+
+bool X11PointerScreenPoint(const SDL_SysWMmsg* message, int& x, int& y) {
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  switch (event.type) {
+    case MotionNotify:
+      x = event.xmotion.x_root;
+      y = event.xmotion.y_root;
+      return true;
+    case ButtonPress:
+    case ButtonRelease:
+      x = event.xbutton.x_root;
+      y = event.xbutton.y_root;
+      return true;
+    case EnterNotify:
+    case LeaveNotify:
+      x = event.xcrossing.x_root;
+      y = event.xcrossing.y_root;
+      return true;
+    default:
+      return false;
+  }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 // A rectangle of a window, in its own coordinates.
 struct X11Box {
@@ -27,7 +28,16 @@ void X11SetClass(SDL_Window* window, const char* className);
 // False, with nothing drawn, when the window's visual does not take that
 // layout.
 bool X11PutPicture(SDL_Window* window, const void* pixels, int pitch, int left, int top, int right, int bottom);
-// The pointer reaches the window only inside the boxes (the input shape of
-// the X Shape extension) and passes to what is beneath elsewhere; the whole
-// window is still shown.
-void X11SetInputShape(SDL_Window* window, const std::vector<X11Box>& boxes);
+// Cuts the window to the boxes (the bounding and input shapes of the X
+// Shape extension): it shows and takes the pointer only there, and what is
+// beneath shows and takes the pointer elsewhere. Null for the whole window.
+void X11SetShape(SDL_Window* window, const std::vector<X11Box>* boxes);
+// The window never takes the keyboard from a window manager (WM_HINTS with
+// no input, no WM_TAKE_FOCUS); call before it is first shown.
+void X11RefuseFocus(SDL_Window* window);
+// The screen point of an X pointer event (a motion, a button, the pointer
+// entering or leaving) that SDL passes on as a window-system message. SDL's
+// own mouse events give points in the window as it stood when the server
+// sent them, which is stale while the program moves the window under the
+// pointer. False for other messages.
+bool X11PointerScreenPoint(const SDL_SysWMmsg* message, int& x, int& y);

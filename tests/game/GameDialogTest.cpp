@@ -14,15 +14,18 @@
 #include "game/CDlgUserRequest.h"
 #include "platform/cordwain/CDlgBrowser.h"
 #include "platform/win32/InputInjection.h"
+#include "platform/win32/WinShell.h"
 #include "tests/platform/MouseDrag.h"
 #include "game/CGameOption.h"
 #include "platform/frameloom/CSkinHyperLink.h"
+#include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/SurfacePng.h"
+#include "platform/win32/Utf.h"
 #include "platform/win32/WinProfile.h"
 
 namespace {
@@ -187,6 +190,59 @@ TEST_F(RuleDialog, IsDraggedByItsBody) {
   EXPECT_EQ(after.left - before.left, 30);
   EXPECT_EQ(after.top - before.top, 20);
   EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// The caption band shows the window's title "规则设置：": its pixels are
+// those of the title, not of the bare picture.
+TEST_F(RuleDialog, TheCaptionShowsTheTitle) {
+  GameTable table;
+  CDlgRuleOption& d = Open(table, MakeRule(GAME_MODE_PRACTICE, 7, TIME_MODE_BYOYOMI, 10));
+  CString title;
+  d.GetWindowText(title);
+  EXPECT_EQ(title, CString(u"规则设置："));
+  const auto band = [&] {
+    d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpPendingMessages();
+    std::vector<COLORREF> pixels;
+    HDC dc = ::GetDC(d.GetSafeHwnd());
+    for (int y = 4; y < 28; ++y)
+      for (int x = 14; x < 120; ++x) pixels.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(d.GetSafeHwnd(), dc);
+    return pixels;
+  };
+  const std::vector<COLORREF> titled = band();
+  ASSERT_NE(titled.front(), CLR_INVALID);
+  d.SetWindowText(u"");
+  const std::vector<COLORREF> bare = band();
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < titled.size(); ++i) differing += titled[i] != bare[i];
+  // Five characters of a 12-pixel font leave far more than 50 pixels.
+  EXPECT_GT(differing, 50u);
+}
+
+// Every opening rule's name fits the rule box whole, beside its arrow, in
+// every family the box offers.
+TEST_F(RuleDialog, TheRuleBoxShowsEveryRulesNameWhole) {
+  for (BYTE roomRule : {BYTE(0), BYTE(7)}) {
+    SCOPED_TRACE(+roomRule);
+    TableOptions options;
+    options.roomRule.cbRuleType = roomRule;
+    GameTable table(options);
+    CDlgRuleOption& d = Open(table, MakeRule(GAME_MODE_PRACTICE, roomRule, TIME_MODE_INCREMENT, 10));
+    CRect box;
+    d.GetDlgItem(kRuleType)->GetClientRect(&box);
+    // The field left of the square arrow, less its margins.
+    const int field = box.Width() - box.Height() - 8;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, CSkinResourceManager::GetInstance()->GetDefaultFont());
+    for (const CString& name : Entries(d, kRuleType)) {
+      SIZE need{};
+      ::GetTextExtentPoint32W(dc, name.GetString(), name.GetLength(), &need);
+      EXPECT_LE(need.cx, field) << Utf8FromUtf16(name.GetString());
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+  }
 }
 
 // "规则介绍" opens the rules' page window through the game frame's window,
@@ -439,30 +495,26 @@ TEST_F(RuleDialog, RefusingAndTheCountdownCloseWithoutAgreeing) {
 }
 
 CString g_openedLink;
-bool RecordLink(LPCTSTR url) {
-  g_openedLink = url;
-  return true;
-}
 
-// Clicks the page link of the page window that runs.
+// Clicks the page pane of the page window that runs.
 void ClickPageLink(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
   auto* page = dynamic_cast<CDlgBrowser*>(CWnd::FromHandle(::FindWindow(nullptr, u"玩法说明")));
   if (page == nullptr) return;
-  InjectClick(page->GetDlgItem(CDlgBrowser::IDC_PAGE_LINK)->GetSafeHwnd(), POINT{5, 5});
+  InjectClick(page->GetDlgItem(CDlgBrowser::IDC_PAGE_PANE)->GetSafeHwnd(), POINT{5, 5});
 }
 
 TEST_F(RuleDialog, PlayGuideOpensTheSitePageInItsWindow) {
   GameTable table;
   CDlgRuleOption& d = Open(table, MakeRule(GAME_MODE_PRACTICE, 0, TIME_MODE_INCREMENT, 10));
-  const CSkinHyperLink::LinkOpener previous = CSkinHyperLink::SetLinkOpener(&RecordLink);
+  SetWebAddressOpener([](std::u16string_view address) { g_openedLink = CString(address.data(), static_cast<int>(address.size())); });
   g_openedLink.Empty();
   SetVirtualClock(true);
   ::SetTimer(nullptr, 0, 50, ClickPageLink);
   PushModalAnswer(ModalAnswer{IDCANCEL, 300, 0, {}, false});
   Click(d, 1063);
   SetVirtualClock(false);
-  CSkinHyperLink::SetLinkOpener(previous);
+  SetWebAddressOpener(nullptr);
   const CString page = u"/introduction/additionalrule";
   ASSERT_GT(g_openedLink.GetLength(), page.GetLength());
   EXPECT_EQ(g_openedLink.Right(page.GetLength()), page);

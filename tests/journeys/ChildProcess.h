@@ -22,9 +22,10 @@ public:
              const std::string& input = {});
   bool Running();
   pid_t Pid() const { return m_pid; }
-  // SIGTERM, then SIGKILL after `graceMs`; returns the exit status (a
+  // SIGTERM, then SIGKILL after `graceMs` (generous: a sanitized program's
+  // exit checks are slow on a busy machine); returns the exit status (a
   // signal that ended it as 128 + the signal), -1 when none ran.
-  int Stop(int graceMs = 10000);
+  int Stop(int graceMs = 60000);
   // SIGKILL at once, as a crash ends a program.
   void Kill();
   // Waits for it to end by itself; -1 while it still runs after timeoutMs.

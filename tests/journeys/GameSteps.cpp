@@ -1,5 +1,6 @@
 #include "tests/journeys/GameSteps.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "tests/journeys/JourneySteps.h"
@@ -88,11 +89,49 @@ int ShownStep(HallmoorProcess& player, const ProbeWindow& board) {
   return -1;
 }
 
+namespace {
+
+// The board's rows but where it is on the screen.
+std::vector<ProbeRow> BoardState(HallmoorProcess& player, const ProbeWindow& board) {
+  std::vector<ProbeRow> rows = player.Content(board);
+  std::erase_if(rows, [](const ProbeRow& row) { return !row.empty() && row[0] == "points"; });
+  return rows;
+}
+
+// Whether the board takes a click now: shown and enabled, with no modal
+// window above its game window, and placing.
+bool TakesClicks(HallmoorProcess& player, const BoardPlace& board) {
+  if (!board.window.visible || !board.window.enabled) return false;
+  bool frameEnabled = false;
+  for (const ProbeWindow& window : player.Windows()) {
+    if (window.handle == board.window.top) frameEnabled = window.enabled;
+  }
+  if (!frameEnabled) return false;
+  for (const ProbeRow& row : player.Content(board.window)) {
+    if (row.size() == 2 && row[0] == "select") return row[1] != "0";
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ClickPoint(HallmoorProcess& player, int x, int y) {
-  const auto board = FindBoard(player);
-  if (!board) return StepFailed("no board");
-  player.Input().Click(board->ScreenX(x), board->ScreenY(y));
-  return true;
+  std::optional<BoardPlace> board;
+  const auto ready = [&] { return (board = FindBoard(player)) && TakesClicks(player, *board); };
+  if (!HallmoorProcess::WaitUntil(ready)) return StepFailed(board ? "the board takes no click" : "no board");
+  const std::vector<ProbeRow> before = BoardState(player, board->window);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
+  while (std::chrono::steady_clock::now() < end) {
+    player.Input().Click(board->ScreenX(x), board->ScreenY(y));
+    if (HallmoorProcess::WaitUntil([&] { return BoardState(player, board->window) != before; },
+                                   HallmoorProcess::CLICK_SEEN_MS)) {
+      return true;
+    }
+    // Unchanged: the click went unseen, or the board stopped taking clicks
+    // (a refusal shown elsewhere), which the caller's next wait tells.
+    if (!ready()) return true;
+  }
+  return StepFailed("the click at " + std::to_string(x) + "," + std::to_string(y) + " changed nothing on the board");
 }
 
 bool WaitForStone(HallmoorProcess& player, int x, int y, int kind) {
@@ -228,8 +267,9 @@ bool AcceptRules(HallmoorProcess& player) {
   WindowQuery ok;
   ok.topText = RULE_DIALOG_CAPTION;
   ok.id = IDOK;
-  if (!player.ClickWhenReady(ok)) return StepFailed("no rule dialog to accept");
-  return player.WaitForNoWindow(ok) || StepFailed("the rule dialog stayed");
+  if (!player.WaitForWindow(ok)) return StepFailed("no rule dialog to accept");
+  return player.ClickUntil(ok, [&] { return player.Probe().Connected() && !player.Find(ok); }) ||
+         StepFailed("the rule dialog stayed");
 }
 
 bool WaitForRuleOffer(HallmoorProcess& player, const std::string& ruleName, int baseMinutes) {
@@ -257,19 +297,38 @@ bool WaitForRuleOffer(HallmoorProcess& player, const std::string& ruleName, int 
 bool SitDown(HallmoorProcess& player, int table, int chair) {
   if (!ShowTableGrid(player)) return false;
   std::optional<ProbeRect> place;
-  for (const ProbeRow& row : TableChairs(player)) {
-    if (row.size() == 5 && row[1] == std::to_string(table) && row[2] == std::to_string(chair)) place = ParseProbeRect(row[3]);
-  }
-  if (!place) return StepFailed("no chair " + std::to_string(chair) + " at table " + std::to_string(table));
-  player.Input().Click(place->CentreX(), place->CentreY());
+  std::string sitter;
+  const auto look = [&] {
+    place.reset();
+    for (const ProbeRow& row : TableChairs(player)) {
+      if (row.size() == 5 && row[1] == std::to_string(table) && row[2] == std::to_string(chair)) {
+        place = ParseProbeRect(row[3]);
+        sitter = row[4];
+      }
+    }
+    return place.has_value();
+  };
+  if (!look()) return StepFailed("no chair " + std::to_string(chair) + " at table " + std::to_string(table));
+  const std::string before = sitter;
   // The first player at a table is asked for the kind of game.
   WindowQuery plain;
   plain.topText = "开始游戏";
   plain.text = "普通对弈";
-  return HallmoorProcess::WaitUntil([&] {
-           if (const auto choice = player.Find(plain)) player.Click(*choice);
-           return FindBoard(player).has_value();
-         }) ||
+  const auto seated = [&] {
+    if (const auto choice = player.Find(plain)) player.Click(*choice);
+    return FindBoard(player).has_value();
+  };
+  const auto answered = [&] { return seated() || player.Find(plain) || (look() && sitter != before); };
+  // A click on the chair that the busy program did not see leaves the chair
+  // as it was and asks nothing: it is made again.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
+  bool seen = false;
+  while (!seen && std::chrono::steady_clock::now() < end && place) {
+    player.Input().Click(place->CentreX(), place->CentreY());
+    seen = HallmoorProcess::WaitUntil(answered, HallmoorProcess::CLICK_SEEN_MS);
+    if (!seen) look();
+  }
+  return (seen && HallmoorProcess::WaitUntil(seated)) ||
          StepFailed("no game window after sitting at table " + std::to_string(table));
 }
 
@@ -288,8 +347,9 @@ bool AnswerNumber(HallmoorProcess& player, int number) {
   ok.className = "Button";
   ok.id = IDOK;
   ok.parent = found->top;
-  if (!player.ClickWhenReady(ok)) return StepFailed("no OK for the number");
-  return player.WaitForNoWindow(edit) || StepFailed("the number dialog stayed");
+  if (!player.WaitForWindow(ok)) return StepFailed("no OK for the number");
+  return player.ClickUntil(ok, [&] { return player.Probe().Connected() && !player.Find(edit); }) ||
+         StepFailed("the number dialog stayed");
 }
 
 bool AnswerRequest(HallmoorProcess& player, const std::string& promptPart, bool agree) {
@@ -302,8 +362,9 @@ bool AnswerRequest(HallmoorProcess& player, const std::string& promptPart, bool 
   button.className = "Button";
   button.id = agree ? IDC_APPROVE : IDCANCEL;
   button.parent = found->parent;
-  if (!player.ClickWhenReady(button)) return StepFailed("no answer button for \"" + promptPart + "\"");
-  return player.WaitForNoWindow(prompt) || StepFailed("the request \"" + promptPart + "\" stayed");
+  if (!player.WaitForWindow(button)) return StepFailed("no answer button for \"" + promptPart + "\"");
+  return player.ClickUntil(button, [&] { return player.Probe().Connected() && !player.Find(prompt); }) ||
+         StepFailed("the request \"" + promptPart + "\" stayed");
 }
 
 bool SetBaseMinutes(HallmoorProcess& player, int minutes) {

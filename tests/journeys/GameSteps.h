@@ -44,7 +44,10 @@ int ShownStep(HallmoorProcess& player, const ProbeWindow& board);
 // The kind of the players' panel in the player's game window (4: the
 // colours' flags by Black's chair); nullopt while there is none.
 std::optional<int> PanelKind(HallmoorProcess& player);
-// Clicks a point of the board.
+// Clicks a point of the board once the board takes clicks (its game
+// window shown, enabled and without a modal window, the board placing), and
+// again while the board shows no change; true once it changed (or stopped
+// taking clicks).
 bool ClickPoint(HallmoorProcess& player, int x, int y);
 // Waits until the board shows a stone of `kind` at the point.
 bool WaitForStone(HallmoorProcess& player, int x, int y, int kind);

@@ -51,6 +51,8 @@ bool HallmoorProcess::Start() {
   environment["KESTRIMO_WORK_DIR"] = m_folder + "/work";
   environment["KESTRIMO_LOGON_SERVER"] = m_logonServer;
   environment["KESTRIMO_SERVER_LIST_HOST"] = m_serverListHost;
+  environment["KESTRIMO_SITE_ROOT"] = m_siteRoot.empty() ? m_serverListHost : m_siteRoot;
+  if (!m_webProcess.empty()) environment["KESTRIMO_WEB_PROCESS"] = m_webProcess;
   environment["KESTRIMO_PROBE_SOCKET"] = m_folder + "/probe";
   if (!m_program.Start(KESTRIMO_HALLMOOR_PROGRAM, {}, environment, LogFile())) return false;
   return m_probe.Connect(m_folder + "/probe", WAIT_MS);
@@ -92,11 +94,42 @@ std::optional<ProbeWindow> HallmoorProcess::Refresh(const ProbeWindow& window) {
   return std::nullopt;
 }
 
+std::optional<ProbeWindow> HallmoorProcess::WaitForSettled(const WindowQuery& query, int timeoutMs) {
+  // A window just shown may still be placed (by the program or a window
+  // manager): it is taken once two looks a moment apart find it in one place.
+  std::optional<ProbeWindow> found, earlier;
+  WaitUntil(
+      [&] {
+        earlier = found;
+        found = Find(query);
+        if (!found || !found->enabled) return false;
+        const auto& a = found->rect;
+        return earlier && earlier->handle == found->handle && earlier->enabled && a.left == earlier->rect.left &&
+               a.top == earlier->rect.top && a.right == earlier->rect.right && a.bottom == earlier->rect.bottom;
+      },
+      timeoutMs);
+  return found && found->enabled ? found : std::nullopt;
+}
+
 bool HallmoorProcess::ClickWhenReady(const WindowQuery& query, int timeoutMs) {
-  std::optional<ProbeWindow> found;
-  if (!WaitUntil([&] { return (found = Find(query)) && found->enabled; }, timeoutMs)) return false;
+  const std::optional<ProbeWindow> found = WaitForSettled(query, timeoutMs);
+  if (!found) return false;
   Click(*found);
   return true;
+}
+
+bool HallmoorProcess::ClickUntil(const WindowQuery& query, const std::function<bool()>& done, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    const std::optional<ProbeWindow> found = WaitForSettled(query, CLICK_SEEN_MS);
+    if (!found) {
+      if (done()) return true;
+      continue;
+    }
+    Click(*found);
+    if (WaitUntil(done, CLICK_SEEN_MS)) return true;
+  }
+  return done();
 }
 
 bool HallmoorProcess::TypeInto(const WindowQuery& query, const std::string& text, int timeoutMs) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/journeys/ChildProcess.h"
@@ -19,20 +20,30 @@
 
 class HallmoorProcess {
 public:
-  // Time-outs of the waits: generous, as ASan builds on a busy machine are slow.
-  static constexpr int WAIT_MS = 30000;
+  // Time-outs of the waits: generous, as ASan builds on a busy machine are
+  // slow (each wait ends as soon as its condition holds).
+  static constexpr int WAIT_MS = 60000;
+  // How long a click may show nothing before it is made again.
+  static constexpr int CLICK_SEEN_MS = 5000;
   // How long a typing step waits for its click to move the focus.
   static constexpr int FOCUS_WAIT_MS = 5000;
   // How often a typing step clicks and types again when the text does not
   // arrive in the field.
   static constexpr int TYPING_ATTEMPTS = 3;
 
-  // serverListHost: where the program fetches its server information.
+  // serverListHost: where the program fetches its server information; it
+  // is the web site's root too, unless SetSiteRoot names another.
   HallmoorProcess(std::string folder, std::string logonServer, std::string serverListHost);
   HallmoorProcess(const HallmoorProcess&) = delete;
   HallmoorProcess& operator=(const HallmoorProcess&) = delete;
   ~HallmoorProcess();
 
+  // The web site the program's web panes show (KESTRIMO_SITE_ROOT), from
+  // the next Start on.
+  void SetSiteRoot(std::string root) { m_siteRoot = std::move(root); }
+  // The web process the program starts (KESTRIMO_WEB_PROCESS), from the
+  // next Start on; empty: its own.
+  void SetWebProcess(std::string program) { m_webProcess = std::move(program); }
   // Starts the display (first time only) and the program, and connects to
   // its probe.
   bool Start();
@@ -62,8 +73,15 @@ public:
   void Click(const ProbeWindow& window) { m_input->Click(window.rect.CentreX(), window.rect.CentreY()); }
   void DoubleClick(const ProbeWindow& window) { m_input->DoubleClick(window.rect.CentreX(), window.rect.CentreY()); }
   void RightClick(const ProbeWindow& window) { m_input->RightClick(window.rect.CentreX(), window.rect.CentreY()); }
-  // Waits for an enabled match and clicks it; false when none came.
+  // An enabled match that stays in one place between two looks (placed
+  // and shown, not moving any more); nullopt when none came.
+  std::optional<ProbeWindow> WaitForSettled(const WindowQuery& query, int timeoutMs = WAIT_MS);
+  // Waits for a settled enabled match and clicks it; false when none came.
   bool ClickWhenReady(const WindowQuery& query, int timeoutMs = WAIT_MS);
+  // Clicks the match until `done` holds: a click that showed nothing after
+  // CLICK_SEEN_MS (sent while the busy program could not take it) is made
+  // again; false when `done` did not hold in timeoutMs.
+  bool ClickUntil(const WindowQuery& query, const std::function<bool()>& done, int timeoutMs = WAIT_MS);
   // Clicks an edit, empties it and types `text`; true once it shows the text
   // (a password edit: as many characters).
   bool TypeInto(const WindowQuery& query, const std::string& text, int timeoutMs = WAIT_MS);
@@ -72,6 +90,8 @@ private:
   std::string m_folder;
   std::string m_logonServer;
   std::string m_serverListHost;
+  std::string m_siteRoot;
+  std::string m_webProcess;
   XvfbDisplay m_display;
   std::optional<InputDriver> m_input;
   ChildProcess m_program;

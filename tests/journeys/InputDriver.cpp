@@ -18,6 +18,13 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 void InputDriver::Sync() { XSync(m_display, False); }
 
 void InputDriver::MoveTo(int x, int y) {
+  // As a hand does, the pointer comes from next to the place: a program
+  // whose window the pointer enters from a window of another program inside
+  // it (a web page) takes the crossing first and the place with the next
+  // motion.
+  XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x + 1, y, CurrentTime);
+  Sync();
+  Pause(10);
   XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
   Sync();
 }

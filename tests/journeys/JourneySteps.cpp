@@ -88,8 +88,11 @@ bool AnswerMessageBox(HallmoorProcess& player, const std::string& textPart, cons
     return false;
   });
   if (!found) return StepFailed("no box saying \"" + textPart + "\" with \"" + button + "\"");
-  player.Click(*target);
-  return HallmoorProcess::WaitUntil([&] { return player.Probe().Connected() && !FindMessageBox(player, textPart); }) ||
+  WindowQuery answer;
+  answer.className = "Button";
+  answer.parent = target->parent;
+  answer.id = target->id;
+  return player.ClickUntil(answer, [&] { return player.Probe().Connected() && !FindMessageBox(player, textPart); }) ||
          StepFailed("the box \"" + textPart + "\" stayed");
 }
 
@@ -114,8 +117,8 @@ bool RegisterAccount(HallmoorProcess& player, const std::string& account, const 
          (MainWindowShown(player) || StepFailed("no main window after registering"));
 }
 
-bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
-           bool hasUnreadMail) {
+bool SubmitLogon(HallmoorProcess& player, const std::string& account, const std::string& password,
+                 bool rememberPassword) {
   const auto combo = player.WaitForWindow(InDialog(LOGON_CAPTION, IDC_ACCOUNTS_COMBO));
   if (!combo) return StepFailed("no logon window");
   WindowQuery accountEdit;
@@ -135,7 +138,20 @@ bool LogOn(HallmoorProcess& player, const std::string& account, const std::strin
     if (!checked()) player.Click(*box);
     if (!HallmoorProcess::WaitUntil(checked)) return StepFailed("\"记住密码\" not ticked");
   }
-  if (!player.ClickWhenReady(InDialog(LOGON_CAPTION, IDOK))) return StepFailed("no logon button");
+  // Taken, the logon button goes or stops taking clicks while the logon runs.
+  const WindowQuery logon = InDialog(LOGON_CAPTION, IDOK);
+  if (!player.WaitForWindow(logon)) return StepFailed("no logon button");
+  const auto taken = [&] {
+    const auto button = player.Find(logon);
+    return player.Probe().Connected() && (!button || !button->enabled);
+  };
+  if (!player.ClickUntil(logon, taken)) return StepFailed("the logon button took no click");
+  return true;
+}
+
+bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
+           bool hasUnreadMail) {
+  if (!SubmitLogon(player, account, password, rememberPassword)) return false;
   if (hasUnreadMail && !AnswerMessageBox(player, "您有未读邮件消息", "否")) return false;
   return MainWindowShown(player) || StepFailed("no main window after logging on");
 }
@@ -147,6 +163,17 @@ constexpr long IDC_TABLE_GRID_BUTTON = 1232;
 constexpr long IDC_TABLE_GRID = 101;
 
 }  // namespace
+
+std::string ServerTreeEntry(HallmoorProcess& player, const std::string& roomName) {
+  WindowQuery tree;
+  tree.className = "SysTreeView32";
+  tree.id = IDC_SERVER_TREE;
+  const auto found = player.Find(tree);
+  if (!found) return "";
+  for (const ProbeRow& row : player.Content(*found))
+    if (row.size() == 5 && row[4].find(roomName) != std::string::npos) return row[4];
+  return "";
+}
 
 bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   WindowQuery tree;
@@ -162,7 +189,6 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
     return false;
   });
   if (!listed) return StepFailed("no room \"" + roomName + "\" in the server tree");
-  player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
   WindowQuery grid;
   grid.id = IDC_TABLE_GRID_BUTTON;
   grid.text = "桌子";
@@ -170,8 +196,9 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   WindowQuery board;
   board.className = "AfxWnd";
   board.id = IDC_GAME_BOARD;
-  return HallmoorProcess::WaitUntil([&] { return player.Find(grid) || player.Find(board); }) ||
-         StepFailed("the room did not open");
+  const auto open = [&] { return player.Find(grid) || player.Find(board); };
+  player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
+  return HallmoorProcess::WaitUntil(open) || StepFailed("the room did not open");
 }
 
 std::vector<ProbeRow> TableChairs(HallmoorProcess& player) {
@@ -192,6 +219,6 @@ bool ShowTableGrid(HallmoorProcess& player) {
   WindowQuery button;
   button.id = IDC_TABLE_GRID_BUTTON;
   button.text = "桌子";
-  if (!player.ClickWhenReady(button)) return StepFailed("no \"桌子\" button");
-  return HallmoorProcess::WaitUntil([&] { return !TableChairs(player).empty(); }) || StepFailed("no table grid");
+  if (!player.WaitForWindow(button)) return StepFailed("no \"桌子\" button");
+  return player.ClickUntil(button, [&] { return !TableChairs(player).empty(); }) || StepFailed("no table grid");
 }

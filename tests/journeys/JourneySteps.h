@@ -19,8 +19,11 @@ bool SubmitRegistration(HallmoorProcess& player, const std::string& account, con
 bool RegisterAccount(HallmoorProcess& player, const std::string& account, const std::string& nickname,
                      const std::string& password, const std::string& email);
 // From the logon window: types the account and password (when given),
-// ticks "记住密码" when asked, logs on and waits for the main window. An
-// account with unread mail is asked about it: the step answers "否".
+// ticks "记住密码" when asked and presses the logon button.
+bool SubmitLogon(HallmoorProcess& player, const std::string& account, const std::string& password,
+                 bool rememberPassword);
+// The same, then waits for the main window. An account with unread mail is
+// asked about it: the step answers "否".
 bool LogOn(HallmoorProcess& player, const std::string& account, const std::string& password, bool rememberPassword,
            bool hasUnreadMail);
 // The main window, shown and with no modal box above it.
@@ -36,6 +39,9 @@ bool StepFailed(const std::string& why);
 // `roomName` (double click) and waits for its tables, or for the game window
 // of a player who returns to his running game.
 bool EnterRoom(HallmoorProcess& player, const std::string& roomName);
+// The text of the server tree's entry that holds `roomName` (its name and
+// the count of its users), empty when there is none.
+std::string ServerTreeEntry(HallmoorProcess& player, const std::string& roomName);
 // In the room: shows the grid of tables ("桌子").
 bool ShowTableGrid(HallmoorProcess& player);
 // The chairs of the room's grid while it is shown: rows "chair", table,

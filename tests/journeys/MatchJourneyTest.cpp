@@ -16,6 +16,7 @@ constexpr const char* PANEL_CAPTION = "Kestri赛场";
 constexpr const char* MATCH_NAME = "本机快棋赛";
 constexpr long IDC_MATCH_LIST = 1282;
 // The panel's buttons.
+constexpr long IDC_PANEL_CLOSE = 1210;
 constexpr long IDC_SIGN_UP = 1375;
 constexpr long IDC_QUIT = 1376;
 // The information page (the manager form uses the same ids for the same fields).
@@ -32,6 +33,10 @@ constexpr long IDC_FORM_TYPE = 1323;
 constexpr long IDC_FORM_STATUS = 1324;
 constexpr long IDC_FORM_DESCRIPTION = 1331;
 constexpr long IDC_FORM_CREATE = 1316;
+constexpr long IDC_FORM_MODIFY = 1317;
+// The skinned close button of a dialog: right of its caption band.
+constexpr int CLOSE_BUTTON_RIGHT = 16;
+constexpr int CLOSE_BUTTON_TOP = 14;
 constexpr int MANAGER_ORDER = 4;
 
 class MatchJourney : public JourneyTest {
@@ -56,6 +61,18 @@ std::optional<ProbeWindow> OpenMatchPanel(HallmoorProcess& player, const std::st
   const auto main = MainWindow(player);
   if (!main || !ClickListRow(player, *main, IDC_MATCH_LIST, name, true)) return std::nullopt;
   return WaitForTopWindow(player, PANEL_CAPTION);
+}
+
+// The hex of a typed (ASCII) text as a record holds it (UTF-16).
+std::string Utf16Hex(const std::string& text) {
+  static const char DIGITS[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char c : text) {
+    hex += DIGITS[c >> 4];
+    hex += DIGITS[c & 0xF];
+    hex += "00";
+  }
+  return hex;
 }
 
 // The control of the panel (or of its pages) as it is now.
@@ -190,6 +207,62 @@ TEST_F(MatchJourney, AManagerCreatesAMatchThatAnotherPlayerFindsAndJoins) {
   EXPECT_EQ(entries[0][0], "200");
   EXPECT_EQ(SilverOf("viewer01"), DemoOutfit::SILVER - 200);
   EXPECT_TRUE(WaitForPlayer(viewer, *panel, "Viewer"));
+}
+
+// A manager's form opens on the match he picks in the list, not on the
+// details the panel asks for by itself (after a sign-up); Escape and its
+// close button close it, and a change goes to the service.
+TEST_F(MatchJourney, TheManagersFormOpensOnThePickedMatchClosesAndSendsTheChange) {
+  ASSERT_TRUE(Service().AddAccount("judge01", "Judge", "secret123"));
+  ASSERT_TRUE(Service().GrantMaster("judge01", MANAGER_ORDER));
+  ASSERT_TRUE(Service().Start());
+  HallmoorProcess& judge = AddPlayer("judge");
+  ASSERT_TRUE(judge.Start());
+  ASSERT_TRUE(LogOn(judge, "judge01", "secret123", false, true));
+  ASSERT_TRUE(EnterRoom(judge, MATCH_ROOM));
+  const WindowQuery formQuery{.text = FORM_CAPTION, .parent = "0"};
+
+  const auto panel = OpenMatchPanel(judge, MATCH_NAME);
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(judge.WaitForWindow(formQuery));
+  judge.Input().Key("Escape");
+  ASSERT_TRUE(judge.WaitForNoWindow(formQuery)) << "Escape left the form open";
+
+  // The sign-up's answer asks for the details again; the panel lists him
+  // once they came, and no form opened.
+  ASSERT_TRUE(ClickChild(judge, *panel, IDC_SIGN_UP));
+  const std::string fee = std::to_string(DemoOutfit::MATCH_FEE);
+  ASSERT_TRUE(AnswerMessageBox(judge, "该比赛报名费为[" + fee + "]银两, 确定要报名吗?", "是"));
+  ASSERT_TRUE(AnswerMessageBox(judge, "报名比赛成功!", "确定"));
+  ASSERT_TRUE(WaitForPlayer(judge, *panel, "Judge"));
+  EXPECT_FALSE(judge.Find(formQuery)) << "the form opened on the panel's own request";
+
+  // Picked again (the panel closed, as it covers the list), the form opens;
+  // its close button closes it.
+  ASSERT_TRUE(ClickChild(judge, *panel, IDC_PANEL_CLOSE));
+  ASSERT_TRUE(judge.WaitForNoWindow(WindowQuery{.text = PANEL_CAPTION, .parent = "0"}));
+  const auto main = MainWindow(judge);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(ClickListRow(judge, *main, IDC_MATCH_LIST, MATCH_NAME, true));
+  auto form = judge.WaitForWindow(formQuery);
+  ASSERT_TRUE(form);
+  judge.Input().Click(form->rect.right - CLOSE_BUTTON_RIGHT, form->rect.top + CLOSE_BUTTON_TOP);
+  ASSERT_TRUE(judge.WaitForNoWindow(formQuery)) << "the close button left the form open";
+
+  // Picked once more, a new name goes to the service.
+  ASSERT_TRUE(ClickChild(judge, *panel, IDC_PANEL_CLOSE));
+  ASSERT_TRUE(judge.WaitForNoWindow(WindowQuery{.text = PANEL_CAPTION, .parent = "0"}));
+  ASSERT_TRUE(ClickListRow(judge, *main, IDC_MATCH_LIST, MATCH_NAME, true));
+  form = judge.WaitForWindow(formQuery);
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(TypeIntoChild(judge, *form, IDC_NAME, "Renamed Cup"));
+  ASSERT_TRUE(ClickChild(judge, *form, IDC_FORM_MODIFY));
+  ASSERT_TRUE(AnswerMessageBox(judge, "修改比赛成功", "确定"));
+  ASSERT_TRUE(judge.WaitForNoWindow(formQuery));
+  const auto renamed = Service().Database().Query("SELECT COUNT(*) FROM matches WHERE instr(hex(info), ?) > 0",
+                                                  {Utf16Hex("Renamed Cup")});
+  ASSERT_EQ(renamed.size(), 1u);
+  EXPECT_EQ(renamed[0][0], "1");
 }
 
 }  // namespace

@@ -49,4 +49,19 @@ TEST_F(TableJourney, APlayerWhoEntersLaterSeesWhoSitsInTheTableList) {
       << "no row of the table list names the seated player";
 }
 
+TEST_F(TableJourney, TheServerTreeCountsAPlayerWhoLeftTheRoomNoMore) {
+  ASSERT_NO_FATAL_FAILURE(StartBoth());
+  ASSERT_TRUE(LogOn(*m_first, "first01", "secret123", false, true));
+  ASSERT_TRUE(EnterRoom(*m_first, ORDINARY_ROOM));
+  ASSERT_TRUE(LogOn(*m_second, "second01", "secret456", false, true));
+  const std::string counted = std::string(ORDINARY_ROOM) + " [ 1 ]";
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return ServerTreeEntry(*m_second, ORDINARY_ROOM).ends_with(counted); }))
+      << ServerTreeEntry(*m_second, ORDINARY_ROOM);
+  ASSERT_TRUE(ShowViewTab(*m_first, ORDINARY_ROOM));
+  ASSERT_TRUE(ClickCloseOnActiveTab(*m_first));
+  const std::string empty = std::string(ORDINARY_ROOM) + " [ 0 ]";
+  EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return ServerTreeEntry(*m_first, ORDINARY_ROOM).ends_with(empty); }))
+      << "the tree of the player who left still reads " << ServerTreeEntry(*m_first, ORDINARY_ROOM);
+}
+
 }  // namespace

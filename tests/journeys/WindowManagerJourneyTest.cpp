@@ -155,4 +155,28 @@ TEST_F(WindowManagerJourney, OwnedWindowsStayAboveTheirOwnersAndAModalDialogKeep
   ASSERT_TRUE(ManagedAndActive(buyer, *store));
 }
 
+// A tip is a pop-up that no window manager takes: shown over the main
+// window, it leaves that window active and adds no client.
+TEST_F(WindowManagerJourney, ATipOverTheMainWindowLeavesItActive) {
+  constexpr long IDC_NAVIGATION_HOME = 500;
+  ASSERT_TRUE(Service().AddAccount("walker01", "Walker", "secret123"));
+  ASSERT_TRUE(Service().Start());
+  HallmoorProcess& walker = AddPlayer("walker");
+  ASSERT_TRUE(walker.Start());
+  ASSERT_TRUE(LogOn(walker, "walker01", "secret123", false, true));
+  const auto main = walker.WaitForWindow(WindowQuery{.text = MAIN_CAPTION, .className = "Hallmoor"});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(ManagedAndActive(walker, *main));
+  const std::size_t clients = ManagerOf(walker).Clients().size();
+
+  const auto home = walker.WaitForWindow(WindowQuery{.id = IDC_NAVIGATION_HOME, .topText = MAIN_CAPTION});
+  ASSERT_TRUE(home);
+  walker.Input().MoveTo(home->rect.CentreX(), home->rect.CentreY());
+  walker.Input().MoveTo(home->rect.CentreX() + 1, home->rect.CentreY() + 1);
+  ASSERT_TRUE(walker.WaitForWindow(WindowQuery{.className = "tooltips_class32", .parent = "0"})) << "no tip";
+  ASSERT_TRUE(ManagerOf(walker).Sync());
+  EXPECT_EQ(ManagerOf(walker).Clients().size(), clients);
+  EXPECT_TRUE(ManagedAndActive(walker, *main));
+}
+
 }  // namespace

@@ -5,10 +5,13 @@
 // asked for one. Stopped by the destructor.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/journeys/ChildProcess.h"
 #include "tests/journeys/DesktopWindowManager.h"
+#include "tests/journeys/ProbeClient.h"
 
 struct _XDisplay;
 
@@ -32,6 +35,15 @@ public:
 
   // 0xRRGGBB of the screen at a point, as shown now.
   std::uint32_t PixelAt(int x, int y) const;
+  // What hides part of `area` (screen) of the shown top-level window titled
+  // `title` (_NET_WM_NAME): a line for each shown window stacked above it
+  // whose shape reaches into the area, or one saying that no such window is
+  // shown; empty when the area shows whole.
+  std::vector<std::string> Covering(const std::string& title, const ProbeRect& area) const;
+  // Whether the shown window titled `title` (a client window, in a window
+  // manager's frame or not) holds the screen point inside its bounding
+  // shape: false where it is cut away; nullopt while no such window shows.
+  std::optional<bool> ShapeHolds(const std::string& title, int x, int y) const;
   // Writes the whole screen as a binary PPM file (for looking at a failure).
   bool SaveScreenshot(const std::string& path) const;
 

@@ -11,6 +11,7 @@
 #include "platform/mfc/AfxInet.h"
 #include "service/CServerInfoWeb.h"
 #include "tests/lobby/LobbyFolders.h"
+#include "tests/peers/CHeldPort.h"
 
 namespace fs = std::filesystem;
 
@@ -66,13 +67,10 @@ TEST_F(DownloadHttpFileTest, FailuresGiveTheirCodesAndLeaveNoFile) {
   CServerInfoWeb web(0, "x");
   ASSERT_TRUE(web.IsListening());
   const WORD port = web.GetPort();
-  // A port that a server just gave back: nobody answers there.
-  WORD closedPort = 0;
-  {
-    CServerInfoWeb closed(0, "x");
-    ASSERT_TRUE(closed.IsListening());
-    closedPort = closed.GetPort();
-  }
+  // A port held without listening: nobody answers there.
+  const CHeldPort closed;
+  const WORD closedPort = closed.GetPort();
+  ASSERT_NE(closedPort, 0);
   const std::string target = Target("nothing.ini");
   const std::string unwritable = Target("missing-folder/serverinfo.ini");
   struct Case {

@@ -9,6 +9,7 @@
 #include "platform/facelore/CCustomFaceManager.h"
 #include "tests/facelore/FaceloreFolders.h"
 #include "tests/lobby/FacePeer.h"
+#include "tests/peers/CHeldPort.h"
 
 namespace {
 
@@ -163,12 +164,9 @@ TEST_F(DownloadQueueTest, NoFaceReplyRemovesOneEntry) {
 }
 
 TEST_F(DownloadQueueTest, UnreachableServerKeepsTheQueueForTheNextTry) {
-  WORD closedPort = 0;
-  {
-    faces::FacePeer gone;
-    const std::u16string address = gone.Address();
-    closedPort = WORD(std::stoi(std::string(address.begin() + address.find(u':') + 1, address.end())));
-  }
+  const CHeldPort closed;
+  const WORD closedPort = closed.GetPort();
+  ASSERT_NE(closedPort, 0);
   m_Manager.SetCustomServer(faces::LoopbackAddress(closedPort).c_str());
   m_Download.AddDownloadUser(70);
   ASSERT_TRUE(PumpUntil([&] { return !m_Download.IsMissionActive(); }));

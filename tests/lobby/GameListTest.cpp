@@ -11,6 +11,7 @@
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "tests/lobby/GameListRecordsFor.h"
 #include "tests/lobby/ListPeer.h"
+#include "tests/peers/CHeldPort.h"
 #include "tests/net/NetTestSupport.h"
 
 using namespace gamelist;
@@ -340,11 +341,9 @@ TEST_F(MissionFixture, OneRequestNamesAtMost128Kinds) {
 }
 
 TEST_F(MissionFixture, FailedLinkRetriesAfterTenMinutes) {
-  WORD port = 0;
-  {
-    ListPeer gone;
-    port = gone.Port();
-  }
+  const CHeldPort held;
+  const WORD port = held.GetPort();
+  ASSERT_NE(port, 0);
   VirtualClockScope clock;
   manager.SetCustomServer(LoopbackAddress(port).c_str());
   mission.RequestOnLineCount();
@@ -364,11 +363,9 @@ TEST_F(MissionFixture, FailedLinkRetriesAfterTenMinutes) {
 }
 
 TEST_F(MissionFixture, FailedLinkWithOnlyTheListDueWaitsForTheNextLink) {
-  WORD port = 0;
-  {
-    ListPeer gone;
-    port = gone.Port();
-  }
+  const CHeldPort held;
+  const WORD port = held.GetPort();
+  ASSERT_NE(port, 0);
   VirtualClockScope clock;
   manager.SetCustomServer(LoopbackAddress(port).c_str());
   mission.RequestServerList();

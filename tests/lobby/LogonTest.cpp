@@ -15,6 +15,7 @@
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/CServerListData.h"
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/shell/CMissionList.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "platform/cordwain/CInformation.h"
@@ -39,6 +40,7 @@
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/lobby/TreeHost.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/peers/CHeldPort.h"
 #include "tests/platform/MouseDrag.h"
 
 namespace {
@@ -333,9 +335,9 @@ TEST_F(LogonRoad, FormChecksComeBeforeTheTermsAndStartNothing) {
 // A server that cannot be reached at the version check does not leave the
 // logon window without its buttons: the user can try again by logging on.
 TEST_F(LogonRoad, AFailedVersionCheckLeavesTheLogonButtonUsable) {
-  CLoopbackServer closed([](CPeerSession&) {});
+  const CHeldPort closed;
   const WORD port = closed.GetPort();
-  closed.Stop();
+  ASSERT_NE(port, 0);
   setenv("KESTRIMO_LOGON_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
   PushModalAnswer(IDOK);
   logon.ShowLogon();
@@ -765,7 +767,7 @@ TEST_F(LogonRoad, WindowsTakeTheSizeOfTheirPictures) {
   EXPECT_EQ(pane, CRect(720 - 355, 80, 720 - 5, 440 - 6));
   auto* page = dynamic_cast<CPlazaViewItem*>(notice);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->GetBrowseAddress(), GetSiteLink(u"/notice"));
+  EXPECT_EQ(page->GetBrowseAddress(), SiteLink(u"/notice"));
   CRect close;
   dialog->GetDlgItem(IDCANCEL)->GetWindowRect(&close);
   EXPECT_EQ(close.left - window.left, 720 - 28);

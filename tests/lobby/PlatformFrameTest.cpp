@@ -7,12 +7,14 @@
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CPlatformFrame.h"
+#include "platform/cordwain/CInformation.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
 
 namespace {
@@ -103,6 +105,28 @@ TEST_F(PlatformFrameTest, CreationInsertsThePlazaTabAndPostsTheLogonCommand) {
 
 // Messages of outside senders: answered, with no room and no pointer they
 // change nothing.
+// The window's own questions and notices are the skinned boxes, as every
+// other box of the program: the unread-mail question, the refusal of the
+// store without a room.
+TEST_F(PlatformFrameTest, ItsQuestionsAndNoticesAreTheSkinnedBoxes) {
+  struct Shown {
+    std::u16string text;
+    UINT type, seconds;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> shown;
+  CInformation::SetBoxObserver(
+      [&](const CString& text, UINT type, UINT seconds) { shown.push_back({text.GetString(), type, seconds}); });
+  PushModalAnswer(IDYES);
+  EXPECT_EQ(frame.CPlatformFrame::AskQuestion(u"您有未读邮件消息,现在就查看吗?", MB_YESNO | MB_ICONQUESTION), IDYES);
+  PushModalAnswer(IDOK);
+  frame.CPlatformFrame::ShowNotice(u"请先进入一个游戏房间，再使用这项功能。", nullptr, MB_ICONINFORMATION, 30);
+  CInformation::SetBoxObserver(nullptr);
+  EXPECT_EQ(PendingModalAnswers(), 0u);
+  EXPECT_EQ(shown, (std::vector<Shown>{{u"您有未读邮件消息,现在就查看吗?", MB_YESNO | MB_ICONQUESTION, 0},
+                                       {u"请先进入一个游戏房间，再使用这项功能。", MB_ICONINFORMATION, 30}}));
+}
+
 TEST_F(PlatformFrameTest, OutsideMessagesAreAnsweredWithoutARoomOrPointer) {
   CGlobalUserInfo user;
   user.GetGlobalUserData()->lSilver = 70;

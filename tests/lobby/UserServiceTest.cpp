@@ -357,6 +357,27 @@ TEST_F(FaceWindowTest, CustomTabNeedsMemberOrderTwo) {
   }
 }
 
+// OK and Cancel stand below the tab page, inside the window.
+TEST_F(FaceWindowTest, TheButtonsStandOutsideTheTabPage) {
+  CDlgCustomFace window;
+  ASSERT_TRUE(window.Create(CDlgCustomFace::IDD_CUSTOM_FACE, nullptr));
+  CRect client, tab;
+  window.GetClientRect(&client);
+  window.GetTabControl().GetWindowRect(&tab);
+  window.ScreenToClient(&tab);
+  for (int id : {IDOK, IDCANCEL}) {
+    CRect button;
+    window.GetDlgItem(id)->GetWindowRect(&button);
+    window.ScreenToClient(&button);
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(&button, &tab)) << id;
+    EXPECT_GE(button.top, tab.bottom) << id;
+    EXPECT_LE(button.bottom, client.bottom) << id;
+    EXPECT_LE(button.right, client.right) << id;
+  }
+  window.DestroyWindow();
+}
+
 TEST_F(FaceWindowTest, UnchangedOrSameFaceClosesWithoutARequest) {
   service::ServicePeer peer([](const tagPeerUnit&) { return std::vector<service::Reply>{}; });
   UseServer(peer);

@@ -364,7 +364,7 @@ TEST_F(MatchPanelTest, FlowersNeedSilverAndNeverGoToOneself) {
   EXPECT_EQ(sent[0].data, Bytes(tagMatchFlower{8, OWN_USER_ID, 55, 1, 0}));
 }
 
-TEST_F(MatchPanelTest, AManagerGetsTheFormWithEveryDetailsAndItsDecisionGoesToTheRoom) {
+TEST_F(MatchPanelTest, AManagerGetsTheFormOnAPickedMatchAndItsDecisionGoesToTheRoom) {
   Open({4, u"", 0});
   struct Case {
     int result;
@@ -384,8 +384,10 @@ TEST_F(MatchPanelTest, AManagerGetsTheFormWithEveryDetailsAndItsDecisionGoesToTh
       return c.result;
     };
     const std::size_t before = server.Count(MDM_GR_MATCH, c.sub);
-    ASSERT_TRUE(panel.Reply(SUB_GP_MATCH_INFO, Bytes(info)));
-    EXPECT_EQ(panel.managerRuns, ++runs);
+    peer.Answer(SUB_GP_MATCH_INFO, {{SUB_GP_MATCH_INFO, Bytes(info)}});
+    panel.QueryMatchInfo(31);
+    ASSERT_TRUE(PumpUntil([&]() { return panel.managerRuns == runs + 1; })) << c.result;
+    ++runs;
     ASSERT_TRUE(WaitServer(MDM_GR_MATCH, c.sub, before + 1)) << c.result;
     const tagRoomUnit sent = server.Received(MDM_GR_MATCH, c.sub).back();
     ASSERT_EQ(sent.data.size(), c.size) << c.result;
@@ -401,6 +403,12 @@ TEST_F(MatchPanelTest, AManagerGetsTheFormWithEveryDetailsAndItsDecisionGoesToTh
   }
   // The panel keeps the match as it came, not as the form edited it.
   EXPECT_EQ(FixedText(panel.GetMatchInfo().szMatchName, 24), CString(u"快棋赛"));
+  // Details the panel asks for by itself (after a sign-up, on 刷新信息)
+  // open no form, nor does a details reply after the pick's.
+  ASSERT_TRUE(panel.Reply(SUB_GP_MATCH_INFO, Bytes(info)));
+  ASSERT_TRUE(panel.Reply(SUB_GP_MATCH_SIGN_UP, Bytes(tagMatchSignUpResult{31, 0, 0})));
+  ASSERT_TRUE(panel.Reply(SUB_GP_MATCH_INFO, Bytes(info)));
+  EXPECT_EQ(panel.managerRuns, runs);
 }
 
 TEST_F(MatchPanelTest, APlayerGetsNoManagerForm) {

@@ -8,6 +8,7 @@
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "tests/net/NetTestSupport.h"
 #include "service/CLoopbackServer.h"
+#include "tests/peers/CHeldPort.h"
 #include "tests/peers/CStalledListener.h"
 
 namespace {
@@ -104,9 +105,10 @@ TEST(MissionManager, RetriesStopAtTheBoundAndReport) {
     bool listening;  // false: the port is closed; true: accepted, then closed
   };
   for (const Case& c : {Case{"closed port", false}, Case{"closed at once", true}}) {
+    const CHeldPort held;
     CLoopbackServer server([](CPeerSession& session) { session.Close(); });
-    const WORD port = server.GetPort();
-    if (!c.listening) server.Stop();
+    const WORD port = c.listening ? server.GetPort() : held.GetPort();
+    ASSERT_NE(port, 0) << c.name;
     CMissionManager manager;
     TestMission mission(4, 1, 100);
     manager.InsertMissionItem(&mission);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/netharbor/CStreamLink.h"
@@ -14,6 +15,7 @@
 #include "platform/win32/WinDialog.h"
 #include "tests/net/NetTestSupport.h"
 #include "service/CLoopbackServer.h"
+#include "tests/peers/CHeldPort.h"
 #include "tests/peers/CStalledListener.h"
 
 namespace {
@@ -129,10 +131,38 @@ TEST_F(TCPSocketTest, SlotsKeepTheirOrder) {
   EXPECT_EQ(slotOf(&ITCPSocketSink::OnSocketData), 4);
 }
 
+// A timer whose handler outlasts its period keeps the loop from ever
+// waiting on its descriptors; the connect is still seen within a few ticks,
+// not once the timer stops.
+std::function<void()> g_busyTick;
+void OnBusyTick(HWND, UINT, UINT_PTR, DWORD) { g_busyTick(); }
+
+TEST_F(TCPSocketTest, AConnectIsSeenWhileATimerKeepsTheLoopBusy) {
+  constexpr int TICKS = 100;
+  constexpr DWORD TICK_MS = 20;
+  CLoopbackServer server([](CPeerSession& session) { session.Stall(NET_WAIT_MS); });
+  ASSERT_TRUE(server.IsListening());
+  VirtualClockScope clock;
+  int ticks = 0, connectedAtTick = -1;
+  const UINT_PTR timer = SetTimer(nullptr, 0, TICK_MS / 2, &OnBusyTick);
+  g_busyTick = [&] {
+    if (connectedAtTick < 0 && !m_Sink.connected.empty()) connectedAtTick = ticks;
+    if (++ticks < TICKS) AdvanceVirtualClock(TICK_MS);
+  };
+  ASSERT_EQ(m_pSocket->Connect(u"127.0.0.1", server.GetPort()), 0u);
+  clock.Advance(TICK_MS);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(ticks, TICKS);
+  ASSERT_EQ(m_Sink.connected, std::vector<int>{0});
+  EXPECT_GE(connectedAtTick, 0);
+  EXPECT_LE(connectedAtTick, int(CStreamLink::CONNECT_CHECK_MS / TICK_MS) + 2);
+  m_pSocket->CloseSocket();
+}
+
 TEST_F(TCPSocketTest, ConnectToClosedPortReportsFailureOnly) {
-  CLoopbackServer server([](CPeerSession&) {});
-  const WORD port = server.GetPort();
-  server.Stop();
+  const CHeldPort closed;
+  const WORD port = closed.GetPort();
+  ASSERT_NE(port, 0);
   ASSERT_EQ(m_pSocket->Connect(u"127.0.0.1", port), 0u);
   ASSERT_TRUE(PumpUntil([this]() { return !m_Sink.connected.empty(); }));
   EXPECT_NE(m_Sink.connected[0], 0);

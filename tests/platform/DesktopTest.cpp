@@ -18,6 +18,7 @@
 #include "tests/DesktopDisplay.h"
 #include "platform/win32/RepaintCheck.h"
 #include "platform/win32/WinGdi.h"
+#include "platform/win32/WinRoundRegion.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinUser.h"
 
@@ -123,6 +124,22 @@ public:
   }
 
   void Sync() { XSync(m_display, False); }
+
+  // The desktop (the root window) in one colour, where no window lies.
+  void PaintDesktop(DWORD rgb) {
+    XSetWindowBackground(m_display, Root(), rgb);
+    XClearWindow(m_display, Root());
+    XSync(m_display, False);
+  }
+
+  // The red, green and blue that the screen shows at a point.
+  DWORD ScreenPixel(int x, int y) {
+    XImage* image = XGetImage(m_display, Root(), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFF;
+    const DWORD pixel = DWORD(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  }
 
   // The red, green and blue of a window's pixels as the X server holds
   // them, row by row; empty when they cannot be read.
@@ -595,6 +612,53 @@ TEST_F(DesktopTest, TheScreenShowsTheWindowsSurface) {
   g_paintColor = RGB(200, 40, 40);
   ShowWindow(hwnd, SW_SHOW);
   EXPECT_TRUE(Eventually([&] { return reddish() && shown(); })) << "shown again";
+}
+
+// A window shows only its region, and a layered window only the parts of
+// its picture that are not clear: the desktop shows through elsewhere.
+TEST_F(DesktopTest, TheScreenShowsAWindowCutToItsRegionOrItsPicture) {
+  if (!m_x.Open()) GTEST_SKIP() << "no X display";
+  constexpr DWORD kDesktop = 0x336699;
+  m_x.PaintDesktop(kDesktop);
+  auto desktop = [] { return kDesktop; };
+  g_paintColor = RGB(200, 40, 40);
+  HWND rounded = CreateWindowEx(0, u"DesktopPaintedWindow", u"desk-rounded", WS_POPUP, 100, 100, 200, 150, nullptr,
+                                nullptr, nullptr, nullptr);
+  m_windows.push_back(rounded);
+  SetWindowRgn(rounded, CreateRoundRectRgn(0, 0, 201, 151, 60, 60), TRUE);
+  ShowWindow(rounded, SW_SHOW);
+  EXPECT_TRUE(Eventually([&] { return (m_x.ScreenPixel(200, 175) & 0xFF0000) == 0xC80000; })) << "its middle";
+  EXPECT_TRUE(Eventually([&] { return m_x.ScreenPixel(102, 102) == desktop(); })) << "its cut corner";
+  // A region set while it is shown cuts it at once.
+  SetWindowRgn(rounded, CreateRectRgn(0, 0, 100, 150), TRUE);
+  EXPECT_TRUE(Eventually([&] { return m_x.ScreenPixel(250, 175) == desktop(); })) << "its cut right half";
+  EXPECT_TRUE(Eventually([&] { return (m_x.ScreenPixel(102, 102) & 0xFF0000) == 0xC80000; })) << "its corner";
+
+  // The left half of the picture blue, the right half clear.
+  constexpr int kSize = 100;
+  HWND layered = CreateWindowEx(WS_EX_LAYERED, u"DesktopTestWindow", u"desk-layered", WS_POPUP, 400, 100, kSize,
+                                kSize, nullptr, nullptr, nullptr, nullptr);
+  m_windows.push_back(layered);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kSize, -kSize, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(picture, nullptr);
+  HGDIOBJ previous = SelectObject(memory, picture);
+  auto* pixels = static_cast<DWORD*>(bits);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) pixels[y * kSize + x] = x < kSize / 2 ? 0xFF0000F0 : 0;
+  ShowWindow(layered, SW_SHOWNA);
+  POINT origin{0, 0};
+  SIZE size{kSize, kSize};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 0xFF, AC_SRC_ALPHA};
+  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, nullptr, &size, memory, &origin, 0, &blend, ULW_ALPHA));
+  SelectObject(memory, previous);
+  DeleteObject(picture);
+  DeleteDC(memory);
+  EXPECT_TRUE(Eventually([&] { return m_x.ScreenPixel(420, 150) == 0x0000F0; })) << "its opaque half";
+  EXPECT_TRUE(Eventually([&] { return m_x.ScreenPixel(480, 150) == desktop(); })) << "its clear half";
 }
 
 }  // namespace

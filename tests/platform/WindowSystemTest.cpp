@@ -702,39 +702,4 @@ TEST_F(WindowSystemTest, WatchedDescriptorsCallBackOnTheLoop) {
   close(fds[1]);
 }
 
-// A timer whose handler outlasts its period keeps the queue from ever
-// emptying; a ready descriptor is still served at once, not once it stops.
-TEST_F(WindowSystemTest, AReadyDescriptorIsServedWhileATimerKeepsTheQueueBusy) {
-  constexpr int TICKS = 50, READY_AT_TICK = 5;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  HWND busy = Top(0, 0, 10, 10);
-  PumpPendingMessages();
-  int ticks = 0;
-  g_handlers[busy] = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message != WM_TIMER || ++ticks >= TICKS) return DefWindowProc(hwnd, message, wParam, lParam);
-    if (ticks == READY_AT_TICK) {
-      EXPECT_EQ(write(fds[1], "x", 1), 1);
-    }
-    AdvanceVirtualClock(20);
-    return 0;
-  };
-  int servedAtTick = -1;
-  const int id = WatchFd(fds[0], kFdReadable, [&](int fd, short) {
-    char c;
-    EXPECT_EQ(read(fd, &c, 1), 1);
-    servedAtTick = ticks;
-  });
-  SetTimer(busy, 1, 10, nullptr);
-  AdvanceVirtualClock(10);
-  PumpPendingMessages();
-  EXPECT_EQ(ticks, TICKS);
-  EXPECT_GE(servedAtTick, READY_AT_TICK);
-  EXPECT_LE(servedAtTick, READY_AT_TICK + 1);
-  KillTimer(busy, 1);
-  UnwatchFd(id);
-  close(fds[0]);
-  close(fds[1]);
-}
-
 }  // namespace

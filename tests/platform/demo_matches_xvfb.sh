@@ -4,7 +4,7 @@
 set -eu
 demo="$1"; out="$2"
 export LSAN_OPTIONS="suppressions=$3"
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$demo" --png "$out/demo_headless.png"
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "$demo" --png "$out/demo_headless.png"
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run missing: only the headless picture was checked"
   exit 0

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "lobby/base/DeploymentSettings.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/tablecraft/IClientUserItem.h"
@@ -54,7 +55,7 @@ TEST_F(RoomConnectionTest, LogonAgainstThePeerFillsTheRoomAndPutsItInService) {
   EXPECT_TRUE(publicity.GetBrowseAddress().IsEmpty());
   EXPECT_EQ(publicity.GetBorderColor(), CLR_INVALID);
   ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
-  EXPECT_EQ(publicity.GetBrowseAddress(), GetSiteLink(u"/news"));
+  EXPECT_EQ(publicity.GetBrowseAddress(), SiteLink(u"/news"));
   EXPECT_TRUE(publicity.GetBrowseAddress().Find(u"/news") > 0);
   EXPECT_EQ(publicity.GetBorderColor(), COLORREF(0x8C7662));
   EXPECT_EQ(publicity.GetDlgCtrlID(), 103);
@@ -199,7 +200,7 @@ TEST_F(KeepAliveTest, AnUpdateDemandStartsTheUpdaterAndEndsTheProgramOnceAnswere
     const std::vector<std::u16string> texts = {u"游戏版本已升级，现在开始自动更新！", u"启动自动更新程序错误，请重新下载客户端！"};
     for (std::size_t i = 0; i < c.boxes; ++i)
       EXPECT_EQ(lobby.log.boxes[i], texts[i]);
-    EXPECT_EQ(opened, c.siteOpened ? std::vector<std::u16string>{GetSiteRoot().GetString()}
+    EXPECT_EQ(opened, c.siteOpened ? std::vector<std::u16string>{SiteRoot().GetString()}
                                    : std::vector<std::u16string>{});
     if (updater.has_value() && c.quit) {
       EXPECT_EQ(updater->WaitForArguments(), std::optional<std::string>("RunByClient"));

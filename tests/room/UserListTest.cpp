@@ -64,6 +64,8 @@ TEST_F(UserListTest, RowsShowTheUsersFields) {
       table.Format(u"%d", user->tableID + 1);
     EXPECT_EQ(list.GetItemText(row, UserColumnTable), table) << row;
     EXPECT_EQ(std::u16string(list.GetItemText(row, UserColumnSociety).GetString()), user->groupName);
+    const char16_t* member = user->memberOrder == 0 ? u"" : (user->memberOrder == 1 ? u"白银" : u"黄金");
+    EXPECT_EQ(std::u16string(list.GetItemText(row, UserColumnMember).GetString()), member) << row;
   }
   EXPECT_EQ(list.GetUserItem(5), nullptr);
   EXPECT_EQ(list.GetUserItem(-1), nullptr);

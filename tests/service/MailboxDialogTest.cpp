@@ -126,6 +126,14 @@ TEST_F(MailboxDialogTest, AMailToNobodyIsRefusedWithTheReason) {
   mail.Click(IDC_MAIL_SEND);
   ASSERT_TRUE(mail.WaitBox(u"收件人不存在，邮件没有发出！"));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM mail WHERE title = '你好' AND ?1", 1), 0);
+  // The mail stays as typed, and 发送邮件 sends it again once mended.
+  ASSERT_TRUE(mail.GetDlgItem(IDC_MAIL_SEND)->IsWindowEnabled());
+  EXPECT_EQ(mail.Text(IDC_MAIL_SUBJECT), CString(u"你好"));
+  EXPECT_EQ(mail.Text(IDC_MAIL_BODY), CString(u"有人吗"));
+  mail.Type(IDC_MAIL_RECEIVER, u"写信人");
+  mail.Click(IDC_MAIL_SEND);
+  ASSERT_TRUE(mail.WaitBox(u"发送邮件成功!"));
+  EXPECT_FALSE(mail.GetDlgItem(IDC_MAIL_SEND)->IsWindowEnabled());
 }
 
 }  // namespace

@@ -62,6 +62,16 @@ public:
     });
     return found;
   }
+  // Reads until (untilMain, untilSub) arrived; how many units of (main,
+  // sub) came before it, or -1 on close or time-out.
+  int CountUntil(WORD main, WORD sub, WORD untilMain, WORD untilSub) {
+    int count = 0;
+    const bool arrived = WaitFor([&](WORD m, WORD s) {
+      count += m == main && s == sub ? 1 : 0;
+      return m == untilMain && s == untilSub;
+    });
+    return arrived ? count : -1;
+  }
   // True when the server closed the link within the wait.
   bool WaitClosed() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);

@@ -8,6 +8,10 @@
 #include "service/CAccountBook.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
+#include "service/LinkRefusal.h"
+#include "service/RecordFields.h"
+#include "protocol/LogonRecords.h"
+#include "tests/service/ServiceLogon.h"
 #include "tests/service/RawClient.h"
 
 namespace {
@@ -56,16 +60,20 @@ TEST_F(ServiceLinkTest, AHostileClientLosesItsLinkAndNobodyElseDoes) {
   }
 }
 
-TEST_F(ServiceLinkTest, AServerHoldsAtMostItsCapOfLinks) {
+TEST_F(ServiceLinkTest, AServerFullOfUsersRefusesTheNextLinkInWordsAndAnEndedLinkFreesItsPlace) {
   constexpr int LIMIT = 3;
+  const std::u16string accounts[LIMIT] = {u"ann", u"ben", u"cat"};
+  for (const std::u16string& account : accounts) book.SetAccount(account, u"pw-" + account, account);
   CLoopbackServer server([this](CPeerSession& session) { service.Serve(session, WAIT_MS); }, 0, LIMIT);
+  server.SetRefusal(LinkRefusalUnit(MDM_GP_LOGON, SUB_GP_LOGON_FAILURE));
   std::vector<std::unique_ptr<RawClient>> clients;
-  for (int i = 0; i < LIMIT; ++i) {
+  for (const std::u16string& account : accounts) {
     clients.push_back(std::make_unique<RawClient>(server.GetPort()));
-    ASSERT_TRUE(clients.back()->SendUnit(1, 4, kVersion));
-    ASSERT_TRUE(clients.back()->WaitUnit(1, 103)) << i;
+    ASSERT_FALSE(LogOnLink(*clients.back(), account, u"pw-" + account).empty());
   }
   RawClient extra(server.GetPort());
+  ASSERT_TRUE(extra.WaitUnit(MDM_GP_LOGON, SUB_GP_LOGON_FAILURE));
+  EXPECT_EQ(CodeAndText(0, u"服务器人数已满，请稍后再试！"), extra.last);
   EXPECT_TRUE(extra.WaitClosed());
   EXPECT_EQ(server.GetRefusedCount(), 1);
   // A link that ends frees its place.
@@ -81,4 +89,21 @@ TEST_F(ServiceLinkTest, AServerHoldsAtMostItsCapOfLinks) {
     ASSERT_TRUE(client->SendUnit(1, 4, kVersion));
     EXPECT_TRUE(client->WaitUnit(1, 103));
   }
+}
+
+TEST_F(ServiceLinkTest, LinksWithoutAUserMakeWayForNewOnesAndNeverForUsers) {
+  constexpr int LIMIT = 8;
+  book.SetAccount(u"ann", u"pw-ann", u"ann");
+  CLoopbackServer server([this](CPeerSession& session) { service.Serve(session, WAIT_MS); }, 0, LIMIT);
+  RawClient user(server.GetPort());
+  ASSERT_FALSE(LogOnLink(user, u"ann", u"pw-ann").empty());
+  // Far more idle links than the cap: each new one ends the oldest idle one.
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 4 * LIMIT; ++i) idle.push_back(std::make_unique<RawClient>(server.GetPort()));
+  RawClient newcomer(server.GetPort());
+  EXPECT_TRUE(newcomer.SendUnit(1, 4, kVersion) && newcomer.WaitUnit(1, 103));
+  EXPECT_TRUE(idle.front()->WaitClosed());
+  EXPECT_TRUE(user.SendUnit(1, 4, kVersion) && user.WaitUnit(1, 103));
+  EXPECT_EQ(server.GetRefusedCount(), 0);
+  EXPECT_GE(server.GetDisplacedCount(), 4 * LIMIT - (LIMIT - 2));
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/netharbor/WireFormat.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Utf.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/HallChatRecords.h"
 #include "service/CAccountBook.h"
@@ -20,6 +24,7 @@
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 #include "service/DemoOutfit.h"
+#include "tests/service/HallLine.h"
 #include "tests/service/RawClient.h"
 #include "tests/service/ServiceLogon.h"
 
@@ -103,12 +108,7 @@ protected:
   }
   // Bob says lines in the hall, reading his own echoes as he goes.
   static bool Chat(RawClient& speaker, int lines) {
-    const std::u16string text(60, u'x');
-    std::vector<BYTE> record(offsetof(tagHallChatRequest, szChatMessage));
-    const tagHallChatRequest head{CHAT_CHANNEL_HALL, WORD(text.size() + 1), 0, 0, {}};
-    std::memcpy(record.data(), &head, record.size());
-    for (char16_t c : text) record.insert(record.end(), {BYTE(c), BYTE(c >> 8)});
-    record.insert(record.end(), {0, 0});
+    const std::vector<BYTE> record = HallLineRequest(std::u16string(60, u'x'));
     for (int said = 0; said < lines;) {
       const int batch = std::min(100, lines - said);
       for (int i = 0; i < batch; ++i)
@@ -160,6 +160,36 @@ TEST_F(ServiceTransportTest, AMemberWhoStopsReadingIsDroppedAndTheRoomGoesOn) {
   RawClient third(server->GetPort());
   EXPECT_TRUE(LogOn(third, carol, u"red-stone"));
   EXPECT_EQ(m_Room.PresentAccounts().size(), 2u);
+}
+
+TEST(PeerSession, AnOutputQueueGivesItsMemoryBackOnceThePeerTookItAll) {
+  int fds[2] = {-1, -1};
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  const int small = SMALL_RECEIVE;
+  setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  std::atomic<bool> stopping{false};
+  CPeerSession session(fds[0], stopping);
+  const std::vector<BYTE> record(4000, 7);
+  std::size_t sent = 0;
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(session.SendUnit(3, 100, record.data(), record.size()));
+    sent += wire::UNIT_HEAD_SIZE + record.size();
+  }
+  EXPECT_GT(session.HeldOutputMemory(), 64u * 1024);
+  // The peer reads everything while the session's own thread passes it on.
+  std::size_t taken = 0;
+  tagPeerUnit unit;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+  while (taken < sent && std::chrono::steady_clock::now() < deadline) {
+    session.ReadUnit(unit, 10);
+    BYTE chunk[65536];
+    const ssize_t got = recv(fds[1], chunk, sizeof chunk, MSG_DONTWAIT);
+    if (got > 0) taken += std::size_t(got);
+  }
+  EXPECT_EQ(taken, sent);
+  session.ReadUnit(unit, 10);
+  EXPECT_EQ(session.HeldOutputMemory(), 0u);
+  close(fds[1]);
 }
 
 TEST_F(ServiceTransportTest, AMemberWhoTakesNoOutputForTooLongIsDropped) {
@@ -231,12 +261,49 @@ TEST_F(ServiceTransportTest, AServerTakesFarMoreLinksThanAnyUserNeedsAndLogsTheO
   for (std::size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(clients[i]->WaitUnit(1, 103)) << i;
   auto capped = ServeLogon(2);
   RawClient first(capped->GetPort()), second(capped->GetPort());
-  ASSERT_TRUE(first.SendUnit(1, 4, kVersion) && first.WaitUnit(1, 103));
-  ASSERT_TRUE(second.SendUnit(1, 4, kVersion) && second.WaitUnit(1, 103));
+  ASSERT_FALSE(LogOnLink(first, u"alice", u"white-stone").empty());
+  ASSERT_FALSE(LogOnLink(second, u"bob", u"black-stone").empty());
   RawClient third(capped->GetPort());
   EXPECT_TRUE(third.WaitClosed());
   EXPECT_TRUE(m_Log.WaitFor("logon server: link from 127.0.0.1:"));
   EXPECT_TRUE(m_Log.WaitFor("refused: 2 links open"));
+}
+
+TEST_F(ServiceTransportTest, FiveThousandIdleLinksWithoutLogonKeepNoUserOut) {
+  auto server = ServeRoom();
+  RawClient alice(server->GetPort());
+  ASSERT_TRUE(LogOn(alice, m_dwAlice, u"white-stone"));
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 5000; ++i) {
+    idle.push_back(std::make_unique<RawClient>(server->GetPort()));
+    ASSERT_TRUE(idle.back()->connected) << i;
+  }
+  RawClient bob(server->GetPort());
+  EXPECT_TRUE(LogOn(bob, m_dwBob, u"black-stone"));
+  EXPECT_TRUE(Answers(alice));
+  EXPECT_TRUE(Answers(bob));
+  EXPECT_EQ(server->GetRefusedCount(), 0);
+  EXPECT_GE(server->GetDisplacedCount(), 5000 + 1 - CLoopbackServer::WAITING_LINK_CAP);
+  EXPECT_TRUE(idle.front()->WaitClosed());
+}
+
+TEST_F(ServiceTransportTest, ANewcomerGetsEveryMemberOnceAndEveryMemberHearsOfHimOnce) {
+  constexpr int MEMBERS = 16;
+  auto server = ServeRoom();
+  std::vector<std::unique_ptr<RawClient>> members;
+  for (int i = 0; i < MEMBERS; ++i) {
+    const std::u16string name = u"member" + Utf16FromUtf8(std::to_string(i));
+    const DWORD userId = m_Accounts.SetAccount(name, u"pw", name)->userId;
+    members.push_back(std::make_unique<RawClient>(server->GetPort()));
+    ASSERT_TRUE(members.back()->SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_USERID, RoomLogonRequest(userId, u"pw")));
+    EXPECT_EQ(members.back()->CountUntil(MDM_GR_USER, SUB_GR_USER_COME, MDM_GR_LOGON, SUB_GR_LOGON_FINISH), i) << i;
+  }
+  // Each heard of those who came after him, once each, in order before the
+  // answer to his keep-alive.
+  for (int i = 0; i < MEMBERS; ++i) {
+    ASSERT_TRUE(members[i]->SendUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+    EXPECT_EQ(members[i]->CountUntil(MDM_GR_USER, SUB_GR_USER_COME, MDM_GR_LOGON, SUB_GR_KEEP_ALIVE), MEMBERS - 1 - i) << i;
+  }
 }
 
 TEST_F(ServiceTransportTest, AUserHoldsAtMostHisShareOfLogonLinks) {

@@ -280,6 +280,7 @@ TEST(SocietyExchangeSchema, AnOlderDatabaseIsUpgradedToHoldExchangeMatches) {
     ASSERT_TRUE(older.OpenFolder(folder, failure)) << failure;
     // What a service before exchange matches left behind.
     ASSERT_TRUE(older.Execute("DROP TABLE society_exchanges; DROP TABLE held_stakes; DROP TABLE lasting_props;"
+                              " DROP TABLE match_games;"
                               " PRAGMA user_version = 8;"
                               "INSERT INTO societies (society_id, name, chief_id, created) VALUES (7, '旧社', 0, 0);"));
   }

@@ -9,6 +9,7 @@
 #include "lobby/base/CPlatformEvent.h"
 #include "platform/cordwain/CDlgStringEdit.h"
 #include "platform/win32/ModalScript.h"
+#include "lobby/services/CDlgCustomLogo.h"
 #include "tests/society/SocietyTestSupport.h"
 
 namespace society {
@@ -233,6 +234,36 @@ TEST_F(SocietyReplyTest, OwnSocietyReplySetsTheGlobalSocietyAndNoneClearsIt) {
   EXPECT_EQ(User().dwSocietyID, 0u);
   EXPECT_EQ(User().szSocietyName[0], 0);
   EXPECT_EQ(dialog.m_dwSocietyID, 0u);
+}
+
+// Whether any control of the window shows the text.
+bool ShowsText(const CWnd& window, const std::u16string& text) {
+  for (HWND child = ::GetWindow(window.GetSafeHwnd(), GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    TCHAR shown[SOCIETY_DECLARATION_LENGTH + 1] = {};
+    ::GetWindowText(child, shown, SOCIETY_DECLARATION_LENGTH + 1);
+    if (std::u16string(shown).find(text) != std::u16string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(SocietyReplyTest, AMemberWhoIsNoLongerOneSeesNothingOfTheOldSociety) {
+  CSocietyMine& mine = dialog.GetSocietyMine();
+  ASSERT_TRUE(dialog.GetSocietyBar().SelectItem(&mine));
+  tagSocietyInfo info = SocietyInfo(OWN_SOCIETY_ID, u"本社");
+  CopyFixedText(info.szDeclaration, SOCIETY_DECLARATION_LENGTH, u"以棋会友");
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_MINE, MineReply(info, SOCIETY_ROLE_MEMBER, 0, u"周末开会")));
+  tagSocietyMemberItem member{};
+  member.dwUserID = 1;
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_MEMBERS, Concat<tagSocietyMemberItem>({member})));
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_MEMBERS_END, {}));
+  mine.UpdateItemView();
+  ASSERT_TRUE(ShowsText(mine, u"以棋会友"));
+  ASSERT_EQ(mine.GetMemberListCtrl().GetItemCount(), 1);
+  // Expelled meanwhile: the service names no society of his.
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_MINE, MineReply(SocietyInfo(0, u""), 0)));
+  EXPECT_FALSE(ShowsText(mine, u"以棋会友"));
+  EXPECT_FALSE(ShowsText(mine, u"周末开会"));
+  EXPECT_EQ(mine.GetMemberListCtrl().GetItemCount(), 0);
 }
 
 // Counts the announcements that the own user's data changed.
@@ -486,6 +517,72 @@ TEST_F(SocietyLogoTest, AnEditedLogoIsUploadedAfterTheEditorClosesAndKeptUnderTh
   tagCustomLogoInfo kept{};
   EXPECT_TRUE(dialog.LoadCustomLogo(OWN_SOCIETY_ID, 9, &kept));
   EXPECT_FALSE(dialog.LoadCustomLogo(0, 9, &kept));
+}
+
+// The colour of a point of the window's client area as the screen shows it.
+COLORREF ClientPixel(const CWnd& window, int x, int y) {
+  HDC dc = ::GetDC(window.GetSafeHwnd());
+  const COLORREF color = ::GetPixel(dc, x, y);
+  ::ReleaseDC(window.GetSafeHwnd(), dc);
+  return color;
+}
+
+TEST_F(SocietyLogoTest, TheEditorsPreviewShowsItsPictureAtOnceAndEveryStrokeOfAFirstLogo) {
+  // The preview's middle, 48 x 48 pixels at (width - 80, 112).
+  const auto middle = [](const CWnd& editor) {
+    CRect client;
+    editor.GetClientRect(&client);
+    return CPoint(client.Width() - 80 + 24, 112 + 24);
+  };
+  CDlgCustomLogo kept;
+  const std::vector<DWORD> green(CUSTOM_PICTURE_SIZE * CUSTOM_PICTURE_SIZE, 0xFF00A704);
+  kept.SetLogoPicture(green.data());
+  ASSERT_TRUE(kept.Create(IDD_CUSTOM_LOGO, nullptr));
+  kept.ShowWindow(SW_SHOW);
+  PumpPendingMessages();
+  const CPoint at = middle(kept);
+  EXPECT_EQ(ClientPixel(kept, at.x, at.y), RGB(0x00, 0xA7, 0x04)) << "the picture before any click";
+  kept.DestroyWindow();
+
+  // A society without a logo yet: the first stroke shows in the preview.
+  CDlgCustomLogo first;
+  ASSERT_TRUE(first.Create(IDD_CUSTOM_LOGO, nullptr));
+  first.ShowWindow(SW_SHOW);
+  PumpPendingMessages();
+  CWnd* canvas = &first.GetEditor();
+  const int cell = CLogoItemCustomWnd::CELL_SIZE;
+  const LPARAM point = MAKELPARAM(24 * cell + 1, 24 * cell + 1);
+  canvas->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+  canvas->SendMessage(WM_LBUTTONUP, 0, point);
+  PumpPendingMessages();
+  const CPoint centre = middle(first);
+  int black = 0, white = 0;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const COLORREF c = ClientPixel(first, centre.x + dx, centre.y + dy);
+      black += c == RGB(0, 0, 0) ? 1 : 0;
+      white += c == RGB(255, 255, 255) ? 1 : 0;
+    }
+  EXPECT_GE(black, 1) << "the stroke";
+  EXPECT_GE(white, 20) << "the untouched canvas";
+  first.DestroyWindow();
+}
+
+TEST_F(SocietyLogoTest, AFirstLogoIsShownUnderTheIdTheServiceGaveIt) {
+  JoinOwnSociety(SOCIETY_ROLE_CHIEF);
+  const tagSocietyInfo own = SocietyInfo(OWN_SOCIETY_ID, u"本社", 0);
+  dialog.GetSocietyMine().m_SocietyInfo = own;
+  dialog.GetSocietyList().UpdateSocietyInfo(&own);
+  peer.Answer(SUB_GP_SOCIETY_UPLOAD_LOGO, {{SUB_GP_SOCIETY_UPLOAD_LOGO, Bytes(tagSocietyLogoUploaded{0, 1})}});
+  PushModalAnswer(IDOK);
+  dialog.EditCustomLogo();
+  ASSERT_TRUE(PumpUntil([&] { return dialog.HasBox(u"新社徽上传成功!"); }));
+  // Id 0 would draw the stock shield: both pages show the new logo.
+  EXPECT_EQ(+dialog.GetSocietyMine().m_SocietyInfo.dwCustomLogoID, 1u);
+  EXPECT_EQ(dialog.GetSocietyMine().GetLogoView().GetCustomID(), 1u);
+  EXPECT_EQ(+dialog.GetSocietyList().SearchSocietyInfo(OWN_SOCIETY_ID)->dwCustomLogoID, 1u);
+  EXPECT_EQ(dialog.GetSocietyList().GetLogoView().GetCustomID(), 1u);
+  EXPECT_NE(dialog.GetSocietyList().GetLogoView().GetCustomPixels(), nullptr);
 }
 
 }  // namespace

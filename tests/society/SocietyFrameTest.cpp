@@ -128,6 +128,20 @@ TEST_F(SocietyFrameTest, ExchangeMessageOpensTheExchangePageAndAsksForItsList) {
   ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_EXCHANGES) >= 1; }));
 }
 
+TEST_F(SocietyFrameTest, TheSocietyCommandMakesTheOpenPageAskForItsDataAgain) {
+  frame.SendMessage(WM_SHOW_SOCIETY_EXCHANGE);
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_EXCHANGES) == 1; }));
+  // Another society invited meanwhile; the service tells no open page.
+  frame.SendMessage(WM_COMMAND, CMD_SHOW_SOCIETY);
+  EXPECT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_EXCHANGES) == 2; }));
+  // The same on the list page.
+  Society().GetSocietyBar().SelectItem(&Society().GetSocietyList());
+  ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_LIST) >= 1; }));
+  const std::size_t lists = peer.Count(SUB_GP_SOCIETY_LIST);
+  frame.SendMessage(WM_COMMAND, CMD_SHOW_SOCIETY);
+  EXPECT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_LIST) == lists + 1; }));
+}
+
 TEST_F(SocietyFrameTest, TheMatchFormListsTheSocietiesTheSocietyWindowLoaded) {
   events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
   ASSERT_TRUE(PumpUntil([&] { return peer.Count(SUB_GP_SOCIETY_LIST) >= 1 && !Society().IsMissionActive(); }));

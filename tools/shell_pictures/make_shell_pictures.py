@@ -5,7 +5,8 @@ cells (three columns normal, pressed, hover; rows inactive and active, with a
 close mark on the active tab), the game-list buttons, the navigation
 buttons, and the three border sets (the frame around the window, the list
 pane with its title strip, the view area with the navigation column) with
-the list's title pictures and the view's corner logo. Every button is a strip of four cells: normal, hover, pressed,
+the list's title pictures, the view's corner logo and the web panes'
+loading picture. Every button is a strip of four cells: normal, hover, pressed,
 disabled. Run from the source tree root (or give it as the one argument);
 the output is written over the old files."""
 
@@ -318,6 +319,21 @@ def platform_logo():
     return logo
 
 
+def load_status():
+    """What a web pane shows while its page loads: a ring of eight dots,
+    darker towards the head of the turn."""
+    import math
+    size = 40
+    picture = Picture(size, size)
+    for step in range(8):
+        angle = step * math.pi / 4
+        x = size // 2 + round(13 * math.cos(angle))
+        y = size // 2 + round(13 * math.sin(angle))
+        shade = 90 + step * 20
+        picture.disc(x, y, 4, (255 - shade, 255 - shade // 2, 255, 255))
+    return picture
+
+
 BORDER_SETS = [
     # Bitmap ids in the pieces' order, the pieces' sizes, the painter.
     ((167, 168, 169, 165, 166, 162, 163, 164), (120, 4), 30, (1, 1), 1, frame_piece),
@@ -346,6 +362,7 @@ def main():
     for part in ("l", "m", "r"):
         list_title(part).write_png(root / f"png/LIST_TITLE_{part.upper()}.png")
     platform_logo().write_png(root / "png/PLATFORM_LOGO.png")
+    load_status().write_png(root / "png/LOAD_STATUS.png")
 
 
 if __name__ == "__main__":

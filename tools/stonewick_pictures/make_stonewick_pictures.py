@@ -708,8 +708,6 @@ def rule_background():
     for y in RULE_SECTIONS:
         c.rect(14, y, w - 14, y + 1, (196, 204, 214))
         c.rect(14, y + 1, w - 14, y + 2, (255, 255, 255))
-    for i in range(3):
-        c.disc(24 + i * 16, 16, 4, lambda _x, _y: (220, 232, 246))
     return c
 
 
