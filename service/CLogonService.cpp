@@ -1,5 +1,7 @@
 #include "service/CLogonService.h"
 
+#include <set>
+
 #include "platform/netharbor/CRecordReader.h"
 #include "protocol/LogonRecords.h"
 #include "protocol/MailRecords.h"
@@ -56,6 +58,7 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
 }
 
 void CLogonService::SetClock(const SecondsClock& clock) {
+  m_Clock = clock;
   m_Tickets.SetClock(clock);
   m_Accounts.SetClock(clock);
   m_Codes.SetClock(clock);
@@ -127,9 +130,13 @@ void CLogonService::Serve(CPeerSession& session, int idleMs) const {
 
 bool CLogonService::BindUser(CPeerSession& session, DWORD userId) const {
   if (session.User() == userId) return true;
+  const std::int64_t now = m_Clock();
   std::lock_guard<std::mutex> lock(m_LinkLock);
   const bool full = m_LinksByUser[userId] >= LINKS_PER_USER;
-  if (!full) ++m_LinksByUser[userId];
+  if (!full) {
+    ++m_LinksByUser[userId];
+    m_LastSeen[userId] = now;
+  }
   if (const DWORD previous = session.User(); previous != 0 && --m_LinksByUser[previous] == 0) m_LinksByUser.erase(previous);
   // The log names the user the link was refused for.
   session.SetUser(userId);
@@ -138,10 +145,13 @@ bool CLogonService::BindUser(CPeerSession& session, DWORD userId) const {
 }
 
 std::vector<DWORD> CLogonService::OnlineUserIds() const {
+  const std::int64_t now = m_Clock();
   std::lock_guard<std::mutex> lock(m_LinkLock);
-  std::vector<DWORD> users;
-  for (const auto& [userId, links] : m_LinksByUser) users.push_back(userId);
-  return users;
+  std::erase_if(m_LastSeen, [now](const auto& seen) { return now - seen.second >= ONLINE_WINDOW_SECONDS; });
+  std::set<DWORD> users;
+  for (const auto& [userId, links] : m_LinksByUser) users.insert(userId);
+  for (const auto& [userId, seen] : m_LastSeen) users.insert(userId);
+  return {users.begin(), users.end()};
 }
 
 void CLogonService::ReleaseUserLink(DWORD userId) const {

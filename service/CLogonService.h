@@ -63,7 +63,10 @@ public:
   void SetLog(CLinkLog* log) { m_pLog = log; }
   // Serves one connection until it closes or stays idle for idleMs.
   void Serve(CPeerSession& session, int idleMs) const;
-  // The users logged on now, by user id.
+  // The users logged on now, by user id: those holding a link and those
+  // whose last link began less than ONLINE_WINDOW_SECONDS ago (the lobby
+  // holds no link between its requests).
+  static constexpr std::int64_t ONLINE_WINDOW_SECONDS = 15 * 60;
   std::vector<DWORD> OnlineUserIds() const;
 
 private:
@@ -117,4 +120,7 @@ private:
   mutable CRecoveryCodes m_Codes;
   mutable std::mutex m_LinkLock;
   mutable std::map<DWORD, int> m_LinksByUser;
+  // When each user's last link began, while within the online window.
+  mutable std::map<DWORD, std::int64_t> m_LastSeen;
+  SecondsClock m_Clock = SystemSeconds;
 };

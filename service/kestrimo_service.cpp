@@ -197,7 +197,8 @@ int Serve(const tagServiceCommand& command) {
   CSiteData siteData(book, board);
   siteData.SetOnlineUsers([&logon] { return logon.OnlineUserIds(); });
   for (tagRunningRoom& running : rooms)
-    siteData.AddRoom(running.room->Kind().serverId, [&room = *running.room] { return room.Name(); }, running.online);
+    siteData.AddRoom(running.room->Kind().serverId, [&room = *running.room] { return room.Name(); }, running.online,
+                     [&room = *running.room] { return room.PresentAccounts(); });
   const CServiceSite site(siteData);
   const CServerInfoWeb web(command.webPort, CServerInfoWeb::ServerInfoText(server.GetPort(), roomPorts), &site);
   if (!web.IsListening()) {

@@ -1,6 +1,7 @@
 #include "service/site/CSiteData.h"
 
 #include <algorithm>
+#include <set>
 
 CSiteData::CSiteData(CAccountBook& accounts, const CSystemBoard& board)
     : m_Accounts(accounts),
@@ -9,14 +10,18 @@ CSiteData::CSiteData(CAccountBook& accounts, const CSystemBoard& board)
       m_MatchBook(accounts.Database()),
       m_Societies(accounts.Database()) {}
 
-void CSiteData::AddRoom(WORD serverId, NameSource name, const std::atomic<DWORD>& online) {
-  m_Rooms.push_back({serverId, std::move(name), &online});
+void CSiteData::AddRoom(WORD serverId, NameSource name, const std::atomic<DWORD>& online, AccountSource present) {
+  m_Rooms.push_back({serverId, std::move(name), &online, std::move(present)});
 }
 
 std::vector<tagServiceAccount> CSiteData::OnlineUsers() const {
+  std::set<DWORD> online;
+  for (const tagRoomSource& room : m_Rooms)
+    for (const tagServiceAccount& account : room.present()) online.insert(account.userId);
+  if (m_OnlineUsers)
+    for (const DWORD userId : m_OnlineUsers()) online.insert(userId);
   std::vector<tagServiceAccount> users;
-  if (!m_OnlineUsers) return users;
-  for (const DWORD userId : m_OnlineUsers())
+  for (const DWORD userId : online)
     if (auto account = m_Accounts.FindByUserId(userId)) users.push_back(std::move(*account));
   std::sort(users.begin(), users.end(), [](const tagServiceAccount& a, const tagServiceAccount& b) {
     return a.rating != b.rating ? a.rating > b.rating : a.userId < b.userId;

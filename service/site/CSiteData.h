@@ -32,8 +32,10 @@ public:
   using UserIdSource = std::function<std::vector<DWORD>()>;
   void SetOnlineUsers(UserIdSource source) { m_OnlineUsers = std::move(source); }
   using NameSource = std::function<std::u16string()>;
-  void AddRoom(WORD serverId, NameSource name, const std::atomic<DWORD>& online);
+  using AccountSource = std::function<std::vector<tagServiceAccount>()>;
+  void AddRoom(WORD serverId, NameSource name, const std::atomic<DWORD>& online, AccountSource present);
 
+  // Those logged on to the lobby and those present in a room, each once.
   std::vector<tagServiceAccount> OnlineUsers() const;
   std::vector<tagRoom> Rooms() const;
   // The room's name, empty for a server id the service does not run.
@@ -54,6 +56,7 @@ private:
     WORD serverId;
     NameSource name;
     const std::atomic<DWORD>* online;
+    AccountSource present;
   };
 
   CAccountBook& m_Accounts;

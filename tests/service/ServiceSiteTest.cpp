@@ -74,10 +74,12 @@ protected:
   void SetUp() override {
     ServiceRunTest::SetUp();
     m_pData = std::make_unique<CSiteData>(service->book, m_Board);
+    service->logon.SetClock([this] { return m_Now.load(); });
     m_pData->SetOnlineUsers([this] { return service->logon.OnlineUserIds(); });
-    m_pData->AddRoom(RoomKinds::ALL[0].serverId, [this] { return service->room.Name(); }, service->online);
+    m_pData->AddRoom(RoomKinds::ALL[0].serverId, [this] { return service->room.Name(); }, service->online,
+                     [this] { return service->room.PresentAccounts(); });
     m_pData->AddRoom(service->matchRoomKind.serverId, [this] { return service->matchRoom.Name(); },
-                     service->matchRoomOnline);
+                     service->matchRoomOnline, [this] { return service->matchRoom.PresentAccounts(); });
     m_pSite = std::make_unique<CServiceSite>(*m_pData);
     m_pWeb = std::make_unique<CServerInfoWeb>(0, CServerInfoWeb::ServerInfoText(8300, {8301, 8302}), m_pSite.get());
     ASSERT_TRUE(m_pWeb->IsListening());
@@ -120,6 +122,7 @@ protected:
     return id;
   }
 
+  std::atomic<std::int64_t> m_Now{1'800'000'000};
   CSystemBoard m_Board;
   std::unique_ptr<CSiteData> m_pData;
   std::unique_ptr<CServiceSite> m_pSite;
@@ -192,17 +195,31 @@ TEST_F(ServiceSiteTest, ThePlazaShowsWhoIsLoggedOnAndInTheRooms) {
   // rows with the nickname.
   const std::string onlineRow = "<tr><td>行棋者</td>";
   EXPECT_FALSE(Contains(Body("/plaza"), onlineRow));
+  const std::string roomName = Utf8FromUtf16(service->room.Name());
   {
-    const auto lobby = LogonLink(userId);
+    auto lobby = LogonLink(userId);
     EXPECT_TRUE(Contains(Body("/plaza"), onlineRow));
     EXPECT_TRUE(Contains(Body("/plaza"), "现在登录大厅的用户 1 人"));
     const auto room = EnterRoom(userId, u"walker");
     ASSERT_TRUE(WaitOnline(1));
-    const std::string roomName = Utf8FromUtf16(service->room.Name());
     EXPECT_TRUE(Contains(Body("/plaza"), "<td>" + roomName + "</td><td>1</td>"));
     EXPECT_TRUE(Contains(Body("/news"), "<li>" + roomName + "：1 人</li>"));
+    // The lobby closes its logon link after the logon; in a room, long after
+    // it, he is still online.
+    lobby.reset();
+    m_Now += CLogonService::ONLINE_WINDOW_SECONDS + 1;
+    EXPECT_TRUE(Contains(Body("/plaza"), onlineRow));
+    EXPECT_TRUE(Contains(Body("/plaza"), "现在登录大厅的用户 1 人"));
   }
-  // Once his links close he is gone.
+  ASSERT_TRUE(WaitOnline(0));
+  EXPECT_TRUE(WaitForPage("/plaza", onlineRow, false));
+
+  // Between his lobby's requests he holds no link: a logon keeps him online
+  // for the window, and no longer.
+  LogonLink(userId).reset();
+  m_Now += CLogonService::ONLINE_WINDOW_SECONDS - 1;
+  EXPECT_TRUE(Contains(Body("/plaza"), onlineRow));
+  m_Now += 1;
   EXPECT_TRUE(WaitForPage("/plaza", onlineRow, false));
 }
 
