@@ -135,22 +135,32 @@ HWND PageHost(HWND topHandle, const CRect& page) {
 
 }  // namespace
 
-void CWebPane::Follow() {
-  if (m_hWnd == nullptr) return;
-  HWND topHandle = ::GetAncestor(m_hWnd, GA_ROOT);
-  Window* top = WindowManager::Instance().Get(topHandle);
-  CRect page;
+void CWebPane::GetPageRects(CRect& page, CRect& visible) {
   GetBrowserRect(page);
   ClientToScreen(&page);
-  CRect clip = page;
-  for (HWND parent = ::GetParent(m_hWnd); parent != nullptr; parent = ::GetParent(parent)) {
+  visible = page;
+  // A top-level window's parent is its owner, which does not cut it.
+  const HWND topHandle = ::GetAncestor(m_hWnd, GA_ROOT);
+  for (HWND child = m_hWnd; child != topHandle;) {
+    const HWND parent = ::GetParent(child);
+    if (parent == nullptr) break;
+    child = parent;
     CRect area;
     ::GetClientRect(parent, &area);
     POINT origin{0, 0};
     ::ClientToScreen(parent, &origin);
     area.OffsetRect(origin.x, origin.y);
-    clip.IntersectRect(&clip, &area);
+    visible.IntersectRect(&visible, &area);
   }
+}
+
+void CWebPane::Follow() {
+  if (m_hWnd == nullptr) return;
+  HWND topHandle = ::GetAncestor(m_hWnd, GA_ROOT);
+  Window* top = WindowManager::Instance().Get(topHandle);
+  CRect page;
+  CRect clip;
+  GetPageRects(page, clip);
   const HWND hostHandle = top != nullptr ? PageHost(topHandle, page) : nullptr;
   Window* host = WindowManager::Instance().Get(hostHandle);
   if (hostHandle != m_hHost) ReleaseHost();

@@ -41,6 +41,9 @@ public:
   // Places every pane's page where its pane is now; the loop runs it once
   // a turn, after presenting.
   static void FollowPanes();
+  // The page's rectangle and the part of it that the pane's parents, up to
+  // its top-level window, leave visible; in screen coordinates.
+  void GetPageRects(CRect& page, CRect& visible);
 
 protected:
   // Where the page goes, in client coordinates (the client area).

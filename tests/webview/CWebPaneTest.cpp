@@ -52,4 +52,33 @@ TEST_F(HeadlessWebPane, AClickOpensOnlyWebAddresses) {
   }
 }
 
+// A page is cut by the windows its pane sits in, up to its top-level
+// window; the window that owns that one stands elsewhere and cuts nothing.
+TEST(WebPanePlace, ThePageIsCutByItsParentsNotByTheOwnerOfItsWindow) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, u"规则", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 400), nullptr, 0));
+  CWnd browser;
+  ASSERT_TRUE(browser.CreateEx(0, nullptr, u"玩法说明", WS_POPUP | WS_VISIBLE, CRect(50, 150, 650, 650), &owner, 0));
+  CWnd frame;
+  ASSERT_TRUE(frame.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &browser, 1));
+  CWebPane pane;
+  ASSERT_TRUE(pane.CreatePane(&frame, 100, WS_CHILD | WS_VISIBLE));
+  pane.MoveWindow(10, 20, 400, 300);
+
+  CRect page;
+  CRect visible;
+  pane.GetPageRects(page, visible);
+  EXPECT_EQ(page, CRect(60, 170, 460, 470));
+  EXPECT_EQ(visible, CRect(60, 170, 350, 350));
+
+  frame.MoveWindow(0, 0, 600, 500);
+  pane.GetPageRects(page, visible);
+  EXPECT_EQ(visible, page);
+
+  pane.DestroyWindow();
+  frame.DestroyWindow();
+  browser.DestroyWindow();
+  owner.DestroyWindow();
+}
+
 }  // namespace
