@@ -227,7 +227,7 @@ std::vector<tagServiceAccount> CGameRoom::PresentAccounts() {
   return present;
 }
 
-void CGameRoom::FollowSocieties(const std::vector<DWORD>& userIds) {
+void CGameRoom::FollowAccounts(const std::vector<DWORD>& userIds) {
   std::lock_guard<std::mutex> lock(m_Lock);
-  m_UserInfo.FollowSocieties(userIds);
+  m_UserInfo.FollowAccounts(userIds);
 }

@@ -93,9 +93,10 @@ public:
   void EndAllGames();
   // The accounts of the users in the room now.
   std::vector<tagServiceAccount> PresentAccounts();
-  // The users' society, role or society name changed in the database:
-  // the room learns the fresh full record of each of them who is present.
-  void FollowSocieties(const std::vector<DWORD>& userIds);
+  // The users' nickname, society, role or society name changed in the
+  // database: the room learns the fresh full record of each of them who is
+  // present.
+  void FollowAccounts(const std::vector<DWORD>& userIds);
   // Serves every request of one main command (the lobby services that
   // travel on the room's connection) for the user of the link; false
   // ends the link. Set before the room serves.

@@ -52,9 +52,11 @@ CLogonService::CLogonService(CAccountBook& accounts, tagPeerRoom room, const std
       m_Faces(accounts.Database()),
       m_Rooms{{std::move(room), &onlineCount}},
       m_Search(accounts.Database(), KIND_ID) {
-  m_Society.SetChangeSink([this](const std::vector<DWORD>& userIds) {
-    for (const CSocietyService::ChangeSink& follower : m_SocietyFollowers) follower(userIds);
-  });
+  const auto tellFollowers = [this](const std::vector<DWORD>& userIds) {
+    for (const CSocietyService::ChangeSink& follower : m_AccountFollowers) follower(userIds);
+  };
+  m_Society.SetChangeSink(tellFollowers);
+  m_User.SetChangeSink(tellFollowers);
 }
 
 void CLogonService::SetClock(const SecondsClock& clock) {
@@ -73,8 +75,8 @@ void CLogonService::SetRoomRoster(WORD serverId, CSearchService::Roster roster) 
     if (published.room.wServerID == serverId) m_Search.AddRoom(serverId, published.room.name, std::move(roster));
 }
 
-void CLogonService::AddSocietyFollower(CSocietyService::ChangeSink follower) {
-  m_SocietyFollowers.push_back(std::move(follower));
+void CLogonService::AddAccountFollower(CSocietyService::ChangeSink follower) {
+  m_AccountFollowers.push_back(std::move(follower));
 }
 
 DWORD CLogonService::TotalOnline() const {

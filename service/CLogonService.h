@@ -52,9 +52,9 @@ public:
   // Who is in a published room, for the remote user search; set before
   // the service serves.
   void SetRoomRoster(WORD serverId, CSearchService::Roster roster);
-  // A room that learns of the users whose society a request changed; set
-  // before the service serves.
-  void AddSocietyFollower(CSocietyService::ChangeSink follower);
+  // A room that learns of the users whose nickname or society a request
+  // changed; set before the service serves.
+  void AddAccountFollower(CSocietyService::ChangeSink follower);
   // The clock of tickets, recovery codes and the password checks' waits
   // (tests set a virtual one before the service serves).
   void SetClock(const SecondsClock& clock);
@@ -113,7 +113,7 @@ private:
   CFaceService m_Faces;
   std::vector<tagPublishedRoom> m_Rooms;
   CSearchService m_Search;
-  std::vector<CSocietyService::ChangeSink> m_SocietyFollowers;
+  std::vector<CSocietyService::ChangeSink> m_AccountFollowers;
   bool m_bMaintenance = false;
   MailSink m_MailSink;
   CLinkLog* m_pLog = nullptr;

@@ -5,18 +5,12 @@
 #include <iterator>
 
 #include "service/CMatchBracket.h"
+#include "service/RatingGrade.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
 
 namespace {
-
-// Grades run from 2 ("9级") to 20 ("棋圣"): one grade for every 100
-// rating points above 1000.
-BYTE GradeOf(std::int64_t rating) {
-  const std::int64_t grade = 2 + (rating - 1000) / 100;
-  return BYTE(grade < 2 ? 2 : grade > 20 ? 20 : grade);
-}
 
 struct tagRewardScale {
   LONGLONG silver;
@@ -162,7 +156,7 @@ std::vector<tagMatchPlayerListItem> CMatchBook::Players(DWORD matchId) const {
     SET_RECORD_TEXT(player, szSocietyName, query.Text16(2));
     player.lRatingScore = LONG(query.Integer(3));
     player.dwMatchScore = DWORD(query.Integer(4));
-    player.cbGrade = GradeOf(query.Integer(3));
+    player.cbGrade = GradeOfRating(query.Integer(3));
     player.cbFlowers = BYTE(query.Integer(5));
     players.push_back(player);
   }

@@ -6,6 +6,7 @@
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "service/RatingGrade.h"
 #include "service/RecordFields.h"
 
 namespace {
@@ -68,6 +69,7 @@ std::vector<tagUserRankItem> CRankService::Rows(BYTE type, DWORD first, DWORD co
     row.dwLostCount = DWORD(query.Integer(4));
     row.dwDrawCount = DWORD(query.Integer(5));
     row.lRatingScore = LONG(query.Integer(6));
+    row.cbGrade = GradeOfRating(query.Integer(6));
     row.lSilver = query.Integer(7);
     row.dwExperience = DWORD(query.Integer(8));
     rows.push_back(row);

@@ -87,7 +87,7 @@ bool CRoomSocietyDesk::JoinSociety(tagRoomMember& member, const tagSocietyInvita
              database.Changes() == 1;
   }
   if (!joined) return false;
-  m_UserInfo.ReloadSociety(member);
+  m_UserInfo.ReloadAccount(member);
   m_UserInfo.SendFreshRecord(member);
   return true;
 }

@@ -14,19 +14,20 @@ bool CRoomUserInfoDesk::OnUserInfoRequest(tagRoomMember& member, const std::vect
   return true;
 }
 
-void CRoomUserInfoDesk::ReloadSociety(tagRoomMember& member) {
+void CRoomUserInfoDesk::ReloadAccount(tagRoomMember& member) {
   const auto account = m_Accounts.FindByUserId(member.account.userId);
   if (!account) return;
+  member.account.nickname = account->nickname;
   member.account.societyId = account->societyId;
   member.account.societyName = account->societyName;
   member.account.societyRole = account->societyRole;
 }
 
-void CRoomUserInfoDesk::FollowSocieties(const std::vector<DWORD>& userIds) {
+void CRoomUserInfoDesk::FollowAccounts(const std::vector<DWORD>& userIds) {
   for (DWORD userId : userIds) {
     tagRoomMember* found = m_Room.Find(userId);
     if (found == nullptr) continue;
-    ReloadSociety(*found);
+    ReloadAccount(*found);
     SendFreshRecord(*found);
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Users' full records, on request (3,14) and after a change of society, and
-// the user flags (3,110) each user sets for himself.
+// Users' full records, on request (3,14) and after a change of nickname or
+// society, and the user flags (3,110) each user sets for himself.
 
 #include <vector>
 
@@ -14,11 +14,12 @@ public:
 
   bool OnUserInfoRequest(tagRoomMember& member, const std::vector<BYTE>& data);
   bool OnUserFlags(tagRoomMember& member, const std::vector<BYTE>& data);
-  // The users' society, role or society name changed in the database:
-  // the room learns the fresh full record of each of them who is present.
-  void FollowSocieties(const std::vector<DWORD>& userIds);
-  // Takes the member's society fields from the database.
-  void ReloadSociety(tagRoomMember& member);
+  // The users' nickname, society, role or society name changed in the
+  // database: the room learns the fresh full record of each of them who is
+  // present.
+  void FollowAccounts(const std::vector<DWORD>& userIds);
+  // Takes the member's nickname and society fields from the database.
+  void ReloadAccount(tagRoomMember& member);
   // The member's full record and then his score record to everybody.
   void SendFreshRecord(const tagRoomMember& member);
 

@@ -5,6 +5,7 @@
 #include "service/CPeerSession.h"
 #include "service/CServiceDatabase.h"
 #include "service/CSqlStatement.h"
+#include "service/RatingGrade.h"
 #include "service/RecordFields.h"
 #include "service/ServiceTime.h"
 
@@ -233,7 +234,7 @@ bool CSocietyService::OnApplicants(CPeerSession& session, const std::vector<BYTE
     const auto lock = m_Database.Lock();
     if (!IsManaging(RoleOf(request.dwSecond, request.dwFirst))) return SendFailure(session, u"只有团长和管理员才能查看申请列表！");
     CSqlStatement query(m_Database.Handle(),
-                        "SELECT a.user_id, a.nickname, p.applied FROM society_applications p"
+                        "SELECT a.user_id, a.nickname, p.applied, a.rating FROM society_applications p"
                         " JOIN accounts a ON a.user_id = p.user_id WHERE p.society_id = ?1 ORDER BY p.applied LIMIT ?2");
     query.Bind(1, std::int64_t(request.dwFirst)).Bind(2, std::int64_t(LIST_LIMIT / 2));
     while (query.Step()) {
@@ -241,6 +242,7 @@ bool CSocietyService::OnApplicants(CPeerSession& session, const std::vector<BYTE
       row.dwUserID = DWORD(query.Integer(0));
       SET_RECORD_TEXT(row, szNickName, query.Text16(1));
       SET_RECORD_TEXT(row, szApplyTime, ServiceTimeText(query.Integer(2), "%m-%d %H:%M"));
+      row.cbGrade = GradeOfRating(query.Integer(3));
       AppendRecord(rows, row);
     }
   }

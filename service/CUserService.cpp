@@ -165,6 +165,7 @@ bool CUserService::OnChangeNickname(CPeerSession& session, const std::vector<BYT
   }
   if (!refusal.empty()) return SendFailure(session, refusal);
   if (!changed) return SendFailure(session, u"修改用户昵称失败！");
+  if (m_ChangeSink) m_ChangeSink({request.dwUserID});
   return SendSuccess(session, u"游戏名修改成功！");
 }
 

@@ -3,8 +3,10 @@
 // e-mail, gender, country, province, signature), the signature alone, a
 // new nickname, the security e-mail and the logon password, which changes
 // only for the right old one and is kept as the account book keeps it; the
-// link that changed it gets a new session ticket, as the old ones go.
+// link that changed it gets a new session ticket, as the old ones go. A new
+// nickname is told to the change sink, so that the rooms show it.
 
+#include <functional>
 #include <vector>
 
 #include "platform/win32/WinTypes.h"
@@ -16,6 +18,8 @@ class CSessionTickets;
 class CUserService {
 public:
   CUserService(CAccountBook& accounts, CSessionTickets& tickets) : m_Accounts(accounts), m_Tickets(tickets) {}
+  using ChangeSink = std::function<void(const std::vector<DWORD>& userIds)>;
+  void SetChangeSink(ChangeSink sink) { m_ChangeSink = std::move(sink); }
   // False when the request is malformed: the link is then ended.
   bool Handle(CPeerSession& session, WORD sub, const std::vector<BYTE>& data) const;
 
@@ -29,4 +33,5 @@ private:
 
   CAccountBook& m_Accounts;
   CSessionTickets& m_Tickets;
+  ChangeSink m_ChangeSink;
 };

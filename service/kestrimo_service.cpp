@@ -178,7 +178,7 @@ int Serve(const tagServiceCommand& command) {
   for (tagRunningRoom& running : rooms) {
     CGameRoom& room = *running.room;
     logon.SetRoomRoster(room.Kind().serverId, [&room]() { return room.PresentAccounts(); });
-    logon.AddSocietyFollower([&room](const std::vector<DWORD>& userIds) { room.FollowSocieties(userIds); });
+    logon.AddAccountFollower([&room](const std::vector<DWORD>& userIds) { room.FollowAccounts(userIds); });
   }
   const std::string mailbox = command.dataFolder + "/recovery-mail.txt";
   logon.SetMailSink([mailbox](const std::u16string& email, const std::u16string& account, DWORD code) {

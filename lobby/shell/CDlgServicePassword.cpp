@@ -241,22 +241,21 @@ bool CDlgServicePassword::OnMissionData(DWORD dwCommand, const void* pData, WORD
           UpdateRememberedPassword(own->dwUserID, digest);
       }
     }
+    // The typed passwords are gone before the answer shows.
+    FinishRequest();
     const CString message = ServiceMission::ReplyText(data, wDataSize, sizeof(tagOperateSuccessHead));
     if (!message.IsEmpty())
       ServiceMission::ShowBox(this, message, MB_ICONINFORMATION, REPLY_BOX_SECONDS);
-    FinishRequest();
     return true;
   }
   if (sub == SUB_GP_OPERATE_FAILURE) {
     if (wDataSize < 4)
       return false;
-    m_btModifyPassword.EnableWindow(TRUE);
-    ResetPasswords();
     m_MissionManager.ConcludeMissionItem(this, false);
+    FinishRequest();
     const CString message = ServiceMission::ReplyText(data, wDataSize, 4);
     if (!message.IsEmpty())
       ServiceMission::ShowBox(this, message, MB_ICONERROR, REPLY_BOX_SECONDS);
-    FinishRequest();
     return true;
   }
   return true;

@@ -132,6 +132,22 @@ TEST_F(MatchTableTest, AnUpdateOfThePanelDrawsTheBracketAgain) {
   EXPECT_EQ(SampledPixels(Page()), shown);
 }
 
+// The name boxes of both halves sit on the board, the sixteenth row as
+// clear of its bottom edge as the first is of its top: the board shows just
+// above the first box and just below the last one.
+TEST_F(MatchTableTest, TheLastRowOfNamesSitsWhollyOnTheBoard) {
+  Open(MatchInfo(1, MATCH_TYPE_RAPID, 6), kFinishedBracket);
+  panel.ShowWindow(SW_SHOW);
+  PumpPending();
+  constexpr int FIRST_BOX_TOP = 34, LAST_BOX_BOTTOM = 34 + 38 * 15 + 30, MARGIN = 4;
+  HDC dc = ::GetDC(Page().m_hWnd);
+  for (int x : {140, 790}) {
+    const COLORREF board = ::GetPixel(dc, x, FIRST_BOX_TOP - MARGIN);
+    EXPECT_EQ(::GetPixel(dc, x, LAST_BOX_BOTTOM + MARGIN), board) << "x " << x;
+  }
+  ::ReleaseDC(Page().m_hWnd, dc);
+}
+
 TEST_F(MatchTableTest, PlacesAndGamesUnderTheMouse) {
   Open(MatchInfo(1, MATCH_TYPE_RAPID, 6), kFinishedBracket);
   struct Case {

@@ -1,5 +1,5 @@
 // The client's rank list against the service's rankings: each tab shows the
-// accounts in the order of its ranking, with their societies.
+// accounts in the order of its ranking, with their societies and grades.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,8 @@ TEST_F(RankListDialogTest, EachTabOrdersTheAccountsByItsRanking) {
   EXPECT_EQ(rank, 1);
   EXPECT_EQ(std::u16string(top->szSocietyName), u"黑白社");
   EXPECT_EQ(rating, 2100);
+  // The grade of the rating, as the match panel names it for the same player.
+  EXPECT_EQ(std::u16string(ranks.GetRankListCtrl().GetItemText(0, 3).GetString()), u"3段");
 
   struct Case {
     int tab;

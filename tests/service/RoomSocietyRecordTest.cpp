@@ -1,7 +1,7 @@
 // The rooms follow the societies: when a request to the logon server
 // changes a user's society, his role in it or its name, every room he is in
 // sends its users his fresh full record and then his score record; rooms he
-// is not in send nothing.
+// is not in send nothing. A new nickname reaches the rooms the same way.
 // A newcomer learns each user's society name with the user.
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "protocol/SocietyRecords.h"
+#include "protocol/UserProfileRecords.h"
 #include "tests/service/ServiceRunFixture.h"
 
 namespace servicerun {
@@ -192,6 +193,34 @@ TEST_F(RoomSocietyRecordTest, EachRoomTheChangedUsersAreInSendsTheirFreshRecords
     for (RawClient* link : roomLinks) EXPECT_EQ(FreshRecords(*link), room) << c.name;
     for (RawClient* link : matchLinks) EXPECT_EQ(FreshRecords(*link), matchRoom) << c.name;
   }
+}
+
+TEST_F(RoomSocietyRecordTest, ANewNicknameReachesTheRoomsTheUserIsIn) {
+  auto memberLink = EnterRoom(member, u"member");
+  auto lookerLink = EnterRoom(looker, u"looker");
+  auto matchLookerLink = EnterRoom(looker, u"looker", true);
+  MarkEnd(*lookerLink);
+  MarkEnd(*matchLookerLink);
+  for (RawClient* link : {memberLink.get(), lookerLink.get(), matchLookerLink.get()})
+    ASSERT_TRUE(link->WaitUnit(MDM_GR_USER, SUB_GR_USER_FLAGS));
+
+  tagModifyNickName request{member, 0, {}};
+  SET_RECORD_TEXT(request, szNickName, u"新名字");
+  RawClient logon(service->logonServer.GetPort());
+  LogOnAs(logon, member);
+  ASSERT_TRUE(logon.SendUnit(MDM_GP_USER_SERVICE, SUB_GP_MODIFY_NICKNAME, Bytes(request)));
+  ASSERT_TRUE(logon.WaitUnit(MDM_GP_USER_SERVICE, SUB_GP_OPERATE_SUCCESS));
+  MarkEnd(*lookerLink);
+  MarkEnd(*matchLookerLink);
+  // The looker's room holds the member: his fresh record, with the new
+  // name, then his score record; the match room, without him, sends nothing.
+  const WORD first = lookerLink->WaitOneOf(MDM_GR_USER, {SUB_GR_USER_INFO, SUB_GR_USER_FLAGS});
+  ASSERT_EQ(first, SUB_GR_USER_INFO);
+  const tagUserInfoHead head = Record<tagUserInfoHead>(lookerLink->last);
+  EXPECT_EQ(DWORD(head.dwUserID), member);
+  EXPECT_EQ(ItemText(lookerLink->last, sizeof head, DTP_USER_NICKNAME), u"新名字");
+  ASSERT_EQ(lookerLink->WaitOneOf(MDM_GR_USER, {SUB_GR_USER_SCORE, SUB_GR_USER_FLAGS}), SUB_GR_USER_SCORE);
+  EXPECT_EQ(matchLookerLink->WaitOneOf(MDM_GR_USER, {SUB_GR_USER_INFO, SUB_GR_USER_FLAGS}), SUB_GR_USER_FLAGS);
 }
 
 TEST_F(RoomSocietyRecordTest, ANewcomerLearnsEachUsersSocietyNameAndRole) {

@@ -69,7 +69,7 @@ struct tagRunningService {
     logon.SetRoomRoster(RoomKinds::ALL[0].serverId, [this]() { return room.PresentAccounts(); });
     logon.SetRoomRoster(matchRoomKind.serverId, [this]() { return matchRoom.PresentAccounts(); });
     for (CGameRoom* followed : {&room, &matchRoom})
-      logon.AddSocietyFollower([followed](const std::vector<DWORD>& userIds) { followed->FollowSocieties(userIds); });
+      logon.AddAccountFollower([followed](const std::vector<DWORD>& userIds) { followed->FollowAccounts(userIds); });
     room.SetServiceHandler(MDM_GR_MATCH, std::bind_front(&CRoomMatchDesk::Handle, &matches));
     room.SetHostedMatchSource(std::bind_front(&CRoomMatchDesk::HostedMatch, &matches));
     room.SetServiceHandler(MDM_GR_LECTURE, std::bind_front(&CRoomLectureDesk::Handle, &lectures));

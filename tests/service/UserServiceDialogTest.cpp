@@ -1,6 +1,7 @@
 // The client's user services against the service: the password page
-// changes the stored password only for the right old one, the profile page
-// reads the security e-mail the service keeps, and the face download queue
+// changes the stored password only for the right old one (its boxes empty
+// when the answer shows), the profile page reads the security e-mail the
+// service keeps, and the face download queue
 // gets the custom face a user uploaded (or hears that there is none); every
 // system face the face window offers is one the service takes.
 
@@ -76,9 +77,18 @@ TEST_F(UserServiceDialogTest, ThePasswordPageChangesTheStoredPassword) {
   page.SetDlgItemText(CDlgServicePassword::IDC_OLD_PASSWORD, u"pw-player01");
   page.SetDlgItemText(CDlgServicePassword::IDC_NEW_PASSWORD, u"Newpass99");
   page.SetDlgItemText(CDlgServicePassword::IDC_CONFIRM_PASSWORD, u"Newpass99");
+  // What the three boxes show while the answer is up.
+  std::vector<int> typedLengths;
+  CInformation::SetBoxObserver([&](const CString& text, UINT, UINT) {
+    boxes.push_back(text.GetString());
+    for (int id : {CDlgServicePassword::IDC_OLD_PASSWORD, CDlgServicePassword::IDC_NEW_PASSWORD,
+                   CDlgServicePassword::IDC_CONFIRM_PASSWORD})
+      typedLengths.push_back(page.GetDlgItem(id)->GetWindowTextLength());
+  });
   PushModalAnswer(IDOK);  // the box that says so
   page.OnBnClickedModifyPassword();
   ASSERT_TRUE(PumpUntil([&] { return HasBox(u"登录密码修改成功！") && !page.IsMissionActive(); }));
+  EXPECT_EQ(typedLengths, std::vector<int>({0, 0, 0}));
   EXPECT_TRUE(book.Check(u"player01", CMD5::PasswordDigest(u"Newpass99")));
   EXPECT_FALSE(book.Check(u"player01", CMD5::PasswordDigest(u"pw-player01")));
   EXPECT_EQ(std::u16string(FixedText(userInfo.GetGlobalUserData()->szPassword, 33).GetString()),

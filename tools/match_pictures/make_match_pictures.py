@@ -59,10 +59,11 @@ def page_background():
 
 
 def bracket_board():
-    """The board under the bracket: name plates on both sides and the centre."""
-    board = Picture(900, 620)
-    board.rect(0, 0, 900, 620, (120, 40, 30, 255))
-    board.frame(0, 0, 900, 620, (230, 190, 90, 255))
+    """The board under the bracket: name plates on both sides and the centre,
+    the sixteenth row clear of the bottom edge."""
+    board = Picture(900, 628)
+    board.rect(0, 0, 900, 628, (120, 40, 30, 255))
+    board.frame(0, 0, 900, 628, (230, 190, 90, 255))
     for row in range(16):
         y = 19 + 38 * row
         board.rect(60, y, 195, y + 30, (150, 60, 40, 255))
