@@ -97,7 +97,7 @@ public:
   CPlatformGameFrames& GetGameFrames() { return m_GameFrames; }
   // IRoomHost: hidden whisper windows that received a message.
   CPlatformWhisperQueue& GetWhisperHost() override { return m_WhisperQueue; }
-  // The tray icon's picture, also while the boss key hides the icon.
+  // The tray icon; its picture is kept while the boss key hides it.
   CPlatformTray& GetTray() { return m_Tray; }
   CPlatformManualBrowser& GetManualBrowser() { return m_ManualBrowser; }
   CPlatformServiceWindows& GetServiceWindows() { return m_ServiceWindows; }
