@@ -17,15 +17,6 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr int kStoneCell = 60;
 constexpr int kProposalCell = 4;
 
-bool OnBoard(BYTE x, BYTE y) { return x < RENJU_BOARD_SIZE && y < RENJU_BOARD_SIZE; }
-int Index(int x, int y) { return x * RENJU_BOARD_SIZE + y; }
-bool IsLetter(BYTE kind) { return kind >= 'A' && kind <= 'Z'; }
-bool IsStone(BYTE kind) { return kind >= 1 && kind < 65; }
-
-void EmptyPosition(tagBoardInfo (&position)[RENJU_BOARD_SIZE * RENJU_BOARD_SIZE]) {
-  std::fill(std::begin(position), std::end(position), tagBoardInfo{});
-}
-
 // A font of the board's family at a pixel height.
 void MakeBoardFont(CFont& font, int height) {
   font.CreateFont(height, 0, 0, 0, 600, 0, 0, 0, 134, 3, 2, 4, 2, u"Arial");
@@ -95,10 +86,11 @@ void CChessBoard::Repaint() {
 void CChessBoard::RepaintPoint(BYTE x, BYTE y) {
   ++m_nRepaintCount;
   if (!GetSafeHwnd()) return;
-  const int left = CellLeft(x) - 1;
-  const int top = CellTop(y) - 1;
-  const CRect area(left, top, static_cast<int>(left + 60 * m_fScale + 3 * m_fScale),
-                   static_cast<int>(top + 60 * m_fScale + 3 * m_fScale));
+  const float scale = m_Geometry.Scale();
+  const int left = m_Geometry.CellLeft(x) - 1;
+  const int top = m_Geometry.CellTop(y) - 1;
+  const CRect area(left, top, static_cast<int>(left + 60 * scale + 3 * scale),
+                   static_cast<int>(top + 60 * scale + 3 * scale));
   InvalidateRect(&area, TRUE);
 }
 
@@ -116,15 +108,10 @@ void CChessBoard::CleanChess() {
   Repaint();
 }
 
-void CChessBoard::SetChess(BYTE x, BYTE y, BYTE kind, BYTE number, bool analyse) {
+void CChessBoard::SetChess(BYTE x, BYTE y, BYTE kind, BYTE number) {
   if (!OnBoard(x, y)) return;
-  if (analyse) {
-    m_AnalysePosition[Index(x, y)] = tagBoardInfo{kind, number};
-    m_cbAnalyseStep = number;
-  } else {
-    m_GamePosition[Index(x, y)] = tagBoardInfo{kind, number};
-    m_cbViewStep = number;
-  }
+  m_GamePosition[BoardIndex(x, y)] = tagBoardInfo{kind, number};
+  m_cbViewStep = number;
   RepaintPoint(x, y);
 }
 
@@ -134,7 +121,7 @@ void CChessBoard::SetChessBoard(const BYTE kinds[RENJU_BOARD_SIZE][RENJU_BOARD_S
   EmptyPosition(m_GamePosition);
   for (int x = 0; x < RENJU_BOARD_SIZE; ++x) {
     for (int y = 0; y < RENJU_BOARD_SIZE; ++y) {
-      if (kinds[x][y] != 0) m_GamePosition[Index(x, y)] = tagBoardInfo{kinds[x][y], numbers[x][y]};
+      if (kinds[x][y] != 0) m_GamePosition[BoardIndex(x, y)] = tagBoardInfo{kinds[x][y], numbers[x][y]};
     }
   }
   Repaint();
@@ -147,7 +134,7 @@ void CChessBoard::SetChessBoard(const WORD* blackMoves, BYTE blackCount, const W
     for (int i = 0; moves && i < count; ++i) {
       const BYTE x = LOBYTE(moves[i]);
       const BYTE y = HIBYTE(moves[i]);
-      if (OnBoard(x, y)) m_GamePosition[Index(x, y)] = tagBoardInfo{kind, static_cast<BYTE>(2 * i + first)};
+      if (OnBoard(x, y)) m_GamePosition[BoardIndex(x, y)] = tagBoardInfo{kind, static_cast<BYTE>(2 * i + first)};
     }
   };
   place(blackMoves, blackCount, STONE_BLACK, 1);
@@ -206,56 +193,10 @@ void CChessBoard::SetAnalyseMode(bool on) {
     m_cbSavedSelectMode = m_cbSelectMode;
     m_cbSelectMode = SELECT_EMPTY;
     m_cbFocusX = m_cbFocusY = BOARD_NO_POINT;
-    EmptyPosition(m_AnalysePosition);
-    for (int i = 0; i < RENJU_BOARD_SIZE * RENJU_BOARD_SIZE; ++i) {
-      const tagBoardInfo& point = m_GamePosition[i];
-      if (IsLetter(point.cbKind) || (point.cbKind != 0 && point.cbNumber <= m_cbViewStep)) m_AnalysePosition[i] = point;
-    }
-    // NOTE: steps are move numbers, not stone counts: a pass numbers a move
-    // but lays no stone.
-    m_cbAnalyseStep = GetAnalyseTotalSteps();
+    m_Analysis.Begin(m_GamePosition, m_cbViewStep);
   } else {
     SetSelectMode(m_cbSavedSelectMode);
   }
-  Repaint();
-}
-
-BYTE CChessBoard::GetAnalyseTotalSteps() const {
-  BYTE last = 0;
-  for (const tagBoardInfo& point : m_AnalysePosition) {
-    if (IsStone(point.cbKind)) last = std::max(last, point.cbNumber);
-  }
-  return last;
-}
-
-void CChessBoard::AnalyseUndo() {
-  if (m_cbAnalyseStep == 0) return;
-  --m_cbAnalyseStep;
-  for (int x = 0; x < RENJU_BOARD_SIZE; ++x) {
-    for (int y = 0; y < RENJU_BOARD_SIZE; ++y) {
-      tagBoardInfo& point = m_AnalysePosition[Index(x, y)];
-      if (IsStone(point.cbKind) && point.cbNumber > m_cbAnalyseStep) {
-        point.cbKind = 0;
-        RepaintPoint(static_cast<BYTE>(x), static_cast<BYTE>(y));
-      }
-    }
-  }
-}
-
-void CChessBoard::SetAnalyseStep(int step) {
-  m_cbAnalyseStep = static_cast<BYTE>(std::clamp(step, 0, static_cast<int>(GetAnalyseTotalSteps())));
-  Repaint();
-}
-
-void CChessBoard::AnalyseFirst() { SetAnalyseStep(0); }
-void CChessBoard::AnalyseLast() { SetAnalyseStep(GetAnalyseTotalSteps()); }
-void CChessBoard::AnalysePrevious() { SetAnalyseStep(m_cbAnalyseStep - 1); }
-void CChessBoard::AnalysePreviousFast() { SetAnalyseStep(m_cbAnalyseStep - 5); }
-void CChessBoard::AnalyseNext() { SetAnalyseStep(m_cbAnalyseStep + 1); }
-void CChessBoard::AnalyseNextFast() { SetAnalyseStep(m_cbAnalyseStep + 5); }
-
-void CChessBoard::AnalyseGoto(BYTE step) {
-  if (step < m_cbAnalyseStep) m_cbAnalyseStep = step;
   Repaint();
 }
 
@@ -291,8 +232,8 @@ void CChessBoard::SetSelectMode(BYTE mode) {
 LRESULT CChessBoard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PROBE_CONTENT) return CWnd::WindowProc(message, wParam, lParam);
   ProbeRows& rows = *reinterpret_cast<ProbeRows*>(lParam);
-  CPoint first = CellCentre(0, 0);
-  CPoint last = CellCentre(RENJU_BOARD_SIZE - 1, RENJU_BOARD_SIZE - 1);
+  CPoint first = m_Geometry.CellCentre(0, 0);
+  CPoint last = m_Geometry.CellCentre(RENJU_BOARD_SIZE - 1, RENJU_BOARD_SIZE - 1);
   ClientToScreen(&first);
   ClientToScreen(&last);
   rows.push_back({u"points", ProbeRect(RECT{first.x, first.y, last.x, last.y})});
@@ -317,29 +258,14 @@ LRESULT CChessBoard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 tagBoardInfo CChessBoard::GetChess(BYTE x, BYTE y) const {
-  return OnBoard(x, y) ? m_GamePosition[Index(x, y)] : tagBoardInfo{};
-}
-
-tagBoardInfo CChessBoard::GetAnalyseChess(BYTE x, BYTE y) const {
-  return OnBoard(x, y) ? m_AnalysePosition[Index(x, y)] : tagBoardInfo{};
-}
-
-void CChessBoard::MapPoint(CPoint point, BYTE& x, BYTE& y) const {
-  const float low = 30 * m_fScale;
-  const float high = 930 * m_fScale;
-  if (point.x > low && point.x < high && point.y > low && point.y < high) {
-    x = static_cast<BYTE>((static_cast<int>(point.x / m_fScale + 0.5f) - 30) / 60);
-    y = static_cast<BYTE>((static_cast<int>(point.y / m_fScale + 0.5f) - 30) / 60);
-  } else {
-    x = y = BOARD_NO_POINT;
-  }
+  return OnBoard(x, y) ? m_GamePosition[BoardIndex(x, y)] : tagBoardInfo{};
 }
 
 bool CChessBoard::EfficacySelect(BYTE x, BYTE y) const {
   if (m_cbSelectMode == 0 || !OnBoard(x, y)) return false;
-  const BYTE kind = m_GamePosition[Index(x, y)].cbKind;
+  const BYTE kind = m_GamePosition[BoardIndex(x, y)].cbKind;
   if (m_cbSelectMode & SELECT_EMPTY) {
-    if (m_bAnalyseMode ? m_AnalysePosition[Index(x, y)].cbKind == 0 : (kind == 0 || IsLetter(kind))) return true;
+    if (m_bAnalyseMode ? m_Analysis.At(x, y).cbKind == 0 : (kind == 0 || IsBoardLetter(kind))) return true;
   }
   if ((m_cbSelectMode & SELECT_BLACK) && kind == STONE_BLACK) return true;
   return (m_cbSelectMode & SELECT_WHITE) && kind == STONE_WHITE;
@@ -349,30 +275,19 @@ int CChessBoard::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   CRect client;
   GetClientRect(&client);
-  if (client.Width() > 0) m_fScale = client.Width() / 960.0f;
+  if (client.Width() > 0) m_Geometry.SetWidth(client.Width());
   return 0;
 }
 
 void CChessBoard::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
-  m_fScale = cx / 960.0f;
+  m_Geometry.SetWidth(cx);
   Repaint();
 }
 
 BOOL CChessBoard::OnEraseBkgnd(CDC*) {
   // The board paints every pixel; no brush ever erases it.
   return TRUE;
-}
-
-void CChessBoard::ClearAnalyseBeyondStep() {
-  for (tagBoardInfo& point : m_AnalysePosition) {
-    if (IsStone(point.cbKind) && point.cbNumber > m_cbAnalyseStep) point = tagBoardInfo{};
-  }
-}
-
-void CChessBoard::PlaceAnalyseStone(BYTE x, BYTE y) {
-  const BYTE kind = (m_cbAnalyseStep % 2 == 1) ? STONE_WHITE : STONE_BLACK;
-  SetChess(x, y, kind, static_cast<BYTE>(m_cbAnalyseStep + 1), true);
 }
 
 void CChessBoard::HitSelected() {
@@ -386,19 +301,19 @@ void CChessBoard::OnLButtonDown(UINT flags, CPoint point) {
   BYTE x = 0;
   BYTE y = 0;
   if (m_bAnalyseMode) {
-    ClearAnalyseBeyondStep();
-    MapPoint(point, x, y);
+    m_Analysis.ClearBeyondStep();
+    m_Geometry.MapPoint(point, x, y);
     if (!OnBoard(x, y)) return;
-    const BYTE kind = m_AnalysePosition[Index(x, y)].cbKind;
-    if (kind != 0 && !IsLetter(kind)) return;
-    PlaceAnalyseStone(x, y);
+    const BYTE kind = m_Analysis.At(x, y).cbKind;
+    if (kind != 0 && !IsBoardLetter(kind)) return;
+    m_Analysis.PlaceNext(x, y);
     return;
   }
   if (m_cbSelectMode == 0) {
     PostToParent(WM_LHIT_CHESSBOARD, BOARD_NO_POINT, BOARD_NO_POINT);
     return;
   }
-  MapPoint(point, x, y);
+  m_Geometry.MapPoint(point, x, y);
   m_cbSelectX = x;
   m_cbSelectY = y;
   HitSelected();
@@ -410,8 +325,8 @@ void CChessBoard::OnLButtonDblClk(UINT flags, CPoint point) {
   if (m_bAnalyseMode) {
     BYTE x = 0;
     BYTE y = 0;
-    MapPoint(point, x, y);
-    if (OnBoard(x, y) && m_AnalysePosition[Index(x, y)].cbKind == 0) PlaceAnalyseStone(x, y);
+    m_Geometry.MapPoint(point, x, y);
+    if (OnBoard(x, y) && m_Analysis.At(x, y).cbKind == 0) m_Analysis.PlaceNext(x, y);
     return;
   }
   if (m_cbSelectMode == 0) {
@@ -424,7 +339,7 @@ void CChessBoard::OnLButtonDblClk(UINT flags, CPoint point) {
 void CChessBoard::OnRButtonDown(UINT flags, CPoint point) {
   CWnd::OnRButtonDown(flags, point);
   if (m_bAnalyseMode) {
-    AnalyseUndo();
+    m_Analysis.Undo();
   } else {
     PostToParent(WM_RHIT_CHESSBOARD, 0, 0);
   }
@@ -433,7 +348,7 @@ void CChessBoard::OnRButtonDown(UINT flags, CPoint point) {
 void CChessBoard::OnRButtonDblClk(UINT flags, CPoint point) {
   CWnd::OnRButtonDblClk(flags, point);
   if (m_bAnalyseMode) {
-    AnalyseUndo();
+    m_Analysis.Undo();
   } else {
     PostToParent(WM_RDOUBLEHIT_CHESSBOARD, 0, 0);
   }
@@ -448,7 +363,7 @@ BOOL CChessBoard::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   ScreenToClient(&cursor);
   BYTE x = 0;
   BYTE y = 0;
-  MapPoint(cursor, x, y);
+  m_Geometry.MapPoint(cursor, x, y);
   if (x != m_cbSelectX || y != m_cbSelectY) {
     if (m_cbSelectX < BOARD_NO_POINT && m_cbSelectY < BOARD_NO_POINT) RepaintPoint(m_cbSelectX, m_cbSelectY);
     const BYTE cx = std::min<BYTE>(x, RENJU_BOARD_SIZE - 1);
@@ -464,16 +379,6 @@ BOOL CChessBoard::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   const bool onPoint = m_cbSelectX < BOARD_NO_POINT;
   ::SetCursor(::LoadCursor(GetModuleHandleW(u"Stonewick"), MAKEINTRESOURCE(onPoint ? IDC_BOARD_POINT : IDC_BOARD_ARROW)));
   return TRUE;
-}
-
-CRect CChessBoard::CellRect(int x, int y) const {
-  const int left = CellLeft(x);
-  const int top = CellTop(y);
-  return CRect(left, top, static_cast<int>(left + 60 * m_fScale), static_cast<int>(top + 60 * m_fScale));
-}
-
-CPoint CChessBoard::CellCentre(int x, int y) const {
-  return CPoint(static_cast<int>(CellLeft(x) + 30 * m_fScale), static_cast<int>(CellTop(y) + 30 * m_fScale));
 }
 
 bool CChessBoard::ProposalsDrawn() const {
@@ -493,16 +398,17 @@ void CChessBoard::OnPaint() {
   dc.SetBkMode(TRANSPARENT);
   const CSkinResourceManager* skin = CSkinResourceManager::GetInstance();
   if (skin && skin->GetDefaultFont()) dc.SelectObject(CFont::FromHandle(skin->GetDefaultFont()));
-  m_fScale = client.Width() / 960.0f;
+  m_Geometry.SetWidth(client.Width());
+  const float scale = m_Geometry.Scale();
 
   DrawBoard(dc);
   CFont fontA;
-  MakeBoardFont(fontA, static_cast<int>(24 * m_fScale));
+  MakeBoardFont(fontA, static_cast<int>(24 * scale));
   CFont* oldFont = dc.SelectObject(&fontA);
   DrawStones(dc);
   DrawCoordinates(dc, client.Width());
   CFont fontB;
-  MakeBoardFont(fontB, static_cast<int>(36 * m_fScale));
+  MakeBoardFont(fontB, static_cast<int>(36 * scale));
   dc.SelectObject(&fontB);
   DrawLetters(dc);
   DrawLines(dc);
@@ -516,12 +422,12 @@ void CChessBoard::DrawBoard(CDC& dc) {
   const int w = m_BoardSize.cx;
   const int h = m_BoardSize.cy;
   if (w > 0 && h > 0) {
-    const int n = static_cast<int>(m_fScale * 960) / h;
+    const int n = static_cast<int>(m_Geometry.Scale() * 960) / h;
     for (int r = 0; r <= n; ++r) {
       for (int k = 0; k <= n; ++k) tile.BitBlt(dc, k * w, r * h, w, h, 0, 0, SRCCOPY);
     }
   }
-  const int c = CellSize();
+  const int c = m_Geometry.CellSize();
   const int last = c * 15;
   CPen thick(PS_SOLID, 3, RGB(0, 0, 0));
   CPen thin(PS_SOLID, 1, RGB(0, 0, 0));
@@ -539,7 +445,7 @@ void CChessBoard::DrawBoard(CDC& dc) {
   CBrush black(RGB(0, 0, 0));
   CBrush* oldBrush = dc.SelectObject(&black);
   dc.SelectObject(&thin);
-  const int r = static_cast<int>(6 * m_fScale);
+  const int r = static_cast<int>(6 * m_Geometry.Scale());
   const POINT stars[] = {{4 * c, 4 * c}, {12 * c, 4 * c}, {8 * c, 8 * c}, {4 * c, 12 * c}, {12 * c, 12 * c}};
   for (const POINT& star : stars) dc.Ellipse(star.x - r, star.y - r, star.x + r, star.y + r);
   dc.SelectObject(oldBrush);
@@ -547,7 +453,7 @@ void CChessBoard::DrawBoard(CDC& dc) {
 }
 
 void CChessBoard::DrawStones(CDC& dc) {
-  const int c = CellSize();
+  const int c = m_Geometry.CellSize();
   CPngImage& sheet = StoneImage();
   const bool proposals = ProposalsDrawn();
   constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
@@ -555,7 +461,7 @@ void CChessBoard::DrawStones(CDC& dc) {
     for (int i = 0; i < m_Alterations.m_nElementCount; ++i) {
       const tagAlterationInfo& point = m_Alterations.GetAt(i);
       if (!OnBoard(point.x, point.y)) continue;
-      CRect cell = CellRect(point.x, point.y);
+      CRect cell = m_Geometry.CellRect(point.x, point.y);
       sheet.DrawImage(&dc, cell.left, cell.top, c, c, kProposalCell * kStoneCell, 0, kStoneCell, kStoneCell);
       CString label;
       label.Format(u"A%d", i + 1);
@@ -563,13 +469,13 @@ void CChessBoard::DrawStones(CDC& dc) {
       dc.DrawText(label, &cell, kCentred);
     }
   }
-  const tagBoardInfo* position = m_bAnalyseMode ? m_AnalysePosition : m_GamePosition;
-  const BYTE limit = m_bAnalyseMode ? m_cbAnalyseStep : m_cbViewStep;
+  const BoardPosition& position = m_bAnalyseMode ? m_Analysis.Points() : m_GamePosition;
+  const BYTE limit = m_bAnalyseMode ? m_Analysis.Step() : m_cbViewStep;
   for (int x = 0; x < RENJU_BOARD_SIZE; ++x) {
     for (int y = 0; y < RENJU_BOARD_SIZE; ++y) {
-      const tagBoardInfo& point = position[Index(x, y)];
-      CRect cell = CellRect(x, y);
-      if (IsStone(point.cbKind)) {
+      const tagBoardInfo& point = position[BoardIndex(x, y)];
+      CRect cell = m_Geometry.CellRect(x, y);
+      if (IsBoardStone(point.cbKind)) {
         if (point.cbNumber > limit) continue;
         if (proposals && point.cbNumber == 5) continue;
         int sheetCell = point.cbKind - 1;
@@ -594,17 +500,17 @@ void CChessBoard::DrawCoordinates(CDC& dc, int width) {
   constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   dc.SetTextColor(RGB(0, 0, 0));
   if (m_bShowCoordinate) {
-    const int c = CellSize();
-    const int side = static_cast<int>(30 * m_fScale);
+    const int c = m_Geometry.CellSize();
+    const int side = static_cast<int>(30 * m_Geometry.Scale());
     for (int i = 0; i < 15; ++i) {
       CString number;
       number.Format(u"%d", 15 - i);
-      const int rowTop = static_cast<int>((i + 1) * c - 15 * m_fScale);
-      const int left = static_cast<int>(2 * m_fScale);
+      const int rowTop = static_cast<int>((i + 1) * c - 15 * m_Geometry.Scale());
+      const int left = static_cast<int>(2 * m_Geometry.Scale());
       CRect rowRect(left, rowTop, left + side, rowTop + side);
       dc.DrawText(number, &rowRect, kCentred);
       const CString letter(static_cast<char16_t>(u'A' + i));
-      const int columnTop = static_cast<int>(16 * c - 32 * m_fScale);
+      const int columnTop = static_cast<int>(16 * c - 32 * m_Geometry.Scale());
       CRect columnRect(rowTop, columnTop, rowTop + side, columnTop + side);
       dc.DrawText(letter, &columnRect, kCentred);
     }
@@ -616,13 +522,13 @@ void CChessBoard::DrawCoordinates(CDC& dc, int width) {
 }
 
 void CChessBoard::DrawLetters(CDC& dc) {
-  const tagBoardInfo* position = m_bAnalyseMode ? m_AnalysePosition : m_GamePosition;
+  const BoardPosition& position = m_bAnalyseMode ? m_Analysis.Points() : m_GamePosition;
   dc.SetTextColor(RGB(255, 0, 0));
   for (int x = 0; x < RENJU_BOARD_SIZE; ++x) {
     for (int y = 0; y < RENJU_BOARD_SIZE; ++y) {
-      const BYTE kind = position[Index(x, y)].cbKind;
-      if (!IsLetter(kind)) continue;
-      CRect cell = CellRect(x, y);
+      const BYTE kind = position[BoardIndex(x, y)].cbKind;
+      if (!IsBoardLetter(kind)) continue;
+      CRect cell = m_Geometry.CellRect(x, y);
       dc.DrawText(CString(static_cast<char16_t>(kind)), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
   }
@@ -633,16 +539,16 @@ void CChessBoard::DrawLines(CDC& dc) {
   if (m_bShowFiveLine) {
     CPen green(PS_SOLID, 5, RGB(0, 255, 0));
     CPen* oldPen = dc.SelectObject(&green);
-    dc.MoveTo(CellCentre(m_cbFiveLine[0], m_cbFiveLine[1]));
-    dc.LineTo(CellCentre(m_cbFiveLine[2], m_cbFiveLine[3]));
+    dc.MoveTo(m_Geometry.CellCentre(m_cbFiveLine[0], m_cbFiveLine[1]));
+    dc.LineTo(m_Geometry.CellCentre(m_cbFiveLine[2], m_cbFiveLine[3]));
     dc.SelectObject(oldPen);
   }
   if (m_bShowForbidden) {
     CPen red(PS_SOLID, 5, RGB(255, 0, 0));
     CPen* oldPen = dc.SelectObject(&red);
-    const float cx = static_cast<int>(CellLeft(m_cbForbiddenX) + 30 * m_fScale + 1);
-    const float cy = static_cast<int>(CellTop(m_cbForbiddenY) + 30 * m_fScale + 1);
-    const float d = 9 * m_fScale;
+    const float cx = static_cast<int>(m_Geometry.CellLeft(m_cbForbiddenX) + 30 * m_Geometry.Scale() + 1);
+    const float cy = static_cast<int>(m_Geometry.CellTop(m_cbForbiddenY) + 30 * m_Geometry.Scale() + 1);
+    const float d = 9 * m_Geometry.Scale();
     dc.MoveTo(static_cast<int>(cx - d), static_cast<int>(cy - d));
     dc.LineTo(static_cast<int>(cx + d), static_cast<int>(cy + d));
     dc.MoveTo(static_cast<int>(cx - d), static_cast<int>(cy + d));

@@ -5,14 +5,16 @@
 // letters, fifth-move proposals, the last-move and selection marks, the
 // winning line and Black's forbidden cross. Clicks are posted to the parent
 // as WM_LHIT_CHESSBOARD / WM_RHIT_CHESSBOARD (defined with the engine's
-// messages); it never talks to a server.
+// messages); it never talks to a server. The analysis position is its
+// CAnalysePosition, the pixel geometry its CBoardGeometry.
 
 #include "containers/CDArray.h"
+#include "game/CAnalysePosition.h"
+#include "game/CBoardGeometry.h"
 #include "image/CBitImage.h"
 #include "image/CPngImage.h"
 #include "platform/mfc/CSize.h"
 #include "platform/mfc/CWnd.h"
-#include "rules/RenjuTypes.h"
 
 class CDC;
 
@@ -27,15 +29,6 @@ constexpr UINT IDB_ANALYSE_BOARD = 145;
 constexpr UINT IDB_SELECTION_MARK = 152;
 constexpr UINT IDC_BOARD_ARROW = 150;
 constexpr UINT IDC_BOARD_POINT = 151;
-
-// One point of a position: kind 0 empty, 1 black, 2 white, 'A'..'Z' a
-// letter; the move number of a stone.
-struct tagBoardInfo {
-  BYTE cbKind;
-  BYTE cbNumber;
-};
-
-constexpr BYTE BOARD_NO_POINT = 255;
 
 // Makes the game library the current resource module and returns it.
 HINSTANCE UseStonewickResources();
@@ -55,7 +48,8 @@ public:
 
   // Positions and marks.
   void CleanChess();
-  void SetChess(BYTE x, BYTE y, BYTE kind, BYTE number, bool analyse);
+  // A point of the game position; the view step becomes its number.
+  void SetChess(BYTE x, BYTE y, BYTE kind, BYTE number);
   void SetChessBoard(const BYTE kinds[RENJU_BOARD_SIZE][RENJU_BOARD_SIZE],
                      const BYTE numbers[RENJU_BOARD_SIZE][RENJU_BOARD_SIZE]);
   // Moves as WORDs, low byte x, high byte y; black moves are odd numbers.
@@ -69,19 +63,11 @@ public:
   void UpdateBoard() { Repaint(); }
   void SetViewStep(BYTE step);
 
-  // The analysis position.
+  // Analysis mode starts from the game position up to the view step; a
+  // click then places the next stone and only empty points are selected.
   void SetAnalyseMode(bool on);
-  // The highest move number among the analysis stones.
-  BYTE GetAnalyseTotalSteps() const;
-  void AnalyseUndo();
-  void AnalyseFirst();
-  void AnalyseLast();
-  void AnalysePrevious();
-  void AnalysePreviousFast();
-  void AnalyseNext();
-  void AnalyseNextFast();
-  // Only ever moves back.
-  void AnalyseGoto(BYTE step);
+  CAnalysePosition& GetAnalysis() { return m_Analysis; }
+  const CAnalysePosition& GetAnalysis() const { return m_Analysis; }
 
   // Display options.
   void ShowCoordinate(bool show);
@@ -100,25 +86,17 @@ public:
   bool IsShowCoordinate() const { return m_bShowCoordinate; }
   bool IsShowFocus() const { return m_bShowFocus; }
   tagBoardInfo GetChess(BYTE x, BYTE y) const;
-  tagBoardInfo GetAnalyseChess(BYTE x, BYTE y) const;
   BYTE GetViewStep() const { return m_cbViewStep; }
-  BYTE GetAnalyseStep() const { return m_cbAnalyseStep; }
   BYTE GetSelectX() const { return m_cbSelectX; }
   BYTE GetSelectY() const { return m_cbSelectY; }
   const CDArray<tagAlterationInfo>& GetAlterations() const { return m_Alterations; }
   bool IsShowAlterations() const { return m_bShowAlterations; }
   bool IsFiveLineShown() const { return m_bShowFiveLine; }
   bool IsForbiddenShown() const { return m_bShowForbidden; }
-  float GetScale() const { return m_fScale; }
   // Repaints asked for (whole board or one point).
   unsigned GetRepaintCount() const { return m_nRepaintCount; }
 
-  // Pixel geometry at the current scale.
-  int CellSize() const { return static_cast<int>(60 * m_fScale); }
-  int CellLeft(int x) const { return static_cast<int>(CellSize() * x + 30 * m_fScale); }
-  int CellTop(int y) const { return CellLeft(y); }
-  // A client point as board coordinates 0 to 15, or 255 outside the grid.
-  void MapPoint(CPoint point, BYTE& x, BYTE& y) const;
+  const CBoardGeometry& GetGeometry() const { return m_Geometry; }
   // Whether the select mode admits the point.
   bool EfficacySelect(BYTE x, BYTE y) const;
 
@@ -149,9 +127,6 @@ private:
   void PostToParent(UINT message, WPARAM wParam, LPARAM lParam);
   // Outside analysis mode, click or double click on the selected point.
   void HitSelected();
-  void PlaceAnalyseStone(BYTE x, BYTE y);
-  void ClearAnalyseBeyondStep();
-  void SetAnalyseStep(int step);
   bool ProposalsDrawn() const;
 
   void DrawBoard(CDC& dc);
@@ -159,8 +134,6 @@ private:
   void DrawCoordinates(CDC& dc, int width);
   void DrawLetters(CDC& dc);
   void DrawLines(CDC& dc);
-  CRect CellRect(int x, int y) const;
-  CPoint CellCentre(int x, int y) const;
 
   bool m_bShowCoordinate = true;
   bool m_bShowChessID = false;
@@ -173,12 +146,11 @@ private:
   bool m_bAnalyseMode = false;
   BYTE m_cbFocusX = BOARD_NO_POINT;
   BYTE m_cbFocusY = BOARD_NO_POINT;
-  tagBoardInfo m_GamePosition[RENJU_BOARD_SIZE * RENJU_BOARD_SIZE] = {};
-  tagBoardInfo m_AnalysePosition[RENJU_BOARD_SIZE * RENJU_BOARD_SIZE] = {};
+  BoardPosition m_GamePosition = {};
+  CAnalysePosition m_Analysis{[this]() { Repaint(); }, [this](BYTE x, BYTE y) { RepaintPoint(x, y); }};
   CDArray<tagAlterationInfo> m_Alterations;
   bool m_bShowAlterations = true;
   BYTE m_cbViewStep = 0;
-  BYTE m_cbAnalyseStep = 0;
   bool m_bShowFiveLine = false;
   BYTE m_cbFiveLine[4] = {BOARD_NO_POINT, BOARD_NO_POINT, BOARD_NO_POINT, BOARD_NO_POINT};
   bool m_bShowForbidden = false;
@@ -186,6 +158,6 @@ private:
   BYTE m_cbForbiddenY = BOARD_NO_POINT;
   CSize m_BoardSize;
   CBitImage m_SelectionMark;
-  float m_fScale = 1.0f;
+  CBoardGeometry m_Geometry;
   unsigned m_nRepaintCount = 0;
 };

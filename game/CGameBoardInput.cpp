@@ -46,7 +46,7 @@ void CGameBoardInput::OnClickOrdinary(BYTE x, BYTE y) {
   m_Table.m_wCurrentUser = NO_CHAIR;
   Board().SetSelectMode(0);
   SendStone(x, y, m_Table.m_cbCurrentFlag, static_cast<BYTE>(stones + 1));
-  View().EnableButton(IDC_SWAP, false);
+  View().GetButtons().Enable(IDC_SWAP, false);
 }
 
 LRESULT CGameBoardInput::OnLHitChessBoard(WPARAM wx, LPARAM ly) {
@@ -121,7 +121,7 @@ LRESULT CGameBoardInput::OnRHitChessBoard(WPARAM, LPARAM) {
       m_Viewer.OnViewPrevious(0, 0);
     } else if (IsMyTurn()) {
       SendSocketData(SUB_C_UNDO_REQ, &back, sizeof(back));
-      View().EnableButton(IDC_UNDO, false);
+      View().GetButtons().Enable(IDC_UNDO, false);
     }
     return 0;
   }

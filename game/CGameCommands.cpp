@@ -54,7 +54,7 @@ LRESULT CGameCommands::OnSetting(WPARAM, LPARAM) {
 LRESULT CGameCommands::OnSwap(WPARAM, LPARAM) {
   if (m_Table.m_wCurrentUser == NO_CHAIR) return 0;
   SendSocketData(SUB_C_SWAP);
-  View().EnableButton(IDC_SWAP, false);
+  View().GetButtons().Enable(IDC_SWAP, false);
   ClearHoverPoint();
   return 0;
 }
@@ -74,8 +74,8 @@ LRESULT CGameCommands::OnSubmit(WPARAM, LPARAM) {
   m_Table.m_cbOpeningState[GetMeChairID() % 2] = 3;
   m_Table.m_wCurrentUser = NO_CHAIR;
   ClearHoverPoint();
-  View().EnableButton(IDC_SWAP, false);
-  View().EnableButton(IDC_SUBMIT, false);
+  View().GetButtons().Enable(IDC_SWAP, false);
+  View().GetButtons().Enable(IDC_SUBMIT, false);
   SendStone(stone.x, stone.y, stone.kind, stones);
   return 0;
 }
@@ -86,8 +86,8 @@ LRESULT CGameCommands::OnPass(WPARAM, LPARAM) {
   m_Table.m_wCurrentUser = NO_CHAIR;
   m_Table.m_cbCurrentFlag = stones % 2 == 1 ? STONE_WHITE : STONE_BLACK;
   if (m_Table.m_GameRuleInfo.cbGameMode == GAME_MODE_LECTURE) {
-    View().EnableButton(IDC_PASS, false);
-    View().EnableButton(IDC_UNDO, true);
+    View().GetButtons().Enable(IDC_PASS, false);
+    View().GetButtons().Enable(IDC_UNDO, true);
   }
   SendStone(0, 0, GetMeChairID() == m_Table.m_wBlackUser ? PASS_BLACK : PASS_WHITE, static_cast<BYTE>(stones + 1));
   ClearHoverPoint();

@@ -30,14 +30,14 @@ bool CGameEndMessages::OnSubGameEnd(const void* data, WORD) {
   view.UpdateTwinkle(1, false);
   if (IsPlayer()) {
     ActiveGameFrame();
-    view.EnableButton(IDC_START, true);
-    view.FocusButton(IDC_START);
+    view.GetButtons().Enable(IDC_START, true);
+    view.GetButtons().Focus(IDC_START);
     board.SetSelectMode(1);
-    view.ShowButton(IDC_UNDO, false);
-    view.ShowButton(IDC_BACK, true);
-    view.DestroyRequestWindows();
+    view.GetButtons().Show(IDC_UNDO, false);
+    view.GetButtons().Show(IDC_BACK, true);
+    view.GetRequests().DestroyAll();
   } else {
-    view.EnableButton(IDC_START, false);
+    view.GetButtons().Enable(IDC_START, false);
     board.SetSelectMode(0);
   }
   CSoundPlayer::Play(SOUND_GAME_END);
@@ -211,13 +211,13 @@ bool CGameEndMessages::OnSubGameCancel(const void*, WORD) {
     if (m_Table.m_GameRuleInfo.cbFeeKind == FEE_KIND_GUIDANCE) ColorText(u"本局指导费退还.");
   }
   CSoundPlayer::Play(SOUND_GAME_CANCEL);
-  view.ShowButton(IDC_UNDO, IsPlayer());
-  view.ShowButton(IDC_BACK, false);
+  view.GetButtons().Show(IDC_UNDO, IsPlayer());
+  view.GetButtons().Show(IDC_BACK, false);
   if (IsPlayer()) {
     ActiveGameFrame();
-    view.EnableButton(IDC_START, true);
-    view.FocusButton(IDC_START);
-    view.DestroyRequestWindows();
+    view.GetButtons().Enable(IDC_START, true);
+    view.GetButtons().Focus(IDC_START);
+    view.GetRequests().DestroyAll();
   }
   KillTimer(IDT_GAME_CLOCK_TICK);
   if (IsPlayer()) SetGameClock(GetMeChairID(), IDI_IDLE_CLOCK, kIdleSecondsAfterGame);

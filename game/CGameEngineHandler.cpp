@@ -67,7 +67,7 @@ BYTE CGameEngineHandler::PlaceOnBoard(BYTE x, BYTE y, BYTE kind) const {
   if (!OnBoard(x, y)) return 0;
   const BYTE number = m_Table.m_GameLogic.PlaceStone(x, y, kind);
   CChessBoard& board = Board();
-  board.SetChess(x, y, kind, number, false);
+  board.SetChess(x, y, kind, number);
   board.SetChessFocus(x, y);
   return number;
 }
@@ -111,12 +111,12 @@ void CGameEngineHandler::HandOverTurn() const {
 
 void CGameEngineHandler::ShowLectureButtons() const {
   CGameClientView& view = View();
-  for (UINT id : {IDC_SWAP, IDC_PASS, IDC_DRAW, IDC_RESIGN, IDC_UNDO, IDC_ADD_TIME, IDC_ANALYSE}) view.EnableButton(id, false);
-  view.ShowButton(IDC_UNDO, false);
-  view.ShowButton(IDC_BACK, true);
+  for (UINT id : {IDC_SWAP, IDC_PASS, IDC_DRAW, IDC_RESIGN, IDC_UNDO, IDC_ADD_TIME, IDC_ANALYSE}) view.GetButtons().Enable(id, false);
+  view.GetButtons().Show(IDC_UNDO, false);
+  view.GetButtons().Show(IDC_BACK, true);
   for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) {
-    view.EnableButton(id, true);
-    view.ShowButton(id, true);
+    view.GetButtons().Enable(id, true);
+    view.GetButtons().Show(id, true);
   }
   m_Table.m_nLectureIdle = 0;
 }

@@ -22,11 +22,11 @@ void CGameMoveViewer::ShowViewStep(BYTE step) {
   Board().SetViewStep(step);
 }
 
-bool CGameMoveViewer::StepInAnalysis(void (CChessBoard::*step)()) {
+bool CGameMoveViewer::StepInAnalysis(void (CAnalysePosition::*step)()) {
   ClearBoardMarks();
   CChessBoard& board = Board();
   if (!board.IsAnalyseMode()) return false;
-  (board.*step)();
+  (board.GetAnalysis().*step)();
   return true;
 }
 
@@ -42,14 +42,14 @@ LRESULT CGameMoveViewer::OnAnalyse(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewFirst(WPARAM, LPARAM) {
-  if (StepInAnalysis(&CChessBoard::AnalyseFirst)) return 0;
+  if (StepInAnalysis(&CAnalysePosition::First)) return 0;
   ShowViewStep(0);
   CSoundPlayer::Play(SOUND_UNDO);
   return 0;
 }
 
 LRESULT CGameMoveViewer::OnViewLast(WPARAM, LPARAM) {
-  if (StepInAnalysis(&CChessBoard::AnalyseLast)) return 0;
+  if (StepInAnalysis(&CAnalysePosition::Last)) return 0;
   const BYTE stones = MoveCount();
   if (m_Table.m_cbViewStep == stones && stones != 4) return 0;
   ShowViewStep(m_Table.m_cbViewStep == stones ? 5 : stones);
@@ -58,7 +58,7 @@ LRESULT CGameMoveViewer::OnViewLast(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewPreviousFast(WPARAM, LPARAM) {
-  if (StepInAnalysis(&CChessBoard::AnalysePreviousFast)) return 0;
+  if (StepInAnalysis(&CAnalysePosition::PreviousFast)) return 0;
   if ((IsMyTurn() && m_Table.m_cbOpeningState[GetMeChairID() % 2] == 4) || m_Table.m_cbViewStep == 0) return 0;
   ShowViewStep(static_cast<BYTE>(m_Table.m_cbViewStep < 6 ? 0 : m_Table.m_cbViewStep - 5));
   CSoundPlayer::Play(SOUND_UNDO);
@@ -66,7 +66,7 @@ LRESULT CGameMoveViewer::OnViewPreviousFast(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewPrevious(WPARAM, LPARAM) {
-  if (StepInAnalysis(&CChessBoard::AnalysePrevious)) return 0;
+  if (StepInAnalysis(&CAnalysePosition::Previous)) return 0;
   if (m_Table.m_cbViewStep == 0) return 0;
   ShowViewStep(static_cast<BYTE>(m_Table.m_cbViewStep - 1));
   CSoundPlayer::Play(SOUND_UNDO);
@@ -74,7 +74,7 @@ LRESULT CGameMoveViewer::OnViewPrevious(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewNext(WPARAM, LPARAM) {
-  if (StepInAnalysis(&CChessBoard::AnalyseNext)) return 0;
+  if (StepInAnalysis(&CAnalysePosition::Next)) return 0;
   const BYTE stones = MoveCount();
   if (m_Table.m_cbViewStep >= stones) {
     if (stones != 4 || m_Table.m_cbViewStep == 5) return 0;
@@ -87,7 +87,7 @@ LRESULT CGameMoveViewer::OnViewNext(WPARAM, LPARAM) {
 }
 
 LRESULT CGameMoveViewer::OnViewNextFast(WPARAM, LPARAM) {
-  if (StepInAnalysis(&CChessBoard::AnalyseNextFast)) return 0;
+  if (StepInAnalysis(&CAnalysePosition::NextFast)) return 0;
   const BYTE stones = MoveCount();
   if (m_Table.m_cbViewStep >= stones) return 0;
   ShowViewStep(m_Table.m_cbViewStep + 5 < stones ? static_cast<BYTE>(m_Table.m_cbViewStep + 5) : stones);
@@ -101,7 +101,7 @@ LRESULT CGameMoveViewer::OnViewGoTo(WPARAM moveByte, LPARAM show) {
   const BYTE target = step != nullptr ? *step : 0;
   CChessBoard& board = Board();
   if (board.IsAnalyseMode()) {
-    board.AnalyseGoto(target);
+    board.GetAnalysis().Goto(target);
     return 0;
   }
   // NOTE: a step past the move list would show stones that do not exist.

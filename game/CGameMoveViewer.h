@@ -4,6 +4,7 @@
 
 #include "game/CGameEngineHandler.h"
 
+class CAnalysePosition;
 class CChessBoard;
 
 class CGameMoveViewer : private CGameEngineHandler {
@@ -22,7 +23,7 @@ public:
 private:
   // The board's marks go; in analysis mode the board takes the step itself
   // (true).
-  bool StepInAnalysis(void (CChessBoard::*step)());
+  bool StepInAnalysis(void (CAnalysePosition::*step)());
   bool HasAlterations() const;
   void ShowViewStep(BYTE step);
 };

@@ -68,10 +68,10 @@ bool CGameOpeningMessages::OnSubAlternativeStones(const void* data, WORD size) {
   HandOverTurn();
   m_Rules.ApplySwapRule();
   if (m_Table.m_GameRuleInfo.cbGameMode == GAME_MODE_LECTURE) {
-    View().EnableButton(IDC_PASS, false);
-    View().EnableButton(IDC_UNDO, true);
+    View().GetButtons().Enable(IDC_PASS, false);
+    View().GetButtons().Enable(IDC_UNDO, true);
   } else {
-    View().EnableButton(IDC_UNDO, IsMyTurn());
+    View().GetButtons().Enable(IDC_UNDO, IsMyTurn());
   }
   return true;
 }
@@ -91,7 +91,7 @@ bool CGameOpeningMessages::OnSubChooseAlternation(const void* data, WORD) {
   m_Rules.OpeningStatus();
   HandOverTurn();
   m_Rules.ApplySwapRule();
-  View().EnableButton(IDC_UNDO, false);
+  View().GetButtons().Enable(IDC_UNDO, false);
   return true;
 }
 
@@ -111,7 +111,7 @@ bool CGameOpeningMessages::OnSubPlaceStoneAndAlternationCount(const void* data, 
   }
   m_Rules.OpeningStatus();
   HandOverTurn();
-  View().EnableButton(IDC_UNDO, IsPlayer() && IsMyTurn());
+  View().GetButtons().Enable(IDC_UNDO, IsPlayer() && IsMyTurn());
   m_Rules.ApplySwapRule();
   return true;
 }

@@ -235,5 +235,5 @@ void CGameOpeningRules::OpeningStatus() {
 }
 
 void CGameOpeningRules::ApplySwapRule() {
-  View().EnableButton(IDC_SWAP, IsPlayer() && CanSwap(MoveCount()) && IsMyTurn());
+  View().GetButtons().Enable(IDC_SWAP, IsPlayer() && CanSwap(MoveCount()) && IsMyTurn());
 }

@@ -52,8 +52,8 @@ void CGameOpeningSteps::OnClickThreeStones(BYTE x, BYTE y) {
   }
   stones.cbAlternativeCount = count;
   SendSocketData(SUB_C_THREE_STONES, &stones, sizeof(stones));
-  View().EnableButton(IDC_SWAP, false);
-  View().EnableButton(IDC_UNDO, false);
+  View().GetButtons().Enable(IDC_SWAP, false);
+  View().GetButtons().Enable(IDC_UNDO, false);
 }
 
 void CGameOpeningSteps::OnClickTwoStones(BYTE x, BYTE y) {
@@ -61,8 +61,8 @@ void CGameOpeningSteps::OnClickTwoStones(BYTE x, BYTE y) {
   if (PlaceOpeningStone(x, y, true) == 0) return;
   CGameClientView& view = View();
   if (++m_Table.m_cbPlacedCount == 1) {
-    if (IsOneOf(m_Table.m_GameRuleInfo.cbRuleType, {3, 9, 10})) view.EnableButton(IDC_SUBMIT, true);
-    view.EnableButton(IDC_SWAP, false);
+    if (IsOneOf(m_Table.m_GameRuleInfo.cbRuleType, {3, 9, 10})) view.GetButtons().Enable(IDC_SUBMIT, true);
+    view.GetButtons().Enable(IDC_SWAP, false);
     return;
   }
   view.m_ChessBoard.SetSelectMode(0);
@@ -76,7 +76,7 @@ void CGameOpeningSteps::OnClickTwoStones(BYTE x, BYTE y) {
     stones.cbKind[i] = stone.kind;
   }
   SendSocketData(SUB_C_TWO_STONES, &stones, sizeof(stones));
-  view.EnableButton(IDC_SUBMIT, false);
+  view.GetButtons().Enable(IDC_SUBMIT, false);
 }
 
 void CGameOpeningSteps::OnClickAlternative(BYTE x, BYTE y) {
@@ -96,14 +96,14 @@ void CGameOpeningSteps::OnClickAlternative(BYTE x, BYTE y) {
   board.SetAlterations(m_Table.m_AlterationArray);
   board.SetChessFocus(x, y);
   Follow(5, true);
-  View().EnableButton(IDC_SWAP, false);
+  View().GetButtons().Enable(IDC_SWAP, false);
   CSoundPlayer::Play(SOUND_STONE);
   if (m_Table.m_cbPlacedCount < m_Table.m_cbAlternativeCount) return;
   m_Table.m_wCurrentUser = NO_CHAIR;
   board.SetSelectMode(0);
   SendSocketData(SUB_C_ALTERNATIVES, m_Table.m_AlterationArray.m_pData,
                  static_cast<WORD>(m_Table.m_AlterationArray.m_nElementCount * sizeof(tagAlterationInfo)));
-  View().EnableButton(IDC_UNDO, false);
+  View().GetButtons().Enable(IDC_UNDO, false);
 }
 
 void CGameOpeningSteps::OnClickChooseAlternative(BYTE x, BYTE y) {
@@ -126,8 +126,8 @@ void CGameOpeningSteps::OnClickChooseAlternative(BYTE x, BYTE y) {
   m_Table.m_wCurrentUser = NO_CHAIR;
   const CMD_C_ChooseAlternation choice{m_Table.m_ChosenAlternative.x, m_Table.m_ChosenAlternative.y, x, y};
   SendSocketData(SUB_C_CHOOSE_ALTERNATION, &choice, sizeof(choice));
-  View().EnableButton(IDC_SWAP, false);
-  View().EnableButton(IDC_UNDO, false);
+  View().GetButtons().Enable(IDC_SWAP, false);
+  View().GetButtons().Enable(IDC_UNDO, false);
   board.ShowAlterations(true);
 }
 
@@ -149,7 +149,7 @@ void CGameOpeningSteps::OnClickWhiteFourth(BYTE x, BYTE y) {
   m_Table.m_cbAlternativeCount = count;
   const CMD_C_StoneAndCount stone{x, y, count};
   SendSocketData(SUB_C_STONE_AND_COUNT, &stone, sizeof(stone));
-  View().EnableButton(IDC_SWAP, false);
+  View().GetButtons().Enable(IDC_SWAP, false);
 }
 
 void CGameOpeningSteps::UndoOpeningStep() {

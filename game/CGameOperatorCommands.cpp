@@ -24,7 +24,7 @@ LRESULT CGameOperatorCommands::OnViewManagerEditMode(WPARAM, LPARAM) {
     ClearHoverPoint();
   }
   if (IsOneOf(m_Table.m_GameRuleInfo.cbGameMode, {GAME_MODE_BROADCAST, GAME_MODE_PUZZLE, GAME_MODE_BETTING})) {
-    for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) View().EnableButton(id, m_Table.m_bManagerEdit != 0);
+    for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) View().GetButtons().Enable(id, m_Table.m_bManagerEdit != 0);
   }
   return 0;
 }

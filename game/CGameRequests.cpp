@@ -17,7 +17,7 @@ bool CGameRequests::OnSubUndoReq(const void* data, WORD) {
     SendSocketData(SUB_C_UNDO_ANSWER, answer, sizeof(answer));
     return true;
   }
-  if (IsPlayer()) View().ShowUndoRequest(request.cbUndoStep);
+  if (IsPlayer()) View().GetRequests().ShowUndo(request.cbUndoStep);
   if (IClientUserItem* asker = GetTableUserItem(request.wRequestUser)) {
     SystemText(Format(u"%s请求悔棋到第%d手.", asker->GetNickName(), request.cbUndoStep));
   }
@@ -31,7 +31,7 @@ bool CGameRequests::OnSubUndoFaile(const void* data, WORD) {
     SystemText(u"对手不同意你 [ 悔棋 ]");
     const bool black = GetMeChairID() == m_Table.m_wBlackUser;
     const BYTE mine = black ? m_Table.m_GameLogic.m_cbBlackCount : m_Table.m_GameLogic.m_cbWhiteCount;
-    View().EnableButton(IDC_UNDO, mine > 0);
+    View().GetButtons().Enable(IDC_UNDO, mine > 0);
   }
   return true;
 }
@@ -75,16 +75,16 @@ bool CGameRequests::OnSubUndoResult(const void* data, WORD) {
   }
   const BYTE mode = m_Table.m_GameRuleInfo.cbGameMode;
   if (IsNoClockMode(mode)) {
-    view.EnableButton(IDC_PASS, false);
-    view.EnableButton(IDC_UNDO, true);
+    view.GetButtons().Enable(IDC_PASS, false);
+    view.GetButtons().Enable(IDC_UNDO, true);
     if (result.wUndoSteps > 1) ColorText(Format(u"回退到第%d步", MoveCount()));
   } else {
     const bool black = GetMeChairID() == m_Table.m_wBlackUser;
     const BYTE mine = black ? m_Table.m_GameLogic.m_cbBlackCount : m_Table.m_GameLogic.m_cbWhiteCount;
     if (IsPlayer() && mine == 0) {
-      view.EnableButton(IDC_UNDO, false);
+      view.GetButtons().Enable(IDC_UNDO, false);
     } else if (result.wRequestUser == GetMeChairID()) {
-      view.EnableButton(IDC_UNDO, true);
+      view.GetButtons().Enable(IDC_UNDO, true);
     }
     ColorText(Format(u"悔棋到第%d步", MoveCount()));
   }
@@ -95,7 +95,7 @@ bool CGameRequests::OnSubUndoResult(const void* data, WORD) {
 
 bool CGameRequests::OnSubDrawReq(const void* data, WORD) {
   const auto request = ReadRecord<CMD_S_RequestChair>(data);
-  if (IsPlayer()) View().ShowDrawRequest();
+  if (IsPlayer()) View().GetRequests().Show(CGameRequestWindows::Request::Draw);
   if (IClientUserItem* asker = GetTableUserItem(request.wRequestUser)) {
     SystemText(Format(u"%s提议和棋.", asker->GetNickName()));
   }
@@ -103,14 +103,14 @@ bool CGameRequests::OnSubDrawReq(const void* data, WORD) {
 }
 
 bool CGameRequests::OnSubDrawAnser(const void*, WORD) {
-  View().EnableButton(IDC_DRAW, true);
+  View().GetButtons().Enable(IDC_DRAW, true);
   SystemText(u"对手不同意 [ 和棋 ]");
   return true;
 }
 
 bool CGameRequests::OnSubCancelReq(const void* data, WORD) {
   const auto request = ReadRecord<CMD_S_RequestChair>(data);
-  if (IsPlayer()) View().ShowCancelRequest();
+  if (IsPlayer()) View().GetRequests().Show(CGameRequestWindows::Request::Cancel);
   if (IClientUserItem* asker = GetTableUserItem(request.wRequestUser)) {
     SystemText(Format(u"%s请求取消本局.", asker->GetNickName()));
   }
@@ -118,7 +118,7 @@ bool CGameRequests::OnSubCancelReq(const void* data, WORD) {
 }
 
 bool CGameRequests::OnSubCancelAnser(const void*, WORD) {
-  View().EnableButton(IDC_CANCEL, m_Table.m_GameRuleInfo.cbGameMode != GAME_MODE_RATED);
+  View().GetButtons().Enable(IDC_CANCEL, m_Table.m_GameRuleInfo.cbGameMode != GAME_MODE_RATED);
   SystemText(u"对手不同意 [ 取消本局 ]");
   return true;
 }
@@ -137,14 +137,14 @@ LRESULT CGameRequests::OnCancel(WPARAM, LPARAM) {
   }
   if (!Confirm(u"你确实要 [ 请求取消本局 ] 吗？") || m_Table.m_wCurrentUser == NO_CHAIR) return 0;
   SendSocketData(SUB_C_CANCEL_REQ);
-  View().EnableButton(IDC_CANCEL, false);
+  View().GetButtons().Enable(IDC_CANCEL, false);
   return 0;
 }
 
 LRESULT CGameRequests::OnDraw(WPARAM, LPARAM) {
   if (!Confirm(u"你确实要 [ 提出和棋 ] 吗？") || m_Table.m_wCurrentUser == NO_CHAIR) return 0;
   SendSocketData(SUB_C_DRAW_REQ);
-  View().EnableButton(IDC_DRAW, false);
+  View().GetButtons().Enable(IDC_DRAW, false);
   return 0;
 }
 
@@ -175,7 +175,7 @@ LRESULT CGameRequests::OnUndo(WPARAM, LPARAM) {
     if (result < static_cast<int>(first) || m_Table.m_cbGameStatus != status || result >= MoveCount()) return 0;
     const BYTE undoTo = static_cast<BYTE>(result);
     SendSocketData(SUB_C_UNDO_REQ, &undoTo, sizeof(undoTo));
-    View().EnableButton(IDC_UNDO, false);
+    View().GetButtons().Enable(IDC_UNDO, false);
     return 0;
   }
   if (IsMyTurn()) m_OpeningSteps.UndoOpeningStep();

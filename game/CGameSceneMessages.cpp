@@ -31,13 +31,13 @@ bool CGameSceneMessages::OnEventSceneFreeMessage(const void* data, WORD size) {
   View().SetBlackUser(m_Table.m_wBlackUser);
   View().SetObserveMode(IsLookonMode());
   if (IsLookonMode()) {
-    View().EnableButton(IDC_START, false);
+    View().GetButtons().Enable(IDC_START, false);
   } else {
     if (m_Table.m_GameRuleInfo.cbRuleType != RULE_TYPE_NOT_SET) ShowRuleDialog();
     IClientUserItem* me = Framework().GetMeUserItem();
     if (me == nullptr || me->GetUserStatus() != US_READY) {
-      View().EnableButton(IDC_START, true);
-      View().FocusButton(IDC_START);
+      View().GetButtons().Enable(IDC_START, true);
+      View().GetButtons().Focus(IDC_START);
       SetGameClock(GetMeChairID(), IDI_IDLE_CLOCK, kIdleSecondsFree);
     }
   }
@@ -105,33 +105,33 @@ bool CGameSceneMessages::OnEventSceneMessage(const void* data, WORD size) {
     }
     const BYTE stones = MoveCount();
     if (IsPlayer()) {
-      view.EnableButton(IDC_SETTING, true);
-      view.EnableButton(IDC_GAME_BET, true);
-      view.EnableButton(IDC_START, false);
-      view.EnableButton(IDC_CANCEL, mode != GAME_MODE_RATED);
-      view.EnableButton(IDC_ADD_TIME, mode != GAME_MODE_RATED);
+      view.GetButtons().Enable(IDC_SETTING, true);
+      view.GetButtons().Enable(IDC_GAME_BET, true);
+      view.GetButtons().Enable(IDC_START, false);
+      view.GetButtons().Enable(IDC_CANCEL, mode != GAME_MODE_RATED);
+      view.GetButtons().Enable(IDC_ADD_TIME, mode != GAME_MODE_RATED);
       if (mode == GAME_MODE_LECTURE) {
         ShowLectureButtons();
       } else {
         const BYTE myState = m_Table.m_cbOpeningState[me % 2];
-        view.EnableButton(IDC_PASS, IsMyTurn() && stones > m_Table.m_cbOpeningMoves);
-        view.EnableButton(IDC_UNDO, stones > m_Table.m_cbOpeningMoves || (IsMyTurn() && IsOneOf(myState, {1, 4, 5})));
-        view.EnableButton(IDC_DRAW, true);
-        view.EnableButton(IDC_RESIGN, true);
-        view.EnableButton(IDC_ANALYSE, false);
-        for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) view.EnableButton(id, false);
-        view.EnableButton(IDC_SWAP, IsMyTurn() && scene.cbCanSwap[me % 2] == 1);
+        view.GetButtons().Enable(IDC_PASS, IsMyTurn() && stones > m_Table.m_cbOpeningMoves);
+        view.GetButtons().Enable(IDC_UNDO, stones > m_Table.m_cbOpeningMoves || (IsMyTurn() && IsOneOf(myState, {1, 4, 5})));
+        view.GetButtons().Enable(IDC_DRAW, true);
+        view.GetButtons().Enable(IDC_RESIGN, true);
+        view.GetButtons().Enable(IDC_ANALYSE, false);
+        for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) view.GetButtons().Enable(id, false);
+        view.GetButtons().Enable(IDC_SWAP, IsMyTurn() && scene.cbCanSwap[me % 2] == 1);
         const WORD requests = scene.wRequestFlags[(me + 1) % 2];
-        if (requests & 0x01) view.ShowDrawRequest();
-        if (requests & 0x02) view.ShowUndoRequest(scene.cbUndoStep);
-        if (requests & 0x04) view.ShowCancelRequest();
+        if (requests & 0x01) view.GetRequests().Show(CGameRequestWindows::Request::Draw);
+        if (requests & 0x02) view.GetRequests().ShowUndo(scene.cbUndoStep);
+        if (requests & 0x04) view.GetRequests().Show(CGameRequestWindows::Request::Cancel);
         if (IsMyTurn()) board.SetSelectMode(1);
       }
     } else {
-      for (UINT id = IDC_START; id <= IDC_ADD_TIME; ++id) view.EnableButton(id, false);
-      view.EnableButton(IDC_ANALYSE, false);
-      for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) view.EnableButton(id, false);
-      view.EnableButton(IDC_GAME_BET, mode != GAME_MODE_LECTURE && mode != GAME_MODE_PUZZLE);
+      for (UINT id = IDC_START; id <= IDC_ADD_TIME; ++id) view.GetButtons().Enable(id, false);
+      view.GetButtons().Enable(IDC_ANALYSE, false);
+      for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) view.GetButtons().Enable(id, false);
+      view.GetButtons().Enable(IDC_GAME_BET, mode != GAME_MODE_LECTURE && mode != GAME_MODE_PUZZLE);
     }
   } else {
     view.SetButtonDefault();
@@ -183,13 +183,13 @@ void CGameSceneMessages::ShowMasterButtons(bool recordButtonsShown) {
   const bool master = me != nullptr && me->GetMasterOrder() != 0 &&
                       m_Table.m_GameRuleInfo.cbGameMode <= GAME_MODE_BETTING;
   for (UINT id : {IDC_MANAGER_EDIT, IDC_MANAGER_OPERATION}) {
-    View().EnableButton(id, master);
-    View().ShowButton(id, master);
+    View().GetButtons().Enable(id, master);
+    View().GetButtons().Show(id, master);
   }
   if (master && recordButtonsShown) {
     for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) {
-      View().ShowButton(id, true);
-      View().EnableButton(id, false);
+      View().GetButtons().Show(id, true);
+      View().GetButtons().Enable(id, false);
     }
   }
 }

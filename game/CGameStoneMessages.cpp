@@ -107,15 +107,15 @@ bool CGameStoneMessages::OnSubPlaceStone(const void* data, WORD) {
 
   if (mode == GAME_MODE_LECTURE) {
     if (IsPlayer()) {
-      view.EnableButton(IDC_PASS, false);
-      view.EnableButton(IDC_UNDO, true);
+      view.GetButtons().Enable(IDC_PASS, false);
+      view.GetButtons().Enable(IDC_UNDO, true);
     }
   } else {
-    view.EnableButton(IDC_PASS, IsPlayer() && IsMyTurn() && stones > m_Table.m_cbOpeningMoves);
+    view.GetButtons().Enable(IDC_PASS, IsPlayer() && IsMyTurn() && stones > m_Table.m_cbOpeningMoves);
     if (IsPlayer() && stones > m_Table.m_cbOpeningMoves) {
-      view.EnableButton(IDC_UNDO, true);
+      view.GetButtons().Enable(IDC_UNDO, true);
     } else if (IsMyTurn()) {
-      view.EnableButton(IDC_UNDO, IsOneOf(m_Table.m_cbOpeningState[me % 2], {1, 4, 5}));
+      view.GetButtons().Enable(IDC_UNDO, IsOneOf(m_Table.m_cbOpeningState[me % 2], {1, 4, 5}));
     }
   }
   m_Rules.ApplySwapRule();
@@ -126,7 +126,7 @@ bool CGameStoneMessages::OnSubSetBoardFlag(const void* data, WORD) {
   const auto flag = ReadRecord<CMD_S_SetBoardFlag>(data);
   if (!IsNoClockMode(m_Table.m_GameRuleInfo.cbGameMode) || !OnBoard(flag.cbX, flag.cbY)) return true;
   CChessBoard& board = View().m_ChessBoard;
-  board.SetChess(flag.cbX, flag.cbY, flag.cbLetter, 255, false);
+  board.SetChess(flag.cbX, flag.cbY, flag.cbLetter, 255);
   m_Table.m_GameLogic.SetFlag(flag.cbX, flag.cbY, flag.cbLetter);
   board.UpdateBoard();
   CSoundPlayer::Play(SOUND_STONE);
@@ -157,7 +157,7 @@ void CGameStoneMessages::RebuildManual(const void* data, WORD size, bool refresh
     } else if (IsLetter(entry.kind)) {
       if (!OnBoard(entry.x, entry.y)) continue;
       m_Table.m_GameLogic.SetFlag(entry.x, entry.y, entry.kind);
-      board.SetChess(entry.x, entry.y, entry.kind, 255, false);
+      board.SetChess(entry.x, entry.y, entry.kind, 255);
     } else {
       const BYTE n = PlaceOnBoard(entry.x, entry.y, entry.kind);
       if (n != 0) Follow(n, false);

@@ -69,34 +69,34 @@ bool CGameTableMessages::OnSubGameStart(const void* data, WORD) {
   view.SetFlagStatus(0, 0);
   view.SetFlagStatus(1, 0);
 
-  view.EnableButton(IDC_SETTING, true);
-  view.EnableButton(IDC_START, false);
-  view.ShowButton(IDC_UNDO, IsPlayer());
-  view.ShowButton(IDC_BACK, false);
+  view.GetButtons().Enable(IDC_SETTING, true);
+  view.GetButtons().Enable(IDC_START, false);
+  view.GetButtons().Show(IDC_UNDO, IsPlayer());
+  view.GetButtons().Show(IDC_BACK, false);
   if (IsPlayer()) {
     ActiveGameFrame();
     board.SetAnalyseMode(false);
     m_Table.m_bAnalyseMode = 0;
-    view.EnableButton(IDC_SWAP, false);
-    view.EnableButton(IDC_CANCEL, mode != GAME_MODE_RATED);
-    view.EnableButton(IDC_ADD_TIME, mode != GAME_MODE_RATED);
-    view.EnableButton(IDC_PASS, false);
+    view.GetButtons().Enable(IDC_SWAP, false);
+    view.GetButtons().Enable(IDC_CANCEL, mode != GAME_MODE_RATED);
+    view.GetButtons().Enable(IDC_ADD_TIME, mode != GAME_MODE_RATED);
+    view.GetButtons().Enable(IDC_PASS, false);
     if (mode == GAME_MODE_LECTURE) {
       ShowLectureButtons();
     } else {
-      view.EnableButton(IDC_DRAW, true);
-      view.EnableButton(IDC_RESIGN, true);
-      view.EnableButton(IDC_ANALYSE, false);
-      for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) view.EnableButton(id, false);
-      view.EnableButton(IDC_UNDO, m_Table.m_cbOpeningState[GetMeChairID() % 2] == 1);
+      view.GetButtons().Enable(IDC_DRAW, true);
+      view.GetButtons().Enable(IDC_RESIGN, true);
+      view.GetButtons().Enable(IDC_ANALYSE, false);
+      for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) view.GetButtons().Enable(id, false);
+      view.GetButtons().Enable(IDC_UNDO, m_Table.m_cbOpeningState[GetMeChairID() % 2] == 1);
     }
-    view.EnableButton(IDC_GAME_BET, true);
+    view.GetButtons().Enable(IDC_GAME_BET, true);
   } else {
     view.SetGameRuleInfo(m_Table.m_GameRuleInfo);
-    view.ShowButton(IDC_UNDO, false);
-    view.EnableButton(IDC_ANALYSE, true);
-    for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) view.EnableButton(id, false);
-    view.EnableButton(IDC_GAME_BET, mode != GAME_MODE_LECTURE && mode != GAME_MODE_PUZZLE);
+    view.GetButtons().Show(IDC_UNDO, false);
+    view.GetButtons().Enable(IDC_ANALYSE, true);
+    for (UINT id = IDC_BLACK_MODE; id <= IDC_OPEN_MANUAL; ++id) view.GetButtons().Enable(id, false);
+    view.GetButtons().Enable(IDC_GAME_BET, mode != GAME_MODE_LECTURE && mode != GAME_MODE_PUZZLE);
   }
   HandOverTurn();
 

@@ -259,7 +259,7 @@ bool CGameUserView::DrawFlags(CDC* dc, WORD blackChair) {
     if (m_cbKind == 4 && m_pGameClientView->IsTwinkle(chair)) continue;
     const int row = chair == blackChair ? 0 : 1;
     const int column = m_pGameClientView->GetFlagStatus(chair) % 4;
-    drawn = m_pGameClientView->DrawFlag(dc, m_ptFlag[chair].x, m_ptFlag[chair].y, row, column) && drawn;
+    drawn = m_pGameClientView->GetClockFaces().DrawFlag(dc, m_ptFlag[chair].x, m_ptFlag[chair].y, row, column) && drawn;
   }
   return drawn;
 }
@@ -275,11 +275,11 @@ bool CGameUserView::DrawClocks(CDC* dc, IClientUserItem* const users[4], int cx)
     for (WORD chair = 0; chair < 2; ++chair) {
       if (users[chair] == nullptr) continue;
       const CPoint at = m_ptClock[chair];
-      drawn = view.DrawUserClock(dc, at.x, at.y, view.GetUserClock(chair), view.GetUserSteps(chair),
+      drawn = view.GetClockFaces().DrawUserClock(dc, at.x, at.y, view.GetUserClock(chair), view.GetUserSteps(chair),
                                  view.GetClockState(chair), chair == 0) &&
               drawn;
       if (view.IsOfflineShown(chair)) {
-        drawn = view.DrawOfflineTiming(dc, offlineX[chair], at.y + 30, view.GetOfflineSeconds(chair)) && drawn;
+        drawn = view.GetClockFaces().DrawOfflineTiming(dc, offlineX[chair], at.y + 30, view.GetOfflineSeconds(chair)) && drawn;
       }
     }
     const WORD current = engine->GetCurrentUser();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/BoardPoint.h"
 #include "platform/mfc/CString.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/GameRuleInfo.h"
@@ -44,7 +45,6 @@ T ReadRecord(const void* data) {
   return record;
 }
 
-inline bool OnBoard(BYTE x, BYTE y) { return x < RENJU_BOARD_SIZE && y < RENJU_BOARD_SIZE; }
 inline bool IsLetter(BYTE kind) { return kind >= FLAG_FIRST && kind <= FLAG_LAST; }
 inline bool IsPass(BYTE kind) { return kind == PASS_BLACK || kind == PASS_WHITE; }
 inline bool IsOneOf(BYTE value, std::initializer_list<BYTE> set) {

@@ -7,6 +7,7 @@
 #include "lobby/room/CDlgChatColor.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
+#include "lobby/room/IWhisperHost.h"
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
@@ -282,7 +283,7 @@ void CDlgWhisper::OnDestroy() {
   CloseHistory();
   m_bShowHistory = false;
   m_pExpressionControl.reset();
-  if (IRoomHost* main = IRoomHost::GetInstance()) main->RemoveWhisperItem(this);
+  if (IRoomHost* main = IRoomHost::GetInstance()) main->GetWhisperHost().RemoveWhisperItem(this);
   CSkinDialog::OnDestroy();
 }
 
@@ -597,7 +598,7 @@ void CDlgWhisper::OnMessageArrived() {
       BringWindowToTop();
       SetForegroundWindow();
     } else if (main != nullptr) {
-      main->InsertWhisperItem(this);
+      main->GetWhisperHost().InsertWhisperItem(this);
     }
   } else {
     const HWND focus = ::GetFocus();

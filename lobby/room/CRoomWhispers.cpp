@@ -8,6 +8,7 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IRoomHost.h"
+#include "lobby/room/IWhisperHost.h"
 #include "lobby/room/RoomOwnUser.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
@@ -41,7 +42,7 @@ void CRoomWhispers::WhisperToUsers(IClientUserItem** users, WORD count) {
   window->SetForegroundWindow();
   window->BringWindowToTop();
   if (IRoomHost* main = IRoomHost::GetInstance())
-    main->RemoveWhisperItem(window);
+    main->GetWhisperHost().RemoveWhisperItem(window);
 }
 
 CDlgWhisper* CRoomWhispers::FindWhisperWnd(const DWORD* userIDs, WORD count) const {

@@ -1,18 +1,18 @@
 #pragma once
 // What the rooms ask of the main window, which implements it: their tabs,
-// their game frames, the waiting whisper windows, the user search and the
-// server list.
+// their game frames, the queue of waiting whisper windows, the user search
+// and the server list.
 
 #include "lobby/services/IServiceHost.h"
 #include "platform/win32/WinTypes.h"
 
-class CDlgWhisper;
 class CGameFrame;
 class CServerViewItem;
 class IClientUserItem;
 class IFaceItemControl;
 class IServerViewItem;
 class IUserOrderParser;
+class IWhisperHost;
 
 // Sent to the main window. wParam: the nickname to give silver to, or 0.
 constexpr UINT WM_SHOW_TREASURE_DIALOG = 0x496;
@@ -35,8 +35,8 @@ public:
 
   virtual bool WebBrowse(LPCTSTR url, bool autoHide) = 0;
 
-  virtual bool InsertWhisperItem(CDlgWhisper* window) = 0;
-  virtual bool RemoveWhisperItem(CDlgWhisper* window) = 0;
+  // The waiting whisper windows.
+  virtual IWhisperHost& GetWhisperHost() = 0;
 
   // The own user's face control and the member order names.
   virtual IFaceItemControl* GetFaceItemControl() const = 0;

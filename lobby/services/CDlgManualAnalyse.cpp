@@ -343,7 +343,7 @@ bool CDlgManualAnalyse::OnManualRecord(const BYTE* pData, WORD wDataSize) {
         const BYTE kind = black ? STONE_BLACK : STONE_WHITE;
         number = m_GameLogic.PlaceStone(BYTE(x), BYTE(y), kind);
         if (number != 0) {
-          m_ChessBoard.SetChess(BYTE(x), BYTE(y), kind, number, false);
+          m_ChessBoard.SetChess(BYTE(x), BYTE(y), kind, number);
           m_ChessBoard.SetChessFocus(BYTE(x), BYTE(y));
         }
       }
@@ -375,12 +375,12 @@ void CDlgManualAnalyse::StepTo(int button) {
   int step = m_cbViewStep;
   const bool analyse = m_ChessBoard.IsAnalyseMode();
   switch (button) {
-    case IDC_FIRST: step = 0; if (analyse) m_ChessBoard.AnalyseFirst(); break;
-    case IDC_LAST: step = total; if (analyse) m_ChessBoard.AnalyseLast(); break;
-    case IDC_PREVIOUS_FAST: step = step > 4 ? step - 5 : 0; if (analyse) m_ChessBoard.AnalysePreviousFast(); break;
-    case IDC_PREVIOUS: step = step > 0 ? step - 1 : 0; if (analyse) m_ChessBoard.AnalysePrevious(); break;
-    case IDC_NEXT: step = step < total ? step + 1 : total; if (analyse) m_ChessBoard.AnalyseNext(); break;
-    case IDC_NEXT_FAST: step = step <= total - 5 ? step + 5 : total; if (analyse) m_ChessBoard.AnalyseNextFast(); break;
+    case IDC_FIRST: step = 0; if (analyse) m_ChessBoard.GetAnalysis().First(); break;
+    case IDC_LAST: step = total; if (analyse) m_ChessBoard.GetAnalysis().Last(); break;
+    case IDC_PREVIOUS_FAST: step = step > 4 ? step - 5 : 0; if (analyse) m_ChessBoard.GetAnalysis().PreviousFast(); break;
+    case IDC_PREVIOUS: step = step > 0 ? step - 1 : 0; if (analyse) m_ChessBoard.GetAnalysis().Previous(); break;
+    case IDC_NEXT: step = step < total ? step + 1 : total; if (analyse) m_ChessBoard.GetAnalysis().Next(); break;
+    case IDC_NEXT_FAST: step = step <= total - 5 ? step + 5 : total; if (analyse) m_ChessBoard.GetAnalysis().NextFast(); break;
     case IDC_GOTO: {
       WCHAR typed[4] = {};
       GetDlgItemText(IDC_STEP, typed, 4);
@@ -388,7 +388,7 @@ void CDlgManualAnalyse::StepTo(int button) {
       for (const WCHAR* c = typed; *c >= u'0' && *c <= u'9'; ++c) number = number * 10 + (*c - u'0');
       step = BYTE(number);
       if (step > total) step = total;
-      if (analyse) m_ChessBoard.AnalyseGoto(BYTE(step));
+      if (analyse) m_ChessBoard.GetAnalysis().Goto(BYTE(step));
       break;
     }
     default: return;

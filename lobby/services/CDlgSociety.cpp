@@ -5,6 +5,7 @@
 
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/ServiceMission.h"
+#include "lobby/services/CDlgCustomLogo.h"
 #include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
@@ -23,10 +24,7 @@ CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
   m_MissionManager.InsertMissionItem(this);
 }
 
-CDlgSociety::~CDlgSociety() {
-  m_LogoInfoMap.clear();
-  m_LogoIndexArray.RemoveAll();
-}
+CDlgSociety::~CDlgSociety() = default;
 
 tagGlobalUserData* CDlgSociety::GlobalUserData() {
   return ServiceMission::OwnUser();
@@ -200,14 +198,10 @@ void CDlgSociety::CaptureRequest(WORD wRequestCode) {
     case SUB_GP_SOCIETY_LIST:
       CapturePair(wRequestCode, m_SocietyList.m_dwListFirst, m_SocietyList.m_dwListLast);
       break;
-    case SUB_GP_SOCIETY_LOGO: {
-      CDataLocker locker(m_SocietyLock);
-      for (int i = 0; i < m_LogoIndexArray.m_nElementCount; ++i) {
-        const DWORD societyID = m_LogoIndexArray.m_pData[i].dwSocietyID;
-        m_Requests.Capture(wRequestCode, &societyID, sizeof societyID);
-      }
+    case SUB_GP_SOCIETY_LOGO:
+      for (const tagCustomLogoIndex& queued : m_LogoCache.Queued())
+        m_Requests.Capture(wRequestCode, &queued.dwSocietyID, sizeof queued.dwSocietyID);
       break;
-    }
     case SUB_GP_SOCIETY_MEMBERS: {
       CDataLocker locker(m_SocietyLock);
       m_SocietyMine.GetMemberListCtrl().DeleteAllDataItems();
@@ -393,4 +387,19 @@ void CDlgSociety::ShowExchangePage() {
 void CDlgSociety::ShowChallengePage() {
   m_SocietyBar.SelectItem(&m_SocietyChallenge);
   QueryInstitutes();
+}
+
+void CDlgSociety::EditCustomLogo() {
+  const tagSocietyInfo own = m_SocietyMine.m_SocietyInfo;
+  CDlgCustomLogo editor;
+  if (own.dwCustomLogoID != 0) {
+    if (const DWORD* pixels = m_LogoCache.Picture(own.dwSocietyID)) editor.SetLogoPicture(pixels);
+  }
+  if (editor.DoModal() == IDCANCEL) return;
+  m_LogoSocietyInfo.dwSocietyID = own.dwSocietyID;
+  std::memcpy(m_cbLogoData, editor.GetLogoPicture(), CUSTOM_LOGO_BYTES);
+  m_SocietyMine.GetLogoView().SetCustomLogo(own.dwCustomLogoID, reinterpret_cast<const DWORD*>(m_cbLogoData));
+  // Sent once the society is known and the editor has gone, so the reply
+  // caches the logo under it and its box stands over this window.
+  StartRequest(SUB_GP_SOCIETY_UPLOAD_LOGO);
 }

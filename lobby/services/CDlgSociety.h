@@ -4,12 +4,8 @@
 // goes through. A page stores the request's data in its own or the window's
 // members and calls a request starter, which builds the record at once; the
 // link event sends the records waiting and the read event handles the
-// replies. The window also
-// keeps the custom society logos it has fetched and the queue of those
-// still to fetch.
-
-#include <map>
-#include <memory>
+// replies. The custom society logos and the queue of those still to fetch
+// are its CSocietyLogoCache.
 
 #include "containers/CDArray.h"
 #include "lobby/services/CMissionRequests.h"
@@ -18,6 +14,7 @@
 #include "lobby/services/CSocietyChallenge.h"
 #include "lobby/services/CSocietyExchange.h"
 #include "lobby/services/CSocietyList.h"
+#include "lobby/services/CSocietyLogoCache.h"
 #include "lobby/services/CSocietyMine.h"
 #include "platform/cordwain/CMissionItem.h"
 #include "platform/cordwain/CMissionManager.h"
@@ -97,16 +94,7 @@ public:
   // The main window calls it at each logon.
   void TakeOwnSociety();
 
-  // The logo cache: the file of a society's logo, the logos in memory and
-  // the queue of logos to fetch.
-  bool LoadCustomLogo(DWORD dwSocietyID, DWORD dwLogoID, tagCustomLogoInfo* pCustomLogoInfo);
-  bool SaveCustomLogo(DWORD dwSocietyID, DWORD dwLogoID, const BYTE* pcbLogoData);
-  bool QueueCustomLogo(DWORD dwSocietyID, DWORD dwLogoID);
-  // The picture kept for a society, null when none.
-  const DWORD* GetCustomLogo(DWORD dwSocietyID) const;
-  // Keeps a picture for a society (a copy).
-  void StoreCustomLogo(DWORD dwSocietyID, const BYTE* pcbLogoData);
-  static CString GetCustomLogoPath(DWORD dwSocietyID);
+  CSocietyLogoCache& GetLogoCache() { return m_LogoCache; }
   // Runs the logo editor for the own society (the my-society page's button);
   // a confirmed picture is sent as request 531.
   void EditCustomLogo();
@@ -139,8 +127,7 @@ public:
   WCHAR m_szQuerySocietyName[SOCIETY_NAME_LENGTH] = {};
   // The change of the own silver posted to the main window.
   INT64 m_lSilverDelta = 0;
-  // The queue of logos to fetch and the picture to upload.
-  CDArray<tagCustomLogoIndex> m_LogoIndexArray;
+  // The picture to upload.
   BYTE m_cbLogoData[CUSTOM_LOGO_BYTES] = {};
   DWORD m_dwInstituteID = 0;
   // The society whose logo is being uploaded (only its id is used).
@@ -188,7 +175,9 @@ private:
   // Shows a society's custom logo on the list page (and on the own page
   // when it is the own society's).
   void ShowLogoOnPages(DWORD dwSocietyID, DWORD dwLogoID, const DWORD* pixels);
-  void RemoveQueuedLogo(DWORD dwSocietyID);
+  // False when the society was not queued; the last one fetched ends the
+  // mission.
+  bool DequeueLogo(DWORD dwSocietyID);
   void PostSilverDelta(INT64 lDelta);
   static tagGlobalUserData* GlobalUserData();
   // Writes the own society into the global user information; a change is
@@ -205,8 +194,8 @@ private:
   CSocietyChallenge m_SocietyChallenge;
   CSocietyExchange m_SocietyExchange;
   CSocietyBrowser m_SocietyBrowser;
-  std::map<DWORD, std::unique_ptr<tagCustomLogoInfo>> m_LogoInfoMap;
   CCriticalSection m_SocietyLock;
+  CSocietyLogoCache m_LogoCache{m_SocietyLock};
   // Reply 500 has named a society before in this run.
   bool m_bMineShown = false;
   // A list's end came: the next rows begin it afresh (requests can overlap).

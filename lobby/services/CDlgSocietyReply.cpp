@@ -108,13 +108,13 @@ bool CDlgSociety::OnSocketInfo(const BYTE* data, WORD size) {
   tagCustomLogoInfo logo{};
   if (info.dwSocietyID == m_dwSocietyID) {
     if (info.dwCustomLogoID != 0) {
-      if (LoadCustomLogo(info.dwSocietyID, info.dwCustomLogoID, &logo)) {
-        StoreCustomLogo(info.dwSocietyID, logo.cbLogoData);
-        const DWORD* pixels = GetCustomLogo(info.dwSocietyID);
+      if (CSocietyLogoCache::Load(info.dwSocietyID, info.dwCustomLogoID, &logo)) {
+        m_LogoCache.Keep(info.dwSocietyID, logo.cbLogoData);
+        const DWORD* pixels = m_LogoCache.Picture(info.dwSocietyID);
         m_SocietyList.GetLogoView().SetCustomLogo(info.dwCustomLogoID, pixels);
         m_SocietyMine.GetLogoView().SetCustomLogo(info.dwCustomLogoID, pixels);
       } else {
-        QueueCustomLogo(info.dwSocietyID, info.dwCustomLogoID);
+        m_LogoCache.Queue(info.dwSocietyID, info.dwCustomLogoID);
       }
     }
     m_SocietyMine.m_SocietyInfo = info;
@@ -132,13 +132,13 @@ bool CDlgSociety::OnSocketInfo(const BYTE* data, WORD size) {
     return true;
   }
   if (info.dwCustomLogoID != 0) {
-    if (LoadCustomLogo(info.dwSocietyID, info.dwCustomLogoID, &logo)) {
-      StoreCustomLogo(info.dwSocietyID, logo.cbLogoData);
+    if (CSocietyLogoCache::Load(info.dwSocietyID, info.dwCustomLogoID, &logo)) {
+      m_LogoCache.Keep(info.dwSocietyID, logo.cbLogoData);
       m_SocietyList.ShowSocietyLogo(info.dwSocietyID);
       ConcludeMission();
       if (m_hWnd) Invalidate();
     } else {
-      QueueCustomLogo(info.dwSocietyID, info.dwCustomLogoID);
+      m_LogoCache.Queue(info.dwSocietyID, info.dwCustomLogoID);
     }
     return true;
   }
@@ -163,7 +163,7 @@ bool CDlgSociety::OnSocketList(const BYTE* data, WORD size) {
 
 bool CDlgSociety::OnSocketListEnd() {
   m_bSocietyListEnded = true;
-  if (m_LogoIndexArray.m_nElementCount > 0) {
+  if (m_LogoCache.QueuedCount() > 0) {
     QueryCustomLogos();
   } else {
     ConcludeMission();
@@ -171,15 +171,10 @@ bool CDlgSociety::OnSocketListEnd() {
   return true;
 }
 
-void CDlgSociety::RemoveQueuedLogo(DWORD dwSocietyID) {
-  CDataLocker locker(m_SocietyLock);
-  for (int i = 0; i < m_LogoIndexArray.m_nElementCount; ++i) {
-    if (m_LogoIndexArray.m_pData[i].dwSocietyID == dwSocietyID) {
-      m_LogoIndexArray.RemoveAt(i);
-      if (m_LogoIndexArray.m_nElementCount == 0) ConcludeMission();
-      return;
-    }
-  }
+bool CDlgSociety::DequeueLogo(DWORD dwSocietyID) {
+  if (!m_LogoCache.Dequeue(dwSocietyID)) return false;
+  if (m_LogoCache.QueuedCount() == 0) ConcludeMission();
+  return true;
 }
 
 void CDlgSociety::ShowLogoOnPages(DWORD dwSocietyID, DWORD dwLogoID, const DWORD* pixels) {
@@ -192,24 +187,16 @@ bool CDlgSociety::OnSocketLogo(const BYTE* data, WORD size) {
   if (size != sizeof(tagSocietyLogo)) return false;
   auto logo = std::make_unique<tagSocietyLogo>();
   std::memcpy(logo.get(), data, sizeof *logo);
-  SaveCustomLogo(logo->dwSocietyID, logo->dwLogoID, logo->cbLogoData);
-  StoreCustomLogo(logo->dwSocietyID, logo->cbLogoData);
-  bool queued = false;
-  {
-    CDataLocker locker(m_SocietyLock);
-    for (int i = 0; i < m_LogoIndexArray.m_nElementCount && !queued; ++i) {
-      queued = m_LogoIndexArray.m_pData[i].dwSocietyID == logo->dwSocietyID;
-    }
-  }
-  if (!queued) return true;
-  RemoveQueuedLogo(logo->dwSocietyID);
-  ShowLogoOnPages(logo->dwSocietyID, logo->dwLogoID, GetCustomLogo(logo->dwSocietyID));
+  CSocietyLogoCache::Save(logo->dwSocietyID, logo->dwLogoID, logo->cbLogoData);
+  m_LogoCache.Keep(logo->dwSocietyID, logo->cbLogoData);
+  if (!DequeueLogo(logo->dwSocietyID)) return true;
+  ShowLogoOnPages(logo->dwSocietyID, logo->dwLogoID, m_LogoCache.Picture(logo->dwSocietyID));
   return true;
 }
 
 bool CDlgSociety::OnSocketLogoMissing(const BYTE* data, WORD size) {
   if (size != sizeof(DWORD)) return false;
-  RemoveQueuedLogo(DwordAt(data));
+  DequeueLogo(DwordAt(data));
   return true;
 }
 
@@ -303,12 +290,12 @@ bool CDlgSociety::OnSocketLogoUploaded(const BYTE* data, WORD size) {
   const auto uploaded = RecordAt<tagSocietyLogoUploaded>(data);
   ShowSocietyMessage(TEXT("新社徽上传成功!"), MB_ICONINFORMATION, MESSAGE_SECONDS);
   const DWORD societyID = m_LogoSocietyInfo.dwSocietyID;
-  StoreCustomLogo(societyID, m_cbLogoData);
+  m_LogoCache.Keep(societyID, m_cbLogoData);
   // The records show the picture by its new id: a first logo has none before.
   if (m_SocietyMine.m_SocietyInfo.dwSocietyID == societyID) m_SocietyMine.m_SocietyInfo.dwCustomLogoID = uploaded.dwLogoID;
-  m_SocietyMine.GetLogoView().SetCustomLogo(uploaded.dwLogoID, GetCustomLogo(societyID));
+  m_SocietyMine.GetLogoView().SetCustomLogo(uploaded.dwLogoID, m_LogoCache.Picture(societyID));
   m_SocietyList.TakeLogoID(societyID, uploaded.dwLogoID);
-  SaveCustomLogo(societyID, uploaded.dwLogoID, m_cbLogoData);
+  CSocietyLogoCache::Save(societyID, uploaded.dwLogoID, m_cbLogoData);
   return true;
 }
 

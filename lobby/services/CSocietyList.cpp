@@ -95,7 +95,7 @@ void CSocietyList::UpdateSocietyInfo(const tagSocietyInfo* pSocietyInfo) {
 
 void CSocietyList::ShowSocietyLogo(DWORD dwSocietyID) {
   const tagSocietyInfo* info = SearchSocietyInfo(dwSocietyID);
-  const DWORD* pixels = m_pDlgSociety ? m_pDlgSociety->GetCustomLogo(dwSocietyID) : nullptr;
+  const DWORD* pixels = m_pDlgSociety ? m_pDlgSociety->GetLogoCache().Picture(dwSocietyID) : nullptr;
   if (info && info->dwCustomLogoID != 0 && pixels) {
     m_LogoView.SetCustomLogo(info->dwCustomLogoID, pixels);
   } else {

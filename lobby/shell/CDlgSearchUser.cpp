@@ -101,8 +101,8 @@ BOOL CDlgSearchUser::OnInitDialog() {
   m_ServerCombo.SetItemData(m_ServerCombo.AddString(TEXT("当前您所在的全部游戏房间")), 0);
   m_ServerCombo.SetCurSel(0);
   if (CPlatformFrame* frame = CPlatformFrame::GetInstance()) {
-    for (int i = 0; i < frame->GetServerViewItemCount(); ++i) {
-      CServerViewItem* room = frame->GetServerViewItem(i);
+    for (int i = 0; i < frame->GetRooms().Count(); ++i) {
+      CServerViewItem* room = frame->GetRooms().At(i);
       // The rows are drawn in the rooms' user-list colours.
       if (i == 0)
         m_UserListNative.SetColorUserList(room->GetUserListControl().GetColorUserList());
@@ -259,8 +259,8 @@ void CDlgSearchUser::SearchNative(const CString& text, bool byID) {
   const int selected = m_ServerCombo.GetCurSel();
   const DWORD serverID = selected >= 0 ? DWORD(m_ServerCombo.GetItemData(selected)) : 0;
   CPlatformFrame* frame = CPlatformFrame::GetInstance();
-  for (int i = 0; !byID && frame != nullptr && i < frame->GetServerViewItemCount(); ++i) {
-    CServerViewItem* room = frame->GetServerViewItem(i);
+  for (int i = 0; !byID && frame != nullptr && i < frame->GetRooms().Count(); ++i) {
+    CServerViewItem* room = frame->GetRooms().At(i);
     if (serverID != 0 && room->GetServerID() != serverID)
       continue;
     IPlazaRosterly* users = room->GetPlazaRosterly();

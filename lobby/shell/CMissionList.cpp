@@ -174,7 +174,7 @@ bool CMissionList::OnMissionData(DWORD dwCommand, const void* pData, WORD wDataS
       // The main window hands the two values to every room made afterwards.
       if (wDataSize != sizeof(WORD) + sizeof(DWORD)) return false;
       if (CPlatformFrame* frame = CPlatformFrame::GetInstance())
-        frame->SetRoomEntryValues(WordAt(data, 0), DWORD(WordAt(data, 2)) | (DWORD(WordAt(data, 4)) << 16));
+        frame->GetRooms().SetEntryValues(WordAt(data, 0), DWORD(WordAt(data, 2)) | (DWORD(WordAt(data, 4)) << 16));
       return true;
     case SUB_GP_LIST_FINISH: {
       CServerListData* store = CServerListData::GetInstance();

@@ -247,7 +247,7 @@ LRESULT CPlatformFrame::OnNewMailNotify() {
   if (m_WndUserInfoCtrl.m_hWnd != nullptr)
     m_WndUserInfoCtrl.SendMessage(WM_COMMAND, CWndUserInfoCtrl::IDC_USER_INFO_3, 0);
   else
-    ShowMailBox();
+    m_ServiceWindows.ShowMailBox();
   return 1;
 }
 
@@ -288,7 +288,7 @@ LRESULT CPlatformFrame::OnPlatformEvent(WORD event, DWORD data) {
     m_ServerListData.UpdateKindVersion(kind);
     if (kind != 0 && server != 0)
       if (CGameServerItem* item = m_ServerListData.SearchGameServer(server))
-        EnterServerItem(item);
+        m_Rooms.Enter(item);
     break;
   }
   case PLATFORM_EVENT_SKIN:

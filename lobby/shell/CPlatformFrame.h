@@ -2,8 +2,9 @@
 // The lobby's main window: the game list on the left, the view area with
 // its tab bar on the right; the receiver of platform events and of the
 // lobby's frame messages, which it hands to its parts (CPlatformRooms,
-// CPlatformGameFrames, CPlatformFrameLayout, ...). The rooms' and the
-// services' calls stay here and pass the call on.
+// CPlatformGameFrames, CPlatformFrameLayout, ...). The parts take what they
+// need of the window as its IPlatformFrameContext; callers reach a part
+// through its accessor (docs/window-parts.md).
 
 #include <memory>
 
@@ -31,6 +32,7 @@
 #include "lobby/shell/CServerListView.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "lobby/shell/ICustomFaceEvent.h"
+#include "lobby/shell/IPlatformFrameContext.h"
 #include "platform/cordwain/CLogonMissionManager.h"
 #include "platform/frameloom/ISplitterEvent.h"
 #include "platform/mfc/CWnd.h"
@@ -42,12 +44,10 @@ class CMissionLogon;
 class CDlgManualAnalyse;
 class CGameServerItem;
 class CServerViewItem;
-class CDlgWhisper;
 class IServerViewItem;
 class IUserOrderParser;
 class ILogoItemControl;
 
-constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
 // Services the own-user panel asks the main window for, with
 // WM_SHOW_TREASURE_DIALOG.
 constexpr UINT WM_SHOW_SEARCH_USER = 0x497;
@@ -74,12 +74,7 @@ constexpr UINT IDM_SHOW_MATCH = 504;
 constexpr UINT IDM_SHOW_LECTURE = 505;
 constexpr UINT IDM_SHOW_STORE = 506;
 constexpr UINT IDM_SHOW_PRESENT = 507;
-// The tray menu.
-constexpr UINT IDM_RESTORE = 32804;
-constexpr UINT IDM_TRAY_WEB_SITE = 32805;
-constexpr UINT IDM_TRAY_EXIT = 32806;
 
-constexpr UINT_PTR IDI_FLASH_TRAY = 10;
 constexpr UINT_PTR IDI_UPDATE_ONLINE = 16;
 constexpr UINT_PTR IDI_UPDATE_SOUND = 110;
 constexpr UINT TIME_UPDATE_ONLINE = 10000;
@@ -89,46 +84,49 @@ class CPlatformFrame : public CWnd,
                        public ISplitterEvent,
                        public IViewItemEvent,
                        public ICustomFaceEvent,
-                       public IRoomHost {
+                       public IRoomHost,
+                       public IPlatformFrameContext {
 public:
   CPlatformFrame();
   ~CPlatformFrame() override;
 
   static CPlatformFrame* GetInstance() { return m_pPlatformFrame; }
 
-  // Rooms (CPlatformRooms).
+  // The parts.
+  CPlatformRooms& GetRooms() { return m_Rooms; }
+  CPlatformGameFrames& GetGameFrames() { return m_GameFrames; }
+  // IRoomHost: hidden whisper windows that received a message.
+  CPlatformWhisperQueue& GetWhisperHost() override { return m_WhisperQueue; }
+  // The tray icon; its picture is kept while the boss key hides it.
+  CPlatformTray& GetTray() { return m_Tray; }
+  CPlatformManualBrowser& GetManualBrowser() { return m_ManualBrowser; }
+  CPlatformServiceWindows& GetServiceWindows() { return m_ServiceWindows; }
+  const CPlatformFrameLayout& GetLayout() const { return m_Layout; }
+  const CPlatformWindowPlacement& GetPlacement() const { return m_Placement; }
+  CPlatformSkinColour& GetSkinColour() { return m_SkinColour; }
+  CPlatformFrameControls& GetControls() { return m_Controls; }
+
+  // IRoomHost: the rooms' tabs and game frames, which the rooms reach
+  // through the main window.
   bool ActiveServerViewItem(CServerViewItem* room) override { return m_Rooms.Activate(room); }
   bool DeleteServerViewItem(CServerViewItem* room) override;
-  bool DeleteAllServerViewItem() { return m_Rooms.DeleteAll(); }
-  CServerViewItem* SearchServerViewItem(WORD serverId) const { return m_Rooms.Search(serverId); }
-  CServerViewItem* EnterServerItem(CGameServerItem* item) { return m_Rooms.Enter(item); }
-  CServerViewItem* GetCurrentServerViewItem() const { return m_Rooms.Current(); }
-  int GetServerViewItemCount() const { return m_Rooms.Count(); }
-  CServerViewItem* GetServerViewItem(int index) const { return m_Rooms.At(index); }
-  void SetRoomEntryValues(WORD value, DWORD data) { m_Rooms.SetEntryValues(value, data); }
-
-  // Game frames (CPlatformGameFrames).
   CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) override { return m_GameFrames.Create(room, table); }
   bool DeleteGameFrame(CGameFrame* frame) override { return m_GameFrames.Delete(frame); }
   bool DeleteServerGameFrames(CServerViewItem* room) override { return m_GameFrames.DeleteOfRoom(room); }
   CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) override { return m_GameFrames.Search(room, table); }
   int GetLookonFrameCount() const override { return m_GameFrames.LookonCount(); }
-  int GetGameFrameCount() const { return m_GameFrames.Count(); }
-  CGameFrame* GetCurrentGameFrame() const { return m_GameFrames.Current(); }
 
   bool WebBrowse(LPCTSTR url, bool autoHide) override;
 
-  // Hidden whisper windows that received a message (CPlatformWhisperQueue).
-  bool InsertWhisperItem(CDlgWhisper* window) override { return m_WhisperQueue.Insert(window); }
-  bool RemoveWhisperItem(CDlgWhisper* window) override { return m_WhisperQueue.Remove(window); }
-  int GetWhisperItemCount() const { return m_WhisperQueue.Count(); }
-  bool ShowWhisperItem() { return m_WhisperQueue.ShowOldest(); }
-  // The tray icon's picture, also while the boss key hides the icon.
-  UINT GetTrayIconID() const { return m_Tray.IconID(); }
-  bool IsTrayIconShown() const { return m_Tray.IsShown(); }
+  // IPlatformFrameContext: what the parts need of the window.
+  CWnd& GetFrameWindow() override { return *this; }
+  CWndViewItemCtrl& GetViewItemCtrl() override { return m_WndViewItemCtrl; }
+  CPlazaViewItem& GetPlazaViewItem() override { return m_PlazaViewItem; }
+  bool IsLogonFinished() const override { return m_bLogonFinished != 0; }
+  // The question and notice boxes the window and its parts show.
+  int AskQuestion(LPCTSTR text, UINT type) override;
+  void ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds) override;
 
-  CWndViewItemCtrl& GetViewItemCtrl() { return m_WndViewItemCtrl; }
-  CPlazaViewItem& GetPlazaViewItem() { return m_PlazaViewItem; }
   CServerListData& GetServerListData() { return m_ServerListData; }
   DWORD GetOnlineTotal() const { return m_dwAllOnLineCount; }
   // Stores the shown online total; repaints when it changed.
@@ -141,21 +139,9 @@ public:
   // The application's logo item control, which the society windows draw with.
   void SetLogoItemControl(ILogoItemControl* control) { m_pILogoItemControl = control; }
   ILogoItemControl* GetLogoItemControl() const override { return m_pILogoItemControl; }
-  CDlgManualAnalyse* GetDlgManualAnalyse() const { return m_ManualBrowser.Browser(); }
   CLogonMissionManager& GetLogonMissionManager() { return m_MissionManager; }
   CMissionList& GetMissionList() { return m_MissionList; }
   CMissionLogon& GetMissionLogon();
-  CDlgRankList& GetDlgRankList() { return m_ServiceWindows.RankList(); }
-  CDlgMail& GetDlgMail() { return m_ServiceWindows.Mail(); }
-  // The mailbox, made hidden when missing, refreshed and shown.
-  void ShowMailBox() { m_ServiceWindows.ShowMailBox(); }
-  bool IsGameListHidden() const { return m_Layout.IsListHidden(); }
-  bool IsGameListLocked() const { return m_Layout.IsListLocked(); }
-  bool IsMaximized() const { return m_Placement.IsMaximized(); }
-  CDlgSkinControl& GetDlgSkinControl() { return m_SkinColour.Popup(); }
-  CToolTipCtrl& GetToolTipCtrl() { return m_Controls.ToolTip(); }
-  // Set by platform event 1, cleared by event 2.
-  bool IsLogonFinished() const { return m_bLogonFinished != 0; }
   // The society window (CPlatformSocietyWindow), made on first use.
   CDlgSociety& GetDlgSociety() override { return m_Society.Dialog(); }
   // IServiceHost: the open main window takes the service windows' notices.
@@ -181,10 +167,6 @@ public:
   CMissionDownload& GetMissionDownload() { return m_MissionDownload; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
-
-  // The question and notice boxes the window and its parts show.
-  virtual int AskQuestion(LPCTSTR text, UINT type);
-  virtual void ShowNotice(LPCTSTR text, LPCTSTR title, UINT type, UINT seconds);
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -233,9 +215,10 @@ private:
   BYTE m_bLogonFinished = 0;
 
   CPlatformFrameControls m_Controls;
-  CPlatformTray m_Tray{*this};
+  CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { m_Tray.ChangeIcon(iconId, false); }};
+  CPlatformTray m_Tray{*this, m_WhisperQueue};
   CPlatformWindowPlacement m_Placement{*this};
-  CPlatformHotKeys m_HotKeys{*this, m_Placement, m_Tray};
+  CPlatformHotKeys m_HotKeys{*this, m_Placement, m_Tray, m_WhisperQueue};
   CPlatformFrameLayout m_Layout;
 
   CPlazaViewItem m_PlazaViewItem;
@@ -260,11 +243,10 @@ private:
   CPlatformServiceWindows m_ServiceWindows;
 
   CPlatformSocietyWindow m_Society;
-  CPlatformTreasureBox m_TreasureBox{*this};
-  CPlatformWhisperQueue m_WhisperQueue{*this, [this](UINT iconId) { m_Tray.ChangeIcon(iconId, false); }};
-  // Last, so the game frames go first.
+  // Late, so the game frames go before the rest of the window.
   CPlatformRooms m_Rooms{*this};
-  CPlatformGameFrames m_GameFrames{*this, m_Rooms};
+  CPlatformGameFrames m_GameFrames{*this, m_Rooms, m_WndUserInfoCtrl};
+  CPlatformTreasureBox m_TreasureBox{*this, m_Rooms, m_WndUserInfoCtrl};
 
   static CPlatformFrame* m_pPlatformFrame;
 };

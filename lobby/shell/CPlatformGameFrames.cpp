@@ -2,7 +2,11 @@
 
 #include "game/CRenjuGameFrame.h"
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/base/CPlazaViewItem.h"
+#include "lobby/base/CWndViewItemCtrl.h"
+#include "lobby/shell/CWndUserInfoCtrl.h"
+#include "lobby/shell/IPlatformFrameContext.h"
+#include "platform/tablecraft/GameFrameMessages.h"
 #include "lobby/shell/CPlatformRooms.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
@@ -57,7 +61,7 @@ CGameFrame* CPlatformGameFrames::Create(CServerViewItem* room, WORD table) {
   if (!m_Frame.IsLogonFinished() || room == nullptr)
     return nullptr;
   if (CGameFrame* open = Search(room, table)) {
-    m_Frame.SendMessage(WM_ACTIVE_GAME_FRAME, reinterpret_cast<WPARAM>(open), 0);
+    m_Frame.GetFrameWindow().SendMessage(WM_ACTIVE_GAME_FRAME, reinterpret_cast<WPARAM>(open), 0);
     return open;
   }
   CServerViewItem* current = m_Rooms.Current();
@@ -77,10 +81,10 @@ CGameFrame* CPlatformGameFrames::Create(CServerViewItem* room, WORD table) {
   frame->SetRoomDefaultGameRule(current->GetMatchRoomFlag(), current->GetDefaultGameRule());
   if (current->GetSeatingMode() == 7)
     frame->SetRoomGameMode(7);
-  frame->SetMainWindow(m_Frame.GetSafeHwnd());
+  frame->SetMainWindow(m_Frame.GetFrameWindow().GetSafeHwnd());
   frame->SetProcessChannel(current);
   frame->SetGameLevelParser(current->GetGameLevelParser());
-  frame->SetFaceItemControl(m_Frame.GetFaceItemControl());
+  frame->SetFaceItemControl(m_UserPanel.GetFaceItemControl());
   if (!frame->InitInstance()) {
     delete frame;
     return nullptr;
@@ -170,7 +174,7 @@ void CPlatformGameFrames::OnCloseCommand(CGameFrame* frame) {
   if (CWnd* main = AfxGetMainWnd())
     main->PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
   else
-    m_Frame.PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
+    m_Frame.GetFrameWindow().PostMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(frame), 0);
 }
 
 LRESULT CPlatformGameFrames::OnClose(CGameFrame* frame) {

@@ -8,15 +8,21 @@
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/win32/WinTypes.h"
 
+// Posted by a game frame to the main window; wParam: the frame.
+constexpr UINT WM_CLOSE_GAME_FRAME = 0x5F4;
+
 class CGameFrame;
-class CPlatformFrame;
+class CWndUserInfoCtrl;
+class IPlatformFrameContext;
 class CPlatformRooms;
 class CServerViewItem;
 class IServerViewItem;
 
 class CPlatformGameFrames {
 public:
-  CPlatformGameFrames(CPlatformFrame& frame, CPlatformRooms& rooms) : m_Frame(frame), m_Rooms(rooms) {}
+  // The own-user panel lends each frame its face control.
+  CPlatformGameFrames(IPlatformFrameContext& frame, CPlatformRooms& rooms, const CWndUserInfoCtrl& userPanel)
+      : m_Frame(frame), m_Rooms(rooms), m_UserPanel(userPanel) {}
   // Frames still open when the main window goes are deleted with it.
   ~CPlatformGameFrames();
   CPlatformGameFrames(const CPlatformGameFrames&) = delete;
@@ -48,8 +54,9 @@ private:
   bool IsPlayingAt(const CServerViewItem* room, WORD table) const;
   void RemoveAt(int index);
 
-  CPlatformFrame& m_Frame;
+  IPlatformFrameContext& m_Frame;
   CPlatformRooms& m_Rooms;
+  const CWndUserInfoCtrl& m_UserPanel;
   CGameFrame* m_pCurrent = nullptr;
   CDArray<CGameFrame*> m_Frames;
   CCriticalSection m_Lock;

@@ -9,14 +9,16 @@
 constexpr int IDHK_BOSS = 256;
 constexpr int IDHK_WHISPER = 512;
 
-class CPlatformFrame;
 class CPlatformTray;
+class CPlatformWhisperQueue;
 class CPlatformWindowPlacement;
+class IPlatformFrameContext;
 
 class CPlatformHotKeys {
 public:
-  CPlatformHotKeys(CPlatformFrame& frame, CPlatformWindowPlacement& placement, CPlatformTray& tray)
-      : m_Frame(frame), m_Placement(placement), m_Tray(tray) {}
+  CPlatformHotKeys(IPlatformFrameContext& frame, CPlatformWindowPlacement& placement, CPlatformTray& tray,
+                   CPlatformWhisperQueue& whispers)
+      : m_Frame(frame), m_Placement(placement), m_Tray(tray), m_Whispers(whispers) {}
 
   // The keys of the settings; one another program holds stays missing.
   void Register();
@@ -25,7 +27,8 @@ public:
   LRESULT OnHotKey(int id);
 
 private:
-  CPlatformFrame& m_Frame;
+  IPlatformFrameContext& m_Frame;
   CPlatformWindowPlacement& m_Placement;
   CPlatformTray& m_Tray;
+  CPlatformWhisperQueue& m_Whispers;
 };

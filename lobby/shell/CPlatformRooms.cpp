@@ -2,7 +2,10 @@
 
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CDlgSearchUser.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/base/CGameServerItem.h"
+#include "lobby/base/CPlazaViewItem.h"
+#include "lobby/base/CWndViewItemCtrl.h"
+#include "lobby/shell/IPlatformFrameContext.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 bool CPlatformRooms::Activate(CServerViewItem* room) {
@@ -84,7 +87,7 @@ CServerViewItem* CPlatformRooms::Enter(CGameServerItem* item) {
   auto* room = new CServerViewItem();
   m_pCurrent = room;
   try {
-    if (!room->Create(IDD_SERVER_VIEW_ITEM, &m_Frame))
+    if (!room->Create(IDD_SERVER_VIEW_ITEM, &m_Frame.GetFrameWindow()))
       throw u"无法创建网络连接组件，游戏房间进入失败！";
     room->EnterRoom(item, m_wEntryValue, m_dwEntryData);
   } catch (const char16_t* text) {

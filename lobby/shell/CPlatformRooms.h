@@ -8,13 +8,13 @@
 #include "platform/win32/WinTypes.h"
 
 class CGameServerItem;
-class CPlatformFrame;
+class IPlatformFrameContext;
 class CServerViewItem;
 class IServerViewItem;
 
 class CPlatformRooms {
 public:
-  explicit CPlatformRooms(CPlatformFrame& frame) : m_Frame(frame) {}
+  explicit CPlatformRooms(IPlatformFrameContext& frame) : m_Frame(frame) {}
 
   // Makes the room current; a room not yet listed joins the list with a tab.
   bool Activate(CServerViewItem* room);
@@ -44,7 +44,7 @@ public:
   LRESULT OnEditTablePassword(const WORD* table);
 
 private:
-  CPlatformFrame& m_Frame;
+  IPlatformFrameContext& m_Frame;
   CServerViewItem* m_pCurrent = nullptr;
   CDArray<CServerViewItem*> m_Rooms;
   WORD m_wEntryValue = 0;

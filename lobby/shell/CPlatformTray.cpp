@@ -1,8 +1,9 @@
 #include "lobby/shell/CPlatformTray.h"
 
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/CPlatformWhisperQueue.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/CWnd.h"
 #include "platform/win32/WinResource.h"
 
 void CPlatformTray::Create() {
@@ -37,7 +38,7 @@ LRESULT CPlatformTray::OnNotify(LPARAM mouseMessage) {
   switch (mouseMessage) {
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:
-    m_Frame.ShowWhisperItem();
+    m_Whispers.ShowOldest();
     return 1;
   case WM_RBUTTONDOWN:
   case WM_RBUTTONUP:

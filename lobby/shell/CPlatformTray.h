@@ -14,12 +14,18 @@ constexpr UINT IDC_SYSTEM_TRAY_ICON = 303;
 constexpr UINT IDI_TRAY_PLATFORM = 128;
 constexpr UINT IDI_TRAY_WHISPER = 367;
 constexpr UINT IDI_TRAY_WHISPER_BLINK = 416;
+// The tray menu.
+constexpr UINT IDM_RESTORE = 32804;
+constexpr UINT IDM_TRAY_WEB_SITE = 32805;
+constexpr UINT IDM_TRAY_EXIT = 32806;
 
-class CPlatformFrame;
+class CPlatformWhisperQueue;
+class CWnd;
 
 class CPlatformTray {
 public:
-  explicit CPlatformTray(CPlatformFrame& frame) : m_Frame(frame) {}
+  // A click on the icon shows the oldest waiting whisper window.
+  CPlatformTray(CWnd& frame, CPlatformWhisperQueue& whispers) : m_Frame(frame), m_Whispers(whispers) {}
 
   // Registers the icon for the frame's window and shows the program's picture.
   void Create();
@@ -35,7 +41,8 @@ public:
 private:
   void ShowMenu();
 
-  CPlatformFrame& m_Frame;
+  CWnd& m_Frame;
+  CPlatformWhisperQueue& m_Whispers;
   CSystemTrayIcon m_Icon;
   UINT m_uIconID = IDI_TRAY_PLATFORM;
 };

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/CPlatformRooms.h"
+#include "lobby/shell/CWndUserInfoCtrl.h"
 #include "platform/cordwain/CDlgTreasure.h"
 #include "platform/itemvault/CItemvaultItem.h"
 #include "platform/itemvault/CItemvaultManager.h"
@@ -16,7 +17,7 @@ LRESULT CPlatformTreasureBox::OnShowTreasure(LPCTSTR nickname) {
     treasure.SetTreasure(own->lSilver, own->dwIngot);
   }
   // The package is known once the current room's store has read it.
-  CServerViewItem* room = m_Frame.GetCurrentServerViewItem();
+  CServerViewItem* room = m_Rooms.Current();
   if (room != nullptr && room->GetDlgStore().m_hWnd != nullptr) {
     const CDArray<tagPropertyUserDataItem>& package = room->GetDlgStore().GetPackage();
     std::vector<tagTreasurePackageItem> items;
@@ -43,7 +44,7 @@ LRESULT CPlatformTreasureBox::OnUpdateUserTreasure(const DWORD* treasure) {
   if (treasure == nullptr || info == nullptr)
     return 0;
   std::memcpy(info->GetGlobalUserData()->dwTreasure, treasure, sizeof info->GetGlobalUserData()->dwTreasure);
-  if (CWndUserInfoCtrl& panel = m_Frame.GetWndUserInfoCtrl(); panel.m_hWnd != nullptr)
-    panel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  if (m_UserPanel.m_hWnd != nullptr)
+    m_UserPanel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   return 0;
 }

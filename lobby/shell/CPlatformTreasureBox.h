@@ -5,16 +5,23 @@
 
 #include "platform/win32/WinTypes.h"
 
-class CPlatformFrame;
+class CPlatformRooms;
+class CWnd;
+class CWndUserInfoCtrl;
 
 class CPlatformTreasureBox {
 public:
-  explicit CPlatformTreasureBox(CPlatformFrame& frame) : m_Frame(frame) {}
+  // The box stands over the frame; the package is the current room's; the
+  // own-user panel shows the figures.
+  CPlatformTreasureBox(CWnd& frame, const CPlatformRooms& rooms, CWndUserInfoCtrl& userPanel)
+      : m_Frame(frame), m_Rooms(rooms), m_UserPanel(userPanel) {}
 
   // Runs the box, for a transfer to the nickname when one is given.
   LRESULT OnShowTreasure(LPCTSTR nickname);
   LRESULT OnUpdateUserTreasure(const DWORD* treasure);
 
 private:
-  CPlatformFrame& m_Frame;
+  CWnd& m_Frame;
+  const CPlatformRooms& m_Rooms;
+  CWndUserInfoCtrl& m_UserPanel;
 };

@@ -1,7 +1,7 @@
 #include "lobby/shell/CPlatformWhisperQueue.h"
 
 #include "lobby/room/CDlgWhisper.h"
-#include "lobby/shell/CPlatformFrame.h"
+#include "lobby/shell/CPlatformTray.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ constexpr UINT TIME_FLASH_TRAY = 500;
 
 }  // namespace
 
-bool CPlatformWhisperQueue::Insert(CDlgWhisper* window) {
+bool CPlatformWhisperQueue::InsertWhisperItem(CDlgWhisper* window) {
   // Only hidden windows wait.
   if (window == nullptr || window->GetSafeHwnd() == nullptr || window->IsWindowVisible())
     return false;
@@ -24,7 +24,7 @@ bool CPlatformWhisperQueue::Insert(CDlgWhisper* window) {
   return true;
 }
 
-bool CPlatformWhisperQueue::Remove(CDlgWhisper* window) {
+bool CPlatformWhisperQueue::RemoveWhisperItem(CDlgWhisper* window) {
   for (int i = 0; i < m_Windows.m_nElementCount; ++i) {
     if (m_Windows.m_pData[i] != window)
       continue;
@@ -48,7 +48,7 @@ bool CPlatformWhisperQueue::ShowOldest() {
   whisper->SetActiveWindow();
   whisper->BringWindowToTop();
   whisper->SetForegroundWindow();
-  Remove(whisper);
+  RemoveWhisperItem(whisper);
   return true;
 }
 

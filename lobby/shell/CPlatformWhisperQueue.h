@@ -6,21 +6,23 @@
 #include <functional>
 
 #include "containers/CDArray.h"
+#include "lobby/room/IWhisperHost.h"
 #include "platform/mfc/CWnd.h"
 
 class CDlgWhisper;
 
-class CPlatformWhisperQueue {
+// The blink timer of the main window.
+constexpr UINT_PTR IDI_FLASH_TRAY = 10;
+
+class CPlatformWhisperQueue : public IWhisperHost {
 public:
   // Shows the tray icon with the picture (a hidden icon stays hidden).
   using TrayIconSetter = std::function<void(UINT iconId)>;
 
   CPlatformWhisperQueue(CWnd& frame, TrayIconSetter setTrayIcon) : m_Frame(frame), m_SetTrayIcon(std::move(setTrayIcon)) {}
 
-  // False for a window that is null, not made, visible or already waiting.
-  bool Insert(CDlgWhisper* window);
-  // False when the window does not wait.
-  bool Remove(CDlgWhisper* window);
+  bool InsertWhisperItem(CDlgWhisper* window) override;
+  bool RemoveWhisperItem(CDlgWhisper* window) override;
   int Count() const { return m_Windows.m_nElementCount; }
   // Restores and raises the oldest waiting window; false when none.
   bool ShowOldest();

@@ -328,7 +328,7 @@ void CServerListView::OnClickRow() {
   if (item == nullptr) return;
   CPlatformFrame* frame = CPlatformFrame::GetInstance();
   if (item->GetItemGenre() == ItemGenre_Server) {
-    if (frame != nullptr) frame->EnterServerItem(static_cast<CGameServerItem*>(item));
+    if (frame != nullptr) frame->GetRooms().Enter(static_cast<CGameServerItem*>(item));
     return;
   }
   if (item->GetItemGenre() != ItemGenre_Inside) return;

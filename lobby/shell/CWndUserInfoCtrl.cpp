@@ -316,7 +316,7 @@ void CWndUserInfoCtrl::ShowUserService() {
 }
 
 void CWndUserInfoCtrl::OpenMailBox() {
-  if (m_pPlatformFrame != nullptr) m_pPlatformFrame->ShowMailBox();
+  if (m_pPlatformFrame != nullptr) m_pPlatformFrame->GetServiceWindows().ShowMailBox();
 }
 
 void CWndUserInfoCtrl::EnableButtons(BOOL enable) {

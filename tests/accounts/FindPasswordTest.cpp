@@ -369,7 +369,7 @@ TEST(FindPasswordFromMainWindow, OpensOverTheHiddenLogonWindow) {
   ASSERT_NE(window.m_hWnd, nullptr);
   EXPECT_TRUE(window.IsWindowVisible());
   EXPECT_EQ(CString(window.m_szServerAddr), GetDefaultLogonServer());
-  frame.DeleteAllServerViewItem();
+  frame.GetRooms().DeleteAll();
   frame.DestroyWindow();
   PumpPendingMessages();
 }

@@ -38,10 +38,10 @@ TEST(ManualBrowserInMainWindow, OpensForAPlayerOrAMatch) {
   CGlobalServer::SetLastServerName(peer.Address().c_str());
   CPlatformFrame frame;
   ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 1024, 760), nullptr, 0));
-  EXPECT_EQ(frame.GetDlgManualAnalyse(), nullptr);
+  EXPECT_EQ(frame.GetManualBrowser().Browser(), nullptr);
   WCHAR nickname[11] = u"某棋手";
   frame.SendMessage(WM_SHOW_USER_MANUALS, WPARAM(nickname));
-  CDlgManualAnalyse* browser = frame.GetDlgManualAnalyse();
+  CDlgManualAnalyse* browser = frame.GetManualBrowser().Browser();
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->IsWindowVisible());
   CString typed;
@@ -52,11 +52,11 @@ TEST(ManualBrowserInMainWindow, OpensForAPlayerOrAMatch) {
 
   DWORD match = 88;
   frame.SendMessage(WM_SHOW_MATCH_MANUALS, WPARAM(&match), 0);
-  EXPECT_EQ(frame.GetDlgManualAnalyse(), browser);
+  EXPECT_EQ(frame.GetManualBrowser().Browser(), browser);
   ASSERT_TRUE(PumpUntil([&] { return peer.RequestCount() == 1 && !browser->IsMissionActive(); }));
   EXPECT_EQ(peer.Request(0).head.wSubCmdID, 102);
   EXPECT_EQ(DwordAt(peer.Request(0).data, 0), 88u);
-  frame.DeleteAllServerViewItem();
+  frame.GetRooms().DeleteAll();
   frame.DestroyWindow();
   PumpPendingMessages();
 }

@@ -371,7 +371,7 @@ TEST(UserInfoPanelInFrame, ButtonsAskTheMainWindowForTheirServices) {
   EXPECT_EQ(boxes[0].seconds, 60u);
   EXPECT_EQ(PendingModalAnswers(), 0u);
   CInformation::SetBoxObserver(nullptr);
-  frame.DeleteAllServerViewItem();
+  frame.GetRooms().DeleteAll();
   frame.DestroyWindow();
   PumpPendingMessages();
 }

@@ -62,8 +62,8 @@ protected:
     return color;
   }
   CPoint Centre(int x, int y) const {
-    return CPoint(static_cast<int>(board.CellLeft(x) + 30 * board.GetScale()),
-                  static_cast<int>(board.CellTop(y) + 30 * board.GetScale()));
+    return CPoint(static_cast<int>(board.GetGeometry().CellLeft(x) + 30 * board.GetGeometry().Scale()),
+                  static_cast<int>(board.GetGeometry().CellTop(y) + 30 * board.GetGeometry().Scale()));
   }
   // Pixels of the cell of (x, y) for which the test holds.
   template <class Test>
@@ -71,9 +71,9 @@ protected:
     PumpPendingMessages();
     HDC dc = ::GetDC(board.GetSafeHwnd());
     int count = 0;
-    const int c = board.CellSize();
-    for (int py = board.CellTop(y); py < board.CellTop(y) + c; ++py) {
-      for (int px = board.CellLeft(x); px < board.CellLeft(x) + c; ++px) count += test(::GetPixel(dc, px, py)) ? 1 : 0;
+    const int c = board.GetGeometry().CellSize();
+    for (int py = board.GetGeometry().CellTop(y); py < board.GetGeometry().CellTop(y) + c; ++py) {
+      for (int px = board.GetGeometry().CellLeft(x); px < board.GetGeometry().CellLeft(x) + c; ++px) count += test(::GetPixel(dc, px, py)) ? 1 : 0;
     }
     ::ReleaseDC(board.GetSafeHwnd(), dc);
     return count;
@@ -105,16 +105,16 @@ TEST_F(BoardWindow, MapsPixelsToPoints) {
   for (const Row& r : rows) {
     BYTE x = 0;
     BYTE y = 0;
-    board.MapPoint(CPoint(r.px, r.py), x, y);
+    board.GetGeometry().MapPoint(CPoint(r.px, r.py), x, y);
     EXPECT_EQ(x, r.x) << r.px << "," << r.py;
     EXPECT_EQ(y, r.y) << r.px << "," << r.py;
   }
 }
 
 TEST_F(BoardWindow, ClicksPostThePointTheSelectModeAdmits) {
-  board.SetChess(3, 3, STONE_BLACK, 1, false);
-  board.SetChess(4, 4, STONE_WHITE, 2, false);
-  board.SetChess(5, 5, 'A', 255, false);
+  board.SetChess(3, 3, STONE_BLACK, 1);
+  board.SetChess(4, 4, STONE_WHITE, 2);
+  board.SetChess(5, 5, 'A', 255);
   struct Row {
     const char* what;
     BYTE mode;
@@ -177,7 +177,7 @@ TEST_F(BoardWindow, RightButtonAndDoubleClickMode) {
 }
 
 TEST_F(BoardWindow, CursorTrackingSelectsAdmittedPoints) {
-  board.SetChess(3, 3, STONE_BLACK, 1, false);
+  board.SetChess(3, 3, STONE_BLACK, 1);
   board.SetSelectMode(SELECT_EMPTY);
   struct Row {
     CPoint at;
@@ -220,10 +220,10 @@ TEST(BoardWindowEdge, LastHalfUnitBeforeTheEdgeSelectsNothingButTracksRow14) {
   ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1920, 1920), nullptr, 0));
   ASSERT_TRUE(board.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1920, 1920), &host, 11));
   PumpPendingMessages();
-  ASSERT_FLOAT_EQ(board.GetScale(), 2.0f);
+  ASSERT_FLOAT_EQ(board.GetGeometry().Scale(), 2.0f);
   BYTE x = 0;
   BYTE y = 0;
-  board.MapPoint(CPoint(1859, 1000), x, y);
+  board.GetGeometry().MapPoint(CPoint(1859, 1000), x, y);
   EXPECT_EQ(x, 15);
   board.SetSelectMode(SELECT_EMPTY);
   InjectClick(board.GetSafeHwnd(), CPoint(1859, 1000));
@@ -238,43 +238,43 @@ TEST(BoardWindowEdge, LastHalfUnitBeforeTheEdgeSelectsNothingButTracksRow14) {
 }
 
 TEST_F(BoardWindow, AnalysisClicksPlaceAlternatingStones) {
-  board.SetChess(7, 7, STONE_BLACK, 1, false);
-  board.SetChess(8, 8, STONE_WHITE, 2, false);
-  board.SetChess(9, 9, 'B', 255, false);
+  board.SetChess(7, 7, STONE_BLACK, 1);
+  board.SetChess(8, 8, STONE_WHITE, 2);
+  board.SetChess(9, 9, 'B', 255);
   board.SetViewStep(1);
   board.SetSelectMode(SELECT_BLACK);
   board.SetAnalyseMode(true);
   EXPECT_EQ(board.GetSelectMode(), SELECT_EMPTY);
   // Copied: the letter and the stone within the view step.
-  EXPECT_EQ(board.GetAnalyseChess(7, 7).cbKind, STONE_BLACK);
-  EXPECT_EQ(board.GetAnalyseChess(8, 8).cbKind, 0);
-  EXPECT_EQ(board.GetAnalyseChess(9, 9).cbKind, 'B');
-  EXPECT_EQ(board.GetAnalyseStep(), 1);
+  EXPECT_EQ(board.GetAnalysis().At(7, 7).cbKind, STONE_BLACK);
+  EXPECT_EQ(board.GetAnalysis().At(8, 8).cbKind, 0);
+  EXPECT_EQ(board.GetAnalysis().At(9, 9).cbKind, 'B');
+  EXPECT_EQ(board.GetAnalysis().Step(), 1);
 
   EXPECT_TRUE(Click(Centre(2, 2)).empty());
-  EXPECT_EQ(board.GetAnalyseChess(2, 2).cbKind, STONE_WHITE);
-  EXPECT_EQ(board.GetAnalyseChess(2, 2).cbNumber, 2);
+  EXPECT_EQ(board.GetAnalysis().At(2, 2).cbKind, STONE_WHITE);
+  EXPECT_EQ(board.GetAnalysis().At(2, 2).cbNumber, 2);
   Click(Centre(9, 9));  // a letter gives way to the stone
-  EXPECT_EQ(board.GetAnalyseChess(9, 9).cbKind, STONE_BLACK);
-  EXPECT_EQ(board.GetAnalyseChess(9, 9).cbNumber, 3);
+  EXPECT_EQ(board.GetAnalysis().At(9, 9).cbKind, STONE_BLACK);
+  EXPECT_EQ(board.GetAnalysis().At(9, 9).cbNumber, 3);
   Click(Centre(7, 7));  // occupied
-  EXPECT_EQ(board.GetAnalyseTotalSteps(), 3);
+  EXPECT_EQ(board.GetAnalysis().TotalSteps(), 3);
 
   // Back two moves, then a click: the stones beyond the step go first.
-  board.AnalysePrevious();
-  board.AnalysePrevious();
+  board.GetAnalysis().Previous();
+  board.GetAnalysis().Previous();
   Click(Centre(0, 14));
-  EXPECT_EQ(board.GetAnalyseChess(0, 14).cbNumber, 2);
-  EXPECT_EQ(board.GetAnalyseChess(0, 14).cbKind, STONE_WHITE);
-  EXPECT_EQ(board.GetAnalyseChess(2, 2).cbKind, 0);
-  EXPECT_EQ(board.GetAnalyseChess(9, 9).cbKind, 0);
-  EXPECT_EQ(board.GetAnalyseTotalSteps(), 2);
+  EXPECT_EQ(board.GetAnalysis().At(0, 14).cbNumber, 2);
+  EXPECT_EQ(board.GetAnalysis().At(0, 14).cbKind, STONE_WHITE);
+  EXPECT_EQ(board.GetAnalysis().At(2, 2).cbKind, 0);
+  EXPECT_EQ(board.GetAnalysis().At(9, 9).cbKind, 0);
+  EXPECT_EQ(board.GetAnalysis().TotalSteps(), 2);
 
   // The right button takes the last one back; the game position never
   // changed.
   Click(Centre(5, 5), VK_RBUTTON);
-  EXPECT_EQ(board.GetAnalyseStep(), 1);
-  EXPECT_EQ(board.GetAnalyseChess(0, 14).cbKind, 0);
+  EXPECT_EQ(board.GetAnalysis().Step(), 1);
+  EXPECT_EQ(board.GetAnalysis().At(0, 14).cbKind, 0);
   board.SetAnalyseMode(false);
   EXPECT_EQ(board.GetSelectMode(), SELECT_BLACK);
   EXPECT_EQ(board.GetChess(8, 8).cbKind, STONE_WHITE);
@@ -284,23 +284,23 @@ TEST_F(BoardWindow, AnalysisClicksPlaceAlternatingStones) {
 // A pass numbers a move but lays no stone: analysis steps are move numbers,
 // so the last stone stays in reach.
 TEST_F(BoardWindow, AnalysisStepsAreMoveNumbersAcrossAPass) {
-  board.SetChess(7, 7, STONE_BLACK, 1, false);
-  board.SetChess(8, 8, STONE_BLACK, 3, false);  // White passed as move 2
+  board.SetChess(7, 7, STONE_BLACK, 1);
+  board.SetChess(8, 8, STONE_BLACK, 3);  // White passed as move 2
   board.SetAnalyseMode(true);
-  EXPECT_EQ(board.GetAnalyseStep(), 3);
-  EXPECT_EQ(board.GetAnalyseTotalSteps(), 3);
-  board.AnalyseFirst();
-  board.AnalyseLast();
-  EXPECT_EQ(board.GetAnalyseStep(), 3);
+  EXPECT_EQ(board.GetAnalysis().Step(), 3);
+  EXPECT_EQ(board.GetAnalysis().TotalSteps(), 3);
+  board.GetAnalysis().First();
+  board.GetAnalysis().Last();
+  EXPECT_EQ(board.GetAnalysis().Step(), 3);
   // The next stone is White's move 4.
   Click(Centre(2, 2));
-  EXPECT_EQ(board.GetAnalyseChess(2, 2).cbNumber, 4);
-  EXPECT_EQ(board.GetAnalyseChess(2, 2).cbKind, STONE_WHITE);
+  EXPECT_EQ(board.GetAnalysis().At(2, 2).cbNumber, 4);
+  EXPECT_EQ(board.GetAnalysis().At(2, 2).cbKind, STONE_WHITE);
   board.SetAnalyseMode(false);
 }
 
 TEST_F(BoardWindow, DoubleClickAnalysisKeepsLaterStonesAndLettersBlock) {
-  board.SetChess(9, 9, 'C', 255, false);
+  board.SetChess(9, 9, 'C', 255);
   board.SetDoubleMouse(true);
   board.SetAnalyseMode(true);
   const auto doubleClick = [this](CPoint at) {
@@ -311,48 +311,48 @@ TEST_F(BoardWindow, DoubleClickAnalysisKeepsLaterStonesAndLettersBlock) {
   doubleClick(Centre(1, 1));
   doubleClick(Centre(2, 2));
   doubleClick(Centre(3, 3));
-  EXPECT_EQ(board.GetAnalyseTotalSteps(), 3);
-  board.AnalysePrevious();
-  board.AnalysePrevious();
+  EXPECT_EQ(board.GetAnalysis().TotalSteps(), 3);
+  board.GetAnalysis().Previous();
+  board.GetAnalysis().Previous();
   doubleClick(Centre(4, 4));
-  EXPECT_EQ(board.GetAnalyseChess(4, 4).cbNumber, 2);
-  EXPECT_EQ(board.GetAnalyseChess(3, 3).cbKind, STONE_BLACK);
+  EXPECT_EQ(board.GetAnalysis().At(4, 4).cbNumber, 2);
+  EXPECT_EQ(board.GetAnalysis().At(3, 3).cbKind, STONE_BLACK);
   doubleClick(Centre(9, 9));
-  EXPECT_EQ(board.GetAnalyseChess(9, 9).cbKind, 'C');
+  EXPECT_EQ(board.GetAnalysis().At(9, 9).cbKind, 'C');
 }
 
 TEST_F(BoardWindow, AnalysisStepMoves) {
   board.SetAnalyseMode(true);
-  for (BYTE i = 0; i < 8; ++i) board.SetChess(i, 0, i % 2 ? STONE_WHITE : STONE_BLACK, i + 1, true);
+  for (BYTE i = 0; i < 8; ++i) board.GetAnalysis().Set(i, 0, i % 2 ? STONE_WHITE : STONE_BLACK, i + 1);
   struct Row {
     const char* what;
-    void (CChessBoard::*move)();
+    void (CAnalysePosition::*move)();
     BYTE from, to;
   };
   const Row rows[] = {
-      {"first", &CChessBoard::AnalyseFirst, 6, 0},          {"last", &CChessBoard::AnalyseLast, 2, 8},
-      {"previous", &CChessBoard::AnalysePrevious, 0, 0},    {"previous", &CChessBoard::AnalysePrevious, 4, 3},
-      {"previous fast", &CChessBoard::AnalysePreviousFast, 3, 0}, {"previous fast", &CChessBoard::AnalysePreviousFast, 7, 2},
-      {"next", &CChessBoard::AnalyseNext, 8, 8},            {"next fast", &CChessBoard::AnalyseNextFast, 5, 8},
-      {"next fast", &CChessBoard::AnalyseNextFast, 1, 6},
+      {"first", &CAnalysePosition::First, 6, 0},          {"last", &CAnalysePosition::Last, 2, 8},
+      {"previous", &CAnalysePosition::Previous, 0, 0},    {"previous", &CAnalysePosition::Previous, 4, 3},
+      {"previous fast", &CAnalysePosition::PreviousFast, 3, 0}, {"previous fast", &CAnalysePosition::PreviousFast, 7, 2},
+      {"next", &CAnalysePosition::Next, 8, 8},            {"next fast", &CAnalysePosition::NextFast, 5, 8},
+      {"next fast", &CAnalysePosition::NextFast, 1, 6},
   };
   for (const Row& r : rows) {
-    board.AnalyseFirst();
-    for (BYTE k = 0; k < r.from; ++k) board.AnalyseNext();
-    (board.*r.move)();
-    EXPECT_EQ(board.GetAnalyseStep(), r.to) << r.what << " from " << int(r.from);
+    board.GetAnalysis().First();
+    for (BYTE k = 0; k < r.from; ++k) board.GetAnalysis().Next();
+    (board.GetAnalysis().*r.move)();
+    EXPECT_EQ(board.GetAnalysis().Step(), r.to) << r.what << " from " << int(r.from);
   }
-  board.AnalyseLast();
-  board.AnalyseGoto(3);
-  EXPECT_EQ(board.GetAnalyseStep(), 3);
-  board.AnalyseGoto(6);
-  EXPECT_EQ(board.GetAnalyseStep(), 3);
+  board.GetAnalysis().Last();
+  board.GetAnalysis().Goto(3);
+  EXPECT_EQ(board.GetAnalysis().Step(), 3);
+  board.GetAnalysis().Goto(6);
+  EXPECT_EQ(board.GetAnalysis().Step(), 3);
 }
 
 TEST_F(BoardWindow, PositionOperations) {
-  board.SetChess(1, 1, STONE_BLACK, 1, false);
+  board.SetChess(1, 1, STONE_BLACK, 1);
   EXPECT_EQ(board.GetViewStep(), 1);
-  board.SetChess(2, 2, 'A', 255, false);
+  board.SetChess(2, 2, 'A', 255);
   EXPECT_EQ(board.GetViewStep(), 255);
 
   board.CleanChess();
@@ -376,21 +376,21 @@ TEST_F(BoardWindow, PositionOperations) {
   EXPECT_TRUE(board.IsForbiddenShown());
 
   // Entering analysis mode at view step 0 copies only the letters.
-  board.SetChess(9, 9, 'D', 0, false);
+  board.SetChess(9, 9, 'D', 0);
   board.SetViewStep(0);
   board.SetAnalyseMode(true);
-  EXPECT_EQ(board.GetAnalyseTotalSteps(), 0);
-  EXPECT_EQ(board.GetAnalyseChess(9, 9).cbKind, 'D');
+  EXPECT_EQ(board.GetAnalysis().TotalSteps(), 0);
+  EXPECT_EQ(board.GetAnalysis().At(9, 9).cbKind, 'D');
   // CleanChess keeps the analysis position.
-  board.SetChess(0, 0, STONE_BLACK, 1, true);
+  board.GetAnalysis().Set(0, 0, STONE_BLACK, 1);
   board.CleanChess();
-  EXPECT_EQ(board.GetAnalyseChess(0, 0).cbKind, STONE_BLACK);
+  EXPECT_EQ(board.GetAnalysis().At(0, 0).cbKind, STONE_BLACK);
 }
 
 TEST_F(BoardWindow, PaintsStonesNumbersAndTheLastMove) {
   board.ShowChessID(false);
-  board.SetChess(4, 4, STONE_BLACK, 1, false);
-  board.SetChess(10, 4, STONE_WHITE, 2, false);
+  board.SetChess(4, 4, STONE_BLACK, 1);
+  board.SetChess(10, 4, STONE_WHITE, 2);
   const CPoint black = Centre(4, 4);
   const CPoint white = Centre(10, 4);
   EXPECT_LT(Brightness(Pixel(black.x + 10, black.y + 10)), 60);
@@ -426,16 +426,16 @@ TEST_F(BoardWindow, PaintsStonesNumbersAndTheLastMove) {
 
 TEST_F(BoardWindow, PaintsTheForbiddenCrossAndTheFiveLine) {
   board.ShowForbidden(true, 6, 6);
-  const float scale = board.GetScale();
-  const int cx = static_cast<int>(board.CellLeft(6) + 30 * scale + 1);
-  const int cy = static_cast<int>(board.CellTop(6) + 30 * scale + 1);
+  const float scale = board.GetGeometry().Scale();
+  const int cx = static_cast<int>(board.GetGeometry().CellLeft(6) + 30 * scale + 1);
+  const int cy = static_cast<int>(board.GetGeometry().CellTop(6) + 30 * scale + 1);
   EXPECT_TRUE(IsRed(Pixel(cx, cy)));
   EXPECT_TRUE(IsRed(Pixel(cx - 6, cy - 6)));
   EXPECT_TRUE(IsRed(Pixel(cx + 6, cy - 6)));
   EXPECT_FALSE(IsRed(Pixel(cx + 6, cy)));
   EXPECT_FALSE(IsRed(Pixel(cx - 15, cy - 15)));
 
-  for (BYTE i = 0; i < 5; ++i) board.SetChess(i + 2, 12, STONE_BLACK, 2 * i + 1, false);
+  for (BYTE i = 0; i < 5; ++i) board.SetChess(i + 2, 12, STONE_BLACK, 2 * i + 1);
   board.ShowFiveLine(true, 2, 12, 6, 12);
   const CPoint middle = Centre(4, 12);
   EXPECT_TRUE(IsGreen(Pixel(middle.x + 15, middle.y)));
@@ -450,7 +450,7 @@ TEST_F(BoardWindow, PaintsTheForbiddenCrossAndTheFiveLine) {
 
 TEST_F(BoardWindow, ProposalsReplaceTheFifthStoneOnlyAtStepFive) {
   const BYTE moves[5][2] = {{7, 7}, {7, 8}, {8, 7}, {8, 8}, {3, 3}};
-  for (BYTE i = 0; i < 5; ++i) board.SetChess(moves[i][0], moves[i][1], i % 2 ? STONE_WHITE : STONE_BLACK, i + 1, false);
+  for (BYTE i = 0; i < 5; ++i) board.SetChess(moves[i][0], moves[i][1], i % 2 ? STONE_WHITE : STONE_BLACK, i + 1);
   // The proposal cell's orange ring; the wood has more blue in it.
   const auto yellow = [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 150 && GetBValue(c) < 60; };
   CDArray<tagAlterationInfo> proposals;
@@ -474,14 +474,14 @@ TEST_F(BoardWindow, ProposalsReplaceTheFifthStoneOnlyAtStepFive) {
 }
 
 TEST_F(BoardWindow, PaintsLettersSelectionMarkAndCoordinates) {
-  board.SetChess(12, 2, 'A', 255, false);
+  board.SetChess(12, 2, 'A', 255);
   EXPECT_GT(CountInCell(12, 2, IsRed), 40);
 
   board.SetSelectMode(SELECT_EMPTY);
   InjectMouseMoveTo(board.GetSafeHwnd(), Centre(5, 9));
   PumpPendingMessages();
-  const int left = board.CellLeft(5);
-  const int top = board.CellTop(9);
+  const int left = board.GetGeometry().CellLeft(5);
+  const int top = board.GetGeometry().CellTop(9);
   EXPECT_TRUE(IsRed(Pixel(left + 2, top + 1)));
   EXPECT_TRUE(IsRed(Pixel(left + 1, top + 2)));
   board.ShowFocus(false);

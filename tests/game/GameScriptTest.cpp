@@ -24,7 +24,7 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
   EXPECT_EQ(+engine.GetGameRuleInfo().cbRuleType, 7);
   EXPECT_TRUE(table.View().m_DlgRuleOption.IsVisible());
   EXPECT_EQ(table.sounds, std::vector<int>{11});
-  EXPECT_TRUE(table.View().IsButtonEnabled(IDC_START));
+  EXPECT_TRUE(table.View().GetButtons().IsEnabled(IDC_START));
   table.Advance(5000);
   ASSERT_TRUE(table.Frame().GetGameClock(clockChair, clockID, clockSeconds));
   EXPECT_EQ(clockChair, 0);
@@ -53,8 +53,8 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
   EXPECT_FALSE(engine.IsForbiddenRule());
   EXPECT_EQ(table.sounds.back(), 13);
   EXPECT_EQ(table.View().GetUserClock(0), 60);
-  EXPECT_FALSE(table.View().IsButtonEnabled(IDC_START));
-  EXPECT_TRUE(table.View().IsButtonEnabled(IDC_RESIGN));
+  EXPECT_FALSE(table.View().GetButtons().IsEnabled(IDC_START));
+  EXPECT_TRUE(table.View().GetButtons().IsEnabled(IDC_RESIGN));
   EXPECT_EQ(table.Board().GetSelectMode(), 1);  // Black moves first
 
   // My stone comes back, then the opponent's.
@@ -125,8 +125,8 @@ TEST(GameScript, FreeTableToReviewToIdleClose) {
   EXPECT_EQ(table.View().GetFlagStatus(1), 3);
   EXPECT_TRUE(table.View().m_GameResultWnd.IsVisible());
   EXPECT_EQ(table.View().m_GameResultWnd.GetGameResult(), 0);
-  EXPECT_TRUE(table.View().IsButtonEnabled(IDC_START));
-  EXPECT_TRUE(table.View().IsButtonVisible(IDC_BACK));
+  EXPECT_TRUE(table.View().GetButtons().IsEnabled(IDC_START));
+  EXPECT_TRUE(table.View().GetButtons().IsVisible(IDC_BACK));
   const std::vector<CString> chat = table.ChatTexts();
   const std::vector<CString> tail(chat.end() - 3, chat.end());
   EXPECT_EQ(tail, (std::vector<CString>{

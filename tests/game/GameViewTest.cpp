@@ -95,7 +95,7 @@ protected:
   CGameClientView& View() { return table->View(); }
   CRect ButtonRect(UINT id) {
     CRect rect;
-    View().GetButton(id)->GetWindowRect(&rect);
+    View().GetButtons().Get(id)->GetWindowRect(&rect);
     View().ScreenToClient(&rect);
     return rect;
   }
@@ -155,34 +155,34 @@ TEST_F(GameView, ButtonsHaveTheirTipsAndStates) {
   const Row rows[] = {{IDC_START, u"新开棋局"},        {IDC_CANCEL, u"请求取消本局"},   {IDC_BACK, u"回退多步"},
                       {IDC_SETTING, u"显示和习惯设置"}, {IDC_VIEW_PREVIOUS_FAST, u"观看向前五手"},
                       {IDC_FLAG_MODE, u"标记模式"},     {IDC_GAME_BET, u"对局胜负竞猜"}, {IDC_MANAGER_EDIT, u""}};
-  for (const Row& r : rows) EXPECT_EQ(View().GetButtonTip(r.id), CString(r.tip)) << r.id;
+  for (const Row& r : rows) EXPECT_EQ(View().GetButtons().Tip(r.id), CString(r.tip)) << r.id;
 
   View().SetButtonDefault();
   for (UINT id : {IDC_START, IDC_SETTING, IDC_ANALYSE, IDC_SAVE_MANUAL, IDC_VIEW_FIRST, IDC_VIEW_NEXT_FAST, IDC_GAME_BET})
-    EXPECT_TRUE(View().IsButtonEnabled(id)) << id;
+    EXPECT_TRUE(View().GetButtons().IsEnabled(id)) << id;
   for (UINT id : {IDC_CANCEL, IDC_RESIGN, IDC_UNDO, IDC_ADD_TIME, IDC_BLACK_MODE, IDC_OPEN_MANUAL})
-    EXPECT_FALSE(View().IsButtonEnabled(id)) << id;
-  EXPECT_FALSE(View().IsButtonVisible(IDC_BACK));
-  EXPECT_TRUE(View().IsButtonPressed(IDC_BLACK_WHITE_MODE));
+    EXPECT_FALSE(View().GetButtons().IsEnabled(id)) << id;
+  EXPECT_FALSE(View().GetButtons().IsVisible(IDC_BACK));
+  EXPECT_TRUE(View().GetButtons().IsPressed(IDC_BLACK_WHITE_MODE));
 
   // Watching hides the player buttons; playing shows them but not "back".
   View().SetObserveMode(true);
-  for (UINT id = IDC_START; id <= IDC_ADD_TIME; ++id) EXPECT_FALSE(View().IsButtonVisible(id)) << id;
+  for (UINT id = IDC_START; id <= IDC_ADD_TIME; ++id) EXPECT_FALSE(View().GetButtons().IsVisible(id)) << id;
   View().SetObserveMode(false);
-  for (UINT id = IDC_START; id <= IDC_ADD_TIME; ++id) EXPECT_EQ(View().IsButtonVisible(id), id != IDC_BACK) << id;
+  for (UINT id = IDC_START; id <= IDC_ADD_TIME; ++id) EXPECT_EQ(View().GetButtons().IsVisible(id), id != IDC_BACK) << id;
   View().ShowUndoButton(true);
-  EXPECT_TRUE(View().IsButtonVisible(IDC_BACK));
-  EXPECT_FALSE(View().IsButtonVisible(IDC_UNDO));
+  EXPECT_TRUE(View().GetButtons().IsVisible(IDC_BACK));
+  EXPECT_FALSE(View().GetButtons().IsVisible(IDC_UNDO));
 }
 
 TEST_F(GameView, EditModeButtonsActAsOneGroup) {
   View().SetObserveMode(false);
-  for (UINT id : {IDC_BLACK_MODE, IDC_WHITE_MODE, IDC_BLACK_WHITE_MODE, IDC_FLAG_MODE}) View().EnableButton(id, true);
+  for (UINT id : {IDC_BLACK_MODE, IDC_WHITE_MODE, IDC_BLACK_WHITE_MODE, IDC_FLAG_MODE}) View().GetButtons().Enable(id, true);
   for (UINT clicked : {IDC_FLAG_MODE, IDC_WHITE_MODE, IDC_BLACK_MODE}) {
     View().SendMessage(WM_COMMAND, MAKEWPARAM(clicked, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(View().GetButton(clicked)->GetSafeHwnd()));
+                       reinterpret_cast<LPARAM>(View().GetButtons().Get(clicked)->GetSafeHwnd()));
     for (UINT id : {IDC_BLACK_MODE, IDC_WHITE_MODE, IDC_BLACK_WHITE_MODE, IDC_FLAG_MODE})
-      EXPECT_EQ(View().IsButtonPressed(id), id == clicked) << clicked << " " << id;
+      EXPECT_EQ(View().GetButtons().IsPressed(id), id == clicked) << clicked << " " << id;
   }
 }
 
@@ -213,12 +213,12 @@ TEST_F(GameView, ClockTextsInTheDigitStrip) {
     const int slots = static_cast<int>(expected.size());
     {
       GlyphReader left;
-      EXPECT_TRUE(View().DrawUserClock(left.Dc(), 10, 10, r.seconds, r.moves, r.state, true)) << r.what;
+      EXPECT_TRUE(View().GetClockFaces().DrawUserClock(left.Dc(), 10, 10, r.seconds, r.moves, r.state, true)) << r.what;
       EXPECT_EQ(left.Read(10, 10, slots), expected) << r.what;
       EXPECT_FALSE(left.InkOutside(10, 10, 10 + slots * CLOCK_GLYPH_PITCH)) << r.what;
     }
     GlyphReader right;
-    EXPECT_TRUE(View().DrawUserClock(right.Dc(), 400, 10, r.seconds, r.moves, r.state, false)) << r.what;
+    EXPECT_TRUE(View().GetClockFaces().DrawUserClock(right.Dc(), 400, 10, r.seconds, r.moves, r.state, false)) << r.what;
     EXPECT_EQ(right.Read(400 - slots * CLOCK_GLYPH_PITCH, 10, slots), expected) << r.what;
   }
 }
@@ -231,7 +231,7 @@ TEST_F(GameView, OfflineCountdownStopsAtTenMinutes) {
   const Row rows[] = {{59, "0:59"}, {300, "5:00"}, {599, "9:59"}, {600, "    "}, {4000, "    "}};
   for (const Row& r : rows) {
     GlyphReader reader;
-    EXPECT_TRUE(View().DrawOfflineTiming(reader.Dc(), 20, 10, r.seconds));
+    EXPECT_TRUE(View().GetClockFaces().DrawOfflineTiming(reader.Dc(), 20, 10, r.seconds));
     EXPECT_EQ(reader.Read(20, 10, 4), r.text) << r.seconds;
   }
 }
@@ -261,7 +261,7 @@ TEST_F(GameView, RuleTimingInTheDigitStrip) {
     rule.wAddSeconds = r.addSeconds;
     View().SetGameRuleInfo(rule);
     GlyphReader reader;
-    EXPECT_TRUE(View().DrawRuleTiming(reader.Dc(), 20, 10)) << r.what;
+    EXPECT_TRUE(View().GetClockFaces().DrawRuleTiming(reader.Dc(), 20, 10)) << r.what;
     EXPECT_EQ(reader.Read(180, 10, 12), r.text) << r.what;
   }
 }
@@ -281,10 +281,10 @@ TEST_F(GameView, RuleNameIsShiftedForBroadcasts) {
   };
   GlyphReader practice;
   View().SetGameRuleInfo(MakeRule(GAME_MODE_PRACTICE, 0, 3, 30));
-  View().DrawRuleTiming(practice.Dc(), 100, 10);
+  View().GetClockFaces().DrawRuleTiming(practice.Dc(), 100, 10);
   GlyphReader broadcast;
   View().SetGameRuleInfo(MakeRule(GAME_MODE_BROADCAST, 0, 3, 30));
-  View().DrawRuleTiming(broadcast.Dc(), 100, 10);
+  View().GetClockFaces().DrawRuleTiming(broadcast.Dc(), 100, 10);
   const int plain = inkColumns(practice, 10);
   const int shifted = inkColumns(broadcast, 10);
   ASSERT_GE(plain, 86);
@@ -339,12 +339,12 @@ TEST_F(GameView, SettersKeepTheirRanges) {
   EXPECT_TRUE(View().IsTwinkle(1));
 
   // The undo request changes only its move when it is already open.
-  View().ShowUndoRequest(7);
-  View().ShowUndoRequest(4);
-  EXPECT_TRUE(View().IsRequestOpen(CGameClientView::Request::Undo));
-  EXPECT_EQ(View().GetUndoRequestStep(), 4);
+  View().GetRequests().ShowUndo(7);
+  View().GetRequests().ShowUndo(4);
+  EXPECT_TRUE(View().GetRequests().IsOpen(CGameClientView::Request::Undo));
+  EXPECT_EQ(View().GetRequests().UndoStep(), 4);
   View().ResetGameView();
-  EXPECT_FALSE(View().IsRequestOpen(CGameClientView::Request::Undo));
+  EXPECT_FALSE(View().GetRequests().IsOpen(CGameClientView::Request::Undo));
   EXPECT_EQ(View().GetBlackUser(), 0xFFFF);
   EXPECT_EQ(View().m_ChessBoard.GetSelectMode(), 0);
 }

@@ -253,7 +253,7 @@ TEST_F(OpeningRule, AlternativesArePlacedUntilTheCountAndSent) {
   EXPECT_EQ(table.SentPayload(SUB_C_ALTERNATIVES), (Bytes_{3, 3, 10, 3}));
   EXPECT_EQ(engine.GetCurrentUser(), NO_CHAIR);
   EXPECT_EQ(table.Board().GetAlterations().m_nElementCount, 2);
-  EXPECT_FALSE(table.View().IsButtonEnabled(IDC_UNDO));
+  EXPECT_FALSE(table.View().GetButtons().IsEnabled(IDC_UNDO));
 }
 
 TEST_F(OpeningRule, SymmetricAlternativeGetsTheNoticeAndIsNotPlaced) {
@@ -354,12 +354,12 @@ TEST_F(OpeningRule, OneStoneWithSubmitOrTwoStones) {
     table.Command(IDM_SUBMIT);  // nothing of mine yet
     EXPECT_TRUE(table.SentGameSubs().empty());
     table.Click(2, 3);
-    EXPECT_TRUE(table.View().IsButtonEnabled(IDC_SUBMIT));
+    EXPECT_TRUE(table.View().GetButtons().IsEnabled(IDC_SUBMIT));
     table.Command(IDM_SUBMIT);
     EXPECT_EQ(table.SentGameSubs(), std::vector<WORD>{SUB_C_PLACE_STONE});
     EXPECT_EQ(table.SentPayload(SUB_C_PLACE_STONE), (Bytes_{2, 3, STONE_BLACK, 1}));
     EXPECT_EQ(table.Engine().GetOpeningRules().GetOpeningState(0), 3);
-    EXPECT_FALSE(table.View().IsButtonEnabled(IDC_SUBMIT));
+    EXPECT_FALSE(table.View().GetButtons().IsEnabled(IDC_SUBMIT));
   }
   {
     GameTable table;

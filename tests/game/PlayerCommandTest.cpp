@@ -83,15 +83,15 @@ TEST_F(PlayerCommand, ConfirmationTextsAndTheButtonsTheyDisable) {
   GameTable table;
   Play(table, 2);
   table.boxAnswer = MESSAGE_BOX_ANSWER_YES;
-  table.View().EnableButton(IDC_DRAW, true);
-  table.View().EnableButton(IDC_CANCEL, true);
+  table.View().GetButtons().Enable(IDC_DRAW, true);
+  table.View().GetButtons().Enable(IDC_CANCEL, true);
   table.Command(IDM_DRAW);
   table.Command(IDM_CANCEL);
   table.Command(IDM_RESIGN);
   EXPECT_EQ(table.boxes, (std::vector<CString>{CString(u"你确实要 [ 提出和棋 ] 吗？"), CString(u"你确实要 [ 请求取消本局 ] 吗？"),
                                                CString(u"你确实要 [ 认输 ] 吗？")}));
-  EXPECT_FALSE(table.View().IsButtonEnabled(IDC_DRAW));
-  EXPECT_FALSE(table.View().IsButtonEnabled(IDC_CANCEL));
+  EXPECT_FALSE(table.View().GetButtons().IsEnabled(IDC_DRAW));
+  EXPECT_FALSE(table.View().GetButtons().IsEnabled(IDC_CANCEL));
   EXPECT_EQ(table.Board().GetSelectMode(), 0);
 }
 
@@ -131,7 +131,7 @@ TEST_F(PlayerCommand, UndoRequestsAMoveAfterTheOpening) {
   Answer(CDlgNumberEdit::IDC_NUMBER, u"6");
   table.Command(IDM_UNDO);
   EXPECT_EQ(table.SentPayload(SUB_C_UNDO_REQ), (Payload{6}));
-  EXPECT_FALSE(table.View().IsButtonEnabled(IDC_UNDO));
+  EXPECT_FALSE(table.View().GetButtons().IsEnabled(IDC_UNDO));
   // A cancelled dialog sends nothing.
   table.channel.sent.clear();
   Answer(CDlgNumberEdit::IDC_NUMBER, u"6", IDCANCEL);
@@ -295,7 +295,7 @@ TEST_F(PlayerCommand, AnalysisModeNavigatesTheBoardsOwnPosition) {
   EXPECT_TRUE(table.Board().IsAnalyseMode());
   const std::size_t sounds = table.sounds.size();
   table.Command(IDM_VIEW_FIRST);
-  EXPECT_EQ(table.Board().GetAnalyseStep(), 0);
+  EXPECT_EQ(table.Board().GetAnalysis().Step(), 0);
   EXPECT_EQ(table.Engine().GetViewStep(), 4);
   EXPECT_EQ(table.sounds.size(), sounds);
   table.Command(IDM_ANALYSE);
@@ -411,7 +411,7 @@ TEST_F(PlayerCommand, OperatorEditPlacesFreelyAndSendsTheDescription) {
   Play(table, 1, 1, GAME_MODE_BROADCAST);
   table.Command(IDM_MANAGER_EDIT);
   EXPECT_TRUE(table.Engine().IsManagerEdit());
-  EXPECT_TRUE(table.View().IsButtonEnabled(IDC_BLACK_MODE));
+  EXPECT_TRUE(table.View().GetButtons().IsEnabled(IDC_BLACK_MODE));
   table.Click(6, 6);  // not my turn, but the operator edits
   EXPECT_EQ(table.SentPayload(SUB_C_PLACE_STONE), (Payload{6, 6, STONE_WHITE, 2}));
   table.Command(WM_RHIT_CHESSBOARD);

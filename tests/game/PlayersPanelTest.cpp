@@ -376,12 +376,12 @@ TEST(GameWindowPicture, MidGameHeadless) {
   PumpPendingMessages();
 
   // Black's forbidden cross stands on its point.
-  const int c = board.CellSize();
+  const int c = board.GetGeometry().CellSize();
   HDC dc = ::GetDC(board.GetSafeHwnd());
-  const float scale = board.GetScale();
-  const COLORREF cross = ::GetPixel(dc, static_cast<int>(board.CellLeft(7) + 30 * scale + 1),
-                                    static_cast<int>(board.CellTop(8) + 30 * scale + 1));
-  const COLORREF stone = ::GetPixel(dc, board.CellLeft(7) + c / 2 + c / 5, board.CellTop(7) + c / 2 + c / 5);
+  const float scale = board.GetGeometry().Scale();
+  const COLORREF cross = ::GetPixel(dc, static_cast<int>(board.GetGeometry().CellLeft(7) + 30 * scale + 1),
+                                    static_cast<int>(board.GetGeometry().CellTop(8) + 30 * scale + 1));
+  const COLORREF stone = ::GetPixel(dc, board.GetGeometry().CellLeft(7) + c / 2 + c / 5, board.GetGeometry().CellTop(7) + c / 2 + c / 5);
   ::ReleaseDC(board.GetSafeHwnd(), dc);
   EXPECT_EQ(cross, RGB(255, 0, 0));
   EXPECT_LT(GetRValue(stone) + GetGValue(stone) + GetBValue(stone), 200);

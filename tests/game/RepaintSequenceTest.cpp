@@ -73,7 +73,7 @@ TEST_F(GameRepaint, ToolbarButtonsAfterStatesMovesAndHovers) {
   ExpectLikeFullRepaint("the game started");
   ::SetWindowPos(frame, nullptr, 0, 0, kWidth - 97, kHeight - 41, SWP_NOZORDER | SWP_NOMOVE);
   ExpectLikeFullRepaint("the window made smaller");
-  CWnd* resign = table->View().GetButton(IDC_RESIGN);
+  CWnd* resign = table->View().GetButtons().Get(IDC_RESIGN);
   CRect rect;
   resign->GetWindowRect(&rect);
   InjectMouseMove(rect.CenterPoint());
@@ -99,7 +99,7 @@ TEST_F(GameRepaint, TheBoardAndTheClocksAfterThePointerCrossesAndStonesArePlayed
   ExpectLikeFullRepaint("a stone on the other side");
   table->Advance(3000);
   ExpectLikeFullRepaint("the clock three seconds on");
-  table->View().GetButton(IDC_RESIGN)->ShowWindow(SW_HIDE);
+  table->View().GetButtons().Get(IDC_RESIGN)->ShowWindow(SW_HIDE);
   ExpectLikeFullRepaint("a button hidden over the view's background");
 }
 

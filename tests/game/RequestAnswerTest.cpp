@@ -18,7 +18,7 @@ TEST(RequestAnswer, UndoRequestInALectureIsAgreedAtOnce) {
   Start(table, GAME_MODE_LECTURE);
   ASSERT_TRUE(table.Game(SUB_S_UNDO_REQ, CMD_S_UndoReq{kTable, 1, 3}));
   EXPECT_EQ(table.SentPayload(SUB_C_UNDO_ANSWER), (std::vector<BYTE>{3, 1}));
-  EXPECT_FALSE(table.View().IsRequestOpen(CGameClientView::Request::Undo));
+  EXPECT_FALSE(table.View().GetRequests().IsOpen(CGameClientView::Request::Undo));
 }
 
 TEST(RequestAnswer, RequestsOpenTheirWindowForAPlayerOnly) {
@@ -38,7 +38,7 @@ TEST(RequestAnswer, RequestsOpenTheirWindowForAPlayerOnly) {
       Start(table, GAME_MODE_PRACTICE);
       const CMD_S_UndoReq record{kTable, 1, 3};
       ASSERT_TRUE(table.Game(c.sub, &record, c.sub == SUB_S_UNDO_REQ ? 5 : 4));
-      EXPECT_EQ(table.View().IsRequestOpen(c.request), !lookon);
+      EXPECT_EQ(table.View().GetRequests().IsOpen(c.request), !lookon);
       EXPECT_EQ(table.ChatTexts().back(), CString(c.text));
       EXPECT_TRUE(table.SentGameSubs().empty());
     }
@@ -67,7 +67,7 @@ TEST(RequestAnswer, TheWindowsAnswerThroughTheEngine) {
     Start(table, GAME_MODE_PRACTICE);
     const CMD_S_UndoReq record{kTable, 1, 7};
     ASSERT_TRUE(table.Game(c.sub, &record, c.sub == SUB_S_UNDO_REQ ? 5 : 4));
-    CDlgUserRequest& window = table.View().RequestWindow(c.request);
+    CDlgUserRequest& window = table.View().GetRequests().Window(c.request);
     ASSERT_NE(window.GetSafeHwnd(), nullptr);
     if (c.sub == SUB_S_UNDO_REQ) {
       EXPECT_EQ(window.GetPrompt(), CString(u"对手请求 [ 悔棋到第7手 ] 你是否同意？"));
@@ -78,7 +78,7 @@ TEST(RequestAnswer, TheWindowsAnswerThroughTheEngine) {
     } else {
       for (int second = 0; second <= 31 && window.GetSafeHwnd(); ++second) clock.Advance(1000);
     }
-    EXPECT_FALSE(table.View().IsRequestOpen(c.request));
+    EXPECT_FALSE(table.View().GetRequests().IsOpen(c.request));
     EXPECT_EQ(table.SentPayload(c.answerSub), c.answer);
   }
 }
@@ -99,9 +99,9 @@ TEST(RequestAnswer, RefusalsEnableTheButtonsAgain) {
   for (const Case& c : cases) {
     GameTable table;
     Start(table, c.mode);
-    table.View().EnableButton(c.button, !c.enabled);
+    table.View().GetButtons().Enable(c.button, !c.enabled);
     ASSERT_TRUE(table.Game(c.sub, WORD{kTable}));
-    EXPECT_EQ(table.View().IsButtonEnabled(c.button), c.enabled);
+    EXPECT_EQ(table.View().GetButtons().IsEnabled(c.button), c.enabled);
     EXPECT_EQ(table.ChatTexts().back(), CString(c.text));
   }
 }
@@ -124,7 +124,7 @@ TEST(RequestAnswer, UndoRefusedByReason) {
     }
     EXPECT_EQ(table.ChatTexts().back(), CString(c.text));
     if (c.reason == 2) {
-      EXPECT_TRUE(table.View().IsButtonEnabled(IDC_UNDO));  // my black stone is there
+      EXPECT_TRUE(table.View().GetButtons().IsEnabled(IDC_UNDO));  // my black stone is there
     }
   }
 }

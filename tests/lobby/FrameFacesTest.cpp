@@ -39,7 +39,7 @@ protected:
     m_Events.RegisterEventWnd(m_Listener);
   }
   void TearDown() override {
-    m_Frame.DeleteAllServerViewItem();
+    m_Frame.GetRooms().DeleteAll();
     m_Frame.DestroyWindow();
     PumpPendingMessages();
     SetVirtualClock(false);

@@ -37,7 +37,7 @@ protected:
   void TearDown() override {
     EXPECT_EQ(PendingModalAnswers(), 0u);
     ClearModalAnswers();
-    frame.DeleteAllServerViewItem();
+    frame.GetRooms().DeleteAll();
     if (frame.m_hWnd != nullptr) frame.DestroyWindow();
     unsetenv("KESTRIMO_LOGON_SERVER");
     PumpPendingMessages();

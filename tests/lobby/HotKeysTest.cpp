@@ -44,7 +44,7 @@ protected:
   }
   void TearDown() override {
     CInformation::SetBoxObserver(nullptr);
-    app.GetPlatformFrame()->DeleteAllServerViewItem();
+    app.GetPlatformFrame()->GetRooms().DeleteAll();
     PumpPendingMessages();
     app.ExitInstance();
     StartedLobby::TearDown();

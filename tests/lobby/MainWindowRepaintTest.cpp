@@ -29,7 +29,7 @@ protected:
     PumpPendingMessages();
   }
   void TearDown() override {
-    frame.DeleteAllServerViewItem();
+    frame.GetRooms().DeleteAll();
     frame.DestroyWindow();
     PumpPendingMessages();
     SetVirtualClock(false);

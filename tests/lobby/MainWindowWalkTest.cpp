@@ -36,7 +36,7 @@ protected:
     EXPECT_EQ(frame->GetUserOrderParser(), app.GetUserOrderParser());
   }
   void TearDown() override {
-    frame->DeleteAllServerViewItem();
+    frame->GetRooms().DeleteAll();
     PumpPendingMessages();
     app.ExitInstance();
     StartedLobby::TearDown();
@@ -57,24 +57,24 @@ TEST_F(MainWindowWalk, EveryServiceWindowOpensFromTheMainWindowsControls) {
   InjectClickOn(Button(CMD_SHOW_SOCIETY));
   EXPECT_TRUE(Shown(frame->GetDlgSociety()));
   InjectClickOn(Button(IDM_SHOW_RANK_LIST));
-  EXPECT_TRUE(Shown(frame->GetDlgRankList()));
+  EXPECT_TRUE(Shown(frame->GetServiceWindows().RankList()));
   InjectClickOn(Button(IDM_SHOW_MANUAL));
-  ASSERT_NE(frame->GetDlgManualAnalyse(), nullptr);
-  EXPECT_TRUE(Shown(*frame->GetDlgManualAnalyse()));
+  ASSERT_NE(frame->GetManualBrowser().Browser(), nullptr);
+  EXPECT_TRUE(Shown(*frame->GetManualBrowser().Browser()));
   // The caption's skin button opens its popup under the button.
   InjectClickOn(Button(IDC_SKIN_BUTTON));
-  EXPECT_TRUE(Shown(frame->GetDlgSkinControl()));
+  EXPECT_TRUE(Shown(frame->GetSkinColour().Popup()));
   CRect popup, skin;
-  frame->GetDlgSkinControl().GetWindowRect(&popup);
+  frame->GetSkinColour().Popup().GetWindowRect(&popup);
   Button(IDC_SKIN_BUTTON)->GetWindowRect(&skin);
   EXPECT_EQ(popup.right, skin.right);
   EXPECT_EQ(popup.top, skin.bottom);
-  frame->GetDlgSkinControl().ShowWindow(SW_HIDE);
+  frame->GetSkinColour().Popup().ShowWindow(SW_HIDE);
 
   // The own-user panel's mail and settings buttons.
   CWndUserInfoCtrl& panel = frame->GetWndUserInfoCtrl();
   InjectClickOn(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3));
-  EXPECT_TRUE(Shown(frame->GetDlgMail()));
+  EXPECT_TRUE(Shown(frame->GetServiceWindows().Mail()));
   // The settings dialog: "默 认" puts its open notify page back to the
   // defaults, and "确 定" stores them.
   CParameterGlobal& settings = *CParameterGlobal::GetInstance();
@@ -118,14 +118,14 @@ TEST_F(MainWindowWalk, TheCaptionAndListButtonsDoWhatTheySay) {
                          Tip{IDM_SHOW_RANK_LIST, u"名次排行"}, Tip{IDM_SHOW_MANUAL, u"棋谱资料"},
                          Tip{IDM_SHOW_MATCH, u"Kestri赛场"}, Tip{IDM_SHOW_LECTURE, u"名师讲座"},
                          Tip{IDM_SHOW_STORE, u"道具商店"}, Tip{IDM_SHOW_PRESENT, u"在线礼包"}})
-    EXPECT_EQ(frame->GetToolTipCtrl().GetText(Button(tip.id)), CString(tip.text)) << tip.id;
-  EXPECT_EQ(frame->GetToolTipCtrl().GetText(frame->GetDlgItem(302)->GetDlgItem(IDC_BT_CONTROL)),
+    EXPECT_EQ(frame->GetControls().ToolTip().GetText(Button(tip.id)), CString(tip.text)) << tip.id;
+  EXPECT_EQ(frame->GetControls().ToolTip().GetText(frame->GetDlgItem(302)->GetDlgItem(IDC_BT_CONTROL)),
             CString(u"隐藏（显示）游戏列表"));
 
   // Restore, then maximize again over the work area.
-  ASSERT_TRUE(frame->IsMaximized());
+  ASSERT_TRUE(frame->GetPlacement().IsMaximized());
   InjectClickOn(Button(IDC_BT_MAX));
-  EXPECT_FALSE(frame->IsMaximized());
+  EXPECT_FALSE(frame->GetPlacement().IsMaximized());
   CRect normal;
   frame->GetWindowRect(&normal);
   EXPECT_GE(normal.Width(), 1024);
@@ -146,23 +146,23 @@ TEST_F(MainWindowWalk, TheCaptionAndListButtonsDoWhatTheySay) {
   EXPECT_EQ(limits.ptMinTrackSize.x, std::min(1024, int(area.right - area.left)));
   EXPECT_EQ(limits.ptMinTrackSize.y, std::min(754, int(area.bottom - area.top)));
   InjectClickOn(Button(IDC_BT_MAX));
-  EXPECT_TRUE(frame->IsMaximized());
+  EXPECT_TRUE(frame->GetPlacement().IsMaximized());
 
   // The list button on the splitter hides and shows the list; the lock keeps
   // it through a room's tab.
   CWnd* toggle = frame->GetDlgItem(302)->GetDlgItem(IDC_BT_CONTROL);
   InjectClickOn(toggle);
-  EXPECT_TRUE(frame->IsGameListHidden());
+  EXPECT_TRUE(frame->GetLayout().IsListHidden());
   EXPECT_FALSE(frame->GetServerListView().IsWindowVisible());
   InjectClickOn(toggle);
-  EXPECT_FALSE(frame->IsGameListHidden());
+  EXPECT_FALSE(frame->GetLayout().IsListHidden());
   InjectClickOn(Button(IDC_BT_LOCK_LIST));
-  EXPECT_TRUE(frame->IsGameListLocked());
+  EXPECT_TRUE(frame->GetLayout().IsListLocked());
   CServerViewItem* room = EnterRoomByTree();
   ASSERT_NE(room, nullptr);
-  EXPECT_FALSE(frame->IsGameListHidden());
+  EXPECT_FALSE(frame->GetLayout().IsListHidden());
   InjectClickOn(Button(IDC_BT_LOCK_LIST));
-  EXPECT_FALSE(frame->IsGameListLocked());
+  EXPECT_FALSE(frame->GetLayout().IsListLocked());
 
   // Minimize, and close: the exit dialog's cancel keeps the program.
   InjectClickOn(Button(IDC_BT_MIN));
@@ -268,7 +268,7 @@ TEST_F(MainWindowWalk, TheTabStripFollowsTheSplitter) {
     CServerViewItem* room = EnterRoomByTree();
     ASSERT_NE(room, nullptr) << c.name;
     const CRect inRoom = ClientRectOf(*frame, tabs);
-    EXPECT_EQ(frame->IsGameListHidden(), !c.locked) << c.name;
+    EXPECT_EQ(frame->GetLayout().IsListHidden(), !c.locked) << c.name;
     if (c.locked) {
       EXPECT_EQ(inRoom.left, hallTabs.left) << c.name;
     } else {
@@ -281,7 +281,7 @@ TEST_F(MainWindowWalk, TheTabStripFollowsTheSplitter) {
     frame->GetViewItemCtrl().ActiveViewItem(&frame->GetPlazaViewItem());
     EXPECT_EQ(ClientRectOf(*frame, splitter), hallSplitter) << c.name;
     EXPECT_EQ(ClientRectOf(*frame, tabs).left, hallTabs.left) << c.name;
-    frame->DeleteAllServerViewItem();
+    frame->GetRooms().DeleteAll();
     PumpPendingMessages();
   }
 }
@@ -354,12 +354,12 @@ TEST_F(MainWindowWalk, TheBorderPicturesFrameTheWindow) {
 TEST_F(MainWindowWalk, BrowsingHidesTheListWhenTheSettingAsks) {
   CParameterGlobal::GetInstance()->m_bAutoHideGameList = 0;
   frame->WebBrowse(u"http://127.0.0.1:8080/a", true);
-  EXPECT_FALSE(frame->IsGameListHidden());
+  EXPECT_FALSE(frame->GetLayout().IsListHidden());
   CParameterGlobal::GetInstance()->m_bAutoHideGameList = 1;
   frame->WebBrowse(u"http://127.0.0.1:8080/b", false);
-  EXPECT_FALSE(frame->IsGameListHidden());
+  EXPECT_FALSE(frame->GetLayout().IsListHidden());
   frame->WebBrowse(u"http://127.0.0.1:8080/c", true);
-  EXPECT_TRUE(frame->IsGameListHidden());
+  EXPECT_TRUE(frame->GetLayout().IsListHidden());
 }
 
 } // namespace
@@ -369,27 +369,27 @@ namespace {
 // The boss key hides the lobby and its tray icon; the tray menu's
 // "显示界面" brings the window back, the boss key both.
 TEST_F(MainWindowWalk, TheBossKeyHidesTheLobbyAndTheTrayMenuRestoresIt) {
-  EXPECT_TRUE(frame->IsTrayIconShown());
-  EXPECT_EQ(frame->GetTrayIconID(), IDI_TRAY_PLATFORM);
+  EXPECT_TRUE(frame->GetTray().IsShown());
+  EXPECT_EQ(frame->GetTray().IconID(), IDI_TRAY_PLATFORM);
   frame->SendMessage(WM_HOTKEY, IDHK_BOSS, 0);
   EXPECT_FALSE(frame->IsWindowVisible());
-  EXPECT_FALSE(frame->IsTrayIconShown());
+  EXPECT_FALSE(frame->GetTray().IsShown());
   // A whisper blink does not bring the hidden icon back.
   frame->SendMessage(WM_TIMER, IDI_FLASH_TRAY, 0);
-  EXPECT_FALSE(frame->IsTrayIconShown());
+  EXPECT_FALSE(frame->GetTray().IsShown());
   PushModalAnswer(IDM_RESTORE);
   frame->SendMessage(WM_TRAY_NOTIFY, 0, WM_RBUTTONUP);
   ASSERT_TRUE(PumpPendingMessages());
   EXPECT_EQ(PendingModalAnswers(), 0u);
   EXPECT_TRUE(frame->IsWindowVisible());
-  EXPECT_FALSE(frame->IsTrayIconShown());
+  EXPECT_FALSE(frame->GetTray().IsShown());
   frame->SendMessage(WM_HOTKEY, IDHK_BOSS, 0);
   frame->SendMessage(WM_HOTKEY, IDHK_BOSS, 0);
   EXPECT_TRUE(frame->IsWindowVisible());
-  EXPECT_TRUE(frame->IsTrayIconShown());
-  EXPECT_EQ(frame->GetTrayIconID(), IDI_TRAY_PLATFORM);
+  EXPECT_TRUE(frame->GetTray().IsShown());
+  EXPECT_EQ(frame->GetTray().IconID(), IDI_TRAY_PLATFORM);
   // With no whisper waiting, the whisper key and a tray click do nothing.
-  EXPECT_FALSE(frame->ShowWhisperItem());
+  EXPECT_FALSE(frame->GetWhisperHost().ShowOldest());
   frame->SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONDOWN);
   EXPECT_TRUE(frame->IsWindowVisible());
 }

@@ -75,7 +75,7 @@ protected:
     events.RegisterEventWnd(frame);
   }
   void TearDown() override {
-    frame.DeleteAllServerViewItem();
+    frame.GetRooms().DeleteAll();
     frame.DestroyWindow();
     PumpPendingMessages();
     SetVirtualClock(false);
@@ -146,7 +146,7 @@ TEST_F(PlatformFrameTest, OutsideMessagesAreAnsweredWithoutARoomOrPointer) {
     EXPECT_EQ(frame.SendMessage(c.message, c.wParam, 0), c.answer) << c.message;
     EXPECT_EQ(user.GetGlobalUserData()->lSilver, 70) << c.message;
   }
-  EXPECT_EQ(frame.GetCurrentServerViewItem(), nullptr);
+  EXPECT_EQ(frame.GetRooms().Current(), nullptr);
   // The silver message adds what it points to.
   const LONGLONG more = 30;
   EXPECT_EQ(frame.SendMessage(WM_ADD_USER_SILVER, reinterpret_cast<WPARAM>(&more), 0), 1);
@@ -190,17 +190,17 @@ TEST_F(PlatformFrameTest, GameFramesNeedALogonAndAreFoundAgain) {
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->GetTableID(), 3);
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 3);
-  EXPECT_EQ(frame.GetCurrentGameFrame(), game);
+  EXPECT_EQ(frame.GetGameFrames().Current(), game);
   EXPECT_EQ(frame.CreateGameFrame(room, 3), game);
-  EXPECT_EQ(frame.GetGameFrameCount(), 1);
+  EXPECT_EQ(frame.GetGameFrames().Count(), 1);
   EXPECT_EQ(frame.SearchGameFrame(room, 3), game);
   EXPECT_EQ(frame.SearchGameFrame(room, 4), nullptr);
 
   EXPECT_TRUE(frame.DeleteGameFrame(game));
   EXPECT_FALSE(frame.DeleteGameFrame(game));
-  EXPECT_EQ(frame.GetGameFrameCount(), 0);
+  EXPECT_EQ(frame.GetGameFrames().Count(), 0);
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 2);
-  EXPECT_EQ(frame.GetCurrentServerViewItem(), room);
+  EXPECT_EQ(frame.GetRooms().Current(), room);
 }
 
 TEST_F(PlatformFrameTest, ClosingARoomsFramesTellsTheRoom) {
@@ -209,7 +209,7 @@ TEST_F(PlatformFrameTest, ClosingARoomsFramesTellsTheRoom) {
   ASSERT_NE(frame.CreateGameFrame(room, 3), nullptr);
   ASSERT_NE(frame.CreateGameFrame(room, 5), nullptr);
   EXPECT_TRUE(frame.DeleteServerGameFrames(room));
-  EXPECT_EQ(frame.GetGameFrameCount(), 0);
+  EXPECT_EQ(frame.GetGameFrames().Count(), 0);
   EXPECT_EQ(room->closedTables, (std::vector<WORD>{3, 5}));
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 2);
   EXPECT_FALSE(frame.DeleteServerGameFrames(nullptr));
@@ -225,17 +225,17 @@ TEST_F(PlatformFrameTest, ClosingAGameWindowAsksWhilePlayingAndFollowsTheRoomSta
   frame.SendMessage(WM_COMMAND, CMD_CLOSE_GAME_FRAME, reinterpret_cast<LPARAM>(game));
   PumpPendingMessages();
   EXPECT_EQ(frame.asked, std::vector<std::u16string>{u"您正在游戏中，确实要强行退出吗？"});
-  EXPECT_EQ(frame.GetGameFrameCount(), 1);
+  EXPECT_EQ(frame.GetGameFrames().Count(), 1);
   EXPECT_TRUE(room->closedTables.empty());
 
   // In service the room is asked; it deletes the frame once the server agrees.
   frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(game), 0);
   EXPECT_EQ(room->closedTables, std::vector<WORD>{2});
-  EXPECT_EQ(frame.GetGameFrameCount(), 1);
+  EXPECT_EQ(frame.GetGameFrames().Count(), 1);
   // Out of service the frame goes at once.
   room->SetStatus(ServiceStatus_Closed);
   frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(game), 0);
-  EXPECT_EQ(frame.GetGameFrameCount(), 0);
+  EXPECT_EQ(frame.GetGameFrames().Count(), 0);
 }
 
 TEST_F(PlatformFrameTest, OneRoomAtATime) {
@@ -244,33 +244,33 @@ TEST_F(PlatformFrameTest, OneRoomAtATime) {
   CGameServerItem same, other;
   same.m_GameServer.wServerID = 1;
   other.m_GameServer.wServerID = 2;
-  EXPECT_EQ(frame.EnterServerItem(&same), room);
+  EXPECT_EQ(frame.GetRooms().Enter(&same), room);
 
   me.status = US_PLAYING;
-  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  EXPECT_EQ(frame.GetRooms().Enter(&other), nullptr);
   EXPECT_EQ(frame.notices, std::vector<std::u16string>{u"您正在当前大厅进行游戏，不能切换到其他大厅！"});
   EXPECT_TRUE(frame.asked.empty());
 
   me.status = US_FREE;
   frame.answer = IDNO;
-  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  EXPECT_EQ(frame.GetRooms().Enter(&other), nullptr);
   frame.answer = IDYES;
-  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  EXPECT_EQ(frame.GetRooms().Enter(&other), nullptr);
   EXPECT_EQ(frame.asked, std::vector<std::u16string>(2, u"您确定要退出当前游戏房间吗？"));
-  EXPECT_EQ(frame.GetServerViewItemCount(), 1);
-  EXPECT_EQ(frame.SearchServerViewItem(2), nullptr);
+  EXPECT_EQ(frame.GetRooms().Count(), 1);
+  EXPECT_EQ(frame.GetRooms().Search(2), nullptr);
 }
 
 TEST_F(PlatformFrameTest, ClosingAllRoomsEmptiesTheList) {
   OpenRoom(1);
   OpenRoom(2);
   OpenRoom(3);
-  EXPECT_EQ(frame.GetServerViewItemCount(), 3);
+  EXPECT_EQ(frame.GetRooms().Count(), 3);
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 4);
-  EXPECT_TRUE(frame.DeleteAllServerViewItem());
+  EXPECT_TRUE(frame.GetRooms().DeleteAll());
   PumpPendingMessages();
-  EXPECT_EQ(frame.GetServerViewItemCount(), 0);
-  EXPECT_EQ(frame.GetCurrentServerViewItem(), nullptr);
+  EXPECT_EQ(frame.GetRooms().Count(), 0);
+  EXPECT_EQ(frame.GetRooms().Current(), nullptr);
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 1);
 }
 

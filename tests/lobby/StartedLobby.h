@@ -104,11 +104,11 @@ protected:
     tree.GetItemRect(item->m_hTreeItem, &row, TRUE);
     InjectClick(tree.m_hWnd, row.CenterPoint());
     if (!PumpUntil([&] {
-          CServerViewItem* room = frame->GetCurrentServerViewItem();
+          CServerViewItem* room = frame->GetRooms().Current();
           return room != nullptr && room->GetServiceStatus() == ServiceStatus_ServiceIng;
         }))
       return nullptr;
-    return frame->GetCurrentServerViewItem();
+    return frame->GetRooms().Current();
   }
 
   LobbyFolders folders;

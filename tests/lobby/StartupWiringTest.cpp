@@ -319,7 +319,7 @@ TEST(StartupSize, TheMainWindowTakesItsSizeFromTheProgramsKey) {
     CGamePlazaApp app;
     ASSERT_TRUE(app.InitInstance());
     CPlatformFrame* frame = app.GetPlatformFrame();
-    ASSERT_TRUE(frame->IsMaximized());
+    ASSERT_TRUE(frame->GetPlacement().IsMaximized());
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BT_MAX, BN_CLICKED), 0);
     CRect normal;
     frame->GetWindowRect(&normal);

@@ -36,7 +36,7 @@ constexpr DWORD kMarqueeCycleMs = 12000;
 class Sweep : public StartedLobby {
 protected:
   void TearDown() override {
-    if (frame != nullptr) frame->DeleteAllServerViewItem();
+    if (frame != nullptr) frame->GetRooms().DeleteAll();
     PumpPendingMessages();
     app.ExitInstance();
     StartedLobby::TearDown();
@@ -107,9 +107,9 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   ASSERT_TRUE(PumpUntil(answered));
   sweep.Take(society.m_hWnd, "society-challenge");
   society.ShowWindow(SW_HIDE);
-  Open(Button(IDM_SHOW_RANK_LIST), "rank", &frame->GetDlgRankList());
+  Open(Button(IDM_SHOW_RANK_LIST), "rank", &frame->GetServiceWindows().RankList());
   Open(Button(IDM_SHOW_MANUAL), "manual", nullptr);
-  CDlgManualAnalyse* manual = frame->GetDlgManualAnalyse();
+  CDlgManualAnalyse* manual = frame->GetManualBrowser().Browser();
   ASSERT_NE(manual, nullptr);
   // Its own close button is the only one.
   EXPECT_FALSE(manual->IsCloseButtonShown());
@@ -117,12 +117,12 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   sweep.Check().AllowDataText(Wide(std::filesystem::current_path().string()));
   OpenModal(manual->GetDlgItem(CDlgManualAnalyse::IDC_SAVE), "save-record");
   manual->ShowWindow(SW_HIDE);
-  Open(Button(IDC_SKIN_BUTTON), "skin", &frame->GetDlgSkinControl());
+  Open(Button(IDC_SKIN_BUTTON), "skin", &frame->GetSkinColour().Popup());
 
   // The own-user panel.
   CWndUserInfoCtrl& panel = frame->GetWndUserInfoCtrl();
-  Open(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3), "mail", &frame->GetDlgMail(), [&] {
-    return ::SendMessage(::GetDlgItem(frame->GetDlgMail().m_hWnd, IDC_MAIL_LIST), LVM_GETITEMCOUNT, 0, 0) > 0;
+  Open(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_3), "mail", &frame->GetServiceWindows().Mail(), [&] {
+    return ::SendMessage(::GetDlgItem(frame->GetServiceWindows().Mail().m_hWnd, IDC_MAIL_LIST), LVM_GETITEMCOUNT, 0, 0) > 0;
   });
   OpenModal(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_4), "settings");
   OpenModal(panel.GetDlgItem(CWndUserInfoCtrl::IDC_USER_INFO_SET), "service");

@@ -25,7 +25,7 @@ protected:
     // Watching begins one table at a time.
     server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_BEGIN));
     server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5, 6}, {0, 1}, LOOKON_EVENT_BEGIN));
-    ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 3; }));
+    ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().Count() == 3; }));
   }
   void Sync(const std::u16string& marker) {
     server.Queue(1000, 1, SystemLineRecord(marker));
@@ -196,10 +196,10 @@ TEST_F(RoomChannelTest, ClosingAFrameAsksToStandUpOrToStopWatching) {
   EXPECT_EQ(server.Received(3, 3)[0].data, Bytes(tagLookonStandUp{6, 1}));
   EXPECT_EQ(server.Received(3, 5)[0].data, Bytes(tagUserStandUp{3, 1, 1}));
   // The frame stays until the server's status shows the user gone.
-  EXPECT_EQ(lobby.frame.GetGameFrameCount(), 3);
+  EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 3);
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_END));
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {5}, {0}));
-  EXPECT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 1; }));
+  EXPECT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().Count() == 1; }));
   EXPECT_NE(lobby.frame.SearchGameFrame(room, 5), nullptr);
 }
 
@@ -209,7 +209,7 @@ TEST_F(RoomChannelTest, AMoveStraightToAnotherTableClosesTheOldTablesWindow) {
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 7, 0, peer::US_SIT, {5, 6}, {0, 1}));
   ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.SearchGameFrame(room, 7) != nullptr; }));
   EXPECT_EQ(lobby.frame.SearchGameFrame(room, 3), nullptr);
-  EXPECT_EQ(lobby.frame.GetGameFrameCount(), 3);
+  EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 3);
   EXPECT_EQ(lobby.frame.GetViewItemCtrl().GetViewItemCount(), tabs);
   EXPECT_NE(lobby.frame.SearchGameFrame(room, 5), nullptr);
   EXPECT_NE(lobby.frame.SearchGameFrame(room, 6), nullptr);
@@ -221,9 +221,9 @@ TEST_F(RoomChannelTest, AMoveStraightToAnotherTableClosesTheOldTablesWindow) {
 TEST_F(RoomChannelTest, TheCloseOfAWindowWhoseTableTheUserLeftRemovesIt) {
   CGameFrame* stale = lobby.frame.CreateGameFrame(room, 4);
   ASSERT_NE(stale, nullptr);
-  ASSERT_EQ(lobby.frame.GetGameFrameCount(), 4);
+  ASSERT_EQ(lobby.frame.GetGameFrames().Count(), 4);
   lobby.frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(stale), 0);
-  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 3; }));
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().Count() == 3; }));
   EXPECT_EQ(lobby.frame.SearchGameFrame(room, 4), nullptr);
   EXPECT_NE(lobby.frame.SearchGameFrame(room, 3), nullptr);
   PumpPendingMessages();
@@ -278,7 +278,7 @@ TEST(RoomFrameUsersTest, FramesTakeTheRoomsRightsFromItsConfigurationAndItsUpdat
   CTestRoom* room = lobby.EnterWithFrames(server, 3, peer::US_SIT);
   ASSERT_NE(room, nullptr);
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_BEGIN));
-  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 2; }));
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().Count() == 2; }));
   CGameFrame* seated = lobby.frame.SearchGameFrame(room, 3);
   CGameFrame* watched = lobby.frame.SearchGameFrame(room, 5);
   ASSERT_NE(seated, nullptr);

@@ -68,8 +68,8 @@ TEST_F(RoomConnectionTest, LogonAgainstThePeerFillsTheRoomAndPutsItInService) {
   EXPECT_EQ(room->GetChairCount(), CGameRoom::CHAIR_COUNT);
   const tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
   EXPECT_EQ(std::memcmp(room->GetDefaultGameRule(), &rule, sizeof rule), 0);
-  EXPECT_EQ(lobby.frame.GetCurrentServerViewItem(), room);
-  EXPECT_EQ(lobby.frame.GetServerViewItemCount(), 1);
+  EXPECT_EQ(lobby.frame.GetRooms().Current(), room);
+  EXPECT_EQ(lobby.frame.GetRooms().Count(), 1);
   EXPECT_TRUE(lobby.log.boxes.empty());
 }
 

@@ -108,7 +108,7 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
   // The main window built the frame for that table, with the own seat in it.
   CGameFrame* frame = lobby.frame.SearchGameFrame(room, kTable);
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(lobby.frame.GetGameFrameCount(), 1);
+  EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 1);
   EXPECT_FALSE(frame->IsLookonMode());
   EXPECT_EQ(frame->GetTableID(), kTable);
   ASSERT_TRUE(PumpMessagesUntil([&]() { return frame->GetMeChairID() == kChair; }, kWaitMs));
@@ -124,7 +124,7 @@ TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowFo
   ASSERT_TRUE(EnterPlayingAtTableThree(lobby, server, room, frame));
   ShowLobby(lobby, room);
   lobby.frame.ActiveServerViewItem(room);
-  ASSERT_EQ(lobby.frame.GetCurrentGameFrame(), nullptr);
+  ASSERT_EQ(lobby.frame.GetGameFrames().Current(), nullptr);
   const HWND frameWindow = frame->GetGameFrameWnd();
   ASSERT_FALSE(::IsWindowVisible(frameWindow));
   EXPECT_EQ(::GetWindow(frameWindow, GW_OWNER), lobby.frame.GetSafeHwnd());
@@ -132,7 +132,7 @@ TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowFo
   const std::size_t requests = server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5);
   // The grid's hit on the own chair.
   room->OnLButtonHitTable(3, 1);
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetCurrentGameFrame() == frame; }, kWaitMs));
+  ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetGameFrames().Current() == frame; }, kWaitMs));
   EXPECT_TRUE(::IsWindowVisible(frameWindow));
   CWndViewItemCtrl& tabs = lobby.frame.GetViewItemCtrl();
   const tagViewItemInfo* active = tabs.GetViewItem(tabs.GetActiveItem());
@@ -141,7 +141,7 @@ TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowFo
   // Nothing went to the server: no stand-up, no seat request.
   PumpPendingMessages();
   EXPECT_EQ(server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5), requests);
-  EXPECT_EQ(lobby.frame.GetGameFrameCount(), 1);
+  EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 1);
 }
 
 // An opponent whose link broke during the game (status 5) starts the table
@@ -206,7 +206,7 @@ TEST_F(RoomSeatAnswerTest, ARefusalEmptiesTheChairShownEarlyAndARetryIsSent) {
   EXPECT_EQ(lobby.log.boxSeconds[0], 30u);
   EXPECT_EQ(grid.GetClientUserItem(4, 0), nullptr);
   EXPECT_EQ(room->GetRoomSeating().GetPendingTable(), 0xFFFF);
-  EXPECT_EQ(lobby.frame.GetGameFrameCount(), 0);
+  EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 0);
   // With nothing pending the same chair can be asked for again.
   room->OnLButtonHitTable(4, 0);
   ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 2; }, kWaitMs));

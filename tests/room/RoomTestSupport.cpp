@@ -273,7 +273,7 @@ RoomFixture::RoomFixture() {
 }
 
 RoomFixture::~RoomFixture() {
-  frame.DeleteAllServerViewItem();
+  frame.GetRooms().DeleteAll();
   if (room != nullptr && !log.deleted)
     room->DestroyWindow();
   frame.DestroyWindow();

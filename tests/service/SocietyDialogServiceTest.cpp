@@ -318,10 +318,10 @@ TEST_F(SocietyDialogServiceTest, ALogoIsUploadedAndFetchedAndSocietiesMergeWithT
   EXPECT_EQ(Count("SELECT logo_id FROM societies WHERE society_id = ?1", 1), 1);
   ASSERT_TRUE(WaitIdle());
   std::filesystem::remove_all(std::filesystem::path(folders.Work()) / "CustomLogo");
-  ASSERT_TRUE(dialog.QueueCustomLogo(1, 1));
+  dialog.GetLogoCache().Queue(1, 1);
   dialog.QueryCustomLogos();
   tagCustomLogoInfo cached{};
-  ASSERT_TRUE(PumpUntil([&] { return dialog.LoadCustomLogo(1, 1, &cached); }));
+  ASSERT_TRUE(PumpUntil([&] { return CSocietyLogoCache::Load(1, 1, &cached); }));
   EXPECT_EQ(cached.cbLogoData[0], 0x3C);
   EXPECT_EQ(cached.cbLogoData[CUSTOM_LOGO_BYTES - 1], 0x3C);
 

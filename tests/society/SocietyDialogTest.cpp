@@ -144,9 +144,9 @@ TEST_F(SocietyRequestTest, InfoByNameCarriesIdZeroAndByIdTheLastName) {
 }
 
 TEST_F(SocietyRequestTest, QueuedLogosAreAskedOneRecordEachOnOneLink) {
-  dialog.QueueCustomLogo(5, 50);
-  dialog.QueueCustomLogo(6, 60);
-  dialog.QueueCustomLogo(7, 70);
+  dialog.GetLogoCache().Queue(5, 50);
+  dialog.GetLogoCache().Queue(6, 60);
+  dialog.GetLogoCache().Queue(7, 70);
   ASSERT_TRUE(dialog.QueryCustomLogos());
   ASSERT_TRUE(WaitRequests(SUB_GP_SOCIETY_LOGO, 3));
   const auto requests = peer.Requests(SUB_GP_SOCIETY_LOGO);
@@ -394,22 +394,22 @@ using SocietyLogoTest = SocietyTest;
 
 TEST_F(SocietyLogoTest, CacheFileRoundTripAndItsChecks) {
   const auto picture = Picture(3);
-  ASSERT_TRUE(dialog.SaveCustomLogo(5, 50, picture.data()));
-  const std::string path = CDlgSociety::GetCustomLogoPath(5).ToUtf8();
+  ASSERT_TRUE(CSocietyLogoCache::Save(5, 50, picture.data()));
+  const std::string path = CSocietyLogoCache::FilePath(5).ToUtf8();
   EXPECT_EQ(path, folders.Work() + "/CustomLogo/5.DAT");
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_size, 9224);
 
   tagCustomLogoInfo logo{};
-  ASSERT_TRUE(dialog.LoadCustomLogo(5, 50, &logo));
+  ASSERT_TRUE(CSocietyLogoCache::Load(5, 50, &logo));
   EXPECT_EQ(logo.dwSize, 9220u);
   EXPECT_EQ(std::memcmp(logo.cbLogoData, picture.data(), CUSTOM_LOGO_BYTES), 0);
   // Another logo id: the society changed its logo.
   tagCustomLogoInfo untouched{};
-  EXPECT_FALSE(dialog.LoadCustomLogo(5, 51, &untouched));
+  EXPECT_FALSE(CSocietyLogoCache::Load(5, 51, &untouched));
   EXPECT_EQ(untouched.dwSize, 0u);
-  EXPECT_FALSE(dialog.LoadCustomLogo(6, 50, &untouched));
+  EXPECT_FALSE(CSocietyLogoCache::Load(6, 50, &untouched));
 
   std::string bytes;
   {
@@ -420,46 +420,48 @@ TEST_F(SocietyLogoTest, CacheFileRoundTripAndItsChecks) {
     std::string changed = bytes;
     changed.resize(length, '\0');
     std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
-    EXPECT_FALSE(dialog.LoadCustomLogo(5, 50, &untouched)) << length;
+    EXPECT_FALSE(CSocietyLogoCache::Load(5, 50, &untouched)) << length;
   }
   std::string badSize = bytes;
   badSize[4] = 1;
   std::ofstream(path, std::ios::binary | std::ios::trunc) << badSize;
-  EXPECT_FALSE(dialog.LoadCustomLogo(5, 50, &untouched));
+  EXPECT_FALSE(CSocietyLogoCache::Load(5, 50, &untouched));
 }
 
 TEST_F(SocietyLogoTest, QueueKeepsOneEntryPerSociety) {
-  dialog.QueueCustomLogo(5, 50);
-  dialog.QueueCustomLogo(6, 60);
-  dialog.QueueCustomLogo(5, 50);
-  ASSERT_EQ(dialog.m_LogoIndexArray.m_nElementCount, 2);
-  dialog.QueueCustomLogo(6, 61);
-  ASSERT_EQ(dialog.m_LogoIndexArray.m_nElementCount, 2);
-  EXPECT_EQ(dialog.m_LogoIndexArray.GetAt(1).dwLogoID, 61u);
+  dialog.GetLogoCache().Queue(5, 50);
+  dialog.GetLogoCache().Queue(6, 60);
+  dialog.GetLogoCache().Queue(5, 50);
+  ASSERT_EQ(dialog.GetLogoCache().QueuedCount(), 2);
+  dialog.GetLogoCache().Queue(6, 61);
+  ASSERT_EQ(dialog.GetLogoCache().QueuedCount(), 2);
+  EXPECT_EQ(dialog.GetLogoCache().Queued()[1].dwLogoID, 61u);
 }
 
 TEST_F(SocietyLogoTest, LogoRepliesRemoveOneQueuedEntryEach) {
-  dialog.m_LogoIndexArray.Add({5, 50});
-  dialog.m_LogoIndexArray.Add({6, 60});
-  dialog.m_LogoIndexArray.Add({5, 50});
+  CSocietyLogoCache& cache = dialog.GetLogoCache();
+  cache.Queue(5, 50);
+  cache.Queue(6, 60);
+  cache.Queue(7, 70);
   const auto picture = Picture(9);
   ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_LOGO, LogoReply(5, 50, picture)));
-  ASSERT_EQ(dialog.m_LogoIndexArray.m_nElementCount, 2);
-  EXPECT_EQ(dialog.m_LogoIndexArray.GetAt(0).dwSocietyID, 6u);
-  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_LOGO, LogoReply(5, 50, picture)));
-  ASSERT_EQ(dialog.m_LogoIndexArray.m_nElementCount, 1);
+  ASSERT_EQ(cache.QueuedCount(), 2);
+  EXPECT_EQ(cache.Queued()[0].dwSocietyID, 6u);
+  EXPECT_FALSE(cache.IsQueued(5));
+  ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_LOGO, LogoReply(7, 70, picture)));
+  ASSERT_EQ(cache.QueuedCount(), 1);
   // The picture is kept and written.
-  ASSERT_NE(dialog.GetCustomLogo(5), nullptr);
-  EXPECT_EQ(std::memcmp(dialog.GetCustomLogo(5), picture.data(), CUSTOM_LOGO_BYTES), 0);
+  ASSERT_NE(dialog.GetLogoCache().Picture(5), nullptr);
+  EXPECT_EQ(std::memcmp(dialog.GetLogoCache().Picture(5), picture.data(), CUSTOM_LOGO_BYTES), 0);
   tagCustomLogoInfo logo{};
-  EXPECT_TRUE(dialog.LoadCustomLogo(5, 50, &logo));
+  EXPECT_TRUE(CSocietyLogoCache::Load(5, 50, &logo));
   const DWORD missing = 6;
   ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_LOGO_MISSING, Bytes(missing)));
-  EXPECT_EQ(dialog.m_LogoIndexArray.m_nElementCount, 0);
+  EXPECT_EQ(dialog.GetLogoCache().QueuedCount(), 0);
   // A society not queued: only the file and the memory change.
   ASSERT_TRUE(dialog.Reply(SUB_GP_SOCIETY_LOGO, LogoReply(8, 80, picture)));
-  EXPECT_NE(dialog.GetCustomLogo(8), nullptr);
-  EXPECT_TRUE(dialog.LoadCustomLogo(8, 80, &logo));
+  EXPECT_NE(dialog.GetLogoCache().Picture(8), nullptr);
+  EXPECT_TRUE(CSocietyLogoCache::Load(8, 80, &logo));
 }
 
 TEST_F(SocietyLogoTest, AnotherSocietysUnknownLogoIsQueuedAndFetchedAfterTheList) {
@@ -469,12 +471,12 @@ TEST_F(SocietyLogoTest, AnotherSocietysUnknownLogoIsQueuedAndFetchedAfterTheList
   peer.Answer(SUB_GP_SOCIETY_LOGO, {{SUB_GP_SOCIETY_LOGO, LogoReply(OTHER_SOCIETY_ID, 123, picture)}});
   dialog.m_dwQuerySocietyID = OTHER_SOCIETY_ID;
   ASSERT_TRUE(dialog.QuerySocietyInfo());
-  ASSERT_TRUE(PumpUntil([&] { return dialog.m_LogoIndexArray.m_nElementCount == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return dialog.GetLogoCache().QueuedCount() == 1; }));
   // The exchange stays open.
   EXPECT_TRUE(dialog.IsMissionActive());
   ASSERT_TRUE(dialog.QuerySocietyList());
   ASSERT_TRUE(WaitRequests(SUB_GP_SOCIETY_LOGO, 1));
-  ASSERT_TRUE(PumpUntil([&] { return dialog.m_LogoIndexArray.m_nElementCount == 0 && !dialog.IsMissionActive(); }));
+  ASSERT_TRUE(PumpUntil([&] { return dialog.GetLogoCache().QueuedCount() == 0 && !dialog.IsMissionActive(); }));
   CLogoItemView& view = dialog.GetSocietyList().GetLogoView();
   EXPECT_EQ(view.GetCustomID(), 123u);
   EXPECT_EQ(std::memcmp(view.GetCustomPixels(), picture.data(), CUSTOM_LOGO_BYTES), 0);
@@ -483,7 +485,7 @@ TEST_F(SocietyLogoTest, AnotherSocietysUnknownLogoIsQueuedAndFetchedAfterTheList
   ASSERT_TRUE(dialog.QuerySocietyInfo());
   ASSERT_TRUE(WaitRequests(SUB_GP_SOCIETY_INFO, 2));
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(dialog.m_LogoIndexArray.m_nElementCount, 0);
+  EXPECT_EQ(dialog.GetLogoCache().QueuedCount(), 0);
 }
 
 TEST_F(SocietyLogoTest, EnterAndEscapeLeaveTheWindowOpen) {
@@ -512,11 +514,11 @@ TEST_F(SocietyLogoTest, AnEditedLogoIsUploadedAfterTheEditorClosesAndKeptUnderTh
   EXPECT_TRUE(dialog.boxes.empty());
   ASSERT_TRUE(PumpUntil([&] { return dialog.HasBox(u"新社徽上传成功!"); }));
   ASSERT_EQ(peer.Count(SUB_GP_SOCIETY_UPLOAD_LOGO), 1u);
-  EXPECT_NE(dialog.GetCustomLogo(OWN_SOCIETY_ID), nullptr);
-  EXPECT_EQ(dialog.GetCustomLogo(0), nullptr);
+  EXPECT_NE(dialog.GetLogoCache().Picture(OWN_SOCIETY_ID), nullptr);
+  EXPECT_EQ(dialog.GetLogoCache().Picture(0), nullptr);
   tagCustomLogoInfo kept{};
-  EXPECT_TRUE(dialog.LoadCustomLogo(OWN_SOCIETY_ID, 9, &kept));
-  EXPECT_FALSE(dialog.LoadCustomLogo(0, 9, &kept));
+  EXPECT_TRUE(CSocietyLogoCache::Load(OWN_SOCIETY_ID, 9, &kept));
+  EXPECT_FALSE(CSocietyLogoCache::Load(0, 9, &kept));
 }
 
 // The colour of a point of the window's client area as the screen shows it.

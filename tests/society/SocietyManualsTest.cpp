@@ -59,7 +59,7 @@ TEST_F(MainWindowSocietyTest, TheExchangeRecordsButtonOpensTheBrowserOnThatMatch
   peer.Answer(MDM_GP_MANUAL, SUB_GP_QUERY_MATCH_MANUALS, {{SUB_GP_MANUAL_LIST, store::RecordBytes(rows)}});
   const int links = peer.Links();
   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_MANUALS, BN_CLICKED), 0);
-  CDlgManualAnalyse* browser = frame.GetDlgManualAnalyse();
+  CDlgManualAnalyse* browser = frame.GetManualBrowser().Browser();
   ASSERT_NE(browser, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return browser->GetManualList().GetItemCount() == 2; }));
   RunOutMissionTimeOuts(clock);

@@ -33,6 +33,11 @@ public:
   CSocietyMine& Mine() { return dialog.GetSocietyMine(); }
   CString Notice() { return FixedText(Mine().m_szNotice, SOCIETY_NOTICE_LENGTH); }
   tagSocietyInfo MineRecord() { return Mine().m_SocietyInfo; }
+  // No logo left to fetch after a list.
+  void ForgetQueuedLogos() {
+    for (const tagCustomLogoIndex& queued : dialog.GetLogoCache().Queued())
+      dialog.GetLogoCache().Dequeue(queued.dwSocietyID);
+  }
   int ExchangeRows() { return dialog.GetSocietyExchange().GetExchangeListCtrl().GetRecordCount(); }
   CSocietyChallenge& ShownChallengePage() {
     dialog.ShowWindow(SW_SHOW);
@@ -181,13 +186,13 @@ const std::vector<tagExchangeCase>& Cases() {
        Run<&CDlgSociety::QuerySocietyInfo>,
        {SUB_GP_SOCIETY_INFO},
        {},
-       [](SocietyWireTest& t) { return t.dialog.m_LogoIndexArray.m_nElementCount == 1; }},
+       [](SocietyWireTest& t) { return t.dialog.GetLogoCache().QueuedCount() == 1; }},
       {"dismissing the society (521) asks for the list again",
        [](SocietyWireTest& t) {
          t.JoinOwnSociety(SOCIETY_ROLE_CHIEF);
          t.peer.Answer(SUB_GP_SOCIETY_DISMISS, {{SUB_GP_SOCIETY_DISMISS, {}}});
          t.peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
-         t.dialog.m_LogoIndexArray.RemoveAll();  // no logo left to fetch after the list
+         t.ForgetQueuedLogos();
        },
        [](SocietyWireTest& t) { t.dialog.StartRequest(SUB_GP_SOCIETY_DISMISS); },
        {SUB_GP_SOCIETY_DISMISS, SUB_GP_SOCIETY_LIST},
@@ -204,7 +209,7 @@ const std::vector<tagExchangeCase>& Cases() {
        [](SocietyWireTest& t) { t.dialog.StartRequest(SUB_GP_SOCIETY_UPLOAD_LOGO); },
        {SUB_GP_SOCIETY_UPLOAD_LOGO},
        {u"新社徽上传成功!"},
-       [](SocietyWireTest& t) { return t.dialog.GetCustomLogo(OWN_SOCIETY_ID) != nullptr; },
+       [](SocietyWireTest& t) { return t.dialog.GetLogoCache().Picture(OWN_SOCIETY_ID) != nullptr; },
        1,
        [](const std::vector<tagRequest>& requests) {
          ASSERT_EQ(requests[0].data.size(), 9224u);
@@ -216,7 +221,7 @@ const std::vector<tagExchangeCase>& Cases() {
          t.dialog.ShowWindow(SW_SHOW);
          t.peer.Answer(SUB_GP_SOCIETY_QUIT, {{SUB_GP_SOCIETY_QUIT, {}}});
          t.peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
-         t.dialog.m_LogoIndexArray.RemoveAll();  // no logo left to fetch after the list
+         t.ForgetQueuedLogos();
        },
        Run<&CDlgSociety::QuitSociety>,
        {SUB_GP_SOCIETY_QUIT, SUB_GP_SOCIETY_LIST},

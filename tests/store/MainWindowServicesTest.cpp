@@ -27,14 +27,14 @@ protected:
 };
 
 TEST_F(MainWindowServicesTest, TheLogonMakesTheMailboxHidden) {
-  CDlgMail& mail = lobby->frame.GetDlgMail();
+  CDlgMail& mail = lobby->frame.GetServiceWindows().Mail();
   ASSERT_NE(mail.m_hWnd, nullptr);
   EXPECT_FALSE(mail.IsWindowVisible());
   EXPECT_EQ(mail.GetPendingRequest(), SUB_GP_MAIL_LIST);
 }
 
 TEST_F(MainWindowServicesTest, CommandShowsTheOneRankList) {
-  CDlgRankList& ranks = lobby->frame.GetDlgRankList();
+  CDlgRankList& ranks = lobby->frame.GetServiceWindows().RankList();
   EXPECT_EQ(ranks.m_hWnd, nullptr);
   lobby->frame.SendMessage(WM_COMMAND, IDM_SHOW_RANK_LIST, 0);
   ASSERT_NE(ranks.m_hWnd, nullptr);
@@ -47,7 +47,7 @@ TEST_F(MainWindowServicesTest, CommandShowsTheOneRankList) {
 }
 
 TEST_F(MainWindowServicesTest, TheUnreadNoticeOpensTheMailboxOnYes) {
-  CDlgMail& mail = lobby->frame.GetDlgMail();
+  CDlgMail& mail = lobby->frame.GetServiceWindows().Mail();
   PushModalAnswer(IDNO);
   EXPECT_EQ(lobby->frame.SendMessage(WM_NEW_MAIL_NOTIFY, 0, 0), 1);
   EXPECT_FALSE(mail.IsWindowVisible());

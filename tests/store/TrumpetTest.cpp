@@ -61,8 +61,8 @@ protected:
     // Watching begins one table at a time.
     server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_BEGIN));
     server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5, 6}, {0, 1}, LOOKON_EVENT_BEGIN));
-    const bool framed = PumpUntil([&]() { return lobby.frame.GetGameFrameCount() == 3; });
-    ASSERT_TRUE(framed) << lobby.frame.GetGameFrameCount() << " frames, " << lobby.log.deliveries.size()
+    const bool framed = PumpUntil([&]() { return lobby.frame.GetGameFrames().Count() == 3; });
+    ASSERT_TRUE(framed) << lobby.frame.GetGameFrames().Count() << " frames, " << lobby.log.deliveries.size()
                         << " deliveries, " << lobby.log.boxes.size() << " boxes, own table "
                         << room->GetMeUserItem()->GetTableID() << ", " << PendingModalAnswers() << " answers";
     CInformation::SetBoxObserver([this](const CString& text, UINT type, UINT seconds) {

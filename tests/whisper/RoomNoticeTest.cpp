@@ -111,7 +111,7 @@ TEST_F(RoomNoticeTest, AnAcceptedTableInvitationSitsDownAtTheFirstFreeChair) {
   EXPECT_EQ(lobby.log.boxes[0], u"[ third ]邀请您加入[ 第3桌 ]进行对局，是否同意？");
   EXPECT_EQ(lobby.log.boxTypes[0], UINT(MB_YESNO | MB_ICONINFORMATION));
   EXPECT_EQ(lobby.log.boxSeconds[0], 30u);
-  EXPECT_EQ(lobby.frame.GetCurrentServerViewItem(), room);
+  EXPECT_EQ(lobby.frame.GetRooms().Current(), room);
   ASSERT_EQ(SitDowns(), 1u);
   const std::vector<BYTE> request = server.Received(3, 4)[0].data;
   ASSERT_GE(request.size(), 4u);

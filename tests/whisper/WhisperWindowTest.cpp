@@ -315,14 +315,14 @@ TEST_F(WhisperWindowTest, AConversationThePeerStartsWaitsForTheHotKeyUnlessWhisp
   ASSERT_EQ(WindowCount(), 1);
   CDlgWhisper* waiting = room->GetWhisperWindows().m_pData[0];
   EXPECT_FALSE(waiting->IsWindowVisible());
-  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 1);
+  EXPECT_EQ(lobby.frame.GetWhisperHost().Count(), 1);
   EXPECT_TRUE(Contains(TextOf(waiting->GetMessageView()), u"hello"));
 
   parameters.m_bWhisperPopup = 1;
   room->Receive(3, 223, WhisperRecord(THIRD_USER_ID, OWN_USER_ID, u"hi"));
   ASSERT_EQ(WindowCount(), 2);
   EXPECT_TRUE(room->GetWhisperWindows().m_pData[1]->IsWindowVisible());
-  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 1);
+  EXPECT_EQ(lobby.frame.GetWhisperHost().Count(), 1);
 }
 
 TEST_F(WhisperWindowTest, AHiddenWindowWaitsInTheMainWindowOrPopsUp) {
@@ -332,18 +332,18 @@ TEST_F(WhisperWindowTest, AHiddenWindowWaitsInTheMainWindowOrPopsUp) {
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"one"));
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"two"));
   EXPECT_FALSE(window->IsWindowVisible());
-  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 1);
+  EXPECT_EQ(lobby.frame.GetWhisperHost().Count(), 1);
   // Opening the conversation shows it and takes it off the list.
   EXPECT_EQ(Open({OTHER_USER_ID}), window);
   EXPECT_TRUE(window->IsWindowVisible());
-  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 0);
-  EXPECT_EQ(lobby.frame.GetTrayIconID(), 128u);
+  EXPECT_EQ(lobby.frame.GetWhisperHost().Count(), 0);
+  EXPECT_EQ(lobby.frame.GetTray().IconID(), 128u);
 
   parameters.m_bWhisperPopup = 1;
   window->ShowWindow(SW_HIDE);
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"three"));
   EXPECT_TRUE(window->IsWindowVisible());
-  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 0);
+  EXPECT_EQ(lobby.frame.GetWhisperHost().Count(), 0);
 }
 
 // What the window's surface holds now, without painting it first.
@@ -596,13 +596,13 @@ TEST_F(WhisperWindowTest, TheTrayBlinksWhileAWindowWaits) {
   for (int i = 0; i < 3; ++i) {
     AdvanceVirtualClock(500);
     PumpPendingMessages();
-    icons.push_back(lobby.frame.GetTrayIconID());
+    icons.push_back(lobby.frame.GetTray().IconID());
   }
   EXPECT_EQ(icons, (std::vector<UINT>{367, 416, 367}));
-  lobby.frame.RemoveWhisperItem(window);
+  lobby.frame.GetWhisperHost().RemoveWhisperItem(window);
   AdvanceVirtualClock(500);
   PumpPendingMessages();
-  EXPECT_EQ(lobby.frame.GetTrayIconID(), 128u);
+  EXPECT_EQ(lobby.frame.GetTray().IconID(), 128u);
 }
 
 // The whisper hot key shows the oldest waiting window and takes it off the
@@ -610,16 +610,16 @@ TEST_F(WhisperWindowTest, TheTrayBlinksWhileAWindowWaits) {
 TEST_F(WhisperWindowTest, TheWhisperHotKeyShowsTheWaitingWindow) {
   CDlgWhisper* window = Open({OTHER_USER_ID});
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(lobby.frame.InsertWhisperItem(window));
+  EXPECT_FALSE(lobby.frame.GetWhisperHost().InsertWhisperItem(window));
   window->ShowWindow(SW_HIDE);
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"waiting"));
-  ASSERT_EQ(lobby.frame.GetWhisperItemCount(), 1);
-  EXPECT_FALSE(lobby.frame.InsertWhisperItem(window));
+  ASSERT_EQ(lobby.frame.GetWhisperHost().Count(), 1);
+  EXPECT_FALSE(lobby.frame.GetWhisperHost().InsertWhisperItem(window));
   lobby.frame.SendMessage(WM_HOTKEY, IDHK_WHISPER, 0);
   EXPECT_TRUE(window->IsWindowVisible());
-  EXPECT_EQ(lobby.frame.GetWhisperItemCount(), 0);
-  EXPECT_FALSE(lobby.frame.RemoveWhisperItem(window));
-  EXPECT_FALSE(lobby.frame.ShowWhisperItem());
+  EXPECT_EQ(lobby.frame.GetWhisperHost().Count(), 0);
+  EXPECT_FALSE(lobby.frame.GetWhisperHost().RemoveWhisperItem(window));
+  EXPECT_FALSE(lobby.frame.GetWhisperHost().ShowOldest());
 }
 
 TEST_F(WhisperWindowTest, EnterSendsByTheSendKeySettingAndCtrlEnterTheOtherWay) {
