@@ -44,8 +44,8 @@ struct tagWhisperFigures {
 
 int OpenWhisperWindows(CTestRoom& room) {
   int open = 0;
-  for (int i = 0; i < room.GetWhisperWindows().m_nElementCount; ++i)
-    if (room.GetWhisperWindows().m_pData[i]->GetSafeHwnd() != nullptr) ++open;
+  for (int i = 0; i < room.GetWhispers().GetWhisperWindows().m_nElementCount; ++i)
+    if (room.GetWhispers().GetWhisperWindows().m_pData[i]->GetSafeHwnd() != nullptr) ++open;
   return open;
 }
 
@@ -63,7 +63,7 @@ tagWhisperFigures MeasureWhisperWindows() {
   CTestRoom* room = lobby.Enter(server.GetPort());
   if (room == nullptr || !lobby.WaitStatus(ServiceStatus_ServiceIng))
     return figures;
-  constexpr int senders = CServerViewItem::MAX_WHISPER_WINDOWS;
+  constexpr int senders = CRoomWhispers::MAX_WINDOWS;
   for (int i = 0; i < senders; ++i)
     room->Receive(3, 100, UserEnterRecord(FIRST_SENDER_ID + i, 0xFFFF, 0xFFFF, peer::US_FREE,
                                           u"s" + Utf16FromUtf8(std::to_string(i))));
@@ -86,7 +86,7 @@ tagWhisperFigures MeasureWhisperWindows() {
 void BM_ResidentPerWhisperWindow(benchmark::State& state) {
   for (auto _ : state) {
     const tagWhisperFigures figures = MeasureInChild(MeasureWhisperWindows).value_or(tagWhisperFigures{});
-    if (figures.windows != CServerViewItem::MAX_WHISPER_WINDOWS) {
+    if (figures.windows != CRoomWhispers::MAX_WINDOWS) {
       state.SkipWithError("not every sender opened a window");
       return;
     }

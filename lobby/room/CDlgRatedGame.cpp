@@ -21,6 +21,15 @@ BOOL CDlgRatedGame::CreatePanel(IRoomPanelHost* host) {
   return Create(IDD_RATED_GAME, nullptr);
 }
 
+void CDlgRatedGame::OpenSearch(IRoomPanelHost* host, bool startSearch) {
+  if (GetSafeHwnd() == nullptr && !CreatePanel(host))
+    return;
+  PlacePopupPanel(*this);
+  ShowSearch();
+  if (startSearch)
+    StartSearch();
+}
+
 BOOL CDlgRatedGame::OnInitDialog() {
   CSkinDialog::OnInitDialog();
   SetUpPopupPanel(*this, m_btClose, u"段位竞技", PANEL_WIDTH, PANEL_HEIGHT);

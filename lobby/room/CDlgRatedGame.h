@@ -20,6 +20,9 @@ public:
 
   // The popup's window, without a parent, for that room.
   BOOL CreatePanel(IRoomPanelHost* host);
+  // The search popup, made for host at its first use and placed; with
+  // startSearch set, the search starts too.
+  void OpenSearch(IRoomPanelHost* host, bool startSearch);
   BYTE IsSearching() const { return m_cbSearching; }
   // The room ends the search when it seats the player or logs on again.
   void ClearSearching() { m_cbSearching = 0; }

@@ -1,7 +1,7 @@
 #include "lobby/room/CDlgTrumpetEdit.h"
 
 #include "lobby/room/CDlgChatColor.h"
-#include "lobby/room/CServerViewItem.h"
+#include "lobby/room/CRoomTrumpets.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CBrush.h"
@@ -56,8 +56,8 @@ void CDlgTrumpetEdit::PrepareShow() {
   CRect own;
   GetWindowRect(&own);
   CRect over(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-  if (m_pServerViewItem != nullptr && m_pServerViewItem->m_hWnd != nullptr)
-    m_pServerViewItem->GetWindowRect(&over);
+  if (m_pRoomWindow != nullptr && m_pRoomWindow->m_hWnd != nullptr)
+    m_pRoomWindow->GetWindowRect(&over);
   SetWindowPos(nullptr, over.left + (over.Width() - own.Width()) / 2, over.top + (over.Height() - own.Height()) / 2,
                0, 0, SWP_NOSIZE | SWP_NOZORDER);
   CheckRadioButton(IDC_TRUMPET_SMALL, IDC_TRUMPET_BIG, IDC_TRUMPET_SMALL);
@@ -87,7 +87,7 @@ BOOL CDlgTrumpetEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnColorButton();
       return TRUE;
     case IDC_TRUMPET_EXPRESSION:
-      OnExpressionButton();
+      m_ExpressionPicker.Show(this, m_btExpression, this);
       return TRUE;
     default:
       return CSkinDialog::OnCommand(wParam, lParam);
@@ -104,24 +104,8 @@ void CDlgTrumpetEdit::OnBigTrumpet() {
   UpdateData(FALSE);
 }
 
-void CDlgTrumpetEdit::OnExpressionButton() {
-  if (m_pExpressionControl == nullptr)
-    m_pExpressionControl = std::make_unique<CExpressionControl>();
-  CRect button;
-  m_btExpression.GetWindowRect(&button);
-  m_pExpressionControl->ShowExpression(this, button.left, button.top, this);
-}
-
 void CDlgTrumpetEdit::OnExpressionSelect(const CExpression* expression, WORD) {
-  if (expression == nullptr)
-    return;
-  CString text;
-  m_TrumpetEdit.GetWindowText(text);
-  text += u"/";
-  text += expression->GetShortcut();
-  m_TrumpetEdit.SetWindowText(text);
-  m_TrumpetEdit.SetFocus();
-  m_TrumpetEdit.SetSel(text.GetLength(), text.GetLength());
+  CExpressionPicker::AppendShortcut(m_TrumpetEdit, expression);
 }
 
 // The colour dialog on the trumpet colour; the edit draws its text in it.
@@ -172,8 +156,8 @@ void CDlgTrumpetEdit::OnOK() {
     information.ShowMessageBox(text, MB_ICONWARNING, 0);
     return;
   }
-  if (m_pServerViewItem != nullptr)
-    m_pServerViewItem->SendTrumpet(kind);
+  if (m_pTrumpets != nullptr)
+    m_pTrumpets->SendTrumpet(kind);
   ShowWindow(SW_HIDE);
 }
 

@@ -5,14 +5,14 @@
 
 #include <memory>
 
-#include "platform/cordwain/CExpressionControl.h"
+#include "lobby/room/CExpressionPicker.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CStatic.h"
 
-class CServerViewItem;
+class CRoomTrumpets;
 
 constexpr UINT IDD_TRUMPET_EDIT = 32940;
 constexpr UINT IDC_TRUMPET_DESCRIBE = 32941;
@@ -27,7 +27,11 @@ public:
   CDlgTrumpetEdit();
   ~CDlgTrumpetEdit() override;
 
-  void SetServerViewItem(CServerViewItem* room) { m_pServerViewItem = room; }
+  // The editor opens over room and sends through trumpets.
+  void SetRoom(CWnd* room, CRoomTrumpets* trumpets) {
+    m_pRoomWindow = room;
+    m_pTrumpets = trumpets;
+  }
   // Centres the editor over its parent and shows it with the small trumpet
   // chosen and the text emptied; the colour stays.
   void PrepareShow();
@@ -52,10 +56,10 @@ private:
   void OnSmallTrumpet();
   void OnBigTrumpet();
   void OnColorButton();
-  void OnExpressionButton();
   void SetDescribe(int maxLength, bool big);
 
-  CServerViewItem* m_pServerViewItem = nullptr;
+  CWnd* m_pRoomWindow = nullptr;
+  CRoomTrumpets* m_pTrumpets = nullptr;
   COLORREF m_crTrumpetColor = 0;
   CString m_strTrumpetText;
   CString m_strDescribe;
@@ -68,5 +72,5 @@ private:
   CSkinButton m_btColor;
   CSkinButton m_btOK;
   CSkinButton m_btClose;
-  std::unique_ptr<CExpressionControl> m_pExpressionControl;
+  CExpressionPicker m_ExpressionPicker;
 };

@@ -5,7 +5,10 @@
 
 #include "lobby/room/CChatColorMenu.h"
 #include "lobby/room/CDlgChatColor.h"
-#include "lobby/room/CServerViewItem.h"
+#include "lobby/room/CRoomUserMenus.h"
+#include "lobby/room/CRoomWhispers.h"
+#include "lobby/room/IRoomContext.h"
+#include "lobby/room/RoomWindowIds.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IWhisperHost.h"
 #include "platform/cordwain/CExpressionManager.h"
@@ -17,6 +20,7 @@
 #include "platform/tablecraft/UserFace.h"
 #include "platform/win32/ControlTheme.h"
 #include "platform/win32/WinResource.h"
+#include "protocol/GameServerRecords.h"
 #include "protocol/WhisperRecords.h"
 
 namespace {
@@ -64,10 +68,10 @@ CDlgWhisper::~CDlgWhisper() {
   if (m_hIcon != nullptr) ::DestroyIcon(m_hIcon);
 }
 
-void CDlgWhisper::SetWhisperContext(CServerViewItem* room, IClientUserItem* mySelf,
+void CDlgWhisper::SetWhisperContext(CRoomWhispers* room, IClientUserItem* mySelf,
                                     IChatHistoryManager* historyManager, IGameLevelParser* levelParser,
                                     IUserOrderParser* orderParser, IFaceItemControl* faces) {
-  m_pServerViewItem = room;
+  m_pRoom = room;
   m_pIMySelfUserItem = mySelf;
   m_pIChatHistoryManager = historyManager;
   m_pIGameLevelParser = levelParser;
@@ -156,7 +160,7 @@ bool CDlgWhisper::MatchMembers(const DWORD* userIDs, WORD count) const {
 void CDlgWhisper::UpdateTitle() {
   if (GetSafeHwnd() == nullptr) return;
   CString title;
-  const LPCTSTR server = m_pServerViewItem != nullptr ? m_pServerViewItem->GetServerName() : u"";
+  const LPCTSTR server = m_pRoom != nullptr ? m_pRoom->Context().GetServerName() : u"";
   title.Format(m_MemberUserItems.m_nElementCount <= 2 ? u"[ %s ] － 私聊" : u"[ %s ] － 多人聊天", server);
   SetWindowText(title);
 }
@@ -164,9 +168,9 @@ void CDlgWhisper::UpdateTitle() {
 void CDlgWhisper::PlaceBesideOthers() {
   constexpr int kStep = 24;
   constexpr int kSteps = 8;
-  if (m_pServerViewItem == nullptr) return;
+  if (m_pRoom == nullptr) return;
   int shown = 0;
-  const CDArray<CDlgWhisper*>& windows = m_pServerViewItem->GetWhisperWindows();
+  const CDArray<CDlgWhisper*>& windows = m_pRoom->GetWhisperWindows();
   for (int i = 0; i < windows.m_nElementCount; ++i) {
     CDlgWhisper* other = windows.m_pData[i];
     if (other != this && other->GetSafeHwnd() != nullptr && other->IsWindowVisible()) ++shown;
@@ -282,7 +286,6 @@ void CDlgWhisper::OnDestroy() {
   m_MemberUserItems.RemoveAll();
   CloseHistory();
   m_bShowHistory = false;
-  m_pExpressionControl.reset();
   if (IRoomHost* main = IRoomHost::GetInstance()) main->GetWhisperHost().RemoveWhisperItem(this);
   CSkinDialog::OnDestroy();
 }
@@ -427,7 +430,7 @@ BOOL CDlgWhisper::OnCommand(WPARAM wParam, LPARAM lParam) {
       m_ChatInput.SetFocus();
       return TRUE;
     case IDC_WHISPER_EXPRESSION:
-      ShowExpressionPicker();
+      m_ExpressionPicker.Show(this, m_btExpression, this);
       return TRUE;
     case IDC_WHISPER_COLOR:
       ShowColorMenu();
@@ -440,8 +443,8 @@ BOOL CDlgWhisper::OnCommand(WPARAM wParam, LPARAM lParam) {
       SwitchHistoryPane();
       return TRUE;
     case IDC_WHISPER_USER_MENU:
-      if (m_MemberUserItems.m_nElementCount >= 2 && m_pServerViewItem != nullptr)
-        m_pServerViewItem->ShowUserMenu(m_MemberUserItems.m_pData[1]);
+      if (m_MemberUserItems.m_nElementCount >= 2 && m_pRoom != nullptr)
+        m_pRoom->Menus().ShowUserMenu(m_MemberUserItems.m_pData[1]);
       return TRUE;
     case IDC_WHISPER_FRIEND:
     case IDC_WHISPER_DETEST:
@@ -494,7 +497,7 @@ void CDlgWhisper::ShowFilterMenu() {
 
 void CDlgWhisper::OnRelationButton(UINT buttonID) {
   IClientUserItem* peer = GetPeerMember();
-  if (peer == nullptr || m_pServerViewItem == nullptr) return;
+  if (peer == nullptr || m_pRoom == nullptr) return;
   if (buttonID == IDC_WHISPER_BLOCK) {
     const BYTE companion = peer->GetCompanion() == COMPANION_BLOCKED ? COMPANION_NONE : COMPANION_BLOCKED;
     SetRelationShown(IDC_WHISPER_BLOCK, companion == COMPANION_BLOCKED);
@@ -507,7 +510,7 @@ void CDlgWhisper::OnRelationButton(UINT buttonID) {
   const bool set = peer->GetCompanion() != mark;
   SetRelationShown(buttonID, set);
   if (set) SetRelationShown(friendButton ? IDC_WHISPER_DETEST : IDC_WHISPER_FRIEND, false);
-  m_pServerViewItem->SendMessage(friendButton ? WM_ROOM_SET_FRIEND : WM_ROOM_SET_DETEST,
+  m_pRoom->Window().SendMessage(friendButton ? WM_ROOM_SET_FRIEND : WM_ROOM_SET_DETEST,
                                  reinterpret_cast<WPARAM>(peer));
 }
 
@@ -538,7 +541,7 @@ void CDlgWhisper::OnSendMessage() {
 }
 
 bool CDlgWhisper::SendPrivateChat(IClientUserItem* target, const CString& text) {
-  if (m_pServerViewItem == nullptr || target == nullptr) return false;
+  if (m_pRoom == nullptr || target == nullptr) return false;
   tagWhisperRequest request{};
   const int length = std::min(text.GetLength(), WHISPER_CHAT_LENGTH - 1);
   std::memcpy(request.szChatMessage, text.GetString(), std::size_t(length) * sizeof(WCHAR));
@@ -546,11 +549,11 @@ bool CDlgWhisper::SendPrivateChat(IClientUserItem* target, const CString& text) 
   request.crChatColor = WhisperColor();
   request.dwTargetUserID = target->GetUserID();
   const WORD size = WORD(offsetof(tagWhisperRequest, szChatMessage) + request.wChatLength * sizeof(WCHAR));
-  return m_pServerViewItem->SendSocketData(MDM_GR_USER, SUB_GR_WHISPER_CHAT, &request, size);
+  return m_pRoom->Context().SendSocketData(MDM_GR_USER, SUB_GR_WHISPER_CHAT, &request, size);
 }
 
 bool CDlgWhisper::SendConversationChat(const CString& text) {
-  if (m_pServerViewItem == nullptr) return false;
+  if (m_pRoom == nullptr) return false;
   tagConversationRequest request{};
   DWORD ids[CONVERSATION_MAX_USERS] = {};
   const int count = std::min(m_MemberUserItems.m_nElementCount, CONVERSATION_MAX_USERS);
@@ -567,7 +570,7 @@ bool CDlgWhisper::SendConversationChat(const CString& text) {
   request.dwSendUserID = OwnUserID();
   request.dwConversationID = m_dwConversationID;
   const WORD size = WORD(offsetof(tagConversationRequest, szChatMessage) + request.wChatLength * sizeof(WCHAR));
-  return m_pServerViewItem->SendSocketData(MDM_GR_USER, SUB_GR_CONVERSATION_CHAT, &request, size);
+  return m_pRoom->Context().SendSocketData(MDM_GR_USER, SUB_GR_CONVERSATION_CHAT, &request, size);
 }
 
 // Receiving and members.
@@ -632,23 +635,8 @@ void CDlgWhisper::RefreshMember(IClientUserItem* user) {
     }
 }
 
-void CDlgWhisper::ShowExpressionPicker() {
-  if (m_pExpressionControl == nullptr) m_pExpressionControl = std::make_unique<CExpressionControl>();
-  CRect button;
-  m_btExpression.GetWindowRect(&button);
-  m_pExpressionControl->ShowExpression(this, button.left, button.top, this);
-}
-
 void CDlgWhisper::OnExpressionSelect(const CExpression* expression, WORD) {
-  if (expression == nullptr) return;
-  m_ChatInput.SetFocus();
-  CString text;
-  m_ChatInput.GetWindowText(text);
-  text += u"/";
-  text += expression->GetShortcut();
-  m_ChatInput.SetWindowText(text);
-  m_ChatInput.SetSel(text.GetLength(), text.GetLength());
-  m_ChatInput.SendMessage(EM_SCROLLCARET);
+  CExpressionPicker::AppendShortcut(m_ChatInput, expression);
 }
 
 // The history pane.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "containers/CDArray.h"
-#include "platform/cordwain/CExpressionControl.h"
+#include "lobby/room/CExpressionPicker.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/facelore/IFaceItemControl.h"
 #include "platform/frameloom/CSkinButton.h"
@@ -16,7 +16,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 
-class CServerViewItem;
+class CRoomWhispers;
 class IClientUserItem;
 
 constexpr UINT IDD_DLG_WHISPER = 281;
@@ -58,7 +58,7 @@ public:
   ~CDlgWhisper() override;
 
   // What the room hands over before CreateWhisperWnd.
-  void SetWhisperContext(CServerViewItem* room, IClientUserItem* mySelf, IChatHistoryManager* historyManager,
+  void SetWhisperContext(CRoomWhispers* room, IClientUserItem* mySelf, IChatHistoryManager* historyManager,
                          IGameLevelParser* levelParser, IUserOrderParser* orderParser, IFaceItemControl* faces);
   // The room's user-right bits: with whispering forbidden nothing is sent.
   void SetUserRight(DWORD userRight) { m_dwUserRight = userRight; }
@@ -127,7 +127,6 @@ private:
   // A hidden window pops up or waits in the main window's list; a shown
   // one without the keyboard flashes.
   void OnMessageArrived();
-  void ShowExpressionPicker();
 
   void OnSendMessage();
   bool SendPrivateChat(IClientUserItem* target, const CString& text);
@@ -141,7 +140,7 @@ private:
   void ShowChatHistory();
   void SwitchHistoryPane();
 
-  CServerViewItem* m_pServerViewItem = nullptr;
+  CRoomWhispers* m_pRoom = nullptr;
   IClientUserItem* m_pIMySelfUserItem = nullptr;
   IChatHistoryManager* m_pIChatHistoryManager = nullptr;
   IGameLevelParser* m_pIGameLevelParser = nullptr;
@@ -155,7 +154,7 @@ private:
   DWORD m_dwPeerUserID = 0;
   IChatHistory* m_pIChatHistory = nullptr;
   bool m_bRelationShown[3] = {};
-  std::unique_ptr<CExpressionControl> m_pExpressionControl;
+  CExpressionPicker m_ExpressionPicker;
   HICON m_hIcon = nullptr;  // the window's icon; the window does not own it
 
   CEdit m_ChatInput;

@@ -8,6 +8,7 @@
 #include "lobby/room/CRoomServerConfig.h"
 #include "lobby/room/CWndChatControl.h"
 #include "lobby/room/IRoomContext.h"
+#include "lobby/room/IRoomWindow.h"
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/RoomSeconds.h"
 #include "lobby/room/RoomWindowIds.h"
@@ -146,6 +147,10 @@ void CRoomChatSender::OnChatPhrase(UINT id, BYTE channel) {
 // Menus of the chat row.
 
 bool CRoomChatSender::OnChatCommand(UINT id, BYTE channel) {
+  if (id == IDC_CHAT_EXPRESSION) {
+    m_ExpressionPicker.Show(&m_Window, m_Row.expressionButton, this);
+    return true;
+  }
   if (id >= IDM_CHAT_PHRASE_FIRST && id <= IDM_CHAT_PHRASE_LAST) {
     OnChatPhrase(id, channel);
     return true;
@@ -232,3 +237,17 @@ bool CRoomChatSender::PassesChatFilter(IClientUserItem* sender) const {
   return true;
 }
 
+
+void CRoomChatSender::OnExpressionSelect(const CExpression* expression, WORD) {
+  if (m_Room.GetServiceStatus() == ServiceStatus_ServiceIng)
+    CExpressionPicker::AppendShortcut(m_Row.input, expression);
+}
+
+void CRoomChatSender::OnChatTargetChanged(bool shown) {
+  if (shown && m_Row.target.GetSafeHwnd() == nullptr)
+    m_Row.target.CreateBar(&m_Window, IDC_CHAT_CONTROL);
+  else if (!shown && m_Row.target.GetSafeHwnd() != nullptr)
+    m_Row.target.DestroyWindow();
+  m_Room.Window().RectifyRoomWindow();
+  m_Row.input.SetFocus();
+}

@@ -1,5 +1,7 @@
 #include "lobby/room/CRoomHallChat.h"
 
+#include "lobby/room/CRoomChatSender.h"
+
 #include <cstring>
 
 #include "lobby/room/IRoomContext.h"
@@ -31,7 +33,7 @@ bool CRoomHallChat::OnSubUserChat(const BYTE* data, WORD size) {
   if (size != sizeof head + 2 * std::size_t(head.wChatLength))
     return false;
   IClientUserItem* sender = m_Room.SearchRosterUser(head.dwSendUserID);
-  if (sender == nullptr || !m_Room.PassesChatFilter(sender))
+  if (sender == nullptr || !m_Chat.PassesChatFilter(sender))
     return true;
   const CString text = ReadRoomText(data + sizeof head, head.wChatLength);
   const CString title = WornTitleName(sender);
@@ -61,7 +63,7 @@ bool CRoomHallChat::OnSubUserExpression(const BYTE* data, WORD size) {
   tagHallExpression record;
   std::memcpy(&record, data, sizeof record);
   IClientUserItem* sender = m_Room.SearchRosterUser(record.dwSendUserID);
-  if (sender == nullptr || !m_Room.PassesChatFilter(sender))
+  if (sender == nullptr || !m_Chat.PassesChatFilter(sender))
     return true;
   const CExpressionManager* catalogue = CExpressionManager::m_pExpressionManager;
   const CExpression* expression = catalogue != nullptr ? catalogue->GetExpressionItem(record.wItemIndex) : nullptr;

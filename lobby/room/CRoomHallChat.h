@@ -7,12 +7,15 @@
 
 class IClientUserItem;
 class CRichEditMessage;
+class CRoomChatSender;
 class IRoomContext;
 
 class CRoomHallChat {
 public:
-  CRoomHallChat(IRoomContext& room, CRichEditMessage& hallView, CRichEditMessage& societyView)
-      : m_Room(room), m_HallView(hallView), m_SocietyView(societyView) {}
+  // chat holds the filter the senders pass.
+  CRoomHallChat(IRoomContext& room, const CRoomChatSender& chat, CRichEditMessage& hallView,
+                CRichEditMessage& societyView)
+      : m_Room(room), m_Chat(chat), m_HallView(hallView), m_SocietyView(societyView) {}
 
   bool OnSubUserChat(const BYTE* data, WORD size);
   bool OnSubUserExpression(const BYTE* data, WORD size);
@@ -22,6 +25,7 @@ public:
 
 private:
   IRoomContext& m_Room;
+  const CRoomChatSender& m_Chat;
   CRichEditMessage& m_HallView;
   CRichEditMessage& m_SocietyView;
 };

@@ -42,8 +42,8 @@ bool CRoomLogonRecords::OnLogonFailure(const BYTE* data, WORD size) {
   m_Room.CloseConnection();
   const std::u16string text = ReadRoomText(data + 4, std::size_t(size - 4) / 2);
   if (!text.empty())
-    m_Room.ShowRoomMessage(text.c_str(), MB_ICONERROR, 60);
-  m_Room.PostCloseRoom();
+    m_Room.Window().ShowRoomMessage(text.c_str(), MB_ICONERROR, 60);
+  m_Room.Window().PostCloseRoom();
   return true;
 }
 
@@ -51,15 +51,15 @@ void CRoomLogonRecords::OnLogonFinish() {
   if (m_Status.GetSafeHwnd() != nullptr)
     m_Status.DestroyWindow();
   m_Room.SetServiceStatus(ServiceStatus_ServiceIng);
-  m_Room.StartService();
+  m_Room.Window().StartService();
 }
 
 bool CRoomLogonRecords::OnUpdateNotify(const BYTE* data) {
   if (data[0] == 0 && data[1] == 0 && data[2] == 1)
     return true;
-  if (m_Room.ShowRoomMessage(u"游戏版本已升级，现在开始自动更新！", MB_ICONINFORMATION, 0) != IDOK)
+  if (m_Room.Window().ShowRoomMessage(u"游戏版本已升级，现在开始自动更新！", MB_ICONINFORMATION, 0) != IDOK)
     return true;
-  if (!StartPatchwell() && m_Room.ShowRoomMessage(u"启动自动更新程序错误，请重新下载客户端！", MB_ICONINFORMATION, 0) == IDOK)
+  if (!StartPatchwell() && m_Room.Window().ShowRoomMessage(u"启动自动更新程序错误，请重新下载客户端！", MB_ICONINFORMATION, 0) == IDOK)
     ShellExecuteW(nullptr, u"OPEN", SiteRoot(), nullptr, nullptr, SW_SHOWNORMAL);
   PostQuitMessage(0);
   return true;

@@ -24,11 +24,11 @@ bool CRoomManageAnswers::OnSubOptionsReply(const BYTE* data) {
 }
 
 bool CRoomManageAnswers::OnSubLeftoverBetsSettled() {
-  m_Room.ShowRoomMessage(u"遗留竞猜记录处理成功", MB_ICONINFORMATION, 0);
+  m_Room.Window().ShowRoomMessage(u"遗留竞猜记录处理成功", MB_ICONINFORMATION, 0);
   return true;
 }
 
 bool CRoomManageAnswers::OnSubBetsLoaded() {
-  m_Room.ShowRoomMessage(u"加载竞猜记录成功", MB_ICONINFORMATION, 0);
+  m_Room.Window().ShowRoomMessage(u"加载竞猜记录成功", MB_ICONINFORMATION, 0);
   return true;
 }

@@ -12,8 +12,8 @@
 #include "protocol/MatchRecords.h"
 
 bool CRoomMatchRecords::ReportDone(LPCTSTR text, UINT page) {
-  m_Context.ShowRoomMessage(text, MB_ICONINFORMATION, 0);
-  m_Context.PostRoomCommand(page);
+  m_Context.Window().ShowRoomMessage(text, MB_ICONINFORMATION, 0);
+  m_Context.Window().PostRoomCommand(page);
   return true;
 }
 
@@ -28,7 +28,7 @@ bool CRoomMatchRecords::OnMatchFlowerNotice(const BYTE* data, WORD size) {
   if (size != sizeof(tagMatchFlower))
     return false;
   const tagMatchFlower flower = ReadMatchRecord<tagMatchFlower>(data);
-  m_Context.ShowRoomMessage(u"送花成功!", MB_ICONINFORMATION, 10);
+  m_Context.Window().ShowRoomMessage(u"送花成功!", MB_ICONINFORMATION, 10);
   const int place = m_Panel.SearchBracketPlace(flower.dwReceiverID);
   if (place < 0)
     return true;
@@ -41,7 +41,7 @@ bool CRoomMatchRecords::OnSubMatchFailure(const BYTE* data, WORD size) {
   const CString text = FixedText(reinterpret_cast<const WCHAR*>(data), size / int(sizeof(WCHAR)));
   if (text.IsEmpty())
     return true;
-  m_Context.ShowRoomMessage(text, MB_ICONERROR, 20);
+  m_Context.Window().ShowRoomMessage(text, MB_ICONERROR, 20);
   m_Panel.SetServerViewItem(&m_Room);
   m_Panel.ActivateRequest(SUB_GP_MATCH_PLAYERS);
   return true;

@@ -64,7 +64,7 @@ bool CRoomNotices::OnSubTableInvite(const BYTE* data, WORD size) {
   int answer = IDNO;
   {
     CQuestionGuard guard(g_bTableInviteAsked);
-    m_Room.ActivateRoom();
+    m_Room.Window().ActivateRoom();
     if (Tonevale* sound = Tonevale::GetInstance())
       sound->Play2D(SOUND_INVITATION, SoundSource::TYPE_EFFECT, false);
     SYSTEMTIME now;
@@ -72,19 +72,19 @@ bool CRoomNotices::OnSubTableInvite(const BYTE* data, WORD size) {
     CString line;
     line.Format(u"%d:%02d:%02d  [ %s ]邀请您加入[ 第%d桌 ]进行对局.", int(now.wHour), int(now.wMinute),
                 int(now.wSecond), inviter->GetNickName(), int(table) + 1);
-    m_Room.InsertSystemString(Limited(line, NOTICE_TEXT_LENGTH));
+    m_Room.Window().InsertSystemString(Limited(line, NOTICE_TEXT_LENGTH));
     CString question;
     question.Format(invite.cbInviteKind == INVITE_KIND_COACHING
                         ? u"[ %s ]邀请您加入[ 第%d桌 ]进行[ 付费指导 ]对局，是否同意？"
                         : u"[ %s ]邀请您加入[ 第%d桌 ]进行对局，是否同意？",
                     inviter->GetNickName(), int(table) + 1);
-    answer = m_Room.ShowRoomMessage(Limited(question, NOTICE_TEXT_LENGTH), MB_YESNO | MB_ICONINFORMATION, INVITE_SECONDS);
+    answer = m_Room.Window().ShowRoomMessage(Limited(question, NOTICE_TEXT_LENGTH), MB_YESNO | MB_ICONINFORMATION, INVITE_SECONDS);
   }
   if (answer != IDYES)
     return true;
   WORD chair = INVALID_CHAIR;
   if (m_Grid.GetNullChairCount(table, &chair) == 0) {
-    m_Room.ShowRoomMessage(u"此游戏桌已经没有空位置了！", MB_ICONINFORMATION, 0);
+    m_Room.Window().ShowRoomMessage(u"此游戏桌已经没有空位置了！", MB_ICONINFORMATION, 0);
     return true;
   }
   m_Seating.SetRequestedGameKind(GAME_KIND_ANY);
@@ -109,10 +109,10 @@ bool CRoomNotices::OnSubSocietyInvite(const BYTE* data, WORD size) {
     CString line;
     line.Format(u"%d:%2d:%2d  [ %s ] 邀请您加入 [ %s ] 社团.", int(now.wHour), int(now.wMinute), int(now.wSecond),
                 nickName.GetString(), society.GetString());
-    m_Room.InsertSystemString(Limited(line, NOTICE_TEXT_LENGTH));
+    m_Room.Window().InsertSystemString(Limited(line, NOTICE_TEXT_LENGTH));
     CString question;
     question.Format(u"[ %s ] 邀请您加入 [ %s ] 社团，是否同意？", nickName.GetString(), society.GetString());
-    answer = m_Room.ShowRoomMessage(Limited(question, NOTICE_TEXT_LENGTH), MB_YESNO | MB_ICONINFORMATION, INVITE_SECONDS);
+    answer = m_Room.Window().ShowRoomMessage(Limited(question, NOTICE_TEXT_LENGTH), MB_YESNO | MB_ICONINFORMATION, INVITE_SECONDS);
     tagSocietyInviteAnswer reply{};
     std::memcpy(reply.dwReference, data + offsetof(tagSocietyInvite, dwReference), sizeof reply.dwReference);
     reply.cbAccepted = answer == IDYES ? 1 : 0;
@@ -122,12 +122,12 @@ bool CRoomNotices::OnSubSocietyInvite(const BYTE* data, WORD size) {
 }
 
 bool CRoomNotices::OnSubSocietyAccepted() {
-  m_Room.ShowRoomMessage(u"对方接受邀请加入社团成功!", MB_ICONINFORMATION, 0);
+  m_Room.Window().ShowRoomMessage(u"对方接受邀请加入社团成功!", MB_ICONINFORMATION, 0);
   return true;
 }
 
 bool CRoomNotices::OnSubSocietyRefused() {
-  m_Room.ShowRoomMessage(u"很遗憾!对方不接受您的入社邀请!", MB_ICONINFORMATION, 0);
+  m_Room.Window().ShowRoomMessage(u"很遗憾!对方不接受您的入社邀请!", MB_ICONINFORMATION, 0);
   return true;
 }
 
@@ -138,7 +138,7 @@ bool CRoomNotices::OnSubServerNotice(const BYTE* data, WORD size) {
     return true;
   const CString text = FixedText(reinterpret_cast<const WCHAR*>(data + SERVER_NOTICE_HEAD),
                                  (size - SERVER_NOTICE_HEAD) / int(sizeof(WCHAR)));
-  m_Room.ShowRoomMessage(text, MB_ICONINFORMATION, 0);
+  m_Room.Window().ShowRoomMessage(text, MB_ICONINFORMATION, 0);
   return true;
 }
 
@@ -166,8 +166,13 @@ bool CRoomNotices::OnSubBetResult(const BYTE* data, WORD size) {
       return true;
   }
   text = Limited(text, BET_TEXT_LENGTH);
-  m_Room.InsertSystemString(text);
+  m_Room.Window().InsertSystemString(text);
   CInformation information(IRoomHost::GetOpenHostWindow());
   information.ShowMessageBox(caption, text, MB_OK, 0);
+  return true;
+}
+
+bool CRoomNotices::OnSubBetNotice(const BYTE* data) {
+  m_Room.SearchRosterUser(ReadRoomRecord<DWORD>(data));
   return true;
 }

@@ -22,6 +22,8 @@ public:
   bool OnSubSocietyRefused();
   // (3,1302): a box with the notice's text.
   bool OnSubServerNotice(const BYTE* data, WORD size);
+  // (7,100): the user is looked up, nothing more.
+  bool OnSubBetNotice(const BYTE* data);
   // (7,101).
   bool OnSubBetResult(const BYTE* data, WORD size);
 

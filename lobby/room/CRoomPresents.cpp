@@ -60,7 +60,7 @@ bool CRoomPresents::OnSubPresentReceived(const BYTE* data) {
     text.Format(u"哇!运气真好!您获得了双倍礼包%I64d银两!", received.lSilver);
   else
     text.Format(u"成功领取在线礼包%I64d银两!", received.lSilver);
-  m_Room.ShowRoomMessage(text, MB_ICONINFORMATION, 30);
+  m_Room.Window().ShowRoomMessage(text, MB_ICONINFORMATION, 30);
   // NOTE: sent, not posted: a gift that arrives while the box above is open
   // would otherwise overwrite the amount before the main window reads it.
   m_lSilver = received.lSilver;
@@ -72,7 +72,7 @@ bool CRoomPresents::OnSubPresentReceived(const BYTE* data) {
 bool CRoomPresents::OnSubPresentRefused(const BYTE* data) {
   const CString message = FixedText(reinterpret_cast<const WCHAR*>(data + offsetof(tagPresentRefused, szMessage)), 32);
   if (!message.IsEmpty())
-    m_Room.ShowRoomMessage(message, MB_ICONINFORMATION, 30);
+    m_Room.Window().ShowRoomMessage(message, MB_ICONINFORMATION, 30);
   if (m_Panel.GetSafeHwnd() != nullptr)
     m_Panel.ShowWindow(SW_HIDE);
   QueryStages();

@@ -3,12 +3,14 @@
 // their checks, the pending seat, the quick-seat search and the clicks on
 // the table grid. Requests go out as (3,2), (3,4), (3,5) and (3,11).
 
+#include "lobby/room/IGameListFrameSink.h"
 #include "lobby/room/IRoomSeatingHost.h"
+#include "lobby/room/ITableViewFrame.h"
+#include "lobby/room/RoomPartSink.h"
 #include "platform/mfc/CString.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/SeatRecords.h"
 
-class ITableViewFrame;
 struct tagGameListItem;
 
 constexpr BYTE GAME_KIND_ANY = 127;
@@ -25,7 +27,9 @@ struct tagSearchTable {
   WORD wResultChairID;
 };
 
-class CRoomSeating {
+// The grid's and the table list's sink.
+class CRoomSeating : public RoomPartSink<ITableViewFrameSink, IID_ITableViewFrameSink>,
+                     public RoomPartSink<IGameListFrameSink, IID_IGameListFrameSink> {
 public:
   CRoomSeating(IRoomSeatingHost& host, ITableViewFrame& tableFrame);
 
@@ -36,9 +40,26 @@ public:
   void FindFreeSeat(tagSearchTable& search);
   bool EditTablePassword(WORD table);
 
-  // The grid's clicks, as the room's sink hears them.
-  void OnLButtonHitTable(WORD table, WORD chair);
-  void OnTableEvent(BYTE event);
+  // ITableViewFrameSink: the grid's clicks; a right click on a user opens
+  // his menu, a double click does nothing.
+  void OnDoubleHitTable(WORD) override {}
+  void OnLButtonHitTable(WORD table, WORD chair) override;
+  WORD OnRButtonHitTable(WORD table, WORD chair) override;
+  void OnTableEvent(BYTE event) override;
+  // IGameListFrameSink
+  void OnGameItemLeave() override {}
+  IGameLevelParser* GetGameLevelParser() const override { return m_Host.GetSeatLevelParser(); }
+
+  // In service, no seat pending, not playing and no match room (boxes).
+  bool CanSeekSeat();
+  // The next free seat after the last one found, shown and, by the lobby's
+  // setting, taken; the server chooses in an anonymous room.
+  void QuickSeat();
+  // The own seat conditions (3,1): the lobby's and the kind's limits and,
+  // unless the server refuses it, the server's table password.
+  void SendUserRule();
+  // A refused request (3,115): the pending seat is undone and the text shown.
+  bool OnRequestFailure(const BYTE* data, WORD size);
 
   // The table list's clicks on a row (CRoomSeatingList.cpp): the click and
   // the right click open the seat menu, the double click looks on; the

@@ -10,6 +10,7 @@
 #include "lobby/room/CTableViewFrame.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/RoomRecordRead.h"
+#include "lobby/room/RoomState.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinTime.h"
 #include "protocol/GameServerRecords.h"
@@ -32,18 +33,18 @@ LONGLONG SecondsOf(int year, int month, int day, int hour, int minute, int secon
 
 bool CRoomServerConfig::OnServerConfig(const BYTE* data) {
   const tagServerConfig config = ReadRoomRecord<tagServerConfig>(data);
-  m_wServerType = config.wServerType;
-  m_dwServerRule = config.dwServerRule;
+  m_State.wServerType = config.wServerType;
+  m_State.dwServerRule = config.dwServerRule;
   m_wTableCount = config.wTableCount;
   m_wChairCount = config.wChairCount;
   // The grid takes the kind's table pictures; without them the room ends.
   WCHAR folder[TABLE_FOLDER_PATH] = {};
   if (!CTableResource::GetKindFolder(m_Room.GetKindProcessName(), folder, TABLE_FOLDER_PATH) ||
-      !m_Grid.ConfigTableFrame(m_wTableCount, m_wChairCount, m_dwServerRule, m_wServerType, m_Room.GetServerID(),
+      !m_Grid.ConfigTableFrame(m_wTableCount, m_wChairCount, m_State.dwServerRule, m_State.wServerType, m_Room.GetServerID(),
                                folder)) {
     m_Room.CloseConnection();
-    m_Room.ShowRoomMessage(u"游戏资源文件加载失败或者格式错误，是否现在进行修复？", MB_ICONERROR | MB_YESNO, 0);
-    m_Room.PostCloseRoom();
+    m_Room.Window().ShowRoomMessage(u"游戏资源文件加载失败或者格式错误，是否现在进行修复？", MB_ICONERROR | MB_YESNO, 0);
+    m_Room.Window().PostCloseRoom();
     return false;
   }
   return true;

@@ -12,13 +12,16 @@ class CRoomFrameRelay;
 class CRoomWhispers;
 class CTableViewFrame;
 class IRoomContext;
+struct tagRoomState;
 
 class CRoomServerConfig {
 public:
   // The grid takes the configuration; the whisper windows and the game
   // windows of the watched tables take the rights update.
-  CRoomServerConfig(IRoomContext& room, CTableViewFrame& grid, CRoomWhispers& whispers, CRoomFrameRelay& frames)
-      : m_Room(room), m_Grid(grid), m_Whispers(whispers), m_Frames(frames) {}
+  // The server type and rule are written into the room's state.
+  CRoomServerConfig(IRoomContext& room, tagRoomState& state, CTableViewFrame& grid, CRoomWhispers& whispers,
+                    CRoomFrameRelay& frames)
+      : m_Room(room), m_State(state), m_Grid(grid), m_Whispers(whispers), m_Frames(frames) {}
 
   // A grid refused for want of the kind's table pictures ends the room.
   bool OnServerConfig(const BYTE* data);
@@ -28,8 +31,6 @@ public:
   // The rights of a logon success.
   void SetLogonRights(DWORD userRight, DWORD masterRight);
 
-  WORD GetServerType() const { return m_wServerType; }
-  DWORD GetServerRule() const { return m_dwServerRule; }
   WORD GetTableCount() const { return m_wTableCount; }
   WORD GetChairCount() const { return m_wChairCount; }
   DWORD GetUserRight() const { return m_dwUserRight; }
@@ -43,11 +44,10 @@ public:
 
 private:
   IRoomContext& m_Room;
+  tagRoomState& m_State;
   CTableViewFrame& m_Grid;
   CRoomWhispers& m_Whispers;
   CRoomFrameRelay& m_Frames;
-  WORD m_wServerType = 0;
-  DWORD m_dwServerRule = 0;
   WORD m_wTableCount = 0;
   WORD m_wChairCount = 0;
   DWORD m_dwUserRight = 0;

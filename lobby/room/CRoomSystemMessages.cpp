@@ -21,11 +21,11 @@ bool CRoomSystemMessages::OnSystemMessage(const BYTE* data, WORD size) {
   if ((head.wMessageFlags & (SMT_CLOSE_ROOM | SMT_CLOSE_LINK)) != 0)
     m_Room.CloseConnection();
   if ((head.wMessageFlags & SMT_CHAT) != 0)
-    m_Room.InsertSystemString(text.c_str());
+    m_Room.Window().InsertSystemString(text.c_str());
   if ((head.wMessageFlags & SMT_BOX) != 0)
-    m_Room.ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0);
+    m_Room.Window().ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0);
   if ((head.wMessageFlags & SMT_CLOSE_ROOM) != 0)
-    m_Room.PostCloseRoom();
+    m_Room.Window().PostCloseRoom();
   if ((head.wMessageFlags & SMT_MARQUEE) != 0) {
     const std::u16string link = ReadRoomText(data + sizeof head + 2 * std::size_t(head.wMessageLength), head.wLinkLength);
     m_Marquee.InsertRollMessage(
@@ -46,7 +46,7 @@ bool CRoomSystemMessages::OnSystemAction(const BYTE* data, WORD size) {
   if ((flags & (SMT_CLOSE_ROOM | SMT_CLOSE_LINK)) != 0)
     m_Room.CloseConnection();
   const std::u16string text = ReadRoomText(data + HEAD, length);
-  const DWORD result = DWORD(m_Room.ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0));
+  const DWORD result = DWORD(m_Room.Window().ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 0));
   for (std::size_t offset = HEAD + 2 * std::size_t(length); offset < size;) {
     if (offset + 7 > size)
       return false;
@@ -71,6 +71,6 @@ bool CRoomSystemMessages::OnSystemAction(const BYTE* data, WORD size) {
     offset += 7 + std::size_t(payload);
   }
   if ((flags & SMT_CLOSE_ROOM) != 0)
-    m_Room.PostCloseRoom();
+    m_Room.Window().PostCloseRoom();
   return true;
 }

@@ -5,6 +5,8 @@
 
 #include "lobby/room/CDlgTrumpetEdit.h"
 #include "lobby/room/IRoomContext.h"
+#include "lobby/room/CRoomFrameRelay.h"
+#include "lobby/room/RoomWindowIds.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/services/CDlgStore.h"
 #include "platform/cordwain/CRichEditMessage.h"
@@ -41,7 +43,7 @@ bool CRoomTrumpets::SendTrumpet(WORD kind) {
   if (kind != PROPERTY_ID_SMALL_TRUMPET && kind != PROPERTY_ID_BIG_TRUMPET)
     return true;
   if (m_Store.m_hWnd != nullptr && m_Store.GetPropertyCount(kind) == 0) {
-    m_Room.ShowRoomMessage(u"您的喇叭不足，请先在道具商店购买！", MB_ICONINFORMATION, 30);
+    m_Room.Window().ShowRoomMessage(u"您的喇叭不足，请先在道具商店购买！", MB_ICONINFORMATION, 30);
     return false;
   }
   tagTrumpetRequest request{};
@@ -77,7 +79,7 @@ bool CRoomTrumpets::OnSubTrumpet(const BYTE* data, WORD size) {
   if (message.wPropertyID == PROPERTY_ID_BIG_TRUMPET) {
     m_HallView.ShowBigTrumpet(sender->GetNickName(), text, message.crTrumpetColor);
     const tagFrameTrumpet trumpet = FrameTrumpetOf(message, *sender);
-    m_Room.RelayToTableFrames(MDM_GR_GAME, SUB_GF_TRUMPET, &trumpet, sizeof trumpet);
+    m_Frames.OnRoomGameData(MDM_GR_GAME, SUB_GF_TRUMPET, &trumpet, sizeof trumpet);
   }
   const IClientUserItem* me = m_Room.GetMeUserItem();
   if (me != nullptr && message.dwSendUserID == me->GetUserID()) {
@@ -87,5 +89,15 @@ bool CRoomTrumpets::OnSubTrumpet(const BYTE* data, WORD size) {
       main->SendMessage(WM_USE_PROPERTY, reinterpret_cast<WPARAM>(&propertyID), reinterpret_cast<LPARAM>(&count));
     }
   }
+  return true;
+}
+
+bool CRoomTrumpets::OnTrumpetCommand(UINT id) {
+  if (id != IDC_CHAT_TRUMPET)
+    return false;
+  if (m_Editor.m_hWnd == nullptr && !m_Editor.Create(IDD_TRUMPET_EDIT, &m_Window))
+    return true;
+  m_Editor.SetRoom(&m_Window, this);
+  m_Editor.PrepareShow();
   return true;
 }

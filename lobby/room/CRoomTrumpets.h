@@ -7,12 +7,19 @@
 class CDlgStore;
 class CDlgTrumpetEdit;
 class CRichEditMessage;
+class CRoomFrameRelay;
 class IRoomContext;
+class CWnd;
 
 class CRoomTrumpets {
 public:
-  CRoomTrumpets(IRoomContext& room, CRichEditMessage& hallView, CDlgTrumpetEdit& editor, const CDlgStore& store)
-      : m_Room(room), m_HallView(hallView), m_Editor(editor), m_Store(store) {}
+  // A big trumpet reaches the game windows through frames; the editor
+  // opens over window.
+  CRoomTrumpets(IRoomContext& room, CWnd& window, CRoomFrameRelay& frames, CRichEditMessage& hallView,
+                CDlgTrumpetEdit& editor, const CDlgStore& store)
+      : m_Room(room), m_Window(window), m_Frames(frames), m_HallView(hallView), m_Editor(editor), m_Store(store) {}
+  // The chat area's trumpet button opens the editor; false for other ids.
+  bool OnTrumpetCommand(UINT id);
 
   // The editor's text and colour as a small (18) or big (19) trumpet,
   // refused without stock in a store that was opened.
@@ -25,6 +32,8 @@ public:
 
 private:
   IRoomContext& m_Room;
+  CWnd& m_Window;
+  CRoomFrameRelay& m_Frames;
   CRichEditMessage& m_HallView;
   CDlgTrumpetEdit& m_Editor;
   const CDlgStore& m_Store;

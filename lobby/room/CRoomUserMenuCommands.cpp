@@ -72,7 +72,7 @@ bool CRoomUserMenuCommands::OnMenuUserCommand(UINT id, BOOL& result) {
       return true;
     case IDM_USER_INFO:
       if (item != nullptr)
-        m_Room.RequestUserRecord(item->GetUserID());
+        m_Menus.RequestUserRecord(item->GetUserID());
       return true;
     case IDM_SHOW_SOCIETY:
       if (item != nullptr && SocietyOf(item) != 0 && main != nullptr) {
@@ -122,7 +122,7 @@ bool CRoomUserMenuCommands::OnMenuUserCommand(UINT id, BOOL& result) {
       if (item == nullptr || !inService)
         return true;
       if (item->GetUserStatus() <= US_FREE)
-        m_Room.ShowRoomMessage(u"该玩家已不在游戏中！", MB_ICONINFORMATION, 0);
+        m_Room.Window().ShowRoomMessage(u"该玩家已不在游戏中！", MB_ICONINFORMATION, 0);
       else
         m_Seating.TryLookon(item->GetTableID(), item->GetChairID());
       return true;
@@ -138,7 +138,7 @@ bool CRoomUserMenuCommands::OnMenuUserCommand(UINT id, BOOL& result) {
         return true;
       }
       if (item->GetUserStatus() == US_PLAYING) {
-        m_Room.ShowRoomMessage(u"该玩家已开始游戏，不能踢！", MB_ICONINFORMATION, 0);
+        m_Room.Window().ShowRoomMessage(u"该玩家已开始游戏，不能踢！", MB_ICONINFORMATION, 0);
         return true;
       }
       if (me != nullptr && me->GetMasterOrder() >= 3) {
@@ -184,12 +184,12 @@ void CRoomUserMenuCommands::InviteToTable(IClientUserItem* user, BYTE kind) {
 void CRoomUserMenuCommands::SitByUser(IClientUserItem* user) {
   const WORD table = user->GetTableID();
   if (table == INVALID_TABLE) {
-    m_Room.ShowRoomMessage(u"该玩家已不在桌子上！", MB_ICONINFORMATION, 0);
+    m_Room.Window().ShowRoomMessage(u"该玩家已不在桌子上！", MB_ICONINFORMATION, 0);
     return;
   }
   WORD chair = INVALID_CHAIR;
   if (m_Tables.GetNullChairCount(table, &chair) == 0) {
-    m_Room.ShowRoomMessage(u"此游戏桌已经没有空位置了！", MB_ICONINFORMATION, 0);
+    m_Room.Window().ShowRoomMessage(u"此游戏桌已经没有空位置了！", MB_ICONINFORMATION, 0);
     return;
   }
   m_Seating.SetRequestedGameKind(GAME_KIND_ANY);

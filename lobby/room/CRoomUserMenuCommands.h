@@ -4,6 +4,7 @@
 // frame messages to the main window.
 
 #include "containers/CDArray.h"
+#include "lobby/room/CRoomUserMenus.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 class CRichEditMessage;
@@ -19,11 +20,10 @@ class CRoomUserMenuCommands {
 public:
   // window is the room's; the invitations' lines go to hallChat and the
   // nick name is pasted into chatInput.
-  CRoomUserMenuCommands(IRoomContext& room, CWnd& window, const CDArray<IClientUserItem*>& menuUsers,
-                        CRoomWhispers& whispers, CRoomSeating& seating, CTableViewFrame& tables,
+  CRoomUserMenuCommands(IRoomContext& room, CWnd& window, CRoomUserMenus& menus, CRoomWhispers& whispers, CRoomSeating& seating, CTableViewFrame& tables,
                         CUserListControl& userList, CRichEditMessage& hallChat, CWndChatControl& chatControl,
                         CWnd& chatInput)
-      : m_Room(room), m_Window(window), m_MenuUsers(menuUsers), m_Whispers(whispers), m_Seating(seating),
+      : m_Room(room), m_Window(window), m_Menus(menus), m_MenuUsers(menus.GetMenuUserItems()), m_Whispers(whispers), m_Seating(seating),
         m_Tables(tables), m_UserList(userList), m_HallChat(hallChat), m_ChatControl(chatControl),
         m_ChatInput(chatInput) {}
 
@@ -41,6 +41,7 @@ private:
 
   IRoomContext& m_Room;
   CWnd& m_Window;
+  CRoomUserMenus& m_Menus;
   const CDArray<IClientUserItem*>& m_MenuUsers;
   CRoomWhispers& m_Whispers;
   CRoomSeating& m_Seating;

@@ -3,6 +3,8 @@
 
 #include "lobby/room/CRoomUserRecords.h"
 
+#include "lobby/room/CRoomUserMenus.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -151,7 +153,7 @@ void CRoomUserRecords::ActivateNewUser(const tagUserInfo& info, bool hidden) {
       parameter->m_bNotifyFriendCome != 0 && user->GetCompanion() == COMPANION_FRIEND) {
     CString line;
     line.Format(u"您的好友 [%s] 进来了！", user->GetNickName());
-    m_Room.InsertSystemString(line);
+    m_Room.Window().InsertSystemString(line);
   }
 }
 
@@ -183,7 +185,7 @@ bool CRoomUserRecords::OnSubUserInfo(const BYTE* data, WORD size) {
     return true;
   }
   rosterly->ActiveUserItem(info, nullptr);
-  m_Room.OnUserRecordRefreshed(user);
+  m_Menus.OnUserRecordRefreshed(user);
   return true;
 }
 

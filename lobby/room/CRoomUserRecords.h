@@ -5,6 +5,7 @@
 
 #include "platform/win32/WinTypes.h"
 
+class CRoomUserMenus;
 class CRoomWhispers;
 class CUserListControl;
 class IRoomContext;
@@ -13,8 +14,9 @@ struct tagUserInfo;
 class CRoomUserRecords {
 public:
   // Titles and flags show in the user list and the whisper windows.
-  CRoomUserRecords(IRoomContext& room, CUserListControl& userList, CRoomWhispers& whispers)
-      : m_Room(room), m_UserList(userList), m_Whispers(whispers) {}
+  // A full record the user menu asked for opens it again.
+  CRoomUserRecords(IRoomContext& room, CUserListControl& userList, CRoomWhispers& whispers, CRoomUserMenus& menus)
+      : m_Room(room), m_UserList(userList), m_Whispers(whispers), m_Menus(menus) {}
 
   bool OnSubUserEnter(const BYTE* data, WORD size);
   bool OnSubUserInfo(const BYTE* data, WORD size);
@@ -35,4 +37,5 @@ private:
   IRoomContext& m_Room;
   CUserListControl& m_UserList;
   CRoomWhispers& m_Whispers;
+  CRoomUserMenus& m_Menus;
 };

@@ -7,6 +7,7 @@
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CRoomUserMenu.h"
+#include "lobby/room/CRoomUserMenus.h"
 #include "lobby/room/CRoomWhispers.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
@@ -114,7 +115,7 @@ void CRoomUsers::OnUserLeave(IClientUserItem* user) {
   m_Views.userList.DeleteUserItem(user);
   if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserLeft(user, &m_Room);
   m_Whispers.RemoveMember(user);
-  RemoveMenuUser(user);
+  m_Menus.RemoveMenuUser(user);
   if (IsListedUser(user) && ShowsArrivals()) {
     const CString title = CRoomHallChat::WornTitleName(user);
     m_Views.hallView.ShowUserLeave(user->GetNickName(), title.IsEmpty() ? nullptr : title.GetString());
@@ -307,7 +308,7 @@ void CRoomUsers::RunDoubleClickAction(IClientUserItem* user) {
   CParameterGlobal* parameter = CParameterGlobal::GetInstance();
   const BYTE action = parameter != nullptr ? parameter->m_cbUserListDoubleClick : 0;
   if (action == 2) {
-    m_Room.ShowUserMenu(user);
+    m_Menus.ShowUserMenu(user);
     return;
   }
   if (action == 1) {
@@ -363,10 +364,10 @@ void CRoomUsers::OnUserListRClick(int row) {
          index = list.GetNextItem(index, LVNI_SELECTED))
       if (IClientUserItem* selected = list.GetUserItem(index))
         users[count++] = selected;
-    m_Room.ShowGroupMenu(users, count);
+    m_Menus.ShowGroupMenu(users, count);
     return;
   }
-  m_Room.ShowUserMenu(list.GetUserItem(row));
+  m_Menus.ShowUserMenu(list.GetUserItem(row));
 }
 
 void CRoomUsers::ClearGridChair(WORD table, WORD chair, IClientUserItem* user) {
@@ -374,11 +375,6 @@ void CRoomUsers::ClearGridChair(WORD table, WORD chair, IClientUserItem* user) {
     m_Views.tables.SetClientUserItem(table, chair, nullptr);
 }
 
-void CRoomUsers::RemoveMenuUser(const IClientUserItem* user) {
-  for (int i = m_MenuUsers.m_nElementCount - 1; i >= 0; --i)
-    if (m_MenuUsers.m_pData[i] != nullptr && m_MenuUsers.m_pData[i]->GetUserID() == user->GetUserID())
-      m_MenuUsers.RemoveAt(i);
-}
 
 // Companion marks.
 

@@ -7,12 +7,14 @@
 
 #include <vector>
 
-#include "containers/CDArray.h"
+#include "lobby/room/RoomPartSink.h"
+#include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 class CDlgRatedGame;
 class CRichEditMessage;
 class CRoomSeating;
+class CRoomUserMenus;
 class CRoomWhispers;
 class CServerViewItem;
 class CTableViewFrame;
@@ -29,22 +31,22 @@ struct tagRoomUserViews {
   CDlgRatedGame& ratedGame;
 };
 
-class CRoomUsers {
+// The room's user manager reports to this part.
+class CRoomUsers : public RoomPartSink<IRosterlySink, IID_IRosterlySink> {
 public:
-  // The room opens its users' menus and whispers and is named to the main
-  // window; a departed user leaves menuUsers.
+  // The room is named to the main window and opens and closes the game
+  // windows; a departed user leaves the menus' users.
   CRoomUsers(IRoomContext& context, CServerViewItem& room, const tagRoomUserViews& views, CRoomSeating& seating,
-             CRoomWhispers& whispers, CDArray<IClientUserItem*>& menuUsers)
-      : m_Context(context), m_Room(room), m_Views(views), m_Seating(seating), m_Whispers(whispers),
-        m_MenuUsers(menuUsers) {}
+             CRoomWhispers& whispers, CRoomUserMenus& menus)
+      : m_Context(context), m_Room(room), m_Views(views), m_Seating(seating), m_Whispers(whispers), m_Menus(menus) {}
 
-  // The user manager's events.
-  void OnUserEnter(IClientUserItem* user);
-  void OnUserLeave(IClientUserItem* user);
-  void OnUserFaceChanged(IClientUserItem* user);
-  void OnUserAttribChanged(IClientUserItem* user);
-  void OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous);
-  void OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous);
+  // IRosterlySink: the user manager's events.
+  void OnUserEnter(IClientUserItem* user) override;
+  void OnUserLeave(IClientUserItem* user) override;
+  void OnUserFaceChanged(IClientUserItem* user) override;
+  void OnUserAttribChanged(IClientUserItem* user) override;
+  void OnUserStatusChanged(IClientUserItem* user, const tagUserStatus& previous) override;
+  void OnUserScoreChanged(IClientUserItem* user, const tagUserScore& previous) override;
 
   // The user list's colours, set when the room's window is made.
   void InitUserListColor();
@@ -75,7 +77,6 @@ private:
   void RefuseAtOwnTable(WORD sub, WORD table, WORD chair, const IClientUserItem* user);
   // Empties the chair when the grid shows that user on it.
   void ClearGridChair(WORD table, WORD chair, IClientUserItem* user);
-  void RemoveMenuUser(const IClientUserItem* user);
   bool SwitchCompanionMark(IClientUserItem* user, BYTE companion);
 
   IRoomContext& m_Context;
@@ -83,6 +84,6 @@ private:
   tagRoomUserViews m_Views;
   CRoomSeating& m_Seating;
   CRoomWhispers& m_Whispers;
-  CDArray<IClientUserItem*>& m_MenuUsers;
+  CRoomUserMenus& m_Menus;
   std::vector<DWORD> m_RefuseUsers;
 };

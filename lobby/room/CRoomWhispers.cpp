@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "lobby/room/CDlgWhisper.h"
-#include "lobby/room/CServerViewItem.h"
+#include "lobby/room/CRoomChatSender.h"
 #include "lobby/room/IRoomContext.h"
+#include "lobby/room/IServerViewItem.h"
+#include "lobby/room/ITableView.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IWhisperHost.h"
 #include "lobby/room/RoomOwnUser.h"
@@ -17,17 +19,17 @@
 
 void CRoomWhispers::WhisperToUsers(IClientUserItem** users, WORD count) {
   IClientUserItem* me = m_Context.GetMeUserItem();
-  if (m_Room.GetServiceStatus() != ServiceStatus_ServiceIng || (users == nullptr && count != 0))
+  if (m_Context.GetServiceStatus() != ServiceStatus_ServiceIng || (users == nullptr && count != 0))
     return;
   bool master = me != nullptr && me->GetMasterOrder() != 0;
   for (WORD i = 0; i < count; ++i)
     master = master || (users[i] != nullptr && users[i]->GetMasterOrder() != 0);
-  if ((m_Room.GetUserRight() & USER_RIGHT_WHISPER) != 0) {
-    m_Context.ShowRoomMessage(u"很抱歉，您没有发送私聊信息的权限！", MB_ICONQUESTION, 0);
+  if ((m_Context.GetUserRight() & USER_RIGHT_WHISPER) != 0) {
+    m_Context.Window().ShowRoomMessage(u"很抱歉，您没有发送私聊信息的权限！", MB_ICONQUESTION, 0);
     return;
   }
-  if ((m_Room.GetServerRule() & SERVER_RULE_NO_WHISPER) != 0 && !master) {
-    m_Context.ShowRoomMessage(u"很抱歉，此游戏房间不允许玩家私聊！", MB_ICONQUESTION, 0);
+  if ((m_Context.GetServerRule() & SERVER_RULE_NO_WHISPER) != 0 && !master) {
+    m_Context.Window().ShowRoomMessage(u"很抱歉，此游戏房间不允许玩家私聊！", MB_ICONQUESTION, 0);
     return;
   }
   std::vector<DWORD> ids{OwnUserID()};
@@ -84,7 +86,7 @@ CDlgWhisper* CRoomWhispers::ActiveWhisperWnd(const DWORD* userIDs, WORD count, b
     CString line;
     line.Format(u"已打开 %d 个私聊窗口，与 [ %s ] 的私聊窗口没有打开，请先关闭一些私聊窗口。", MAX_WINDOWS,
                 users.empty() ? u"" : users.back()->GetNickName());
-    m_Context.InsertSystemString(line);
+    m_Context.Window().InsertSystemString(line);
     return nullptr;
   }
   CDlgWhisper* window = nullptr;
@@ -103,10 +105,10 @@ CDlgWhisper* CRoomWhispers::ActiveWhisperWnd(const DWORD* userIDs, WORD count, b
       m_ChatHistoryManager.QueryInterface(IID_IChatHistoryManager, VER_IUnknownEx));
   // The application's components; without them the peer is drawn plainly and faceless.
   IRoomHost* main = IRoomHost::GetInstance();
-  window->SetWhisperContext(&m_Room, me, history, m_Room.GetGameLevelParser(),
+  window->SetWhisperContext(this, me, history, m_Context.GetGameLevelParser(),
                             main != nullptr ? main->GetUserOrderParser() : nullptr,
                             main != nullptr ? main->GetFaceItemControl() : nullptr);
-  window->SetUserRight(m_Room.GetUserRight());
+  window->SetUserRight(m_Context.GetUserRight());
   if (!window->CreateWhisperWnd(users.data(), WORD(users.size()), nullptr))
     return nullptr;
   return window;
@@ -119,7 +121,7 @@ CDlgWhisper* CRoomWhispers::GetReceivingWhisperWnd(DWORD senderID, DWORD targetI
     return nullptr;
   const DWORD own = OwnUserID();
   const bool mine = sender->GetUserID() == own;
-  if (!mine && (sender->GetCompanion() == COMPANION_BLOCKED || !m_Context.PassesChatFilter(sender)))
+  if (!mine && (sender->GetCompanion() == COMPANION_BLOCKED || !m_Chat.PassesChatFilter(sender)))
     return nullptr;
   const DWORD pair[2] = {own, mine ? target->GetUserID() : sender->GetUserID()};
   const bool opened = FindWhisperWnd(pair, 2) != nullptr;
@@ -172,7 +174,7 @@ void CRoomWhispers::RemoveMember(IClientUserItem* user) {
 void CRoomWhispers::UpdateUserRight() {
   for (int i = 0; i < m_Windows.m_nElementCount; ++i)
     if (CDlgWhisper* window = m_Windows.m_pData[i]; window != nullptr)
-      window->SetUserRight(m_Room.GetUserRight());
+      window->SetUserRight(m_Context.GetUserRight());
 }
 
 void CRoomWhispers::RefreshMember(IClientUserItem* user) {

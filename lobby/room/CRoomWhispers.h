@@ -9,7 +9,9 @@
 
 class IClientUserItem;
 class CDlgWhisper;
-class CServerViewItem;
+class CRoomChatSender;
+class CRoomUserMenus;
+class CWnd;
 class IRoomContext;
 
 class CRoomWhispers {
@@ -18,8 +20,10 @@ public:
   // the hall chat says so.
   static constexpr int MAX_WINDOWS = 10;
 
-  // The windows work for room.
-  CRoomWhispers(IRoomContext& context, CServerViewItem& room) : m_Context(context), m_Room(room) {}
+  // The windows send through context, tell window of the companion marks
+  // and open the menus; received whispers pass the chat filter of chat.
+  CRoomWhispers(IRoomContext& context, CWnd& window, CRoomUserMenus& menus, const CRoomChatSender& chat)
+      : m_Context(context), m_Window(window), m_Menus(menus), m_Chat(chat) {}
   ~CRoomWhispers();
   CRoomWhispers(const CRoomWhispers&) = delete;
   CRoomWhispers& operator=(const CRoomWhispers&) = delete;
@@ -32,6 +36,10 @@ public:
   // The open window of exactly these members; null when there is none.
   CDlgWhisper* FindWhisperWnd(const DWORD* userIDs, WORD count) const;
   const CDArray<CDlgWhisper*>& GetWhisperWindows() const { return m_Windows; }
+  // What the windows work with.
+  IRoomContext& Context() const { return m_Context; }
+  CWnd& Window() const { return m_Window; }
+  CRoomUserMenus& Menus() const { return m_Menus; }
 
   bool OnSubUserWhisper(const BYTE* data, WORD size);
   bool OnSubWhisperExpression(const BYTE* data, WORD size);
@@ -48,7 +56,9 @@ private:
   CDlgWhisper* GetReceivingWhisperWnd(DWORD senderID, DWORD targetID, IClientUserItem*& sender);
 
   IRoomContext& m_Context;
-  CServerViewItem& m_Room;
+  CWnd& m_Window;
+  CRoomUserMenus& m_Menus;
+  const CRoomChatSender& m_Chat;
   // Private-chat histories of the windows.
   CChatHistoryManager m_ChatHistoryManager;
   // An object outlives its window and is used again.

@@ -8,7 +8,6 @@
 #include "lobby/room/RoomButtonPicture.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/IClientUserItem.h"
 
 bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
@@ -39,14 +38,14 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
       m_RoomMenu.ShowRoomMenu();
       return true;
     case IDC_RATED_GAME:
-      if (CanSeekSeat())
-        ShowRatedGame(true);
+      if (m_RoomSeating.CanSeekSeat())
+        m_DlgRatedGame.OpenSearch(&m_Context, true);
       return true;
     case IDC_QUICK_SEAT:
     case IDC_QUICK_SEAT_FOUR:
       m_RoomSeating.SetRequestedGameKind(id == IDC_QUICK_SEAT ? GAME_KIND_ANY : GAME_KIND_FOUR_CHAIRS);
-      if (CanSeekSeat())
-        QuickSeat();
+      if (m_RoomSeating.CanSeekSeat())
+        m_RoomSeating.QuickSeat();
       return true;
     case IDC_HALL_CHANNEL:
     case IDC_SOCIETY_CHANNEL:
@@ -72,44 +71,6 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
     default:
       return m_UserMenuCommands.OnMenuUserCommand(id, result);
   }
-}
-
-bool CServerViewItem::CanSeekSeat() {
-  if (m_dwServiceStatus != ServiceStatus_ServiceIng)
-    return false;
-  if (m_RoomSeating.GetPendingTable() != INVALID_TABLE && m_RoomSeating.GetPendingChair() != INVALID_CHAIR)
-    return false;
-  if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetUserStatus() >= US_PLAYING) {
-    ShowRoomMessage(u"您正在游戏中，暂时不能离开，请先结束当前游戏！", MB_ICONINFORMATION, 30);
-    return false;
-  }
-  if (GetMatchRoomFlag() != 0) {
-    ShowRoomMessage(u"比赛房间不能申请段位竞技！", MB_ICONINFORMATION, 30);
-    return false;
-  }
-  return true;
-}
-
-void CServerViewItem::QuickSeat() {
-  if ((GetServerRule() & SERVER_RULE_ANONYMOUS) != 0) {
-    m_RoomSeating.TrySitDown(INVALID_TABLE, INVALID_CHAIR, 0);
-    return;
-  }
-  tagSearchTable search{};
-  search.bAllNull = 1;
-  search.bFilterPass = 1;
-  search.wStartTableID = WORD(m_RoomSeating.GetLastSeatTable() + 1);
-  m_RoomSeating.FindFreeSeat(search);
-  m_RoomSeating.SetLastSeatTable(search.wResultTableID);
-  if (search.wResultTableID == INVALID_TABLE) {
-    ShowRoomMessage(u"抱歉，现在暂时没有可以新建的游戏桌，请稍后再次尝试！", MB_ICONINFORMATION, 30);
-    return;
-  }
-  m_TableViewFrame.EnsureVisibleTable(search.wResultTableID);
-  m_TableViewFrame.FlashChair(search.wResultTableID, search.wResultChairID);
-  CParameterGlobal* parameter = CParameterGlobal::GetInstance();
-  if (parameter != nullptr && parameter->m_bAutoJoinDirect == 1)
-    m_RoomSeating.TrySitDown(search.wResultTableID, search.wResultChairID, 1);
 }
 
 void CServerViewItem::ShowChatPage(BYTE page) {

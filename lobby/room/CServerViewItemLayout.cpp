@@ -126,15 +126,15 @@ void CServerViewItem::InitRoomControls() {
     SetButtonFace(m_btChatButton[i], chatImages[i], 308 + i);
 
   // Kept hidden, with the time it would show.
-  m_ServerTimeText.SetWindowText(GetServerTimeText());
+  m_ServerTimeText.SetWindowText(m_ServerConfig.GetServerTimeText());
   m_PlatformPublicize.Create(this, IDC_PLATFORM_PUBLICIZE);
   m_PlatformPublicize.ShowWindow(SW_SHOW);
   m_RollMessageView.CreateRollView(this, IDC_ROLL_MESSAGE);
   for (CRichEditMessage* view : {&m_ChatMessage, &m_SocietyMessage}) {
     view->SetExpressionManager(CExpressionManager::m_pExpressionManager, RGB(255, 255, 255));
-    view->SetRichEditMessageSink(this);
+    view->SetRichEditMessageSink(&m_UserMenus);
   }
-  m_ChatControl.SetChatControlSink(this);
+  m_ChatControl.SetChatControlSink(&m_ChatSender);
 }
 
 void CServerViewItem::OnSize(UINT type, int cx, int cy) {

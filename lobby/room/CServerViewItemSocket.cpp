@@ -1,11 +1,10 @@
 // The room's connection: socket events, the start of service after the
-// logon, the records the room reads itself and the keep-alive timers.
+// logon and the keep-alive timers.
 
 #include <string>
 
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
-#include "lobby/room/RoomRecordRead.h"
 #include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 
@@ -21,8 +20,8 @@ bool CServerViewItem::OnSocketConnected(WORD, INT errorCode) {
     PostCloseRoom();
     return true;
   }
-  m_RoomLink.SendLogon(m_GameKind.szProcessName);
-  m_dwServiceStatus = ServiceStatus_LogonSent;
+  m_RoomLink.SendLogon(m_State.kind.szProcessName);
+  m_State.dwServiceStatus = ServiceStatus_LogonSent;
   return true;
 }
 
@@ -30,21 +29,21 @@ bool CServerViewItem::OnSocketClosed(WORD, BYTE shutReason) {
   if (m_DlgStatus.GetSafeHwnd() != nullptr)
     m_DlgStatus.DestroyWindow();
   if (shutReason != SHUT_REASON_INSIDE) {
-    if (m_dwServiceStatus != ServiceStatus_ServiceIng) {
-      m_dwServiceStatus = ServiceStatus_Closed;
+    if (m_State.dwServiceStatus != ServiceStatus_ServiceIng) {
+      m_State.dwServiceStatus = ServiceStatus_Closed;
       ShowRoomMessage(u"由于人满或其他原因，房间连接失败，请稍后重新尝试！", MB_ICONERROR, 0);
       PostCloseRoom();
       // The game list may be stale: ask for the whole list again.
       if (IRoomHost* host = IRoomHost::GetInstance())
         host->RequestServerList();
     } else {
-      m_dwServiceStatus = ServiceStatus_Closed;
+      m_State.dwServiceStatus = ServiceStatus_Closed;
       InsertSystemString(u"与游戏服务器的连接中断了");
       ShowRoomMessage(u"与游戏服务器的连接已经中断，请检测您的网络连接", MB_ICONERROR, 30);
       PostCloseRoom();
     }
   }
-  m_dwServiceStatus = ServiceStatus_Closed;
+  m_State.dwServiceStatus = ServiceStatus_Closed;
   return true;
 }
 
@@ -60,44 +59,19 @@ bool CServerViewItem::OnSocketData(WORD, tagUnitHead command, const void* data, 
   return true;
 }
 
-void CServerViewItem::CloseConnection() {
-  if (m_DlgStatus.GetSafeHwnd() != nullptr)
-    m_DlgStatus.DestroyWindow();
-  m_RoomLink.Close();
-  m_dwServiceStatus = ServiceStatus_Closed;
-}
-
 void CServerViewItem::StartService() {
   m_ChatSender.StartHallChatPause();
   ActivateRoom();
-  ResetPanelsOnLogon();
-  if (IClientUserItem* me = GetMySelfRosterItem())
+  m_Presents.ResetOnLogon(m_State.pMe != nullptr && m_State.pMe->GetMemberOrder() != 0);
+  m_DlgRatedGame.ClearSearching();
+  if (IClientUserItem* me = m_Context.GetMySelfRosterItem())
     m_UserFlags.ShowUserFlagButtons(me->GetUserFlags());
-  ShowPropertyStore(FALSE);
-  if (m_pIMySelfUserItem != nullptr && m_pIMySelfUserItem->GetTableID() != INVALID_TABLE) {
-    WORD table = m_pIMySelfUserItem->GetTableID();
+  m_DlgStore.ShowStore(false);
+  if (m_State.pMe != nullptr && m_State.pMe->GetTableID() != INVALID_TABLE) {
+    WORD table = m_State.pMe->GetTableID();
     BYTE chair = 0;
     SendMessage(WM_ROOM_OPEN_GAME, reinterpret_cast<WPARAM>(&table), reinterpret_cast<LPARAM>(&chair));
   }
-}
-
-// Main 3: the records that keep the user manager; the others are read by
-// the windows that show them.
-
-bool CServerViewItem::OnSubRequestFailure(const BYTE* data, WORD size) {
-  m_RoomSeating.UndoPendingSeat();
-  const std::u16string text = ReadRoomText(data + 4, std::size_t(size - 4) / 2);
-  if (!text.empty())
-    ShowRoomMessage(text.c_str(), MB_ICONINFORMATION, 30);
-  return true;
-}
-
-// Main 7.
-
-bool CServerViewItem::OnSubBetNotice(const BYTE* data) {
-  // The user is looked up, nothing more.
-  SearchUserItem(ReadRoomRecord<DWORD>(data));
-  return true;
 }
 
 // Timers.
@@ -106,7 +80,7 @@ void CServerViewItem::OnTimer(UINT_PTR id) {
   switch (id) {
     case IDI_KEEP_ALIVE: {
       WORD tables[1 + MAX_LOOKON_TABLE];
-      if (m_pIMySelfUserItem == nullptr || m_FrameRelay.GetFrameTables(tables) == 0 ||
+      if (m_State.pMe == nullptr || m_FrameRelay.GetFrameTables(tables) == 0 ||
           !m_RoomLink.IsKeepAliveAnswered() || !m_RoomLink.IsOpen())
         return;
       SetTimer(IDI_KEEP_ALIVE_ANSWER, TIME_KEEP_ALIVE_ANSWER, nullptr);
@@ -118,7 +92,7 @@ void CServerViewItem::OnTimer(UINT_PTR id) {
       if (m_RoomLink.IsKeepAliveAnswered())
         return;
       m_RoomLink.OnKeepAliveAnswer();
-      m_dwServiceStatus = ServiceStatus_Closed;
+      m_State.dwServiceStatus = ServiceStatus_Closed;
       InsertSystemString(u"与游戏服务器的连接中断了");
       PostCloseRoom();
       return;

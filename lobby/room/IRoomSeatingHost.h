@@ -5,6 +5,7 @@
 #include "protocol/SeatRecords.h"
 
 class IClientUserItem;
+class IGameLevelParser;
 
 // The table list's seat menu commands.
 constexpr UINT IDM_SIT_CHAIR_0 = 401;
@@ -60,6 +61,10 @@ public:
   // A popup menu at the cursor whose choice comes back as a room command.
   virtual void ShowSeatMenu(const tagSeatMenuItem* items, int count) = 0;
   virtual void StartRatedSearch() = 0;
+  // The user menu of a user the grid shows.
+  virtual void ShowSeatUserMenu(IClientUserItem* user) = 0;
+  // The level parser the table list names levels with.
+  virtual IGameLevelParser* GetSeatLevelParser() const = 0;
 
 protected:
   ~IRoomSeatingHost() = default;

@@ -14,7 +14,6 @@
 
 namespace {
 
-using Room = CServerViewItem;
 using Size = RecordSize;
 
 // Subs that only the table names.
@@ -57,7 +56,7 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
        CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserTitle>},
       {MDM_GR_USER, SUB_GR_USER_FLAGS, Size::Exact, 8,
        CallRecordHandler<CRoomUserRecords, &CRoomUserRecords::OnSubUserFlags>},
-      {MDM_GR_USER, SUB_GR_REQUEST_FAILURE, Size::Above, 4, CallRecordHandler<Room, &Room::OnSubRequestFailure>},
+      {MDM_GR_USER, SUB_GR_REQUEST_FAILURE, Size::Above, 4, CallRecordHandler<CRoomSeating, &CRoomSeating::OnRequestFailure>},
       {MDM_GR_USER, SUB_GR_USER_CHAT, Size::Any, 0, CallRecordHandler<CRoomHallChat, &CRoomHallChat::OnSubUserChat>},
       {MDM_GR_USER, SUB_GR_USER_EXPRESSION, Size::Exact, 10,
        CallRecordHandler<CRoomHallChat, &CRoomHallChat::OnSubUserExpression>},
@@ -105,7 +104,7 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_MANAGE, SUB_GR_LOAD_BETS_DONE, Size::Any, 0,
        CallRecordHandler<CRoomManageAnswers, &CRoomManageAnswers::OnSubBetsLoaded>},
       // Main 7: bets.
-      {MDM_GR_BET, SUB_GR_BET_NOTICE, Size::Exact, 14, CallRecordHandler<Room, &Room::OnSubBetNotice>},
+      {MDM_GR_BET, SUB_GR_BET_NOTICE, Size::Exact, 14, CallRecordHandler<CRoomNotices, &CRoomNotices::OnSubBetNotice>},
       {MDM_GR_BET, SUB_GR_BET_RESULT, Size::Exact, 12, CallRecordHandler<CRoomNotices, &CRoomNotices::OnSubBetResult>},
       // Main 8: matches.
       {MDM_GR_MATCH, SUB_GR_MATCH_CREATE, Size::Any, 0,
@@ -138,7 +137,7 @@ bool CServerViewItem::DispatchRoomRecord(const tagRoomRecord& record) {
       {MDM_GR_SYSTEM, SUB_GR_SYSTEM_ACTION, Size::Any, 0,
        CallRecordHandler<CRoomSystemMessages, &CRoomSystemMessages::OnSystemAction>},
   };
-  const RoomHandlers handlers{*this,      m_RoomLink, m_RoomSeating,    m_Trumpets,
+  const RoomHandlers handlers{m_RoomLink, m_RoomSeating,    m_Trumpets,
                               m_Notices,  m_Presents, m_SystemMessages, m_MatchRecords,
                               m_Whispers, m_HallChat, m_UserRecords,    m_ManageAnswers, m_FrameRelay, m_LogonRecords, m_ServerConfig};
   for (const tagRoomRecordRow& row : kRows)

@@ -21,7 +21,6 @@ class CRoomSystemMessages;
 class CRoomTrumpets;
 class CRoomUserRecords;
 class CRoomWhispers;
-class CServerViewItem;
 
 // A received record; its data are size bytes.
 struct tagRoomRecord {
@@ -32,7 +31,7 @@ struct tagRoomRecord {
 };
 
 // The objects whose methods the rows name.
-using RoomHandlers = std::tuple<CServerViewItem&, CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
+using RoomHandlers = std::tuple<CRoomLink&, CRoomSeating&, CRoomTrumpets&, CRoomNotices&,
                                 CRoomPresents&, CRoomSystemMessages&, CRoomMatchRecords&, CRoomWhispers&,
                                 CRoomHallChat&, CRoomUserRecords&, CRoomManageAnswers&, CRoomFrameRelay&,
                                 CRoomLogonRecords&, CRoomServerConfig&>;

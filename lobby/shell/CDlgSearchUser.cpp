@@ -263,7 +263,7 @@ void CDlgSearchUser::SearchNative(const CString& text, bool byID) {
     CServerViewItem* room = frame->GetRooms().At(i);
     if (serverID != 0 && room->GetServerID() != serverID)
       continue;
-    IPlazaRosterly* users = room->GetPlazaRosterly();
+    IPlazaRosterly* users = room->GetContext().GetPlazaRosterly();
     for (WORD index = 0; users != nullptr; ++index) {
       IClientUserItem* user = users->EnumUserItem(index);
       if (user == nullptr)
@@ -352,7 +352,7 @@ void CDlgSearchUser::OnTimer(UINT_PTR id) {
 void CDlgSearchUser::OnNMRclickNativeList(int row) {
   const tagNativeListData* data = m_UserListNative.GetRowData(row);
   if (data != nullptr && data->pServerViewItem != nullptr && data->pIClientUserItem != nullptr)
-    data->pServerViewItem->ShowUserMenu(data->pIClientUserItem);
+    data->pServerViewItem->GetUserMenus().ShowUserMenu(data->pIClientUserItem);
 }
 
 void CDlgSearchUser::OnNMDblclkNativeList(int row) {
@@ -368,15 +368,15 @@ void CDlgSearchUser::OnNMDblclkNativeList(int row) {
     if (user->GetTableID() != INVALID_TABLE) {
       if (CPlatformFrame* frame = CPlatformFrame::GetInstance())
         frame->ActiveServerViewItem(room);
-      room->EnsureVisibleTable(user->GetTableID());
-      room->PointOutChair(user->GetTableID(), user->GetChairID());
+      room->GetTableViewFrame().EnsureVisibleTable(user->GetTableID());
+      room->GetTableViewFrame().PointOutChair(user->GetTableID(), user->GetChairID());
     }
     break;
   case DOUBLE_CLICK_WHISPER:
     if (user != room->GetMeUserItem() && room->GetServiceStatus() == ServiceStatus_ServiceIng)
-      room->WhisperToUsers(&user, 1);
+      room->GetWhispers().WhisperToUsers(&user, 1);
     break;
-  case DOUBLE_CLICK_MENU: room->ShowUserMenu(user); break;
+  case DOUBLE_CLICK_MENU: room->GetUserMenus().ShowUserMenu(user); break;
   default: break;
   }
 }

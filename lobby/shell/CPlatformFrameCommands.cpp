@@ -87,10 +87,10 @@ void CPlatformFrame::OnNavigation(UINT id) {
     room->SendMessage(WM_COMMAND, id == IDM_SHOW_MATCH ? IDC_MATCH_PAGE : IDC_LECTURE_PAGE, 0);
     return;
   case IDM_SHOW_STORE:
-    room->ShowPropertyStore(TRUE);
+    room->GetDlgStore().ShowStore(true);
     return;
   case IDM_SHOW_PRESENT:
-    room->ShowOnlinePresent();
+    room->GetPresents().ShowOnlinePresent();
     return;
   default:
     return;

@@ -15,6 +15,11 @@
 
 namespace {
 
+// The room's end of the game frames' channel, asked of the room by its id.
+IProcessManagerSink& FrameSinkOf(CServerViewItem& room) {
+  return *static_cast<IProcessManagerSink*>(room.QueryInterface(IID_IProcessManagerSink, VER_IUnknownEx));
+}
+
 class CGameFrameLocker {
 public:
   explicit CGameFrameLocker(CCriticalSection& lock) : m_Lock(lock) { m_Lock.Lock(); }
@@ -78,11 +83,12 @@ CGameFrame* CPlatformGameFrames::Create(CServerViewItem* room, WORD table) {
     name[i] = title[i];
   frame->SetTableID(table);
   frame->SetServerType(current->GetServerType());
-  frame->SetRoomDefaultGameRule(current->GetMatchRoomFlag(), current->GetDefaultGameRule());
-  if (current->GetSeatingMode() == 7)
+  const CRoomServerConfig& config = current->GetServerConfig();
+  frame->SetRoomDefaultGameRule(config.GetMatchRoomFlag(), reinterpret_cast<const BYTE*>(&config.GetDefaultGameRule()));
+  if (current->GetRoomSeating().GetRequestedGameKind() == GAME_KIND_FOUR_CHAIRS)
     frame->SetRoomGameMode(7);
   frame->SetMainWindow(m_Frame.GetFrameWindow().GetSafeHwnd());
-  frame->SetProcessChannel(current);
+  frame->SetProcessChannel(&current->GetFrameChannel());
   frame->SetGameLevelParser(current->GetGameLevelParser());
   frame->SetFaceItemControl(m_UserPanel.GetFaceItemControl());
   if (!frame->InitInstance()) {
@@ -140,7 +146,7 @@ bool CPlatformGameFrames::DeleteOfRoom(CServerViewItem* room) {
     const bool idleInPairing =
         IsAutoPairServer(room->GetServerType()) && (me == nullptr || me->GetUserStatus() != US_PLAYING);
     if (!idleInPairing)
-      room->OnGameFrameClosed(frame->GetTableID());
+      FrameSinkOf(*room).OnGameFrameClosed(frame->GetTableID());
     RemoveAt(i);
     m_Frame.GetViewItemCtrl().ActiveViewItem(&m_Frame.GetPlazaViewItem());
   }
@@ -182,9 +188,9 @@ LRESULT CPlatformGameFrames::OnClose(CGameFrame* frame) {
     return 1;
   CServerViewItem* room = m_Rooms.RoomOf(frame->GetServerViewItem());
   // A window of a table the user no longer sits at or watches has nothing to leave.
-  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng || !room->IsMyFrameTable(frame->GetTableID()))
+  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng || !room->GetFrameRelay().IsMyFrameTable(frame->GetTableID()))
     Delete(frame);
   else
-    room->OnGameFrameClosed(frame->GetTableID());
+    FrameSinkOf(*room).OnGameFrameClosed(frame->GetTableID());
   return 1;
 }

@@ -106,7 +106,7 @@ void CPlatformRooms::SendUserRuleInService() {
   for (int i = 0; i < m_Rooms.m_nElementCount; ++i) {
     CServerViewItem* room = m_Rooms.GetAt(i);
     if (room->GetServiceStatus() == ServiceStatus_ServiceIng)
-      room->SendUserRule();
+      room->GetRoomSeating().SendUserRule();
   }
 }
 
@@ -121,6 +121,6 @@ LRESULT CPlatformRooms::OnUseProperty(const WORD* propertyID, const WORD* count)
 
 LRESULT CPlatformRooms::OnEditTablePassword(const WORD* table) {
   if (table != nullptr && m_pCurrent != nullptr)
-    m_pCurrent->EditTablePassword(*table);
+    m_pCurrent->GetRoomSeating().EditTablePassword(*table);
   return 1;
 }

@@ -25,8 +25,8 @@ constexpr DWORD kOwnUser = 500;
 class CQuietRoom : public CServerViewItem {
 public:
   explicit CQuietRoom(WORD serverId) {
-    m_GameServer.wServerID = serverId;
-    m_dwServiceStatus = ServiceStatus_ServiceIng;
+    m_State.server.wServerID = serverId;
+    m_State.dwServiceStatus = ServiceStatus_ServiceIng;
   }
 };
 
@@ -106,8 +106,8 @@ TEST_F(FrameFacesTest, CustomFacesReachTheUsersOfEveryRoom) {
     auto* room = new CQuietRoom(server);
     ASSERT_TRUE(room->Create(IDD_SERVER_VIEW_ITEM, &m_Frame));
     m_Frame.ActiveServerViewItem(room);
-    ASSERT_NE(room->GetPlazaRosterly(), nullptr);
-    rosters.push_back(room->GetPlazaRosterly());
+    ASSERT_NE(room->GetContext().GetPlazaRosterly(), nullptr);
+    rosters.push_back(room->GetContext().GetPlazaRosterly());
   }
   tagUserInfo info{};
   info.dwUserID = 31;

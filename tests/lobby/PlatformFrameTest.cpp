@@ -38,14 +38,29 @@ public:
 class CTestRoom : public CServerViewItem {
 public:
   CTestRoom(WORD serverId, CTestUser* me) {
-    m_GameServer.wServerID = serverId;
-    m_GameServer.szServerName[0] = u'R';
-    m_dwServiceStatus = ServiceStatus_ServiceIng;
-    m_pIMySelfUserItem = me;
+    m_State.server.wServerID = serverId;
+    m_State.server.szServerName[0] = u'R';
+    m_State.dwServiceStatus = ServiceStatus_ServiceIng;
+    m_State.pMe = me;
   }
-  void SetStatus(DWORD status) { m_dwServiceStatus = status; }
+  void SetStatus(DWORD status) { m_State.dwServiceStatus = status; }
   std::vector<WORD> closedTables;
-  void OnGameFrameClosed(WORD table) override { closedTables.push_back(table); }
+  // The main window reaches the room's frame channel through its sink.
+  void* QueryInterface(REFGUID guid, DWORD version) override {
+    if (guid == IID_IProcessManagerSink)
+      return static_cast<IProcessManagerSink*>(&closing);
+    return CServerViewItem::QueryInterface(guid, version);
+  }
+
+private:
+  struct ClosingSink : IProcessManagerSink {
+    explicit ClosingSink(std::vector<WORD>& tables) : closed(tables) {}
+    void OnGameFrameClosed(WORD table) override { closed.push_back(table); }
+    void OnGameFrameReady(WORD, BYTE) override {}
+    bool OnGameFrameData(WORD, WORD, WORD, const void*, WORD) override { return false; }
+    std::vector<WORD>& closed;
+  };
+  ClosingSink closing{closedTables};
 };
 
 class CTestFrame : public CPlatformFrame {

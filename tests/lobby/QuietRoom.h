@@ -6,8 +6,8 @@
 class CQuietRoom : public CServerViewItem {
 public:
   explicit CQuietRoom(WORD serverId) {
-    m_GameServer.wServerID = serverId;
-    m_GameServer.szServerName[0] = u'R';
-    m_dwServiceStatus = ServiceStatus_ServiceIng;
+    m_State.server.wServerID = serverId;
+    m_State.server.szServerName[0] = u'R';
+    m_State.dwServiceStatus = ServiceStatus_ServiceIng;
   }
 };

@@ -23,7 +23,7 @@ protected:
     EnterRoom(own);
     if (HasFatalFailure())
       return;
-    panel.SetServerViewItem(room);
+    panel.SetServerViewItem(&room->GetMatchPages());
     ASSERT_TRUE(panel.Create(IDD_DLG_MATCH, nullptr));
   }
   tagGlobalUserData& User() { return *lobby.userInfo.GetGlobalUserData(); }

@@ -35,7 +35,7 @@ protected:
     EnterRoom({});
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PumpUntil([&] { return peer.Requests().size() == 2 && !room->GetDlgStore().IsMissionActive(); }));
-    panel.SetServerViewItem(room);
+    panel.SetServerViewItem(&room->GetMatchPages());
     ASSERT_TRUE(panel.Create(IDD_DLG_MATCH, nullptr));
     const tagMatchListItem item = ListItem(MATCH_ID, MATCH_TYPE_CUSTOM, MATCH_STATUS_SIGN_UP);
     room->GetMatchListCtrl().InsertMatchItem(&item);

@@ -82,7 +82,7 @@ protected:
 TEST_F(RoomPanelsTest, TheGiftButtonAsksAndTheReplyShowsThePanelInTheArea) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(server.Count(3, 120), 0u);
-  room->ShowOnlinePresent();
+  room->GetPresents().ShowOnlinePresent();
   ASSERT_TRUE(WaitSent(3, 120, 1));
   EXPECT_TRUE(server.Received(3, 120)[0].data.empty());
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(120))));
@@ -96,7 +96,7 @@ TEST_F(RoomPanelsTest, TheGiftButtonAsksAndTheReplyShowsThePanelInTheArea) {
   EXPECT_EQ(rect.Width(), 341);
   EXPECT_EQ(WORD(room->GetDlgPresent().GetPresentInfo().wStageTime[0]), 600);
   // While the panel shows, the button asks for nothing.
-  room->ShowOnlinePresent();
+  room->GetPresents().ShowOnlinePresent();
   Sync(u"shown");
   EXPECT_EQ(server.Count(3, 120), 1u);
 }
@@ -124,7 +124,7 @@ TEST_F(RoomPanelsTest, AMembersFirstRecordAfterLogonIsKeptSilently) {
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(300))));
   EXPECT_FALSE(PresentShown());
   EXPECT_EQ(WORD(room->GetDlgPresent().GetPresentInfo().wRemainTime[0]), 300);
-  room->ShowOnlinePresent();
+  room->GetPresents().ShowOnlinePresent();
   ASSERT_TRUE(WaitSent(3, 120, 2));
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(300))));
   EXPECT_TRUE(PresentShown());
@@ -133,7 +133,7 @@ TEST_F(RoomPanelsTest, AMembersFirstRecordAfterLogonIsKeptSilently) {
 TEST_F(RoomPanelsTest, TheMinuteTimerCountsTheCurrentStageDown) {
   VirtualClockScope clock;
   ASSERT_TRUE(Start());
-  room->ShowOnlinePresent();
+  room->GetPresents().ShowOnlinePresent();
   ASSERT_TRUE(WaitSent(3, 120, 1));
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(90))));
   clock.Advance(TIME_ONLINE_MINUTE);
@@ -147,7 +147,7 @@ TEST_F(RoomPanelsTest, TheMinuteTimerCountsTheCurrentStageDown) {
 
 TEST_F(RoomPanelsTest, ACollectedGiftIsAnnouncedByItsFlagsAndHidesThePanel) {
   ASSERT_TRUE(Start());
-  room->ShowOnlinePresent();
+  room->GetPresents().ShowOnlinePresent();
   ASSERT_TRUE(WaitSent(3, 120, 1));
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(0))));
   ASSERT_TRUE(PresentShown());
@@ -206,7 +206,7 @@ TEST_F(RoomPanelsTest, ARefusalShowsTheServersWordsAndAsksForTheStagesAgain) {
 
 TEST_F(RoomPanelsTest, AGameWindowsRequestOnlyOpensTheSearch) {
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(room->OnGameFrameData(0, IPC_MAIN_USER, IPC_SUB_RATED_GAME, nullptr, 0));
+  ASSERT_TRUE(room->GetFrameChannel().OnGameFrameData(0, IPC_MAIN_USER, IPC_SUB_RATED_GAME, nullptr, 0));
   ASSERT_NE(room->GetDlgRatedGame().GetSafeHwnd(), nullptr);
   EXPECT_TRUE(room->GetDlgRatedGame().IsWindowVisible());
   EXPECT_EQ(room->GetDlgRatedGame().IsSearching(), 0);
@@ -245,13 +245,13 @@ TEST_F(RoomPanelsTest, ThePlayGuidesAnswerIsTheRooms) {
 TEST_F(RoomPanelsTest, AdministrationCommandsNeedTheirRights) {
   ASSERT_TRUE(Start(0, 0x01000000));
   PushModalAnswer(IDOK);
-  room->OnRoomOptions();
-  room->OnManageUsers();
+  room->GetManageCommands().OnRoomOptions();
+  room->GetManageCommands().OnManageUsers();
   EXPECT_EQ(room->GetDlgManageUser().GetSafeHwnd(), nullptr);
   EXPECT_EQ(PendingModalAnswers(), 1u);
   ClearModalAnswers();
   PushModalAnswer(ModalAnswer{IDOK, 0, IDC_MESSAGE_TEXT, u"通知", false});
-  room->OnIssueMessage();
+  room->GetManageCommands().OnIssueMessage();
   ASSERT_TRUE(WaitSent(6, 2, 1));
   const std::vector<BYTE> record = server.Received(6, 2)[0].data;
   ASSERT_EQ(record.size(), 6u + 2 * 3);
@@ -271,7 +271,7 @@ TEST_F(RoomPanelsTest, TheRoomOptionsDialogIsFilledByTheReplyWhileItRuns) {
   reply.Options.wSortID = 4;
   server.Queue(6, 9, Bytes(reply));
   PushModalAnswer(IDOK, 500);
-  room->OnRoomOptions();
+  room->GetManageCommands().OnRoomOptions();
   ASSERT_TRUE(WaitSent(6, 8, 1));
   EXPECT_EQ(server.Count(6, 7), 1u);
   tagRoomOptions saved;
@@ -286,30 +286,30 @@ TEST_F(RoomPanelsTest, TheRoomOptionsDialogIsFilledByTheReplyWhileItRuns) {
 TEST_F(RoomPanelsTest, UserManagementOpensAsAChildOfTheRoom) {
   ASSERT_TRUE(Start(0, 0x100));
   PushModalAnswer(IDOK);
-  room->OnIssueMessage();
+  room->GetManageCommands().OnIssueMessage();
   EXPECT_EQ(PendingModalAnswers(), 1u);
   ClearModalAnswers();
-  room->OnManageUsers();
+  room->GetManageCommands().OnManageUsers();
   CDlgManageUser& panel = room->GetDlgManageUser();
   ASSERT_NE(panel.GetSafeHwnd(), nullptr);
   EXPECT_EQ(panel.GetParent()->GetSafeHwnd(), room->GetSafeHwnd());
   EXPECT_NE(panel.GetStyle() & WS_VISIBLE, 0u);
   panel.SendMessage(WM_COMMAND, IDCANCEL, 0);
   PumpPendingMessages();
-  room->OnManageUsers();
+  room->GetManageCommands().OnManageUsers();
   EXPECT_NE(panel.GetSafeHwnd(), nullptr);
 }
 
 TEST_F(RoomPanelsTest, CancellingATableSendsItsIndexAndTheOthersGoAtOnce) {
   ASSERT_TRUE(Start());
   PushModalAnswer(ModalAnswer{IDOK, 0, CDlgNumberEdit::IDC_NUMBER, u"1", false});
-  room->OnCancelTable();
+  room->GetManageCommands().OnCancelTable();
   // A cancelled number (the dialog's -1) sends nothing.
   PushModalAnswer(-1);
-  room->OnCancelTable();
-  EXPECT_TRUE(room->OnManageCommand(IDM_CANCEL_ALL_GAMES));
-  EXPECT_TRUE(room->OnManageCommand(IDM_LEFTOVER_BETS));
-  EXPECT_FALSE(room->OnManageCommand(IDM_WHISPER));
+  room->GetManageCommands().OnCancelTable();
+  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_CANCEL_ALL_GAMES));
+  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_LEFTOVER_BETS));
+  EXPECT_FALSE(room->GetManageCommands().OnManageCommand(IDM_WHISPER));
   ASSERT_TRUE(WaitSent(6, 35, 1));
   ASSERT_EQ(server.Count(6, 30), 1u);
   EXPECT_EQ(server.Received(6, 30)[0].data, (std::vector<BYTE>{0, 0}));
@@ -320,13 +320,13 @@ TEST_F(RoomPanelsTest, CancellingATableSendsItsIndexAndTheOthersGoAtOnce) {
 TEST_F(RoomPanelsTest, RightTogglesGoForTheFirstMenuUser) {
   ASSERT_TRUE(Start());
   // With nobody chosen in a menu, a toggle sends nothing.
-  EXPECT_TRUE(room->OnManageCommand(IDM_FORBID_PLAY));
+  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_FORBID_PLAY));
   IClientUserItem* me = room->GetMeUserItem();
   ASSERT_NE(me, nullptr);
   PushModalAnswer(-1);
-  room->ShowGroupMenu(&me, 1);
-  EXPECT_TRUE(room->OnManageCommand(IDM_FORBID_PLAY));
-  EXPECT_TRUE(room->OnManageCommand(IDM_ALLOW_LOOKON));
+  room->GetUserMenus().ShowGroupMenu(&me, 1);
+  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_FORBID_PLAY));
+  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_ALLOW_LOOKON));
   // Through the room's own command route, as the user menu sends it.
   room->SendMessage(WM_COMMAND, IDM_FORBID_HALL_CHAT, 0);
   ASSERT_TRUE(WaitSent(6, 10, 3));
@@ -348,12 +348,12 @@ TEST_F(RoomPanelsTest, APublishedGameIsSentAsTheDialogHoldsIt) {
   ASSERT_TRUE(Start(0, 0));
   // Cancelled: nothing is sent.
   PushModalAnswer(IDCANCEL);
-  room->OnPublishGame();
+  room->GetManageCommands().OnPublishGame();
   PushModalAnswer(ModalAnswer{0, 0, 1015, u"黑方名字", true});
   PushModalAnswer(ModalAnswer{0, 0, 1018, u"30", true});
   PushModalAnswer(ModalAnswer{0, 0, 1065, u"2", true});
   PushModalAnswer(CDlgPublishGame::IDC_PUBLISH);
-  room->OnPublishGame();
+  room->GetManageCommands().OnPublishGame();
   ASSERT_TRUE(WaitSent(6, 20, 1));
   const std::vector<tagRoomUnit> sent = server.Received(6, 20);
   ASSERT_EQ(sent.size(), 1u);
@@ -369,7 +369,7 @@ TEST_F(RoomPanelsTest, APublishedGameIsSentAsTheDialogHoldsIt) {
   EXPECT_EQ(betMinutes, 2 * 60);
   // The lobby's own dialogs are still found afterwards.
   PushModalAnswer(-1);
-  room->OnCancelTable();
+  room->GetManageCommands().OnCancelTable();
   EXPECT_EQ(PendingModalAnswers(), 0u);
 }
 
@@ -388,8 +388,8 @@ TEST_F(RoomPanelsTest, BetRepliesAreAnnounced) {
 // resources current for the rest of the program.
 TEST_F(RoomPanelsTest, TheRatedSearchOpensOnceAndEndsWhenTheServerSeatsThePlayer) {
   ASSERT_TRUE(Start());
-  room->ShowRatedGame(true);
-  room->ShowRatedGame(true);
+  room->GetDlgRatedGame().OpenSearch(&room->GetContext(), true);
+  room->GetDlgRatedGame().OpenSearch(&room->GetContext(), true);
   ASSERT_TRUE(WaitSent(3, 12, 1));
   CDlgRatedGame& search = room->GetDlgRatedGame();
   ASSERT_NE(search.GetSafeHwnd(), nullptr);

@@ -35,7 +35,7 @@ protected:
   bool FrameSends(WORD main, WORD sub, const std::vector<BYTE>& payload) {
     std::vector<BYTE> record = {BYTE(main), BYTE(main >> 8), BYTE(sub), BYTE(sub >> 8)};
     record.insert(record.end(), payload.begin(), payload.end());
-    return room->SendData(1, 1, record.data(), WORD(record.size()));
+    return room->GetFrameChannel().SendData(1, 1, record.data(), WORD(record.size()));
   }
 
   RoomFixture lobby;
@@ -138,12 +138,12 @@ TEST_F(RoomChannelTest, FrameRequestsFollowTheirSizeRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(room->OnGameFrameData(3, c.main, c.sub, c.data.data(), WORD(c.data.size())), c.accepted);
+    EXPECT_EQ(room->GetFrameChannel().OnGameFrameData(3, c.main, c.sub, c.data.data(), WORD(c.data.size())), c.accepted);
   }
 }
 
 TEST_F(RoomChannelTest, FriendAndDetestedMarksToggle) {
-  IClientUserItem* other = room->GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  IClientUserItem* other = room->GetContext().GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
   ASSERT_NE(other, nullptr);
   const BYTE* id = reinterpret_cast<const BYTE*>(&OTHER_USER_ID);
   const std::vector<BYTE> request(id, id + 4);
@@ -154,43 +154,43 @@ TEST_F(RoomChannelTest, FriendAndDetestedMarksToggle) {
   // Friend, no friend; detested; friend again replaces detested.
   for (const Step& step : {Step{IPC_SUB_USER_FRIEND, 1}, Step{IPC_SUB_USER_FRIEND, 0}, Step{IPC_SUB_USER_DETEST, 2},
                            Step{IPC_SUB_USER_FRIEND, 1}, Step{IPC_SUB_USER_DETEST, 2}, Step{IPC_SUB_USER_DETEST, 0}}) {
-    EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, step.sub, request.data(), 4));
+    EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, step.sub, request.data(), 4));
     EXPECT_EQ(other->GetCompanion(), step.companion);
   }
 }
 
 TEST_F(RoomChannelTest, RefusalAndInformationRequestsGoToTheServer) {
   tagFrameUserRequest refuse{OTHER_USER_ID, 0x0203, 0};
-  EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &refuse, sizeof refuse));
+  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &refuse, sizeof refuse));
   tagFrameUserRequest info{OTHER_USER_ID, 0, 0};
-  EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_INFO, &info, sizeof info));
+  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_INFO, &info, sizeof info));
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 14) == 1; }));
   ASSERT_EQ(server.Count(3, 10), 1u);
   EXPECT_EQ(server.Received(3, 10)[0].data, Bytes(tagUserRefuse{OTHER_USER_ID, 0x0203}));
   EXPECT_EQ(server.Received(3, 14)[0].data, Bytes(OTHER_USER_ID));
-  EXPECT_EQ(room->GetRefuseUsers(), std::vector<DWORD>{OTHER_USER_ID});
+  EXPECT_EQ(room->GetUsers().GetRefuseUsers(), std::vector<DWORD>{OTHER_USER_ID});
   // The user asked about is the menu user, for the reply's menu.
-  ASSERT_EQ(room->GetMenuUserItems().m_nElementCount, 1);
-  EXPECT_EQ(room->GetMenuUserItems().m_pData[0]->GetUserID(), OTHER_USER_ID);
+  ASSERT_EQ(room->GetUserMenus().GetMenuUserItems().m_nElementCount, 1);
+  EXPECT_EQ(room->GetUserMenus().GetMenuUserItems().m_pData[0]->GetUserID(), OTHER_USER_ID);
   // A user the room does not know is neither refused nor asked about.
   tagFrameUserRequest stranger{9999, 0, 0};
-  EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &stranger, sizeof stranger));
-  EXPECT_EQ(room->GetRefuseUsers().size(), 1u);
+  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &stranger, sizeof stranger));
+  EXPECT_EQ(room->GetUsers().GetRefuseUsers().size(), 1u);
 }
 
 TEST_F(RoomChannelTest, AFrameOpensAWhisperWithAnotherUserOnly) {
   const DWORD me = OWN_USER_ID, other = OTHER_USER_ID;
-  EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &me, sizeof me));
-  EXPECT_EQ(room->GetWhisperWindows().m_nElementCount, 0);
-  EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &other, sizeof other));
-  ASSERT_EQ(room->GetWhisperWindows().m_nElementCount, 1);
-  EXPECT_EQ(room->GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
+  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &me, sizeof me));
+  EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_nElementCount, 0);
+  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &other, sizeof other));
+  ASSERT_EQ(room->GetWhispers().GetWhisperWindows().m_nElementCount, 1);
+  EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
 }
 
 TEST_F(RoomChannelTest, ClosingAFrameAsksToStandUpOrToStopWatching) {
-  room->OnGameFrameClosed(6);
-  room->OnGameFrameClosed(3);
-  room->OnGameFrameClosed(9);  // neither seated nor watching: nothing
+  room->GetFrameChannel().OnGameFrameClosed(6);
+  room->GetFrameChannel().OnGameFrameClosed(3);
+  room->GetFrameChannel().OnGameFrameClosed(9);  // neither seated nor watching: nothing
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 5) == 1; }));
   ASSERT_EQ(server.Count(3, 3), 1u);
   EXPECT_EQ(server.Received(3, 3)[0].data, Bytes(tagLookonStandUp{6, 1}));
@@ -233,7 +233,7 @@ TEST_F(RoomChannelTest, TheCloseOfAWindowWhoseTableTheUserLeftRemovesIt) {
 TEST_F(RoomChannelTest, RightsUpdateReachesTheWatchedFrames) {
   lobby.log.deliveries.clear();
   server.Queue(2, 105, {0x44, 0, 0, 0});
-  ASSERT_TRUE(PumpUntil([&]() { return room->GetUserRight() == 0x44; }));
+  ASSERT_TRUE(PumpUntil([&]() { return room->GetContext().GetUserRight() == 0x44; }));
   EXPECT_EQ(lobby.log.DeliveredTables(IPC_MAIN_CONFIG, IPC_SUB_USER_RIGHT), (std::vector<WORD>{5, 6}));
 }
 
@@ -289,7 +289,7 @@ TEST(RoomFrameUsersTest, FramesTakeTheRoomsRightsFromItsConfigurationAndItsUpdat
   // An update reaches the watched tables' frames.
   server.Queue(2, 105, {0x44, 0, 0, 0});
   ASSERT_TRUE(PumpUntil([&]() { return watched->GetUserRight() == 0x44; }));
-  EXPECT_EQ(room->GetUserRight(), 0x44u);
+  EXPECT_EQ(room->GetContext().GetUserRight(), 0x44u);
   EXPECT_EQ(seated->GetUserRight(), 0x10u);
 }
 

@@ -147,7 +147,7 @@ TEST_F(RoomChatTest, TheRoomMenuOffersItsItemsByMasterOrderAndRight) {
       {4, 0, IDM_ROOM_MANAGE, false},       {4, 1u << 25, IDM_ROOM_MANAGE, true},
   };
   EnterWith({OWN_USER_ID, u"me"}, {});
-  IPlazaRosterly* users = room->GetPlazaRosterly();
+  IPlazaRosterly* users = room->GetContext().GetPlazaRosterly();
   IClientUserItem* me = room->SearchUserItem(OWN_USER_ID);
   // The chosen items' own forms are not run here.
   room->keepOnly = IDC_ROOM_MENU;

@@ -131,7 +131,7 @@ TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowFo
   ASSERT_EQ(room->GetTableViewFrame().GetClientUserItem(3, 1), room->GetMeUserItem());
   const std::size_t requests = server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5);
   // The grid's hit on the own chair.
-  room->OnLButtonHitTable(3, 1);
+  room->GetRoomSeating().OnLButtonHitTable(3, 1);
   ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetGameFrames().Current() == frame; }, kWaitMs));
   EXPECT_TRUE(::IsWindowVisible(frameWindow));
   CWndViewItemCtrl& tabs = lobby.frame.GetViewItemCtrl();
@@ -186,7 +186,7 @@ protected:
 
 TEST_F(RoomSeatAnswerTest, ARefusalEmptiesTheChairShownEarlyAndARetryIsSent) {
   CTableViewFrame& grid = room->GetTableViewFrame();
-  room->OnLButtonHitTable(4, 0);
+  room->GetRoomSeating().OnLButtonHitTable(4, 0);
   EXPECT_EQ(grid.GetClientUserItem(4, 0), me);
   EXPECT_EQ(room->GetRoomSeating().GetPendingTable(), 4);
   ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }, kWaitMs));
@@ -208,7 +208,7 @@ TEST_F(RoomSeatAnswerTest, ARefusalEmptiesTheChairShownEarlyAndARetryIsSent) {
   EXPECT_EQ(room->GetRoomSeating().GetPendingTable(), 0xFFFF);
   EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 0);
   // With nothing pending the same chair can be asked for again.
-  room->OnLButtonHitTable(4, 0);
+  room->GetRoomSeating().OnLButtonHitTable(4, 0);
   ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 2; }, kWaitMs));
 }
 
@@ -230,7 +230,7 @@ TEST(RoomSeatAnswerCases, TheServersSeatIsWhatTheGridShowsAndOpens) {
     IClientUserItem* me = room->GetMeUserItem();
     ASSERT_NE(me, nullptr);
     CTableViewFrame& grid = room->GetTableViewFrame();
-    room->OnLButtonHitTable(5, c.asked);
+    room->GetRoomSeating().OnLButtonHitTable(5, c.asked);
     ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }, kWaitMs));
     server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 5, c.answered, peer::US_SIT, {}, {}));
     ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.SearchGameFrame(room, 5) != nullptr; }, kWaitMs))

@@ -64,6 +64,9 @@ public:
     return guideAnswer;
   }
   void StartRatedSearch() override { ++ratedSearches; }
+  void ShowSeatUserMenu(IClientUserItem* user) override { menuUsers.push_back(user); }
+  IGameLevelParser* GetSeatLevelParser() const override { return nullptr; }
+  std::vector<IClientUserItem*> menuUsers;
   void ShowSeatMenu(const tagSeatMenuItem* items, int count) override {
     menus.emplace_back();
     for (int i = 0; i < count; ++i)

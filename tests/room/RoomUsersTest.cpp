@@ -79,7 +79,7 @@ protected:
     server.Queue(1000, 1, SystemLineRecord(marker));
     ASSERT_TRUE(lobby.WaitLine(marker));
   }
-  IClientUserItem* User(DWORD id) { return room->GetPlazaRosterly()->SearchUserByUserID(id); }
+  IClientUserItem* User(DWORD id) { return room->GetContext().GetPlazaRosterly()->SearchUserByUserID(id); }
   std::u16string HallText() {
     CString text;
     room->GetHallMessageView().GetWindowText(text);
@@ -103,7 +103,7 @@ TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuTha
   Sync(u"entered");
   // The menu asks for the record ("查看玩家信息"); the reply opens it again.
   PushModalAnswer(int(IDM_USER_INFO));
-  room->ShowUserMenu(User(THIRD_USER_ID));
+  room->GetUserMenus().ShowUserMenu(User(THIRD_USER_ID));
   ASSERT_EQ(PendingModalAnswers(), 0u);
   PushModalAnswer(0);
   server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1500, 6, peer::US_SIT, u"third", u"签名"));
@@ -154,7 +154,7 @@ TEST_F(RoomUsersTest, DeparturesKeepTheOthersInTheOrderOfArrival) {
   server.Queue(3, 100, UserEnterRecord(5002, 0xFFFF, 0xFFFF, peer::US_FREE, u"again"));
   Sync(u"back");
   const std::vector<DWORD> expected{OTHER_USER_ID, OWN_USER_ID, 5001, 5003, 5004, 5002};
-  IPlazaRosterly* users = room->GetPlazaRosterly();
+  IPlazaRosterly* users = room->GetContext().GetPlazaRosterly();
   ASSERT_EQ(users->GetActiveUserCount(), expected.size());
   for (WORD i = 0; i < expected.size(); ++i) {
     ASSERT_NE(users->EnumUserItem(i), nullptr);
@@ -309,7 +309,7 @@ TEST_F(RoomUsersTest, DetestedAndRefusedUsersAreTurnedAwayFromTheOwnTable) {
   server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
   Sync(u"third");
   const BYTE refuse[8] = {BYTE(THIRD_USER_ID), BYTE(THIRD_USER_ID >> 8), 0, 0, 1, 0, 0, 0};
-  ASSERT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, refuse, sizeof refuse));
+  ASSERT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, refuse, sizeof refuse));
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 3, 0, peer::US_SIT, {}, {}));
   server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {0}, LOOKON_EVENT_BEGIN));
   Sync(u"came");
@@ -388,8 +388,8 @@ TEST_F(RoomUsersTest, ADoubleClickOnTheUserListActsByTheSetting) {
   ASSERT_TRUE(list.GetItemRect(row, &cell, LVIR_BOUNDS));
   InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
   InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
-  ASSERT_TRUE(PumpUntil([&]() { return room->GetWhisperWindows().m_nElementCount == 1; }));
-  EXPECT_EQ(room->GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
+  ASSERT_TRUE(PumpUntil([&]() { return room->GetWhispers().GetWhisperWindows().m_nElementCount == 1; }));
+  EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
 }
 
 // The menus and the whisper windows switch a mark with a window message; a
@@ -429,7 +429,7 @@ TEST_F(RoomUsersTest, CompanionMarksSwitchFromTheMenusAndTheGameWindows) {
                     {IPC_SUB_USER_DETEST, byId, 4, COMPANION_NONE},
                     {IPC_SUB_USER_DETEST, byId, 4, COMPANION_DETEST}};
   for (const auto& step : frameSteps) {
-    EXPECT_TRUE(room->OnGameFrameData(3, IPC_MAIN_USER, step.sub, step.data, step.size));
+    EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, step.sub, step.data, step.size));
     EXPECT_EQ(other->GetCompanion(), step.mark);
     EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(OTHER_USER_ID), step.mark);
   }
@@ -453,7 +453,7 @@ TEST_F(RoomUsersTest, TheSeatConditionsComeFromTheKindsAndTheServersSettings) {
   Enter(LogonReplies(0xFFFF, peer::US_FREE));
 
   // The user rule carries the flags, the limits and the password item.
-  room->SendUserRule();
+  room->GetRoomSeating().SendUserRule();
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 1) == 1; }));
   const std::vector<BYTE> rule = server.Received(3, 1)[0].data;
   ASSERT_EQ(rule.size(), 11u + 4 + 3 * 2);
@@ -473,13 +473,13 @@ TEST_F(RoomUsersTest, TheSeatConditionsComeFromTheKindsAndTheServersSettings) {
   Put(score, 4 + 41, DWORD(6));
   server.Queue(3, 103, score);
   Sync(u"rated");
-  room->OnLButtonHitTable(2, 1);
+  room->GetRoomSeating().OnLButtonHitTable(2, 1);
   ASSERT_EQ(lobby.log.boxes.size(), 1u);
   EXPECT_EQ(lobby.log.boxes[0], u"[ other ] 的胜率太低了，与您的设置不符！");
   // Above the highest score, once the win rate passes.
   server.Queue(3, 103, ScoreRecord(OTHER_USER_ID, 2500, 0, 9));
   Sync(u"rerated");
-  room->OnLButtonHitTable(2, 1);
+  room->GetRoomSeating().OnLButtonHitTable(2, 1);
   ASSERT_EQ(lobby.log.boxes.size(), 2u);
   EXPECT_EQ(lobby.log.boxes[1], u"[ other ] 的积分太高了，与您的设置不符！");
   EXPECT_EQ(server.Count(3, 4), 0u);

@@ -37,7 +37,7 @@ private:
 class CLayoutRoom : public CTestRoom {
 public:
   explicit CLayoutRoom(RoomLog& log) : CTestRoom(log) {
-    std::copy(std::begin(ROOM_KIND_PROCESS), std::end(ROOM_KIND_PROCESS), m_GameKind.szProcessName);
+    std::copy(std::begin(ROOM_KIND_PROCESS), std::end(ROOM_KIND_PROCESS), m_State.kind.szProcessName);
   }
   // The server's configuration (2,101) of eight tables of two chairs.
   void Configure(WORD serverType, DWORD serverRule) {

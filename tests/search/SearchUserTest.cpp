@@ -437,7 +437,7 @@ protected:
     search->Search();
     ASSERT_EQ(search->GetUserListNative().GetItemCount(), 4);
   }
-  int Whispers() { return room->GetWhisperWindows().m_nElementCount; }
+  int Whispers() { return room->GetWhispers().GetWhisperWindows().m_nElementCount; }
   CParameterGlobal parameters;
 };
 
@@ -458,7 +458,7 @@ TEST_F(SearchActionTest, RightClickAndTheMenuSettingOpenTheRoomsUserMenu) {
   FindAll();
   CUserListNative& list = search->GetUserListNative();
   auto menuUser = [&]() {
-    const CDArray<IClientUserItem*>& users = room->GetMenuUserItems();
+    const CDArray<IClientUserItem*>& users = room->GetUserMenus().GetMenuUserItems();
     return users.m_nElementCount == 1 ? users.m_pData[0]->GetUserID() : 0;
   };
   PushModalAnswer(0);

@@ -13,22 +13,6 @@
 
 namespace {
 
-// A room whose seat conditions and table password the test chooses.
-class CRuleRoom : public CTestRoom {
-public:
-  using CTestRoom::CTestRoom;
-  tagSeatRule rule{};
-  std::u16string password;
-
-  tagSeatRule GetSeatRule() const override { return rule; }
-  bool GetServerTablePassword(WCHAR (&text)[TABLE_PASSWORD_LENGTH]) const override {
-    if (password.empty()) return false;
-    std::copy(password.begin(), password.end(), text);
-    text[password.size()] = 0;
-    return true;
-  }
-};
-
 class UserRuleTest : public ::testing::Test {
 protected:
   void Enter(DWORD serverRule) {
@@ -37,7 +21,7 @@ protected:
     replies[1].data = Bytes(config);
     server.SetLogonReplies(replies);
     lobby.serverItem.m_GameServer.wServerPort = server.GetPort();
-    room = new CRuleRoom(lobby.log);
+    room = new CTestRoom(lobby.log);
     lobby.room = room;
     room->Create(IDD_SERVER_VIEW_ITEM, &lobby.frame);
     room->EnterRoom(&lobby.serverItem, 0, 0);
@@ -50,11 +34,19 @@ protected:
     EXPECT_EQ(PendingModalAnswers(), 0u);
   }
   void TearDown() override { ClearModalAnswers(); }
+  // The lobby's settings for the room's kind and server.
+  CParameterGame& Game() { return *parameters.GetParameterGame(lobby.kindItem.m_GameKind.wKindID); }
+  void SetPassword(const std::u16string& text) {
+    CParameterServer& settings = *parameters.GetParameterServer(lobby.serverItem.m_GameServer.wServerID);
+    settings.m_bTakePassword = 1;
+    std::copy(text.begin(), text.end(), settings.m_szPassword);
+    settings.m_szPassword[text.size()] = 0;
+  }
 
   CParameterGlobal parameters;
   RoomFixture lobby;
   ScriptedGameServer server;
-  CRuleRoom* room = nullptr;
+  CTestRoom* room = nullptr;
 };
 
 TEST_F(UserRuleTest, CancelSendsNothing) {
@@ -66,8 +58,12 @@ TEST_F(UserRuleTest, CancelSendsNothing) {
 
 TEST_F(UserRuleTest, OkSendsTheSeatConditionsAndThePassword) {
   Enter(0);
-  room->rule = tagSeatRule{false, true, 650, true, 2000, -300};
-  room->password = u"k3y";
+  Game().m_bLimitWinRate = 1;
+  Game().m_wMinWinRate = 650;
+  Game().m_bLimitGameScore = 1;
+  Game().m_lMaxGameScore = 2000;
+  Game().m_lMinGameScore = -300;
+  SetPassword(u"k3y");
   RunSettings(IDOK);
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 1) == 1; }));
   const std::vector<BYTE> data = server.Received(3, 1)[0].data;
@@ -86,7 +82,7 @@ TEST_F(UserRuleTest, OkSendsTheSeatConditionsAndThePassword) {
 
 TEST_F(UserRuleTest, TheServerRuleKeepsThePasswordOutAndUnsetLimitsStayZero) {
   Enter(SERVER_RULE_NO_RULE_PASSWORD);
-  room->password = u"k3y";
+  SetPassword(u"k3y");
   RunSettings(IDOK);
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 1) == 1; }));
   EXPECT_EQ(server.Received(3, 1)[0].data, std::vector<BYTE>(11, 0));

@@ -202,16 +202,16 @@ TEST_F(TrumpetTest, TheOwnEchoTakesOneTrumpetOffThePackage) {
 TEST_F(TrumpetTest, SendingNeedsStockInAnOpenedStore) {
   OpenEditor();
   GiveStock(0, 0);
-  EXPECT_FALSE(room->SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
+  EXPECT_FALSE(room->GetTrumpets().SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
   ASSERT_EQ(lobby.log.boxes.size(), 1u);
   EXPECT_EQ(lobby.log.boxes[0], u"您的喇叭不足，请先在道具商店购买！");
   EXPECT_EQ(lobby.log.boxTypes[0], UINT(MB_ICONINFORMATION));
   EXPECT_EQ(lobby.log.boxSeconds[0], 30u);
   // Other kinds send nothing and count as done.
-  EXPECT_TRUE(room->SendTrumpet(7));
+  EXPECT_TRUE(room->GetTrumpets().SendTrumpet(7));
   GiveStock(0, 1);
-  EXPECT_FALSE(room->SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
-  EXPECT_TRUE(room->SendTrumpet(PROPERTY_ID_BIG_TRUMPET));
+  EXPECT_FALSE(room->GetTrumpets().SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
+  EXPECT_TRUE(room->GetTrumpets().SendTrumpet(PROPERTY_ID_BIG_TRUMPET));
   ASSERT_TRUE(WaitTrumpets(1));
   Sync(u"mark-sent");
   EXPECT_EQ(server.Count(MDM_GR_USER, SUB_GR_TRUMPET), 1u);
@@ -224,7 +224,7 @@ TEST_F(TrumpetTest, SendingNeedsStockInAnOpenedStore) {
 
 TEST_F(TrumpetTest, WithoutAStoreWindowTheServerDecides) {
   room->GetDlgStore().DestroyWindow();
-  EXPECT_TRUE(room->SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
+  EXPECT_TRUE(room->GetTrumpets().SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
   ASSERT_TRUE(WaitTrumpets(1));
   EXPECT_TRUE(lobby.log.boxes.empty());
 }
@@ -344,8 +344,8 @@ TEST_F(TrumpetTest, AGameWindowsRequestSendsTheEditorsText) {
   ASSERT_TRUE(WaitTrumpets(1));
 
   const tagFrameTrumpetRequest frameRequest{0, PROPERTY_ID_BIG_TRUMPET, {}};
-  EXPECT_TRUE(room->OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest));
-  EXPECT_FALSE(room->OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest - 1));
+  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest));
+  EXPECT_FALSE(room->GetFrameChannel().OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest - 1));
   ASSERT_TRUE(WaitTrumpets(2));
   tagTrumpetRequest request = SentTrumpet(1);
   EXPECT_EQ(WORD(request.wPropertyID), PROPERTY_ID_BIG_TRUMPET);
@@ -353,7 +353,7 @@ TEST_F(TrumpetTest, AGameWindowsRequestSendsTheEditorsText) {
 
   // After the editor was prepared again its text is empty.
   OpenEditor();
-  EXPECT_TRUE(room->OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest));
+  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest));
   ASSERT_TRUE(WaitTrumpets(3));
   request = SentTrumpet(2);
   EXPECT_EQ(FieldText(request.szTrumpetMessage, 64), u"");

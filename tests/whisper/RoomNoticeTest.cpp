@@ -81,7 +81,7 @@ protected:
     CInformation::SetBoxObserver(nullptr);
     ClearModalAnswers();
   }
-  IClientUserItem* Roster(DWORD id) { return room->GetPlazaRosterly()->SearchUserByUserID(id); }
+  IClientUserItem* Roster(DWORD id) { return room->GetContext().GetPlazaRosterly()->SearchUserByUserID(id); }
   std::size_t SitDowns() {
     const std::u16string marker = u"sync " + std::u16string(1, char16_t(u'a' + ++syncs));
     server.Queue(1000, 1, SystemLineRecord(marker));
