@@ -6,7 +6,7 @@
 #include "game/CSoundPlayer.h"
 #include "game/GameEngineSupport.h"
 #include "platform/quilstone/CDataLocker.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 using namespace GameEngine;
 

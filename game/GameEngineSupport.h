@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "platform/mfc/CString.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/GameRuleInfo.h"
 #include "rules/RenjuTypes.h"
 

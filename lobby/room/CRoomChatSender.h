@@ -5,7 +5,7 @@
 // and the chat filter that the received messages pass.
 
 #include "platform/mfc/CString.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class CRichEditMessage;
 class CRoomServerConfig;

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CDlgTrumpetEdit.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/services/CDlgStore.h"
 #include "platform/cordwain/CRichEditMessage.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/TrumpetRecords.h"
 

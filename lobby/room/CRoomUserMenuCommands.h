@@ -4,7 +4,7 @@
 // frame messages to the main window.
 
 #include "containers/CDArray.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class CRichEditMessage;
 class CRoomSeating;

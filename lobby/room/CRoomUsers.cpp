@@ -14,8 +14,8 @@
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
+#include "lobby/base/FixedText.h"
 #include "protocol/GameServerRecords.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "containers/CDArray.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class CDlgRatedGame;
 class CRichEditMessage;

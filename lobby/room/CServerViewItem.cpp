@@ -13,10 +13,10 @@
 #include "platform/cordwain/CInformation.h"
 #include "platform/frameloom/CSkinMenu.h"
 #include "platform/rosterly/CUserInformation.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 
 CServerViewItem::CServerViewItem() { m_DlgStatus.SetStatusViewSink(this); }

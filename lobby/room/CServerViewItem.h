@@ -66,7 +66,7 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "protocol/GameListRecords.h"
 #include "protocol/GameServerRecords.h"

@@ -4,8 +4,8 @@
 
 #include "lobby/room/CServerViewItem.h"
 #include "platform/frameloom/CSkinHyperLink.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
 
 // The chat row's commands; the expression button opens the picker.
 

@@ -9,7 +9,7 @@
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
   result = TRUE;

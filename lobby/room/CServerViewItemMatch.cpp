@@ -3,12 +3,12 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/services/CDlgLectureManager.h"
 #include "lobby/services/CDlgMatchManager.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/CommCtrl.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

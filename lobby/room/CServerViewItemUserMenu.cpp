@@ -4,7 +4,7 @@
 
 #include "lobby/room/CRoomUserMenu.h"
 #include "lobby/room/CServerViewItem.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 
 void CServerViewItem::ShowGroupMenu(IClientUserItem** users, WORD count) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the room's record handlers ask of the room they serve.
 
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class IClientUserItem;
 class CProcessManager;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
@@ -9,7 +10,6 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameListRecords.h"
 
 namespace {

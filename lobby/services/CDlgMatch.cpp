@@ -12,8 +12,8 @@
 #include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
+#include "lobby/base/FixedText.h"
 #include "protocol/GameListRecords.h"
 #include "protocol/GameServerRecords.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
@@ -12,7 +13,6 @@
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameListRecords.h"
 
 CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/services/BoardScore.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/CDlgSociety.h"
@@ -11,7 +12,6 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDC.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

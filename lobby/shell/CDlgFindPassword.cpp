@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "lobby/shell/PasswordLevelBar.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/mfc/AfxResource.h"

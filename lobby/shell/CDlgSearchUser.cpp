@@ -13,9 +13,9 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/WinShell.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 
 CDlgSearchUser* CDlgSearchUser::m_pDlgSearchUser = nullptr;
 

@@ -6,6 +6,7 @@
 #include "game/NationList.h"
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgStore.h"
 #include "lobby/shell/CDlgCustomFace.h"
@@ -14,7 +15,6 @@
 #include "platform/cordwain/CUserItemElement.h"
 #include "protocol/CPacketItemReader.h"
 #include "protocol/CPacketItemWriter.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

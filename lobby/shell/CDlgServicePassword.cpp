@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/shell/PasswordLevelBar.h"
 #include "platform/cordwain/CUserItemElement.h"
@@ -12,7 +13,6 @@
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/quilstone/CRegeditKey.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

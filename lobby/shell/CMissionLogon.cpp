@@ -24,7 +24,7 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinShell.h"
 #include "protocol/CPacketItemReader.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 #include "protocol/LogonRecords.h"
 
 CMissionLogon* CMissionLogon::m_pMissionLogon = nullptr;

@@ -3,7 +3,7 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 bool CPlatformRooms::Activate(CServerViewItem* room) {
   m_pCurrent = room;
