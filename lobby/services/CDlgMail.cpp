@@ -388,7 +388,7 @@ bool CDlgMail::OnMissionConnected(INT nErrorCode) {
 bool CDlgMail::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true)) {
     ReopenRefusedSend();
-    ShowMailMessage(u"与服务器的连接异常断开了！", MB_ICONERROR, BOX_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgMail::ShowMailMessage);
   }
   return true;
 }

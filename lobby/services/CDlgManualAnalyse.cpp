@@ -258,7 +258,7 @@ bool CDlgManualAnalyse::OnMissionConnected(INT nErrorCode) {
 bool CDlgManualAnalyse::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason == MISSION_CLOSED_CONCLUDE) return true;
   if (!m_MissionManager.AvtiveMissionItem(this, true))
-    ShowBox(TEXT("与服务器的连接异常断开了！"), MB_ICONERROR, BOX_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgManualAnalyse::ShowBox);
   return true;
 }
 

@@ -141,7 +141,7 @@ bool CDlgMatch::OnMissionClosed(BYTE cbShutReason) {
   m_Requests.Requeue();
   if (!m_MissionManager.AvtiveMissionItem(this, true)) {
     m_Requests.Clear();
-    ShowMatchMessage(u"与服务器的连接异常断开了！", MB_ICONERROR, TIMEOUT_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgMatch::ShowMatchMessage);
   }
   return true;
 }

@@ -163,7 +163,7 @@ bool CDlgSociety::OnMissionClosed(BYTE cbShutReason) {
   m_Requests.Requeue();
   if (!m_MissionManager.AvtiveMissionItem(this, true)) {
     m_Requests.Clear();
-    ShowSocietyMessage(TEXT("与服务器的连接异常断开了！"), MB_ICONERROR, MESSAGE_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgSociety::ShowSocietyMessage);
   }
   return true;
 }

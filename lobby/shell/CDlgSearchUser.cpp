@@ -297,8 +297,9 @@ bool CDlgSearchUser::OnMissionClosed(BYTE cbShutReason) {
     KillTimer(IDI_REMOTE_SEARCH);
     return true;
   }
-  if (!m_MissionManager.AvtiveMissionItem(this, true))
-    ReportRemoteFailure(TEXT("与服务器的连接异常断开了，远程查找操作失败！"));
+  if (m_MissionManager.AvtiveMissionItem(this, true)) return true;
+  KillTimer(IDI_REMOTE_SEARCH);
+  ServiceMission::ShowLinkBroken(*this, &CDlgSearchUser::ShowSearchMessage, TEXT("与服务器的连接异常断开了，远程查找操作失败！"));
   return true;
 }
 

@@ -325,7 +325,7 @@ bool CDlgServiceIndividual::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason != MISSION_CLOSED_CONCLUDE) {
     if (m_MissionManager.AvtiveMissionItem(this, true))
       return true;
-    ServiceMission::ShowBox(this, BrokenText(), MB_ICONERROR, FAILURE_BOX_SECONDS);
+    ServiceMission::ShowLinkBroken(this, BrokenText());
   }
   EnableControls(true);
   return true;
