@@ -5,10 +5,10 @@
 #include "game/CChessBoard.h"
 #include "game/CGameClientEngine.h"
 #include "platform/mfc/DialogKeys.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
-#include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "game/CGameClientView.h"
 #include "game/GameEngineSupport.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IGameFrameService.h"
 #include "protocol/BetRecords.h"
 

@@ -6,9 +6,9 @@
 #include "game/CGameDisplayOptions.h"
 #include "game/CSoundPlayer.h"
 #include "game/GameEngineSupport.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/CGameFrameEngine.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/Clock.h"
 
 using namespace GameEngine;

@@ -6,8 +6,8 @@
 #include "game/CGameUserView.h"
 #include "game/CSoundPlayer.h"
 #include "game/GameEngineSupport.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
 
 using namespace GameEngine;
 

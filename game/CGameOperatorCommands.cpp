@@ -5,7 +5,7 @@
 #include "game/CDlgOperateGame.h"
 #include "game/CGameClientView.h"
 #include "game/GameEngineSupport.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/IGameFrameService.h"
 
 using namespace GameEngine;

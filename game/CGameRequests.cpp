@@ -6,7 +6,7 @@
 #include "game/CSoundPlayer.h"
 #include "game/GameEngineSupport.h"
 #include "platform/quilstone/CDataLocker.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 using namespace GameEngine;
 
@@ -25,7 +25,7 @@ bool CGameRequests::OnSubUndoReq(const void* data, WORD) {
 }
 
 bool CGameRequests::OnSubUndoFaile(const void* data, WORD) {
-  const auto failed = ReadRecord<CMD_S_UndoFaile>(data);
+  const auto failed = ReadRecord<CMD_S_UndoFailed>(data);
   if (failed.cbReason == 1) SystemText(u"你的 [ 悔棋 ] 请求次数已达上限");
   if (failed.cbReason == 2) {
     SystemText(u"对手不同意你 [ 悔棋 ]");

@@ -10,9 +10,9 @@
 #include "game/CGameUserView.h"
 #include "game/CSoundPlayer.h"
 #include "game/GameEngineSupport.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
 #include "platform/tablecraft/CGameFrameEngine.h"
-#include "platform/tablecraft/IClientUserItem.h"
 
 using namespace GameEngine;
 

@@ -10,7 +10,7 @@
 #include "platform/frameloom/CSkinRenderManager.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/ControlProbe.h"
 
 namespace {

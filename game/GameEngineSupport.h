@@ -9,7 +9,7 @@
 
 #include "game/BoardPoint.h"
 #include "platform/mfc/CString.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/GameRuleInfo.h"
 #include "rules/RenjuTypes.h"
 

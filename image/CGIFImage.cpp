@@ -7,6 +7,7 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFile.h"
+#include "platform/olepicture/OleLoadPicture.h"
 
 namespace {
 

@@ -19,15 +19,15 @@ constexpr WORD SUB_S_STONE_AND_ALTERNATION_COUNT = 106;
 constexpr WORD SUB_S_SET_BOARD_FLAG = 107;
 constexpr WORD SUB_S_ADD_TIME = 111;
 constexpr WORD SUB_S_UNDO_REQ = 112;
-constexpr WORD SUB_S_UNDO_FAILE = 113;
+constexpr WORD SUB_S_UNDO_FAILED = 113;
 constexpr WORD SUB_S_UNDO_RESULT = 114;
 constexpr WORD SUB_S_DRAW_REQ = 115;
-constexpr WORD SUB_S_DRAW_ANSER = 116;
+constexpr WORD SUB_S_DRAW_ANSWER = 116;
 constexpr WORD SUB_S_SWAP = 117;
 constexpr WORD SUB_S_GAME_END = 118;
 constexpr WORD SUB_S_CHESS_MANUAL = 119;
 constexpr WORD SUB_S_CANCEL_REQ = 120;
-constexpr WORD SUB_S_CANCEL_ANSER = 121;
+constexpr WORD SUB_S_CANCEL_ANSWER = 121;
 constexpr WORD SUB_S_GAME_CANCEL = 122;
 constexpr WORD SUB_S_RULE_REQUEST = 123;
 constexpr WORD SUB_S_GAME_TIME_CHECK = 124;
@@ -183,7 +183,7 @@ struct CMD_S_UndoReq {
   BYTE cbUndoStep;
 };
 
-struct CMD_S_UndoFaile {
+struct CMD_S_UndoFailed {
   WORD wTableID;
   BYTE cbReason;  // 1 limit reached, 2 refused
 };
@@ -336,7 +336,7 @@ static_assert(sizeof(CMD_S_StoneAndAlternationCount) == 21);
 static_assert(sizeof(CMD_S_SetBoardFlag) == 5);
 static_assert(sizeof(CMD_S_AddTime) == 15);
 static_assert(sizeof(CMD_S_UndoReq) == 5);
-static_assert(sizeof(CMD_S_UndoFaile) == 3);
+static_assert(sizeof(CMD_S_UndoFailed) == 3);
 static_assert(sizeof(CMD_S_UndoResult) == 20);
 static_assert(sizeof(CMD_S_RequestChair) == 4);
 static_assert(sizeof(CMD_S_Swap) == 18);

@@ -3,7 +3,6 @@
 // channel to its game frames, packed little-endian.
 
 #include "platform/rosterly/UserRecords.h"
-#include "platform/tablecraft/IProcessChannel.h"
 #include "platform/win32/WinTypes.h"
 #include "protocol/GameRuleInfo.h"
 

@@ -91,11 +91,12 @@ struct tagLogonSuccess {
   DWORD dwWinCount;
   DWORD dwLostCount;
   DWORD dwDrawCount;
-  DWORD dwValue137;
-  DWORD dwValue141;
-  ULONGLONG qwValue145;
+  // Score counters of unknown meaning, copied as they are (tagUserScore).
+  DWORD dwUnknownCounterB;
+  DWORD dwUnknownCounterC;
+  ULONGLONG qwUnknownCounterD;
   DWORD dwIngot;
-  DWORD dwValue157;
+  DWORD dwUnknownCounterA;
   ULONGLONG qwSilver;
   DWORD dwPropertyFlags;
   BYTE cbUnread;

@@ -41,7 +41,7 @@ void CRoomBetDesk::CloseBets(WORD tableId) {
 
 void CRoomBetDesk::FollowBets(WORD tableId) {
   tagRoomTable& table = m_Room.Table(tableId);
-  if (const auto status = table.bets.Follow(table.referee.Logic().m_ChessManualArray.m_nElementCount))
+  if (const auto status = table.bets.Follow(table.referee.MoveCount()))
     m_Out.SendToTable(tableId, MDM_GR_GAME, StatusSub(*status), &tableId, sizeof tableId);
 }
 

@@ -103,10 +103,10 @@ void CRoomGameDesk::StartGame(WORD tableId) {
 bool CRoomGameDesk::OnGameCommand(tagRoomMember& member, WORD sub, const std::vector<BYTE>& data) {
   if (member.table == tagRoomMember::NO_SEAT) return true;
   tagRoomTable& table = m_Room.Table(member.table);
-  const int movesBefore = table.referee.Logic().m_ChessManualArray.m_nElementCount;
+  const int movesBefore = table.referee.MoveCount();
   if (!table.referee.OnCommand(member.chair, sub, data, RoomClockMs())) return false;
   // Stones laid or taken back in review leave the finished game behind.
-  if (table.gameState != TABLE_STATE_PLAYING && table.referee.Logic().m_ChessManualArray.m_nElementCount != movesBefore)
+  if (table.gameState != TABLE_STATE_PLAYING && table.referee.MoveCount() != movesBefore)
     table.lastEnd.reset();
   FlushReferee(member.table);
   return true;
@@ -130,12 +130,8 @@ void CRoomGameDesk::FlushReferee(WORD tableId) {
 }
 
 void CRoomGameDesk::FinishJournal(tagRoomTable& table, const CTableReferee::tagOutcome& outcome) {
-  const CGameLogic& logic = table.referee.Logic();
   std::vector<BYTE> moves;
-  for (int i = 0; i < logic.m_ChessManualArray.m_nElementCount; ++i) {
-    const tagStoneInfo& stone = logic.m_ChessManualArray.GetAt(i);
-    moves.insert(moves.end(), {stone.x, stone.y, stone.kind});
-  }
+  table.referee.AppendMoveList(moves);
   CGameJournal::Result result = CGameJournal::Result::Unfinished;
   if (outcome.winner < CRoomServerState::CHAIR_COUNT)
     result = outcome.winner == table.referee.BlackChair() ? CGameJournal::Result::BlackWins : CGameJournal::Result::WhiteWins;

@@ -87,12 +87,8 @@ void CRoomServerOutput::SendTableState(WORD tableId) {
 }
 
 void CRoomServerOutput::SendMoveList(const tagRoomMember& member, WORD tableId) {
-  const CGameLogic& logic = m_Room.Table(tableId).referee.Logic();
   std::vector<BYTE> record{BYTE(tableId), BYTE(tableId >> 8)};
-  for (int i = 0; i < logic.m_ChessManualArray.m_nElementCount; ++i) {
-    const tagStoneInfo& stone = logic.m_ChessManualArray.GetAt(i);
-    record.insert(record.end(), {stone.x, stone.y, stone.kind});
-  }
+  m_Room.Table(tableId).referee.AppendMoveList(record);
   member.session->SendUnit(MDM_GR_GAME, SUB_S_CHESS_MANUAL, record.data(), record.size());
 }
 

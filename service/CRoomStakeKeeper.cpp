@@ -41,7 +41,7 @@ void CRoomStakeKeeper::SettleStakes(WORD tableId, const CTableReferee::tagOutcom
   tagRoomTable& table = m_Room.Table(tableId);
   if (!HasStakes(table.rule)) return;
   const bool won = outcome.winner < CRoomServerState::CHAIR_COUNT && !outcome.cancelled &&
-                   table.referee.Logic().m_ChessManualArray.m_nElementCount >= LEAST_STAKED_MOVES;
+                   table.referee.MoveCount() >= LEAST_STAKED_MOVES;
   const auto changes = m_Ledger.Settle(tableId, won ? table.users[outcome.winner] : 0);
   if (!changes) return;
   for (DWORD userId : table.users) m_Out.SendSilver(userId);

@@ -210,12 +210,16 @@ bool CTableReferee::LayFreely(WORD placer, WORD next, const CMD_C_PlaceStone& re
   return true;
 }
 
+void CTableReferee::AppendMoveList(std::vector<BYTE>& bytes) const {
+  for (int i = 0; i < MoveCount(); ++i) {
+    const tagStoneInfo& stone = m_Logic.m_ChessManualArray.GetAt(i);
+    bytes.insert(bytes.end(), {stone.x, stone.y, stone.kind});
+  }
+}
+
 void CTableReferee::SendMoveList(WORD chair) {
   std::vector<BYTE> list{BYTE(m_wTableId), BYTE(m_wTableId >> 8)};
-  for (int i = 0; i < m_Logic.m_ChessManualArray.m_nElementCount; ++i) {
-    const tagStoneInfo& stone = m_Logic.m_ChessManualArray.GetAt(i);
-    list.insert(list.end(), {stone.x, stone.y, stone.kind});
-  }
+  AppendMoveList(list);
   m_Outgoing.push_back({SUB_S_CHESS_MANUAL, list, chair});
 }
 
@@ -241,7 +245,7 @@ bool CTableReferee::OnUndoRequest(WORD chair, const std::vector<BYTE>& data) {
   const BYTE firstFree = HasOpening() ? BYTE(m_cbOpeningMoves + 1) : 0;
   if (!m_bPlaying || m_wUndoAsker != NO_CHAIR || backTo >= m_Logic.GetTotalStepCount() || backTo < firstFree) return true;
   if ((m_Rule.dwRuleFlags & RULE_FLAG_UNDO_LIMIT) != 0 && m_cbUndoCount[chair] >= UNDO_LIMIT) {
-    Send(SUB_S_UNDO_FAILE, CMD_S_UndoFaile{m_wTableId, 1}, chair);
+    Send(SUB_S_UNDO_FAILED, CMD_S_UndoFailed{m_wTableId, 1}, chair);
     return true;
   }
   m_wUndoAsker = chair;
@@ -265,7 +269,7 @@ bool CTableReferee::OnUndoAnswer(WORD chair, const std::vector<BYTE>& data, DWOR
   const WORD asker = m_wUndoAsker;
   m_wUndoAsker = NO_CHAIR;
   if (answer.cbAgree == 0) {
-    Send(SUB_S_UNDO_FAILE, CMD_S_UndoFaile{m_wTableId, 2}, asker);
+    Send(SUB_S_UNDO_FAILED, CMD_S_UndoFailed{m_wTableId, 2}, asker);
     return true;
   }
   if (TakeBack(m_cbUndoTo, asker, nowMs)) ++m_cbUndoCount[asker];
@@ -300,7 +304,7 @@ bool CTableReferee::OnDrawAnswer(WORD chair, const std::vector<BYTE>& data) {
   const WORD asker = m_wDrawAsker;
   m_wDrawAsker = NO_CHAIR;
   if (data[0] != 0) Finish(NO_CHAIR, END_DRAW);
-  else Send(SUB_S_DRAW_ANSER, m_wTableId, asker);
+  else Send(SUB_S_DRAW_ANSWER, m_wTableId, asker);
   return true;
 }
 
@@ -314,7 +318,7 @@ bool CTableReferee::OnCancelAnswer(WORD chair, const std::vector<BYTE>& data) {
   const WORD asker = m_wCancelAsker;
   m_wCancelAsker = NO_CHAIR;
   if (data[0] != 0) Finish(NO_CHAIR, 0, true);
-  else Send(SUB_S_CANCEL_ANSER, m_wTableId, asker);
+  else Send(SUB_S_CANCEL_ANSWER, m_wTableId, asker);
   return true;
 }
 
@@ -395,7 +399,7 @@ bool CTableReferee::MarkLetter(BYTE x, BYTE y, BYTE letter) {
 bool CTableReferee::LoadRecord(const std::vector<tagStoneInfo>& moves) {
   if (GameHoldsPosition()) return false;
   std::vector<tagStoneInfo> before;
-  for (int i = 0; i < m_Logic.m_ChessManualArray.m_nElementCount; ++i) before.push_back(m_Logic.m_ChessManualArray.GetAt(i));
+  for (int i = 0; i < MoveCount(); ++i) before.push_back(m_Logic.m_ChessManualArray.GetAt(i));
   auto replay = [this](const std::vector<tagStoneInfo>& list) {
     m_Logic.InitGameLogic();
     for (const tagStoneInfo& move : list) {

@@ -79,7 +79,10 @@ public:
   std::vector<tagOutgoing> TakeOutgoing();
   std::optional<tagOutcome> TakeOutcome();
 
-  const CGameLogic& Logic() const { return m_Logic; }
+  // Entries of the move list: stones, passes and letter marks.
+  int MoveCount() const { return m_Logic.m_ChessManualArray.m_nElementCount; }
+  // Appends the move list as it travels: x, y and kind of each entry.
+  void AppendMoveList(std::vector<BYTE>& bytes) const;
   const tagGameRuleInfo& Rule() const { return m_Rule; }
   WORD BlackChair() const { return m_Rule.wBlackChair; }
   WORD CurrentChair() const { return m_wCurrent; }

@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "lobby/base/FixedText.h"
 #include "platform/quilstone/CCommonService.h"
-#include "protocol/FixedText.h"
 
 CServerListData* CServerListData::m_pServerListData = nullptr;
 

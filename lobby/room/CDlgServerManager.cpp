@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/CDC.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "lobby/room/CDlgTitle.h"
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/RoomPopupPanel.h"
 #include "platform/mfc/AfxResource.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "lobby/room/CTitleListCtrl.h"
 #include "platform/frameloom/CSkinButton.h"
 #include "platform/frameloom/CSkinDialog.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/RoomPanelRecords.h"
 
 constexpr UINT IDD_USER_TITLE = 440;

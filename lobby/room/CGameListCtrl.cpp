@@ -6,8 +6,8 @@
 #include "platform/mfc/CBitmap.h"
 #include "platform/mfc/CBrush.h"
 #include "platform/rosterly/IPlazaRosterly.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
+#include "lobby/base/FixedText.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IServerViewItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/tablecraft/IProcessChannel.h"
 #include "protocol/GameListRecords.h"
 #include "protocol/GameServerRecords.h"
 

@@ -8,7 +8,7 @@
 #include "lobby/room/CExpressionPicker.h"
 #include "lobby/room/CWndChatControl.h"
 #include "platform/mfc/CString.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class CRichEditMessage;
 class CRoomServerConfig;

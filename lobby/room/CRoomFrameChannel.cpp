@@ -12,7 +12,7 @@
 #include "lobby/room/CRoomWhispers.h"
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/RoomRecordRead.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 
 void CRoomFrameChannel::OnGameFrameReady(WORD table, BYTE) {

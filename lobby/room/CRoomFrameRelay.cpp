@@ -7,7 +7,7 @@
 
 #include "lobby/room/CProcessManager.h"
 #include "lobby/room/IRoomContext.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "protocol/GameServerRecords.h"
 

@@ -3,7 +3,7 @@
 // and the watched ones: the server's game records (mains 100 and 200) and
 // rights for the windows, and the windows' own records for the server.
 
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/rosterly/UserRecords.h"
 
 class IRoomContext;

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/RoomRecordRead.h"
 #include "platform/cordwain/CExpressionManager.h"
 #include "platform/cordwain/CRichEditMessage.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/HallChatRecords.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // master right or its window; and a menu user's rights.
 
 #include "containers/CDArray.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class CDlgManageUser;
 class CRoomManageAnswers;

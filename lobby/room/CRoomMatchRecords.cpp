@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/CLectureListCtrl.h"
 #include "lobby/services/IMatchPanelRoom.h"
-#include "protocol/FixedText.h"
 #include "protocol/LectureRecords.h"
 #include "protocol/MatchRecords.h"
 

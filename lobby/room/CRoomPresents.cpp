@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CDlgPresent.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IRoomHost.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/RoomPanelRecords.h"
 

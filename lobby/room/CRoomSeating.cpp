@@ -5,7 +5,7 @@
 
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/ITableViewFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IRoomWindow.h"
 #include "platform/frameloom/CSkinMenu.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CParameterGame.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/sharedrift/CParameterServer.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "platform/win32/WinDialog.h"
 

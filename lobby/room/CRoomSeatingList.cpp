@@ -5,7 +5,7 @@
 
 #include "lobby/room/CGameListCtrl.h"
 #include "lobby/room/CRoomSeating.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 namespace {
 

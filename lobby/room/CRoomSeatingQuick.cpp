@@ -8,11 +8,11 @@
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/ITableViewFrame.h"
 #include "lobby/room/RoomRecordRead.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
+#include "platform/win32/WinDialog.h"
 #include "protocol/CPacketItemWriter.h"
 #include "protocol/UserRuleRecords.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "platform/win32/WinDialog.h"
 
 bool CRoomSeating::CanSeekSeat() {
   if (m_Host.GetSeatServiceStatus() != ServiceStatus_ServiceIng)

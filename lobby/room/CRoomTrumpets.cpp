@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CDlgTrumpetEdit.h"
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/CRoomFrameRelay.h"
@@ -10,8 +11,7 @@
 #include "lobby/room/IRoomHost.h"
 #include "lobby/services/CDlgStore.h"
 #include "platform/cordwain/CRichEditMessage.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/TrumpetRecords.h"
 

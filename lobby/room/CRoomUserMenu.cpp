@@ -2,8 +2,8 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/ControlTheme.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lobby/base/CWndViewItemCtrl.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CRoomSeating.h"
 #include "lobby/room/CRoomWhispers.h"
 #include "lobby/room/CTableViewFrame.h"
@@ -20,7 +21,6 @@
 #include "platform/rosterly/UserRecords.h"
 #include "platform/win32/WinClipboard.h"
 #include "platform/win32/WinDialog.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "protocol/NoticeRecords.h"
 #include "protocol/RoomManageRecords.h"

@@ -6,7 +6,7 @@
 #include "containers/CDArray.h"
 #include "lobby/room/RoomPartSink.h"
 #include "platform/cordwain/IRichEditMessageSink.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/WinUser.h"
 
 class CRichEditMessage;

@@ -16,10 +16,10 @@
 #include "lobby/room/RoomOwnUser.h"
 #include "lobby/room/RoomRecordRead.h"
 #include "platform/facelore/CCustomFaceManager.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 
 namespace {

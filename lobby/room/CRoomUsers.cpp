@@ -15,8 +15,8 @@
 #include "platform/rosterly/CUserInformation.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
+#include "lobby/base/FixedText.h"
 #include "protocol/GameServerRecords.h"
 
 namespace {
@@ -71,7 +71,7 @@ void CRoomUsers::OnUserEnter(IClientUserItem* user) {
       tagGlobalUserData* data = global->GetGlobalUserData();
       const tagUserScore& score = user->GetUserScoreBlock();
       data->dwIngot = score.dwIngot;
-      data->dwCounterA = score.dwCounterA;
+      data->dwUnknownCounterA = score.dwUnknownCounterA;
       data->lSilver = score.lSilver;
       data->lRatingScore = score.lRatingScore;
       data->lMatchScore = score.lMatchScore;
@@ -154,14 +154,14 @@ void CRoomUsers::OnUserScoreChanged(IClientUserItem* user, const tagUserScore& p
     tagGlobalUserData* data = global->GetGlobalUserData();
     data->lRatingScore += now.lRatingScore - previous.lRatingScore;
     data->dwIngot += now.dwIngot - previous.dwIngot;
-    data->dwCounterA += now.dwCounterA - previous.dwCounterA;
+    data->dwUnknownCounterA += now.dwUnknownCounterA - previous.dwUnknownCounterA;
     data->lSilver += now.lSilver - previous.lSilver;
     data->dwWinCount += now.dwWinCount - previous.dwWinCount;
     data->dwLostCount += now.dwLostCount - previous.dwLostCount;
     data->dwDrawCount += now.dwDrawCount - previous.dwDrawCount;
-    data->dwCounterB += now.dwCounterB - previous.dwCounterB;
-    data->dwCounterC += now.dwCounterC - previous.dwCounterC;
-    data->lCounterD += now.lCounterD - previous.lCounterD;
+    data->dwUnknownCounterB += now.dwUnknownCounterB - previous.dwUnknownCounterB;
+    data->dwUnknownCounterC += now.dwUnknownCounterC - previous.dwUnknownCounterC;
+    data->lUnknownCounterD += now.lUnknownCounterD - previous.lUnknownCounterD;
     // A game's experience, and the charm and wealth of gifts, reach the
     // own-user panel's level at once.
     data->dwExperience += now.dwExperience - previous.dwExperience;

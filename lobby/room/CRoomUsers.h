@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lobby/room/RoomPartSink.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
-#include "platform/tablecraft/IClientUserItem.h"
 
 class CDlgRatedGame;
 class CRichEditMessage;

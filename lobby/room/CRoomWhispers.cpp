@@ -12,9 +12,9 @@
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IWhisperHost.h"
 #include "lobby/room/RoomOwnUser.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/WhisperRecords.h"
 
 void CRoomWhispers::WhisperToUsers(IClientUserItem** users, WORD count) {

@@ -5,7 +5,7 @@
 
 #include "containers/CDArray.h"
 #include "lobby/room/CChatHistoryManager.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class IClientUserItem;
 class CDlgWhisper;

@@ -9,9 +9,9 @@
 #include "lobby/room/RoomOwnUser.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/rosterly/CUserInformation.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 
 CServerViewItem::CServerViewItem() { m_DlgStatus.SetStatusViewSink(&m_Context); }

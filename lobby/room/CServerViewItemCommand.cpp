@@ -3,12 +3,12 @@
 
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/base/DeploymentSettings.h"
-#include "platform/cordwain/SiteAddress.h"
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/RoomButtonPicture.h"
+#include "platform/cordwain/SiteAddress.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/AfxResource.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
   result = TRUE;

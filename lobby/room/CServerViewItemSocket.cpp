@@ -5,7 +5,7 @@
 
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/room/IRoomHost.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 
 // Socket events.

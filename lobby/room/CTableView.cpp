@@ -6,9 +6,9 @@
 #include "lobby/room/ITableViewFrame.h"
 #include "platform/facelore/IFaceItemControl.h"
 #include "platform/mfc/CDC.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/UserFace.h"
 
 namespace {

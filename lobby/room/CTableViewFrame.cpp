@@ -12,7 +12,7 @@
 #include "platform/mfc/CClientDC.h"
 #include "platform/mfc/CPaintDC.h"
 #include "platform/mfc/CPen.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/Clock.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 namespace {
 

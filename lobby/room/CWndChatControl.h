@@ -5,7 +5,7 @@
 // window while a target is set.
 
 #include "platform/mfc/CWnd.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class IChatControlSink {
 public:

@@ -2,7 +2,7 @@
 // The private-chat history store as the whisper windows see it: one message,
 // the messages exchanged with one peer, and the room's manager of them.
 
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/IUnknownEx.h"
 #include "platform/win32/WinTime.h"
 

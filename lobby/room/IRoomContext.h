@@ -3,7 +3,7 @@
 // its user manager and its window.
 
 #include "lobby/room/IRoomWindow.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class IClientUserItem;
 class CProcessManager;

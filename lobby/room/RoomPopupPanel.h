@@ -3,7 +3,7 @@
 // button, and where the popups open.
 
 #include "platform/mfc/CString.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 class CWnd;
 class CSkinButton;

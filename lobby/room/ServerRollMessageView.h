@@ -4,10 +4,10 @@
 // with a link opens it when clicked.
 
 #include "containers/CDArray.h"
+#include "lobby/base/FixedText.h"
 #include "platform/frameloom/CSkinHyperLink.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/mfc/CWnd.h"
-#include "protocol/FixedText.h"
 
 #pragma pack(push, 1)
 struct tagRollMessageItem {

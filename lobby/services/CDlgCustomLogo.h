@@ -24,7 +24,6 @@ public:
   // The picture to start from (48 x 48, rows from the top).
   void SetLogoPicture(const DWORD* pixels);
   const BYTE* GetLogoPicture() const { return m_cbLogoData; }
-  DWORD GetLogoSize() const { return m_dwLogoSize; }
   CLogoItemCustomWnd& GetEditor() { return m_LogoEditor; }
 
   void OnEventImageChanged() override;

@@ -1,13 +1,13 @@
 #include "lobby/services/CDlgInstitute.h"
 
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/services/BoardScore.h"
 #include "lobby/services/FormCombo.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "lobby/services/CDlgLectureManager.h"
 
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/FormCombo.h"
 #include "platform/cordwain/CInformation.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
@@ -9,7 +10,6 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameListRecords.h"
 
 namespace {
@@ -388,7 +388,7 @@ bool CDlgMail::OnMissionConnected(INT nErrorCode) {
 bool CDlgMail::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true)) {
     ReopenRefusedSend();
-    ShowMailMessage(u"与服务器的连接异常断开了！", MB_ICONERROR, BOX_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgMail::ShowMailMessage);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include "game/CDlgManualSave.h"
 #include "game/CGameClientEngine.h"
 #include "game/CManualFileDialog.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
@@ -16,7 +17,6 @@
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinProfile.h"
-#include "protocol/FixedText.h"
 #include "protocol/LogonRecords.h"
 #include "rules/LibraryRecord.h"
 #include "rules/ManualFile.h"
@@ -258,7 +258,7 @@ bool CDlgManualAnalyse::OnMissionConnected(INT nErrorCode) {
 bool CDlgManualAnalyse::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason == MISSION_CLOSED_CONCLUDE) return true;
   if (!m_MissionManager.AvtiveMissionItem(this, true))
-    ShowBox(TEXT("与服务器的连接异常断开了！"), MB_ICONERROR, BOX_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgManualAnalyse::ShowBox);
   return true;
 }
 

@@ -12,8 +12,8 @@
 #include "platform/mfc/DialogKeys.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
+#include "lobby/base/FixedText.h"
 #include "protocol/GameListRecords.h"
 #include "protocol/GameServerRecords.h"
 
@@ -141,7 +141,7 @@ bool CDlgMatch::OnMissionClosed(BYTE cbShutReason) {
   m_Requests.Requeue();
   if (!m_MissionManager.AvtiveMissionItem(this, true)) {
     m_Requests.Clear();
-    ShowMatchMessage(u"与服务器的连接异常断开了！", MB_ICONERROR, TIMEOUT_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgMatch::ShowMatchMessage);
   }
   return true;
 }

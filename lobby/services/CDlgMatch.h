@@ -68,8 +68,6 @@ public:
   CDlgMatchBar& GetMatchBar() { return m_DlgMatchBar; }
   CDlgMatchInfo& GetInfoPage() { return m_DlgMatchInfo; }
   CDlgMatchTable& GetTablePage() { return m_DlgMatchTable; }
-  CDlgMatchBrowser& GetBrowserPage() { return m_DlgMatchBrowser; }
-  CMissionManager& GetMatchMissionManager() { return m_MissionManager; }
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* msg) override;

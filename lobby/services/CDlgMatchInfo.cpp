@@ -1,11 +1,11 @@
 #include "lobby/services/CDlgMatchInfo.h"
 
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/FormCombo.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
-#include "protocol/FixedText.h"
 
 CDlgMatchInfo::CDlgMatchInfo() : CDlgMatchItem(IDD_MATCH_INFO) { m_cbIconIndex = 0; }
 

@@ -31,7 +31,6 @@ public:
   void SetMatchPanel(CDlgMatch* panel) { m_pDlgMatch = panel; }
   // Refills every control from the panel; nothing without a window.
   void UpdateMatchInfo();
-  CMatchPlayerListCtrl& GetPlayerListCtrl() { return m_PlayerListCtrl; }
 
   LPCTSTR GetItemTitle() override { return TEXT("基本信息"); }
   bool OnShowItem() override { return true; }

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/FormCombo.h"
 #include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CPen.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "platform/tablecraft/IClientUserItem.h"
-#include "protocol/FixedText.h"
+#include "platform/rosterly/IClientUserItem.h"
+#include "lobby/base/FixedText.h"
 
 namespace {
 

@@ -130,7 +130,7 @@ bool CDlgRankList::OnMissionConnected(INT nErrorCode) {
 
 bool CDlgRankList::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true))
-    ShowRankMessage(u"与服务器的连接异常断开了！", MB_ICONERROR, FAILURE_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgRankList::ShowRankMessage);
   return true;
 }
 

@@ -26,7 +26,6 @@ public:
   CDlgRankList();
   ~CDlgRankList() override;
 
-  BYTE GetRankType() const { return m_cbRankType; }
   WORD GetPendingRequest() const { return m_wRequestCode; }
   CUserRankListCtrl& GetRankListCtrl() { return m_RankListCtrl; }
   // The rank type a tab asks for.

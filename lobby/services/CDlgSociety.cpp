@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgCustomLogo.h"
 #include "lobby/services/IServiceHost.h"
@@ -13,7 +14,6 @@
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameListRecords.h"
 
 CDlgSociety::CDlgSociety() : CSkinDialog(IDD_SOCIETY) {
@@ -161,7 +161,7 @@ bool CDlgSociety::OnMissionClosed(BYTE cbShutReason) {
   m_Requests.Requeue();
   if (!m_MissionManager.AvtiveMissionItem(this, true)) {
     m_Requests.Clear();
-    ShowSocietyMessage(TEXT("与服务器的连接异常断开了！"), MB_ICONERROR, MESSAGE_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgSociety::ShowSocietyMessage);
   }
   return true;
 }

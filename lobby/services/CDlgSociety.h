@@ -106,7 +106,6 @@ public:
   CSocietyExchange& GetSocietyExchange() { return m_SocietyExchange; }
   CSocietyChallenge& GetSocietyChallenge() { return m_SocietyChallenge; }
   CMissionManager& GetMissionManager() { return m_MissionManager; }
-  CCriticalSection& GetSocietyLock() { return m_SocietyLock; }
 
   // Shows a box over the window ("info" 0x40, "error" 0x10).
   virtual int ShowSocietyMessage(LPCTSTR text, UINT type, UINT seconds);

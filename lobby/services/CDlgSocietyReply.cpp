@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgSociety.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

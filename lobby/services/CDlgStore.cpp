@@ -145,7 +145,7 @@ bool CDlgStore::OnMissionConnected(INT nErrorCode) {
 
 bool CDlgStore::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason != MISSION_CLOSED_CONCLUDE && !m_MissionManager.AvtiveMissionItem(this, true))
-    ShowStoreMessage(u"与服务器的连接异常断开了！", MB_ICONERROR, FAILURE_SECONDS);
+    ServiceMission::ShowLinkBroken(*this, &CDlgStore::ShowStoreMessage);
   return true;
 }
 
@@ -262,10 +262,10 @@ bool CDlgStore::OnPropertyUsed(const BYTE* data, WORD size) {
     user->dwLostCount = 0;
     user->dwDrawCount = 0;
   } else if (id == 60) {
-    user->dwCounterB = 0;
-    user->dwCounterC = 0;
-    user->lCounterD = 0;
-    user->dwCounterA = 0;
+    user->dwUnknownCounterB = 0;
+    user->dwUnknownCounterC = 0;
+    user->lUnknownCounterD = 0;
+    user->dwUnknownCounterA = 0;
   }
   return true;
 }

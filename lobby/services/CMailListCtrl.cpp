@@ -1,6 +1,6 @@
 #include "lobby/services/CMailListCtrl.h"
 
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 
 namespace {
 

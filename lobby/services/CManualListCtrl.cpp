@@ -1,6 +1,6 @@
 #include "lobby/services/CManualListCtrl.h"
 
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 
 namespace {
 

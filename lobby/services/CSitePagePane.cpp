@@ -1,8 +1,8 @@
 #include "lobby/services/CSitePagePane.h"
 
 #include "lobby/base/DeploymentSettings.h"
+#include "lobby/base/FixedText.h"
 #include "platform/cordwain/SiteAddress.h"
-#include "protocol/FixedText.h"
 
 void CSitePagePane::SetBrowserInfo(LPCTSTR title, LPCTSTR path) {
   CopyFixedText(m_szTitle, 32, CString(title));

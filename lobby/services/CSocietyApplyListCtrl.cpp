@@ -1,7 +1,7 @@
 #include "lobby/services/CSocietyApplyListCtrl.h"
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/GradeName.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

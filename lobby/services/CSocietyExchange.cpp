@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/services/BoardScore.h"
 #include "lobby/services/CDlgMatch.h"
 #include "lobby/services/CDlgSociety.h"
@@ -11,7 +12,6 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CDC.h"
-#include "protocol/FixedText.h"
 
 namespace {
 
@@ -218,8 +218,10 @@ void CSocietyExchange::OnSendInvitation() {
   }
 }
 
-void CSocietyExchange::OnAnswer(WORD wRequestCode) {
-  if (m_ExchangeInfo.dwInvitedSocietyID == OwnSocietyID() && OwnRole() != 0) m_pDlgSociety->StartRequest(wRequestCode);
+void CSocietyExchange::OnAnswer(bool accept) {
+  if (m_ExchangeInfo.dwInvitedSocietyID != OwnSocietyID() || OwnRole() == 0) return;
+  if (accept) m_pDlgSociety->AcceptExchange();
+  else m_pDlgSociety->RejectExchange();
 }
 
 void CSocietyExchange::OnViewManuals() {
@@ -255,8 +257,8 @@ BOOL CSocietyExchange::OnCommand(WPARAM wParam, LPARAM lParam) {
       else m_ExchangeInfo.dwFlags &= ~EXCHANGE_FLAG_NO_SOFTWARE;
       return TRUE;
     case IDC_SEND: OnSendInvitation(); return TRUE;
-    case IDC_ACCEPT: OnAnswer(SUB_GP_SOCIETY_ACCEPT_EXCHANGE); return TRUE;
-    case IDC_REJECT: OnAnswer(SUB_GP_SOCIETY_REJECT_EXCHANGE); return TRUE;
+    case IDC_ACCEPT: OnAnswer(true); return TRUE;
+    case IDC_REJECT: OnAnswer(false); return TRUE;
     case IDC_VIEW_MANUALS: OnViewManuals(); return TRUE;
     default: return CSocietyItem::OnCommand(wParam, lParam);
   }

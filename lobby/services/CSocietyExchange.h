@@ -53,7 +53,7 @@ private:
   void SetCombos();
   void OnComboChanged(UINT id);
   void OnSendInvitation();
-  void OnAnswer(WORD wRequestCode);
+  void OnAnswer(bool accept);
   void OnViewManuals();
   void OnSelectRow(int row);
   void ShowControls(std::initializer_list<UINT> ids, bool shown);

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "lobby/services/CSocietyItem.h"
 
+#include "lobby/base/FixedText.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
-#include "protocol/FixedText.h"
 #include "protocol/SocietyRecords.h"
 
 void CSocietyItem::OnOK() {

@@ -1,5 +1,6 @@
 #include "lobby/services/CSocietyList.h"
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/SocietyListControls.h"
 #include "lobby/services/SocietyNameCheck.h"
@@ -8,7 +9,6 @@
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/mfc/CDC.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

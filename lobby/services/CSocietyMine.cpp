@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/SocietyMineControls.h"
@@ -14,7 +15,6 @@
 #include "platform/mfc/CDC.h"
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

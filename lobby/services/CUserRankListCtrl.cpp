@@ -1,9 +1,9 @@
 #include "lobby/services/CUserRankListCtrl.h"
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CSocietyRankListCtrl.h"
 #include "lobby/services/GradeName.h"
 #include "platform/cordwain/CUserItemElement.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

@@ -52,7 +52,6 @@ public:
 
   BYTE GetMode() const { return m_cbMode; }
   const tagCustomFaceInfo& GetCustomFace() const { return *m_pCustomFace; }
-  CMissionManager& GetServiceMissionManager() { return m_MissionManager; }
   CSkinTabCtrl& GetTabControl() { return m_TabControl; }
   CFaceItemSelectWnd& GetFaceItemSelectWnd() { return m_FaceItemSelectWnd; }
   CFaceItemCustomWnd& GetFaceItemCustomWnd() { return m_FaceItemCustomWnd; }

@@ -3,8 +3,9 @@
 #include <climits>
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
+#include "lobby/base/ServiceMission.h"
 #include "lobby/shell/PasswordLevelBar.h"
-#include "protocol/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/mfc/AfxResource.h"
@@ -169,9 +170,11 @@ bool CDlgFindPassword::OnMissionConnected(INT nErrorCode) {
 
 bool CDlgFindPassword::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason == MISSION_CLOSED_CONCLUDE) return true;
-  if (!m_MissionManager.AvtiveMissionItem(this, true))
-    ReportLinkFailure(TEXT("与服务器的连接异常断开了，申请找回密码失败！"),
-                      TEXT("与服务器的连接异常断开了，设置新密码失败！"));
+  if (m_MissionManager.AvtiveMissionItem(this, true)) return true;
+  if (m_cbPendingRequest == REQUEST_APPLY)
+    ServiceMission::ShowLinkBroken(*this, &CDlgFindPassword::ShowBox, TEXT("与服务器的连接异常断开了，申请找回密码失败！"));
+  else if (m_cbPendingRequest == REQUEST_RESET)
+    ServiceMission::ShowLinkBroken(*this, &CDlgFindPassword::ShowBox, TEXT("与服务器的连接异常断开了，设置新密码失败！"));
   return true;
 }
 

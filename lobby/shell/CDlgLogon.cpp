@@ -14,7 +14,7 @@
 #include "platform/quilstone/CRegeditKey.h"
 #include "platform/win32/WinResource.h"
 #include "platform/win32/WinShell.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 
 namespace {
 

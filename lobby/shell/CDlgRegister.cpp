@@ -7,7 +7,7 @@
 #include "game/NationList.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/PasswordLevelBar.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CUserItemElement.h"
 #include "platform/mfc/AfxResource.h"

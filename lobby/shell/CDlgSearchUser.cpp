@@ -13,9 +13,9 @@
 #include "platform/mfc/AfxResource.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/WinShell.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 
 CDlgSearchUser* CDlgSearchUser::m_pDlgSearchUser = nullptr;
 
@@ -297,8 +297,9 @@ bool CDlgSearchUser::OnMissionClosed(BYTE cbShutReason) {
     KillTimer(IDI_REMOTE_SEARCH);
     return true;
   }
-  if (!m_MissionManager.AvtiveMissionItem(this, true))
-    ReportRemoteFailure(TEXT("与服务器的连接异常断开了，远程查找操作失败！"));
+  if (m_MissionManager.AvtiveMissionItem(this, true)) return true;
+  KillTimer(IDI_REMOTE_SEARCH);
+  ServiceMission::ShowLinkBroken(*this, &CDlgSearchUser::ShowSearchMessage, TEXT("与服务器的连接异常断开了，远程查找操作失败！"));
   return true;
 }
 

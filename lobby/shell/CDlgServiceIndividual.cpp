@@ -6,6 +6,7 @@
 #include "game/NationList.h"
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/base/ComboItemValue.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/CDlgStore.h"
 #include "lobby/shell/CDlgCustomFace.h"
@@ -14,7 +15,6 @@
 #include "platform/cordwain/CUserItemElement.h"
 #include "protocol/CPacketItemReader.h"
 #include "protocol/CPacketItemWriter.h"
-#include "protocol/FixedText.h"
 
 namespace {
 
@@ -325,7 +325,7 @@ bool CDlgServiceIndividual::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason != MISSION_CLOSED_CONCLUDE) {
     if (m_MissionManager.AvtiveMissionItem(this, true))
       return true;
-    ServiceMission::ShowBox(this, BrokenText(), MB_ICONERROR, FAILURE_BOX_SECONDS);
+    ServiceMission::ShowLinkBroken(this, BrokenText());
   }
   EnableControls(true);
   return true;

@@ -46,7 +46,6 @@ public:
   bool OnMissionClosed(BYTE cbShutReason) override;
   bool OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize) override;
 
-  CMissionManager& GetServiceMissionManager() { return m_MissionManager; }
   CFaceItemView& GetFaceItemView() { return m_FaceItemView; }
   BYTE GetRequestCode() const { return m_cbRequestCode; }
 

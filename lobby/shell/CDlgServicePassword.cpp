@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/shell/PasswordLevelBar.h"
 #include "platform/cordwain/CUserItemElement.h"
@@ -12,7 +13,6 @@
 #include "platform/quilstone/CEncrypt.h"
 #include "platform/quilstone/CRegeditKey.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "protocol/FixedText.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ bool CDlgServicePassword::OnMissionClosed(BYTE cbShutReason) {
   if (cbShutReason != MISSION_CLOSED_CONCLUDE) {
     if (m_MissionManager.AvtiveMissionItem(this, true))
       return true;
-    ServiceMission::ShowBox(this, u"与服务器的连接异常断开了，用户密码修改失败！", MB_ICONERROR, FAILURE_BOX_SECONDS);
+    ServiceMission::ShowLinkBroken(this, u"与服务器的连接异常断开了，用户密码修改失败！");
   }
   m_btModifyPassword.EnableWindow(TRUE);
   ResetPasswords();

@@ -31,7 +31,6 @@ public:
   bool OnMissionClosed(BYTE cbShutReason) override;
   bool OnMissionData(DWORD dwCommand, const void* pData, WORD wDataSize) override;
 
-  CMissionManager& GetServiceMissionManager() { return m_MissionManager; }
   BYTE GetPasswordLevel() const { return m_cbPasswordLevel; }
 
   void OnBnClickedModifyPassword();

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/base/ServiceMission.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinDialog.h"
-#include "protocol/FixedText.h"
 #include "protocol/UserServiceRecords.h"
 
 static_assert(CEditUnderWrite::MAX_CHARS + 1 == LEN_UNDER_WRITE);

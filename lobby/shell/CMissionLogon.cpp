@@ -24,7 +24,7 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinShell.h"
 #include "protocol/CPacketItemReader.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 #include "protocol/LogonRecords.h"
 
 CMissionLogon* CMissionLogon::m_pMissionLogon = nullptr;
@@ -240,11 +240,11 @@ bool CMissionLogon::OnLogonSuccess(const BYTE* pData, WORD wDataSize) {
     user->dwWinCount = record.dwWinCount;
     user->dwLostCount = record.dwLostCount;
     user->dwDrawCount = record.dwDrawCount;
-    user->dwCounterB = record.dwValue137;
-    user->dwCounterC = record.dwValue141;
-    user->lCounterD = LONGLONG(record.qwValue145);
+    user->dwUnknownCounterB = record.dwUnknownCounterB;
+    user->dwUnknownCounterC = record.dwUnknownCounterC;
+    user->lUnknownCounterD = LONGLONG(record.qwUnknownCounterD);
     user->dwIngot = record.dwIngot;
-    user->dwCounterA = record.dwValue157;
+    user->dwUnknownCounterA = record.dwUnknownCounterA;
     user->lSilver = SCORE(record.qwSilver);
     user->dwUserFlags = record.dwPropertyFlags;
     // The own custom face from the local store, when it holds this one.

@@ -2,7 +2,7 @@
 #include "lobby/shell/CDlgEnquire.h"
 #include "lobby/shell/CMissionLogon.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 
 // Closing the main window: the questions while the own user plays, the

@@ -9,8 +9,8 @@
 #include "platform/tablecraft/GameFrameMessages.h"
 #include "lobby/shell/CPlatformRooms.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 
 namespace {

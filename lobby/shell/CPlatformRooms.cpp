@@ -1,12 +1,12 @@
 #include "lobby/shell/CPlatformRooms.h"
 
-#include "lobby/room/CServerViewItem.h"
-#include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/base/CGameServerItem.h"
 #include "lobby/base/CPlazaViewItem.h"
 #include "lobby/base/CWndViewItemCtrl.h"
+#include "lobby/room/CServerViewItem.h"
+#include "lobby/shell/CDlgSearchUser.h"
 #include "lobby/shell/IPlatformFrameContext.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 bool CPlatformRooms::Activate(CServerViewItem* room) {
   m_pCurrent = room;

@@ -17,7 +17,7 @@
 #include "platform/sharedrift/CParameterGlobal.h"
 #include "platform/win32/WinProfile.h"
 #include "platform/win32/WinResource.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "lobby/shell/CUserListNative.h"
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CServerViewItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "lobby/base/FixedText.h"
 #include "platform/mfc/CBitmap.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

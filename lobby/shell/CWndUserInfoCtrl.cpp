@@ -1,6 +1,7 @@
 #include "lobby/shell/CWndUserInfoCtrl.h"
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/shell/CDlgService.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/CInformation.h"
@@ -11,7 +12,6 @@
 #include "platform/mfc/CPaintDC.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/UserFace.h"
-#include "protocol/FixedText.h"
 #include "protocol/UserServiceRecords.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <iterator>
 
+#include "lobby/base/FixedText.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/quilstone/CDataProtection.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

@@ -1,18 +1,11 @@
 #pragma once
-// Embedding services and picture loading.
+// Embedding services and HIMETRIC sizes.
 
-#include "platform/com/IPicture.h"
 #include "platform/com/IStream.h"
 
 // Marks an embedded object as held by a container; the object must be an
 // OLE object.
 HRESULT OleSetContainedObject(IUnknown* object, BOOL contained);
-
-// Decodes the stream from its position to its end (a picture file: GIF,
-// PNG, JPEG, BMP) into a picture offering IPicture. The size (the caller's
-// count of the picture's bytes) and the palette ownership flag are taken
-// as hints.
-HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL ownPalette, REFIID iid, void** picture);
 
 // 96 pixels per inch: 2540 HIMETRIC per inch.
 constexpr LONG kHimetricPerInch = 2540;

@@ -9,9 +9,10 @@
 namespace {
 
 tagUserScore ScoreBlockOf(const tagUserInfoScore& s) {
-  return tagUserScore{s.lRatingScore, s.lMatchScore, s.cbScoreByte, s.dwExperience, s.dwCharm, s.dwWealth,
-                      s.dwIngot,      s.dwCounterA,  s.lSilver,     s.dwWinCount,   s.dwLostCount,
-                      s.dwDrawCount,  s.dwCounterB,  s.dwCounterC,  s.lCounterD};
+  return tagUserScore{s.lRatingScore,      s.lMatchScore,       s.cbScoreByte, s.dwExperience,
+                      s.dwCharm,           s.dwWealth,          s.dwIngot,     s.dwUnknownCounterA,
+                      s.lSilver,           s.dwWinCount,        s.dwLostCount, s.dwDrawCount,
+                      s.dwUnknownCounterB, s.dwUnknownCounterC, s.lUnknownCounterD};
 }
 
 // The record with its texts ended within their arrays.
@@ -98,10 +99,11 @@ void CClientUserItem::SetUserStatusBlock(const tagUserStatus& status) {
 
 void CClientUserItem::SetUserScoreBlock(const tagUserScore& score) {
   m_UserScore = score;
-  m_UserInfo.Score = tagUserInfoScore{score.lRatingScore, score.lMatchScore, score.cbScoreByte, score.dwExperience,
-                                      score.dwCharm,      score.dwWealth,    score.dwWinCount,  score.dwLostCount,
-                                      score.dwDrawCount,  score.dwCounterB,  score.dwCounterC,  score.lCounterD,
-                                      score.dwIngot,      score.dwCounterA,  score.lSilver};
+  m_UserInfo.Score = tagUserInfoScore{score.lRatingScore,      score.lMatchScore,       score.cbScoreByte,
+                                      score.dwExperience,      score.dwCharm,           score.dwWealth,
+                                      score.dwWinCount,        score.dwLostCount,       score.dwDrawCount,
+                                      score.dwUnknownCounterB, score.dwUnknownCounterC, score.lUnknownCounterD,
+                                      score.dwIngot,           score.dwUnknownCounterA, score.lSilver};
 }
 
 void* CClientUserItem::QueryInterface(REFGUID guid, DWORD version) {

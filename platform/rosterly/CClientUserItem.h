@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/rosterly/UserRecords.h"
-#include "platform/tablecraft/IClientUserItem.h"
 
 class CClientUserItem : public IClientUserItem {
 public:

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/rosterly/CUserOrderParser.h"
 
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 
 void CUserOrderParser::Release() { delete this; }
 

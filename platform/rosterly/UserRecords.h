@@ -37,6 +37,8 @@ struct tagUserStatus {
   DWORD dwUserFlags;
 };
 
+// Counters A to D are score counters whose meaning is unknown: they are
+// carried as they came, and the prop 60 sets them to 0.
 struct tagUserScore {
   LONG lRatingScore;
   LONG lMatchScore;
@@ -45,14 +47,14 @@ struct tagUserScore {
   DWORD dwCharm;
   DWORD dwWealth;
   DWORD dwIngot;
-  DWORD dwCounterA;
+  DWORD dwUnknownCounterA;
   LONGLONG lSilver;
   DWORD dwWinCount;
   DWORD dwLostCount;
   DWORD dwDrawCount;
-  DWORD dwCounterB;
-  DWORD dwCounterC;
-  LONGLONG lCounterD;
+  DWORD dwUnknownCounterB;
+  DWORD dwUnknownCounterC;
+  LONGLONG lUnknownCounterD;
 };
 
 // The score fields in the order the full user record keeps them.
@@ -66,11 +68,11 @@ struct tagUserInfoScore {
   DWORD dwWinCount;
   DWORD dwLostCount;
   DWORD dwDrawCount;
-  DWORD dwCounterB;
-  DWORD dwCounterC;
-  LONGLONG lCounterD;
+  DWORD dwUnknownCounterB;
+  DWORD dwUnknownCounterC;
+  LONGLONG lUnknownCounterD;
   DWORD dwIngot;
-  DWORD dwCounterA;
+  DWORD dwUnknownCounterA;
   LONGLONG lSilver;
 };
 

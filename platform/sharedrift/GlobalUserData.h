@@ -33,12 +33,13 @@ struct tagGlobalUserData {
   DWORD dwWinCount;
   DWORD dwLostCount;
   DWORD dwDrawCount;
-  // Counters B to D of the logon reply and the room's scores, kept as they came.
-  DWORD dwCounterB;
-  DWORD dwCounterC;
-  LONGLONG lCounterD;
+  // Counters of unknown meaning from the logon reply and the room's scores,
+  // kept as they came (tagUserScore).
+  DWORD dwUnknownCounterB;
+  DWORD dwUnknownCounterC;
+  LONGLONG lUnknownCounterD;
   DWORD dwIngot;
-  DWORD dwCounterA;
+  DWORD dwUnknownCounterA;
   SCORE lSilver;
   DWORD dwUserFlags;        // property bits that the store sets
   DWORD dwTreasure[4];      // the treasure box's figures, as an outside program sends them

@@ -4,12 +4,12 @@
 #include <map>
 #include <utility>
 
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrameEngine.h"
 #include "platform/tablecraft/CGameFrameUserView.h"
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 #include "platform/tablecraft/GameFrameMessages.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "platform/tablecraft/MessageBoxResponder.h"
 #include "platform/win32/WinDialog.h"

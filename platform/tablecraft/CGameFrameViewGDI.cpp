@@ -1,9 +1,9 @@
 #include "platform/tablecraft/CGameFrameViewGDI.h"
 
 #include "platform/facelore/IFaceItemControl.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/tablecraft/UserFace.h"
 
 CGameFrameViewGDI::CGameFrameViewGDI(CGameFrame* frame) : m_pGameFrame(frame) { frame->SetGameFrameView(this); }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/facelore/IFaceItemControl.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CustomFaceInfo.h"
-#include "platform/tablecraft/IClientUserItem.h"
 
 bool DrawClientUserFace(IFaceItemControl& faces, CDC* dc, int x, int y, const IClientUserItem& user, bool offline) {
   if (user.GetCustomFaceID() != 0 && user.GetMemberOrder() >= CUSTOM_FACE_MEMBER_ORDER) {

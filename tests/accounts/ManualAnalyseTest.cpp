@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/CGameClientEngine.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgManualAnalyse.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/mfc/CWinApp.h"
@@ -11,7 +12,6 @@
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinCommDlg.h"
-#include "protocol/FixedText.h"
 #include "rules/LibraryFile.h"
 #include "rules/LibraryRecord.h"
 #include "rules/ManualFile.h"

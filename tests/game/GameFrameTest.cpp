@@ -48,12 +48,12 @@ TEST(GameFrame, InitStartsTheEngineAndNamesTheGame) {
 
 TEST(GameFrame, ChannelRecordsOtherThanGameMessagesAreRefused) {
   GameTable table;
-  const BYTE gameRecord[] = {LOBYTE(MDM_GF_GAME), 0, LOBYTE(SUB_S_DRAW_ANSER), 0, kTable, 0};
+  const BYTE gameRecord[] = {LOBYTE(MDM_GF_GAME), 0, LOBYTE(SUB_S_DRAW_ANSWER), 0, kTable, 0};
   CGameFrame& frame = table.Frame();
   EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_SEND, gameRecord, sizeof(gameRecord)));
   EXPECT_FALSE(frame.OnChannelData(2, IPC_SUB_SOCKET_RECV, gameRecord, sizeof(gameRecord)));
   EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, gameRecord, 3));
-  const BYTE otherMain[] = {7, 0, LOBYTE(SUB_S_DRAW_ANSER), 0, kTable, 0};
+  const BYTE otherMain[] = {7, 0, LOBYTE(SUB_S_DRAW_ANSWER), 0, kTable, 0};
   EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, otherMain, sizeof(otherMain)));
   const BYTE emptyScene[] = {LOBYTE(MDM_GF_FRAME), 0, LOBYTE(SUB_GF_GAME_SCENE), 0};
   EXPECT_FALSE(frame.OnChannelData(IPC_MAIN_SOCKET, IPC_SUB_SOCKET_RECV, emptyScene, sizeof(emptyScene)));

@@ -92,9 +92,9 @@ TEST(RequestAnswer, RefusalsEnableTheButtonsAgain) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {GAME_MODE_PRACTICE, SUB_S_DRAW_ANSER, IDC_DRAW, true, u"对手不同意 [ 和棋 ]"},
-      {GAME_MODE_PRACTICE, SUB_S_CANCEL_ANSER, IDC_CANCEL, true, u"对手不同意 [ 取消本局 ]"},
-      {GAME_MODE_RATED, SUB_S_CANCEL_ANSER, IDC_CANCEL, false, u"对手不同意 [ 取消本局 ]"},
+      {GAME_MODE_PRACTICE, SUB_S_DRAW_ANSWER, IDC_DRAW, true, u"对手不同意 [ 和棋 ]"},
+      {GAME_MODE_PRACTICE, SUB_S_CANCEL_ANSWER, IDC_CANCEL, true, u"对手不同意 [ 取消本局 ]"},
+      {GAME_MODE_RATED, SUB_S_CANCEL_ANSWER, IDC_CANCEL, false, u"对手不同意 [ 取消本局 ]"},
   };
   for (const Case& c : cases) {
     GameTable table;
@@ -117,7 +117,7 @@ TEST(RequestAnswer, UndoRefusedByReason) {
     Start(table, GAME_MODE_PRACTICE);
     ASSERT_TRUE(table.Game(SUB_S_PLACE_STONE, MakeStone(0, 1, 7, 7, STONE_BLACK, 1)));
     const std::size_t lines = table.ChatTexts().size();
-    ASSERT_TRUE(table.Game(SUB_S_UNDO_FAILE, CMD_S_UndoFaile{kTable, c.reason}));
+    ASSERT_TRUE(table.Game(SUB_S_UNDO_FAILED, CMD_S_UndoFailed{kTable, c.reason}));
     if (c.text == nullptr) {
       EXPECT_EQ(table.ChatTexts().size(), lines);
       continue;

@@ -104,7 +104,7 @@ std::vector<BYTE> Record(WORD sub, std::size_t size, WORD table) {
     case SUB_S_SET_BOARD_FLAG: setBytes(2, {7, 7, 'A'}); break;
     case SUB_S_ADD_TIME: Put32(r, 2, 12345); Put32(r, 6, 23456); setBytes(10, {1, 0, 0, 0, 2}); break;
     case SUB_S_UNDO_REQ: setBytes(2, {1, 0, 1}); break;
-    case SUB_S_UNDO_FAILE: setBytes(2, {1}); break;
+    case SUB_S_UNDO_FAILED: setBytes(2, {1}); break;
     case SUB_S_UNDO_RESULT: Put32(r, 2, 31000); Put32(r, 6, 32000); setBytes(14, {1, 0, 1, 0, 0, 0}); break;
     case SUB_S_DRAW_REQ:
     case SUB_S_CANCEL_REQ: setBytes(2, {1, 0}); break;
@@ -147,15 +147,15 @@ const SizeCase kCases[] = {
     {SUB_S_SET_BOARD_FLAG, 5, {4, 6}, {}, 4, true},
     {SUB_S_ADD_TIME, 15, {14, 16}, {}, 6, true},
     {SUB_S_UNDO_REQ, 5, {4}, {6}, 6, true},
-    {SUB_S_UNDO_FAILE, 3, {2, 4}, {}, 6, true},
+    {SUB_S_UNDO_FAILED, 3, {2, 4}, {}, 6, true},
     {SUB_S_UNDO_RESULT, 20, {19, 21}, {}, 6, true},
     {SUB_S_DRAW_REQ, 4, {3}, {5}, 6, true},
-    {SUB_S_DRAW_ANSER, 2, {1}, {3}, 6, true},
+    {SUB_S_DRAW_ANSWER, 2, {1}, {3}, 6, true},
     {SUB_S_SWAP, 18, {17, 19}, {}, 6, true},
     {SUB_S_GAME_END, 99, {98, 100}, {}, 6, true},
     {SUB_S_CHESS_MANUAL, 5, {1, 4, 6}, {2, 8}, 6, true},
     {SUB_S_CANCEL_REQ, 4, {3}, {5}, 6, true},
-    {SUB_S_CANCEL_ANSER, 2, {1}, {3}, 6, true},
+    {SUB_S_CANCEL_ANSWER, 2, {1}, {3}, 6, true},
     {SUB_S_GAME_CANCEL, 4, {3, 5}, {}, 6, true},
     {SUB_S_RULE_REQUEST, 115, {114, 116}, {}, 6, true},
     {SUB_S_GAME_TIME_CHECK, 10, {9, 11}, {}, 6, true},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lobby/base/CPlatformEvent.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/shell/CDlgCustomFace.h"
 #include "lobby/shell/CDlgService.h"
 #include "platform/cordwain/CDlgStringEdit.h"
@@ -17,7 +18,6 @@
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
-#include "protocol/FixedText.h"
 #include "tests/facelore/FaceloreFolders.h"
 #include "tests/lobby/PlatformEventWindow.h"
 #include "tests/lobby/ServicePeer.h"

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgLectureManager.h"
 #include "lobby/services/CDlgMatchManager.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
-#include "protocol/FixedText.h"
 #include "tests/ControlsOutside.h"
 #include "tests/matches/MatchTestSupport.h"
 

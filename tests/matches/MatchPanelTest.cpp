@@ -7,8 +7,8 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "platform/sharedrift/CGlobalServer.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "tests/ControlsOutside.h"
 #include "tests/matches/MatchTestSupport.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgMatch.h"
-#include "protocol/FixedText.h"
 #include "protocol/LectureRecords.h"
 #include "protocol/MatchRecords.h"
 #include "tests/room/RoomTestSupport.h"

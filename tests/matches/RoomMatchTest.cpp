@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgLectureManager.h"
 #include "lobby/services/CDlgMatchManager.h"
 #include "platform/win32/ModalScript.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "tests/matches/MatchTestSupport.h"
 #include "tests/net/NetTestSupport.h"

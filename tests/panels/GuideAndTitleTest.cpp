@@ -5,11 +5,11 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CDlgPlayGuide.h"
 #include "lobby/room/CDlgTitle.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
-#include "protocol/FixedText.h"
 #include "tests/panels/PanelTestSupport.h"
 #include "tests/room/RoomTableFixture.h"
 

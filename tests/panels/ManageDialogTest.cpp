@@ -5,13 +5,13 @@
 
 #include <cstring>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CDlgIssueMessage.h"
 #include "lobby/room/CDlgKickUser.h"
 #include "lobby/room/CDlgManageUser.h"
 #include "lobby/room/CDlgServerManager.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "tests/panels/PanelTestSupport.h"
 #include "tests/room/RoomTableFixture.h"

@@ -7,15 +7,15 @@
 #include <cstring>
 
 #include "game/CDlgPublishGame.h"
+#include "lobby/base/FixedText.h"
 #include "lobby/room/CDlgIssueMessage.h"
 #include "lobby/room/CDlgPlayGuide.h"
 #include "lobby/room/CDlgTitle.h"
 #include "lobby/room/CRoomUserMenu.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/ModalScript.h"
-#include "protocol/FixedText.h"
 #include "protocol/GameServerRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"

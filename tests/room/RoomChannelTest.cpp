@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CGameFrame.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "protocol/GameServerRecords.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/room/RoomTestSupport.h"

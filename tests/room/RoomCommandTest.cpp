@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/frameloom/CSkinHyperLink.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinClipboard.h"
 #include "tests/room/RoomChatFixture.h"

@@ -14,7 +14,7 @@
 #include "platform/cordwain/SiteAddress.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "platform/quilstone/CMD5.h"
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/win32/WinDialog.h"
 #include "platform/win32/WinShell.h"
 #include "platform/win32/WinTime.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lobby/room/CPlazaRosterlyHelper.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/rosterly/IPlazaRosterly.h"
-#include "platform/tablecraft/IClientUserItem.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ public:
     return subs;
   }
   std::vector<WORD> Stone(WORD chair, BYTE x, BYTE y) {
-    const BYTE number = BYTE(referee.Logic().GetTotalStepCount() + 1);
+    const BYTE number = BYTE(referee.MoveCount() + 1);
     const BYTE kind = number % 2 == 1 ? STONE_BLACK : STONE_WHITE;
     return Step(chair, SUB_C_PLACE_STONE, {x, y, kind, number});
   }
@@ -48,7 +48,7 @@ TEST(OpeningReferee, ThreeStonesSwapAlternativesAndTheChoiceOfTheFifth) {
   EXPECT_EQ(game.Step(0, SUB_C_THREE_STONES, {7, 7, 9, 7, 8, 9, 0}), kNothing) << "no count";
   EXPECT_EQ(game.Step(1, SUB_C_THREE_STONES, {7, 7, 9, 7, 8, 9, 2}), kNothing) << "not to move";
   EXPECT_EQ(game.Step(0, SUB_C_THREE_STONES, {7, 7, 9, 7, 8, 9, 2}), Subs{SUB_S_CONTINUE_3_STONES});
-  EXPECT_EQ(game.referee.Logic().GetTotalStepCount(), 3);
+  EXPECT_EQ(game.referee.MoveCount(), 3);
   EXPECT_EQ(game.referee.CurrentChair(), 1);
   // White takes Black; the other player then plays the fourth, white.
   EXPECT_EQ(game.Step(0, SUB_C_SWAP, {}), kNothing);
@@ -65,7 +65,7 @@ TEST(OpeningReferee, ThreeStonesSwapAlternativesAndTheChoiceOfTheFifth) {
   // White chooses one of them and plays the sixth.
   EXPECT_EQ(game.Step(0, SUB_C_CHOOSE_ALTERNATION, {11, 11, 12, 12}), kNothing) << "not offered";
   EXPECT_EQ(game.Step(0, SUB_C_CHOOSE_ALTERNATION, {4, 10, 12, 12}), Subs{SUB_S_CHOOSE_ALTERNATION});
-  EXPECT_EQ(game.referee.Logic().GetTotalStepCount(), 6);
+  EXPECT_EQ(game.referee.MoveCount(), 6);
   EXPECT_EQ(game.referee.CurrentChair(), 1);
   // From the seventh on, ordinary moves; no more swaps.
   EXPECT_EQ(game.Step(1, SUB_C_SWAP, {}), kNothing);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <tuple>
 
-#include "platform/tablecraft/IClientUserItem.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "protocol/BetRecords.h"
 #include "protocol/GameMessages.h"
 #include "protocol/GameServerRecords.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgInstitute.h"
 #include "lobby/services/CDlgSociety.h"
 #include "lobby/services/CSocietyChallenge.h"
@@ -20,7 +21,6 @@
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinProfile.h"
-#include "protocol/FixedText.h"
 #include "service/RecordFields.h"
 #include "tests/service/LobbyServiceFixture.h"
 

@@ -154,15 +154,15 @@ TEST(TableReferee, UndoIsAskedOfTheOpponentAndTakesTheMovesBack) {
   EXPECT_EQ(+result.wUndoSteps, 2);
   EXPECT_EQ(+result.wRequestUser, 1);
   EXPECT_EQ(+result.wNextUser, 0) << "move 13 is Black's";
-  EXPECT_EQ(referee.Logic().GetTotalStepCount(), 12);
+  EXPECT_EQ(referee.MoveCount(), 12);
   EXPECT_EQ(referee.CurrentChair(), 0);
   // A refusal goes back to the asker.
   ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_REQ, {11}, now));
   Only(referee, SUB_S_UNDO_REQ);
   ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {11, 0}, now));
-  const auto refused = Only(referee, SUB_S_UNDO_FAILE);
+  const auto refused = Only(referee, SUB_S_UNDO_FAILED);
   EXPECT_EQ(refused.chair, 1);
-  EXPECT_EQ(+Record<CMD_S_UndoFaile>(refused).cbReason, 2);
+  EXPECT_EQ(+Record<CMD_S_UndoFailed>(refused).cbReason, 2);
   // Under the undo limit a fourth granted undo is refused at once.
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_REQ, {BYTE(11 - i)}, now));
@@ -171,7 +171,7 @@ TEST(TableReferee, UndoIsAskedOfTheOpponentAndTakesTheMovesBack) {
     Only(referee, SUB_S_UNDO_RESULT);
   }
   ASSERT_TRUE(referee.OnCommand(1, SUB_C_UNDO_REQ, {9}, now));
-  EXPECT_EQ(+Record<CMD_S_UndoFaile>(Only(referee, SUB_S_UNDO_FAILE)).cbReason, 1);
+  EXPECT_EQ(+Record<CMD_S_UndoFailed>(Only(referee, SUB_S_UNDO_FAILED)).cbReason, 1);
 }
 
 TEST(TableReferee, DrawsAndCancelsNeedTheOpponentsYes) {
@@ -181,10 +181,10 @@ TEST(TableReferee, DrawsAndCancelsNeedTheOpponentsYes) {
     bool agree;
   };
   const Case cases[] = {
-      {"draw agreed", SUB_C_DRAW_REQ, SUB_C_DRAW_ANSWER, SUB_S_DRAW_REQ, SUB_S_DRAW_ANSER, true},
-      {"draw refused", SUB_C_DRAW_REQ, SUB_C_DRAW_ANSWER, SUB_S_DRAW_REQ, SUB_S_DRAW_ANSER, false},
-      {"cancel agreed", SUB_C_CANCEL_REQ, SUB_C_CANCEL_ANSWER, SUB_S_CANCEL_REQ, SUB_S_CANCEL_ANSER, true},
-      {"cancel refused", SUB_C_CANCEL_REQ, SUB_C_CANCEL_ANSWER, SUB_S_CANCEL_REQ, SUB_S_CANCEL_ANSER, false},
+      {"draw agreed", SUB_C_DRAW_REQ, SUB_C_DRAW_ANSWER, SUB_S_DRAW_REQ, SUB_S_DRAW_ANSWER, true},
+      {"draw refused", SUB_C_DRAW_REQ, SUB_C_DRAW_ANSWER, SUB_S_DRAW_REQ, SUB_S_DRAW_ANSWER, false},
+      {"cancel agreed", SUB_C_CANCEL_REQ, SUB_C_CANCEL_ANSWER, SUB_S_CANCEL_REQ, SUB_S_CANCEL_ANSWER, true},
+      {"cancel refused", SUB_C_CANCEL_REQ, SUB_C_CANCEL_ANSWER, SUB_S_CANCEL_REQ, SUB_S_CANCEL_ANSWER, false},
   };
   for (const Case& c : cases) {
     CTableReferee referee(TABLE);
@@ -475,7 +475,7 @@ TEST(TableReferee, TheLecturerAloneLaysOutThePositionWhichNothingOnItEnds) {
   EXPECT_FALSE(referee.PositionOpenTo(1));
   EXPECT_TRUE(referee.MarkLetter(12, 12, 'C'));
   EXPECT_TRUE(referee.LoadRecord({{7, 7, STONE_BLACK}, {8, 8, STONE_WHITE}}));
-  EXPECT_EQ(referee.Logic().GetTotalStepCount(), 2);
+  EXPECT_EQ(referee.MoveCount(), 2);
   EXPECT_TRUE(referee.IsPlaying());
   // When he leaves, the lecture ends for nobody.
   referee.Forfeit(0, CTableReferee::END_SYSTEM);
@@ -508,7 +508,7 @@ TEST(TableReferee, AfterTheEndThePlayersLayAndTakeBackStonesFreely) {
   // A yes steps back without asking.
   ASSERT_TRUE(referee.OnCommand(0, SUB_C_UNDO_ANSWER, {2, 1}, now));
   EXPECT_EQ(Record<CMD_S_UndoResult>(Only(referee, SUB_S_UNDO_RESULT)).wUndoSteps, 2);
-  EXPECT_EQ(referee.Logic().GetTotalStepCount(), 2);
+  EXPECT_EQ(referee.MoveCount(), 2);
   EXPECT_FALSE(referee.IsPlaying());
   EXPECT_FALSE(referee.TakeOutcome());
 }

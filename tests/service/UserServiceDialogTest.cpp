@@ -18,7 +18,7 @@
 #include "platform/facelore/CFaceItemSelectWnd.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/ModalScript.h"
-#include "protocol/FixedText.h"
+#include "lobby/base/FixedText.h"
 #include "protocol/UserProfileRecords.h"
 #include "tests/service/LobbyServiceFixture.h"
 #include "tests/facelore/FaceloreFolders.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CSocietyApplyListCtrl.h"
 #include "lobby/services/CSocietyExchangeListCtrl.h"
 #include "lobby/services/CSocietyFundListCtrl.h"
 #include "lobby/services/CSocietyMemberListCtrl.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
-#include "protocol/FixedText.h"
 
 namespace {
 

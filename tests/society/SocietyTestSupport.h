@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "lobby/base/FixedText.h"
 #include "lobby/services/CDlgSociety.h"
 #include "platform/sharedrift/CGlobalServer.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/win32/WinProfile.h"
-#include "protocol/FixedText.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/society/SocietyPeer.h"
 

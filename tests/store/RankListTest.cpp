@@ -151,7 +151,6 @@ TEST_F(RankListTest, TabsAskTheirRankTypes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tab);
     dialog.SelectTab(c.tab);
-    EXPECT_EQ(dialog.GetRankType(), c.type);
     EXPECT_EQ(CDlgRankList::RankTypeOfTab(c.tab), c.type);
     EXPECT_EQ(dialog.InfoText().Find(c.info), 0);
     ++sent;

@@ -338,11 +338,11 @@ TEST_F(StoreTest, UsedChangesTheOwnUserByProp) {
       {kClearRecord, [](const tagGlobalUserData& before, const tagGlobalUserData& after) {
          EXPECT_EQ(after.dwWinCount + after.dwLostCount + after.dwDrawCount, 0u);
          EXPECT_EQ(after.dwWealth, before.dwWealth);
-         EXPECT_EQ(after.dwCounterB, before.dwCounterB);
+         EXPECT_EQ(after.dwUnknownCounterB, before.dwUnknownCounterB);
        }},
       {kClearScores, [](const tagGlobalUserData& before, const tagGlobalUserData& after) {
-         EXPECT_EQ(after.dwCounterB + after.dwCounterC + after.dwCounterA, 0u);
-         EXPECT_EQ(after.lCounterD, 0);
+         EXPECT_EQ(after.dwUnknownCounterB + after.dwUnknownCounterC + after.dwUnknownCounterA, 0u);
+         EXPECT_EQ(after.lUnknownCounterD, 0);
          EXPECT_EQ(after.dwWinCount, before.dwWinCount);
          EXPECT_EQ(after.dwIngot, before.dwIngot);
        }},
@@ -362,10 +362,10 @@ TEST_F(StoreTest, UsedChangesTheOwnUserByProp) {
     user.dwWinCount = 5;
     user.dwLostCount = 6;
     user.dwDrawCount = 7;
-    user.dwCounterB = 1;
-    user.dwCounterC = 2;
-    user.lCounterD = 3;
-    user.dwCounterA = 4;
+    user.dwUnknownCounterB = 1;
+    user.dwUnknownCounterC = 2;
+    user.lUnknownCounterD = 3;
+    user.dwUnknownCounterA = 4;
     user.dwIngot = 77;
     const tagGlobalUserData before = user;
     ASSERT_TRUE(store.Reply(SUB_GP_PROPERTY_USED, RecordBytes(tagUseResult{c.id, 1, 250, 9, 2, 30})));

@@ -14,6 +14,7 @@
 #include "platform/com/RichEditOle.h"
 #include "platform/mfc/CRichEditCtrl.h"
 #include "platform/mfc/TemporaryWrappers.h"
+#include "platform/olepicture/OleLoadPicture.h"
 #include "platform/win32/MessageLoop.h"
 #include "tests/image/GifBuilder.h"
 #include "tests/platform/Canvas.h"

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "platform/cordwain/CInformation.h"
+#include "platform/rosterly/IClientUserItem.h"
 #include "platform/sharedrift/CParameterGlobal.h"
-#include "platform/tablecraft/IClientUserItem.h"
 #include "platform/win32/ModalScript.h"
 #include "protocol/NoticeRecords.h"
 #include "tests/net/NetTestSupport.h"

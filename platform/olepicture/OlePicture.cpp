@@ -1,4 +1,4 @@
-#include "platform/com/OlePicture.h"
+#include "platform/olepicture/OlePicture.h"
 
 #include "platform/com/Ole2.h"
 #include "platform/gdiplus/Graphics.h"
