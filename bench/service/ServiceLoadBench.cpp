@@ -136,8 +136,7 @@ void RunService(const tagLoadShape& shape, int portsFd, int stopFd) {
   for (int r = 0; r < shape.rooms; ++r) {
     rooms.push_back(std::make_unique<CGameRoom>(book, online.emplace_back(0)));
     CGameRoom& room = *rooms.back();
-    servers.push_back(std::make_unique<CLoopbackServer>([&room](CPeerSession& session) { room.Serve(session, 300000); }, 0,
-                                                        LINK_CAP));
+    servers.push_back(std::make_unique<CLoopbackServer>(room, 0, LINK_CAP));
     servers.back()->SetLog(&linkLog, "room " + std::to_string(r));
     ports.rooms[std::size_t(r)] = servers.back()->GetPort();
   }
