@@ -30,6 +30,7 @@
 #include "protocol/MatchRecords.h"
 #include "service/CBackgroundWork.h"
 #include "service/CLinkHandler.h"
+#include "service/PasswordHash.h"
 #include "service/CAccountBook.h"
 #include "service/CBetLedger.h"
 #include "service/CGameJournal.h"
@@ -68,9 +69,9 @@ public:
   static constexpr WORD CHAIR_COUNT = CRoomServerState::CHAIR_COUNT;
   // How often a silent link is looked at within its idle time.
   static constexpr int SILENCE_SLICES = 5;
-  // Password checks of logons under way at once (each hash also waits for
-  // one of the service's hash slots).
-  static constexpr int LOGON_CHECK_THREADS = 2;
+  // Password checks of logons under way at once: as many as the service's
+  // hash slots, which the rooms share.
+  static constexpr int LOGON_CHECK_THREADS = int(PasswordHash::HASHES_AT_ONCE);
 
   CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind = RoomKinds::ALL[0]);
   ~CGameRoom() override;

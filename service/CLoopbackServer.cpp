@@ -210,6 +210,7 @@ void CLoopbackServer::AcceptLoop() {
       {
         CPeerSession session(fd, m_bStopping, acceptedAt);
         session.SetStopWake(m_nStopFd);
+        session.SetUnitsPerSecond(m_nUnitsPerSecond);
         {
           std::lock_guard<std::mutex> guard(m_Lock);
           entry.session = &session;

@@ -52,6 +52,8 @@ public:
   int GetDisplacedCount() const { return m_nDisplaced; }
   // The whole unit a refused link gets before it is closed.
   void SetRefusal(std::vector<BYTE> unit);
+  // The units a second each new link may send (CPeerSession's limit).
+  void SetUnitsPerSecond(int limit) { m_nUnitsPerSecond = limit; }
   // The log, and the server's name in its lines.
   void SetLog(CLinkLog* log, const std::string& name);
   // Stops accepting, ends stalls and joins every script.
@@ -131,6 +133,7 @@ private:
   // Held open for RefuseWithoutDescriptor.
   int m_nReserveFd = -1;
   int m_nLinkCap;
+  std::atomic<int> m_nUnitsPerSecond{CPeerSession::DEFAULT_UNITS_PER_SECOND};
   int m_nLinks = 0;
   std::atomic<bool> m_bStopping{false};
   std::atomic<int> m_nAccepted{0};

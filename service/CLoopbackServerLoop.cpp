@@ -54,6 +54,7 @@ void CLoopbackServer::AddServed(int fd, const std::string& address, const std::s
     entry->session = entry->served.get();
     m_Waiting.push_back(entry);
   }
+  entry->served->SetUnitsPerSecond(m_nUnitsPerSecond);
   entry->served->SetResume([this, entry](bool go) { QueueResume(entry, go); });
   Watch(m_nEpollFd, fd, entry, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET);
   m_pHandler->OnOpen(*entry->served);

@@ -300,8 +300,10 @@ bool CPeerSession::SendRaw(const void* data, std::size_t size) {
     m_qwOutMovedAt = ClockNowMs();
     // The link's own thread now waits for room in the socket too.
     Wake();
+    return AppendLocked(at, size);
   }
-  return AppendLocked(at, size);
+  // Records gathered for the room's next pass go now, ahead of this one.
+  return AppendLocked(at, size) && FlushLocked();
 }
 
 bool CPeerSession::AppendLocked(const BYTE* data, std::size_t size) {

@@ -3,10 +3,10 @@
 // its own (the one it is made on) with time-bounded reads, or by an event
 // loop that hands it the peer's bytes as they come. Sends never wait: what
 // the socket does not take at once waits in the link's own output queue,
-// which the link's thread, or its loop, passes on as the peer reads. A peer that does not take its output
-// within a bound, that sends more units in a second than the limit allows,
-// or that takes too long over a unit or over logging on, is cut off; the
-// session keeps why it ended.
+// which the link's thread, or its loop, passes on as the peer reads. A
+// peer that does not take its output within a bound, that sends more units
+// in a second than the limit allows, or that takes too long over a unit or
+// over logging on, is cut off; the session keeps why it ended.
 
 #include <pthread.h>
 #include <signal.h>
