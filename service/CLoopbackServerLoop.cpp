@@ -35,10 +35,10 @@ void TakeWake(int fd) {
 }  // namespace
 
 void CLoopbackServer::QueueResume(tagSessionThread* entry, bool go) {
-  {
-    std::lock_guard<std::mutex> lock(m_ResumeLock);
-    m_Resumed.push_back({entry, go});
-  }
+  // The wake is written under the lock: once the loop took the verdict, it
+  // may end and close the descriptor.
+  std::lock_guard<std::mutex> lock(m_ResumeLock);
+  m_Resumed.push_back({entry, go});
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(m_nResumeFd, &one, sizeof one);
 }
