@@ -73,8 +73,7 @@ void CLoopbackServer::ServeLink(tagSessionThread& entry) {
       if (!open) return EndLink(entry, false);
       // The edges tell only of what is new: the socket is read dry.
       if (readDry) return;
-      open = session.ReceiveAvailable();
-      readDry = true;
+      open = session.ReceiveAvailable(readDry);
       continue;
     }
     switch (m_pHandler->OnUnit(session, unit)) {

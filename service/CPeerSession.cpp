@@ -237,12 +237,17 @@ CPeerSession::Receipt CPeerSession::ReceiveOnce() {
   return Receipt::Bytes;
 }
 
-bool CPeerSession::ReceiveAvailable() {
+bool CPeerSession::ReceiveAvailable(bool& drained) {
+  drained = false;
   if (m_nFd < 0) return false;
-  for (;;) {
+  // A bounded read a turn: the units it holds are looked at (and a flood
+  // cut off) before more is read.
+  for (int chunk = 0; chunk < RECEIVE_CHUNKS_A_TURN; ++chunk) {
     const Receipt receipt = ReceiveOnce();
-    if (receipt != Receipt::Bytes) return receipt == Receipt::Nothing;
+    drained = receipt == Receipt::Nothing;
+    if (receipt != Receipt::Bytes) return drained;
   }
+  return true;
 }
 
 bool CPeerSession::StillKept() { return m_nFd >= 0 && DeadlinesKept() && Flush(); }

@@ -81,9 +81,11 @@ public:
   // For an event loop: the next whole unit of what arrived, within the
   // rate and size rules; Ended once the link must end (its reason noted).
   Take TakeUnit(tagPeerUnit& unit);
-  // For an event loop: reads what the socket holds now; false once the
-  // peer closed or the link broke (its reason noted).
-  bool ReceiveAvailable();
+  // For an event loop: reads what the socket holds now, up to
+  // RECEIVE_CHUNKS_A_TURN reads; drained tells whether it holds nothing
+  // more. False once the peer closed or the link broke (its reason noted).
+  static constexpr int RECEIVE_CHUNKS_A_TURN = 16;
+  bool ReceiveAvailable(bool& drained);
   // For an event loop: the deadlines of the unit under way and of the
   // logon, and the output's stall bound; false once one is broken.
   bool StillKept();

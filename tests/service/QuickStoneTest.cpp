@@ -20,6 +20,7 @@ namespace {
 constexpr WORD MDM_GF_GAME = 100;
 constexpr WORD MDM_GF_FRAME = 200;
 constexpr WORD SUB_GF_READY = 2;
+constexpr WORD SUB_GF_SCENE = 101;
 constexpr int STONES = 40;
 
 // Black on even points of the even rows, White on odd points of the odd
@@ -73,7 +74,10 @@ TEST_F(QuickStoneTest, AStoneSentTheMomentTheOpponentsEchoArrivesIsAccepted) {
     const int port = m_Service.RoomPorts()[room];
     auto black = Enter(port, blackId, u"black-pass");
     auto white = Enter(port, whiteId, u"white-pass");
+    // Black is seated first: an anonymous room gives the seats in the
+    // order it is asked, the first chair first.
     ASSERT_TRUE(black->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 0)));
+    ASSERT_NE(black->Next(MDM_GF_FRAME, SUB_GF_SCENE), nullptr);
     ASSERT_TRUE(white->Send(MDM_GR_USER, SUB_GR_USER_SITDOWN, Seat(0, 1)));
     CMD_C_UserReady ready{};
     ready.GameRuleInfo = RoomDefaultRule();
