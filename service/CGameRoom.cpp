@@ -45,7 +45,7 @@ CGameRoom::CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, co
       m_Review(m_Room, m_Out), m_Chat(m_Room, m_Out, accounts), m_Whispers(m_Room, m_Out),
       m_Invitations(m_Room, m_Out, m_Seating), m_UserInfo(m_Room, m_Out, accounts),
       m_Societies(m_Room, m_Out, accounts, m_UserInfo), m_RatedSearch(m_Room, m_Out, m_Seating),
-      m_Manage(m_Room, m_Out, m_Standing, m_Games) {
+      m_Manage(m_Room, m_Out, m_Standing, m_Games), m_LogonChecks(LOGON_CHECK_THREADS) {
   m_Journal.CloseLeftovers();
   m_BetLedger.MarkLeftovers();
   m_StakeLedger.RefundLeftovers();
@@ -163,7 +163,25 @@ std::optional<DWORD> CGameRoom::Admit(CPeerSession& session, const tagPeerUnit& 
   if (!check) return std::nullopt;
   std::lock_guard<std::mutex> lock(m_Lock);
   if (!m_Entrance.Admit(session, *check)) return std::nullopt;
+  session.SetUser(check->userId);
   return check->userId;
+}
+
+bool CGameRoom::ServeRecord(DWORD userId, const tagPeerUnit& unit) {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Dispatcher.Dispatch(*m_Room.Find(userId), unit.head.wMainCmdID, unit.head.wSubCmdID, unit.data);
+}
+
+void CGameRoom::Leave(CPeerSession& session, bool refused) {
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    tagRoomMember& member = *m_Room.Find(session.User());
+    // A link that broke off during a game leaves the player at his table; a
+    // link closed for a bad record, or by the room's end, does not.
+    if (!refused && !m_bStopping && m_Departures.KeepsSeatOffline(member)) m_Departures.GoOffline(member);
+    else m_Departures.RemoveMember(session.User());
+  }
+  m_Out.Forget(session);
 }
 
 void CGameRoom::Serve(CPeerSession& session, int idleMs) {
@@ -179,7 +197,6 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
     return;
   }
   const DWORD userId = *admitted;
-  session.SetUser(userId);
   bool refused = false;
   // Silence ends a link only while its user sits at or watches a table, when
   // his client keeps it alive; an idle user elsewhere stays, and the link of
@@ -195,24 +212,39 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
       continue;
     }
     silentMs = 0;
-    std::lock_guard<std::mutex> lock(m_Lock);
-    if (!m_Dispatcher.Dispatch(*m_Room.Find(userId), unit.head.wMainCmdID, unit.head.wSubCmdID, unit.data)) {
+    if (!ServeRecord(userId, unit)) {
       refused = true;
       break;
     }
   }
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    tagRoomMember& member = *m_Room.Find(userId);
-    // A link that broke off during a game leaves the player at his table; a
-    // link closed for a bad record, or by the room's end, does not.
-    if (!refused && !m_bStopping && m_Departures.KeepsSeatOffline(member)) m_Departures.GoOffline(member);
-    else m_Departures.RemoveMember(userId);
-  }
   // What is left for the link goes out without the room's lock.
-  m_Out.Forget(session);
+  Leave(session, refused);
   if (refused) session.Refuse(unit.head);
   else session.Close();
+}
+
+void CGameRoom::OnOpen(CPeerSession& session) { session.RequireLogon(); }
+
+CLinkHandler::Verdict CGameRoom::OnUnit(CPeerSession& session, const tagPeerUnit& unit) {
+  if (session.User() != 0) return ServeRecord(session.User(), unit) ? Verdict::Go : Verdict::Refuse;
+  // The password check is slow: the loop reads the link on once it is done.
+  m_LogonChecks.Post([this, &session, unit]() {
+    const bool admitted = Admit(session, unit).has_value();
+    if (!admitted) session.NoteRefusal(unit.head);
+    session.Resume(admitted);
+  });
+  return Verdict::Hold;
+}
+
+bool CGameRoom::OnQuiet(CPeerSession& session, ULONGLONG quietMs) {
+  // As in Serve: silence counts only while the user sits or watches.
+  if (session.User() == 0 || quietMs < ULONGLONG(m_nSilenceMs.load())) return true;
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return !m_Room.Find(session.User())->SitsOrWatches();
+}
+
+void CGameRoom::OnEnd(CPeerSession& session, bool refused) {
+  if (session.User() != 0) Leave(session, refused);
 }
 
 void CGameRoom::EndAllGames() {

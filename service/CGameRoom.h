@@ -7,7 +7,9 @@
 // whose link drops during a game stays at his table, offline, until he
 // logs on again or his time to return runs out.
 //
-// Every connection is served on a thread of its own. The room reads a
+// The room serves its links from its server's event loop (as a link
+// handler), or each on a thread of its own (Serve); the slow password
+// check of a logon runs on the room's own worker threads. The room reads a
 // link's records, and its dispatcher hands each to the part of the room
 // that serves its main and sub command (CRoomServerDispatch). The room's state
 // (CRoomServerState) is guarded by the one lock this class holds while a record
@@ -26,6 +28,9 @@
 #include <vector>
 
 #include "protocol/MatchRecords.h"
+#include "service/CBackgroundWork.h"
+#include "service/CLinkHandler.h"
+#include "service/PasswordHash.h"
 #include "service/CAccountBook.h"
 #include "service/CBetLedger.h"
 #include "service/CGameJournal.h"
@@ -58,15 +63,18 @@
 #include "service/CSystemBoard.h"
 #include "service/RoomKinds.h"
 
-class CGameRoom {
+class CGameRoom : public CLinkHandler {
 public:
   static constexpr WORD TABLE_COUNT = CRoomServerState::TABLE_COUNT;
   static constexpr WORD CHAIR_COUNT = CRoomServerState::CHAIR_COUNT;
   // How often a silent link is looked at within its idle time.
   static constexpr int SILENCE_SLICES = 5;
+  // Password checks of logons under way at once: as many as the service's
+  // hash slots, which the rooms share.
+  static constexpr int LOGON_CHECK_THREADS = int(PasswordHash::HASHES_AT_ONCE);
 
   CGameRoom(CAccountBook& accounts, std::atomic<DWORD>& onlineCount, const tagRoomKind& kind = RoomKinds::ALL[0]);
-  ~CGameRoom();
+  ~CGameRoom() override;
   CGameRoom(const CGameRoom&) = delete;
   CGameRoom& operator=(const CGameRoom&) = delete;
 
@@ -88,6 +96,14 @@ public:
   // Serves one connection until it closes or breaks a size rule, or until
   // it stays silent for idleMs while its user sits at or watches a table.
   void Serve(CPeerSession& session, int idleMs);
+  // How long a link served from a loop may stay silent while its user
+  // sits at or watches a table.
+  void SetSilence(int idleMs) { m_nSilenceMs = idleMs; }
+  // The room as its server's link handler.
+  void OnOpen(CPeerSession& session) override;
+  Verdict OnUnit(CPeerSession& session, const tagPeerUnit& unit) override;
+  bool OnQuiet(CPeerSession& session, ULONGLONG quietMs) override;
+  void OnEnd(CPeerSession& session, bool refused) override;
   // Ends every running game as unfinished: nobody wins, no record changes.
   // The service calls it before it stops.
   void EndAllGames();
@@ -109,8 +125,13 @@ public:
   void SetHostedMatchSource(CRoomHostedMatch::Source source);
 
 private:
-  // The logon record of a new link: the user's id once he is in the room.
+  // The logon record of a new link: the user's id once he is in the room
+  // (and the link is his).
   std::optional<DWORD> Admit(CPeerSession& session, const tagPeerUnit& unit);
+  // Serves a record of the user's link; false when it is refused.
+  bool ServeRecord(DWORD userId, const tagPeerUnit& unit);
+  // The user's link ended: he leaves, or waits offline at his table.
+  void Leave(CPeerSession& session, bool refused);
   // Fills the dispatcher with every record the room's parts serve.
   void RouteRecords();
   // Runs the tables' clocks until the room goes.
@@ -149,5 +170,8 @@ private:
 
   std::condition_variable m_StopTicking;
   bool m_bStopping = false;
+  std::atomic<int> m_nSilenceMs{300000};
   std::thread m_Ticker;
+  // Last, so that checks under way end before the room's parts go.
+  CBackgroundWork m_LogonChecks;
 };

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,8 +23,19 @@ constexpr int POLL_MS = 20;
 
 CLoopbackServer::CLoopbackServer(Script script, WORD port, int linkCap)
     : m_Script(std::move(script)), m_nLinkCap(linkCap) {
-  m_nListenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (m_nListenFd < 0) return;
+  if (Listen(port)) m_Acceptor = std::thread([this]() { AcceptLoop(); });
+}
+
+CLoopbackServer::CLoopbackServer(CLinkHandler& handler, WORD port, int linkCap) : m_pHandler(&handler), m_nLinkCap(linkCap) {
+  if (!Listen(port)) return;
+  m_nEpollFd = epoll_create1(EPOLL_CLOEXEC);
+  m_nResumeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  m_Acceptor = std::thread([this]() { ServeLoop(); });
+}
+
+bool CLoopbackServer::Listen(WORD port) {
+  m_nListenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (m_nListenFd < 0) return false;
   const int on = 1;
   setsockopt(m_nListenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in address{};
@@ -36,12 +48,12 @@ CLoopbackServer::CLoopbackServer(Script script, WORD port, int linkCap)
       getsockname(m_nListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     close(m_nListenFd);
     m_nListenFd = -1;
-    return;
+    return false;
   }
   m_wPort = ntohs(address.sin_port);
   m_nStopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   m_nReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  m_Acceptor = std::thread([this]() { AcceptLoop(); });
+  return true;
 }
 
 CLoopbackServer::~CLoopbackServer() { Stop(); }
@@ -129,57 +141,76 @@ void CLoopbackServer::RefuseWithoutDescriptor() {
   m_nReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
+int CLoopbackServer::AcceptOne(std::string& address, std::string& host) {
+  sockaddr_in peer{};
+  socklen_t length = sizeof peer;
+  const int fd = accept4(m_nListenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+  if (fd < 0) {
+    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+      RefuseWithoutDescriptor();
+      poll(nullptr, 0, POLL_MS);
+    }
+    return -1;
+  }
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+  host = text;
+  address = host + ":" + std::to_string(ntohs(peer.sin_port));
+  return fd;
+}
+
+bool CLoopbackServer::Admit(int fd, const std::string& address, const std::string& host) {
+  bool refused = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    refused = !MakeRoomLocked(host);
+    if (!refused) ++m_nLinks;
+  }
+  if (refused) {
+    RefuseLink(fd, address, std::to_string(m_nLinkCap) + " links open");
+    return false;
+  }
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  // A peer that vanished without closing is found by probes its machine
+  // answers while it lives: after a minute of quiet, six unanswered
+  // probes ten seconds apart close the link.
+  const int idleSeconds = 60, probeSeconds = 10, probes = 6;
+  setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &probeSeconds, sizeof probeSeconds);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &SEND_BUFFER_BYTES, sizeof SEND_BUFFER_BYTES);
+  ++m_nAccepted;
+  return true;
+}
+
+void CLoopbackServer::NoteEnded(CPeerSession& session, const std::string& address) {
+  std::string ending = session.DescribeEnd();
+  if (!ending.empty() && session.User() != 0) ending += " (user " + std::to_string(session.User()) + ")";
+  if (!ending.empty()) Log("link from " + address + " closed: " + ending);
+  std::lock_guard<std::mutex> guard(m_Lock);
+  --m_nLinks;
+}
+
 void CLoopbackServer::AcceptLoop() {
   while (!m_bStopping) {
     Reap();
     pollfd pfd{m_nListenFd, POLLIN, 0};
     if (poll(&pfd, 1, POLL_MS) <= 0) continue;
-    sockaddr_in peer{};
-    socklen_t length = sizeof peer;
-    const int fd = accept4(m_nListenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-        RefuseWithoutDescriptor();
-        poll(nullptr, 0, POLL_MS);
-      }
-      continue;
-    }
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
-    const std::string host(text);
-    const std::string address = host + ":" + std::to_string(ntohs(peer.sin_port));
-    bool refused = false;
-    {
-      std::lock_guard<std::mutex> lock(m_Lock);
-      refused = !MakeRoomLocked(host);
-      if (!refused) ++m_nLinks;
-    }
-    if (refused) {
-      RefuseLink(fd, address, std::to_string(m_nLinkCap) + " links open");
-      continue;
-    }
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    // A peer that vanished without closing is found by probes its machine
-    // answers while it lives: after a minute of quiet, six unanswered
-    // probes ten seconds apart close the link.
-    const int idleSeconds = 60, probeSeconds = 10, probes = 6;
-    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
-    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &probeSeconds, sizeof probeSeconds);
-    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
-    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &SEND_BUFFER_BYTES, sizeof SEND_BUFFER_BYTES);
+    std::string address, host;
+    const int fd = AcceptOne(address, host);
+    if (fd < 0 || !Admit(fd, address, host)) continue;
     const ULONGLONG acceptedAt = ClockNowMs();
-    ++m_nAccepted;
     std::lock_guard<std::mutex> lock(m_Lock);
     tagSessionThread& entry = m_Sessions.emplace_back();
     entry.address = host;
     m_Waiting.push_back(&entry);
     entry.thread = std::thread([this, fd, address, acceptedAt, &entry]() {
-      std::string ending;
       {
         CPeerSession session(fd, m_bStopping, acceptedAt);
         session.SetStopWake(m_nStopFd);
+        session.SetUnitsPerSecond(m_nUnitsPerSecond);
         {
           std::lock_guard<std::mutex> guard(m_Lock);
           entry.session = &session;
@@ -191,13 +222,7 @@ void CLoopbackServer::AcceptLoop() {
           std::lock_guard<std::mutex> guard(m_Lock);
           entry.session = nullptr;
         }
-        ending = session.DescribeEnd();
-        if (!ending.empty() && session.User() != 0) ending += " (user " + std::to_string(session.User()) + ")";
-      }
-      if (!ending.empty()) Log("link from " + address + " closed: " + ending);
-      {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        --m_nLinks;
+        NoteEnded(session, address);
       }
       entry.done = true;
     });
@@ -217,7 +242,8 @@ void CLoopbackServer::Reap() {
       at = next;
     }
   }
-  for (auto& session : ended) session.thread.join();
+  for (auto& session : ended)
+    if (session.thread.joinable()) session.thread.join();
 }
 
 void CLoopbackServer::Stop() {
@@ -233,8 +259,9 @@ void CLoopbackServer::Stop() {
     sessions.splice(sessions.end(), m_Sessions);
     m_Waiting.clear();
   }
-  for (auto& session : sessions) session.thread.join();
-  for (int* fd : {&m_nListenFd, &m_nStopFd, &m_nReserveFd})
+  for (auto& session : sessions)
+    if (session.thread.joinable()) session.thread.join();
+  for (int* fd : {&m_nListenFd, &m_nStopFd, &m_nReserveFd, &m_nEpollFd, &m_nResumeFd})
     if (*fd >= 0) {
       close(*fd);
       *fd = -1;

@@ -43,9 +43,12 @@ std::string NameOfPeer(int fd) {
 
 }  // namespace
 
-CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt)
-    : m_nFd(fd), m_OwnThread(pthread_self()), m_bStopping(stopping), m_qwStartedAt(startedAt.value_or(ClockNowMs())),
-      m_PeerName(NameOfPeer(fd)) {
+CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt, Reader reader)
+    : m_nFd(fd), m_ReadBy(reader), m_OwnThread(pthread_self()), m_bStopping(stopping),
+      m_qwStartedAt(startedAt.value_or(ClockNowMs())), m_PeerName(NameOfPeer(fd)) {
+  m_qwLastUnitAt = m_qwStartedAt;
+  // A loop learns of room to write from its descriptor's edges.
+  if (reader == Reader::EventLoop) return;
   // The wake signal does nothing but end a wait; outside its waits the
   // thread holds it back, so that one sent meanwhile ends the next wait.
   static std::once_flag installed;
@@ -64,12 +67,20 @@ CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optio
 
 CPeerSession::~CPeerSession() { Close(); }
 
-void CPeerSession::Wake() { pthread_kill(m_OwnThread, WAKE_SIGNAL); }
+void CPeerSession::Wake() {
+  if (m_ReadBy == Reader::OwnThread) pthread_kill(m_OwnThread, WAKE_SIGNAL);
+}
 
 void CPeerSession::Cut(End why) {
   EndFor(why);
   m_bCut = true;
-  Wake();
+  if (m_ReadBy == Reader::OwnThread) {
+    Wake();
+    return;
+  }
+  // The loop hears of it as an end of input.
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  if (m_nFd >= 0) shutdown(m_nFd, SHUT_RD);
 }
 
 bool CPeerSession::WaitForPeer(int waitMs) {
@@ -129,12 +140,14 @@ std::size_t CPeerSession::HeldOutputMemory() {
   return m_Out.capacity();
 }
 
-void CPeerSession::Close() {
+bool CPeerSession::TryClose() {
   // The peer gets what waits for it, while it takes it.
-  while (m_nFd >= 0 && !m_bStopping && HasOutput() && Flush() && HasOutput()) {
-    pollfd fds[2] = {{m_nFd, POLLOUT, 0}, {m_nStopFd, POLLIN, 0}};
-    poll(fds, 2, SLICE_MS);
-  }
+  if (m_nFd >= 0 && !m_bStopping && HasOutput() && Flush() && HasOutput()) return false;
+  CloseNow();
+  return true;
+}
+
+void CPeerSession::CloseNow() {
   std::lock_guard<std::mutex> lock(m_OutLock);
   if (m_nFd < 0) return;
   EndFor(m_bStopping ? End::Stopped : m_bLastReadTimedOut ? End::Idle : End::Finished);
@@ -144,9 +157,21 @@ void CPeerSession::Close() {
   m_nOutAt = 0;
 }
 
-void CPeerSession::Refuse(const tagUnitHead& head) {
+void CPeerSession::Close() {
+  while (!TryClose()) {
+    pollfd fds[2] = {{m_nFd, POLLOUT, 0}, {m_nStopFd, POLLIN, 0}};
+    poll(fds, 2, SLICE_MS);
+  }
+}
+
+void CPeerSession::NoteRefusal(const tagUnitHead& head) {
   m_RefusedHead = head;
-  CloseFor(End::Refused);
+  EndFor(End::Refused);
+}
+
+void CPeerSession::Refuse(const tagUnitHead& head) {
+  NoteRefusal(head);
+  Close();
 }
 
 void CPeerSession::CloseFor(End why) {
@@ -167,40 +192,77 @@ bool CPeerSession::DeadlinesKept() {
   return true;
 }
 
+CPeerSession::Take CPeerSession::TakeUnit(tagPeerUnit& unit) {
+  if (m_nFd < 0) return Take::Ended;
+  if (m_bCut) {
+    EndFor(End::Cut);
+    return Take::Ended;
+  }
+  const BYTE* data = nullptr;
+  WORD size = 0;
+  const CUnitReader::Result result = m_Reader.Next(unit.head, data, size);
+  if (result == CUnitReader::Result::Broken) {
+    EndFor(End::BadHead);
+    return Take::Ended;
+  }
+  if (result == CUnitReader::Result::NeedMore) return Take::NeedMore;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - m_SecondStart >= std::chrono::seconds(1)) {
+    m_SecondStart = now;
+    m_nUnitsThisSecond = 0;
+  }
+  if (++m_nUnitsThisSecond > m_nUnitsPerSecond) {
+    EndFor(End::Flood);
+    return Take::Ended;
+  }
+  unit.data.assign(data, data + size);
+  m_qwLastUnitAt = ClockNowMs();
+  // Bytes behind it begin the next unit.
+  m_qwUnitSince = m_Reader.GetPendingSize() != 0 ? m_qwLastUnitAt : 0;
+  return Take::Unit;
+}
+
+CPeerSession::Receipt CPeerSession::ReceiveOnce() {
+  BYTE chunk[4096];
+  ssize_t got = 0;
+  do got = recv(m_nFd, chunk, sizeof chunk, MSG_DONTWAIT);
+  while (got < 0 && errno == EINTR);
+  if (got < 0 && WouldBlock()) return Receipt::Nothing;
+  if (got <= 0) {
+    EndFor(End::PeerClosed);
+    return Receipt::Closed;
+  }
+  if (m_Reader.GetPendingSize() == 0) m_qwUnitSince = ClockNowMs();
+  m_Reader.Append(chunk, static_cast<std::size_t>(got));
+  return Receipt::Bytes;
+}
+
+bool CPeerSession::ReceiveAvailable(bool& drained) {
+  drained = false;
+  if (m_nFd < 0) return false;
+  // A bounded read a turn: the units it holds are looked at (and a flood
+  // cut off) before more is read.
+  for (int chunk = 0; chunk < RECEIVE_CHUNKS_A_TURN; ++chunk) {
+    const Receipt receipt = ReceiveOnce();
+    drained = receipt == Receipt::Nothing;
+    if (receipt != Receipt::Bytes) return drained;
+  }
+  return true;
+}
+
+bool CPeerSession::StillKept() { return m_nFd >= 0 && DeadlinesKept() && Flush(); }
+
 bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
   m_bLastReadTimedOut = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (m_nFd < 0) return false;
-    if (m_bCut) {
-      EndFor(End::Cut);
-      return false;
-    }
-    if (!Flush()) {
+    if (m_nFd >= 0 && !Flush()) {
       Close();
       return false;
     }
-    const BYTE* data = nullptr;
-    WORD size = 0;
-    const CUnitReader::Result result = m_Reader.Next(unit.head, data, size);
-    if (result == CUnitReader::Result::Unit) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - m_SecondStart >= std::chrono::seconds(1)) {
-        m_SecondStart = now;
-        m_nUnitsThisSecond = 0;
-      }
-      if (++m_nUnitsThisSecond > m_nUnitsPerSecond) {
-        EndFor(End::Flood);
-        Close();
-        return false;
-      }
-      unit.data.assign(data, data + size);
-      // Bytes behind it begin the next unit.
-      m_qwUnitSince = m_Reader.GetPendingSize() != 0 ? ClockNowMs() : 0;
-      return true;
-    }
-    if (result == CUnitReader::Result::Broken) {
-      EndFor(End::BadHead);
+    const Take take = TakeUnit(unit);
+    if (take == Take::Unit) return true;
+    if (take == Take::Ended) {
       Close();
       return false;
     }
@@ -215,16 +277,10 @@ bool CPeerSession::ReadUnit(tagPeerUnit& unit, int timeoutMs) {
     }
     if (m_bStopping) return false;
     if (!WaitForPeer(wait)) continue;
-    BYTE chunk[4096];
-    const ssize_t got = recv(m_nFd, chunk, sizeof chunk, MSG_DONTWAIT);
-    if (got < 0 && (errno == EINTR || WouldBlock())) continue;
-    if (got <= 0) {
-      EndFor(End::PeerClosed);
+    if (ReceiveOnce() == Receipt::Closed) {
       Close();
       return false;
     }
-    if (m_Reader.GetPendingSize() == 0) m_qwUnitSince = ClockNowMs();
-    m_Reader.Append(chunk, static_cast<std::size_t>(got));
   }
 }
 
@@ -249,8 +305,10 @@ bool CPeerSession::SendRaw(const void* data, std::size_t size) {
     m_qwOutMovedAt = ClockNowMs();
     // The link's own thread now waits for room in the socket too.
     Wake();
+    return AppendLocked(at, size);
   }
-  return AppendLocked(at, size);
+  // Records gathered for the room's next pass go now, ahead of this one.
+  return AppendLocked(at, size) && FlushLocked();
 }
 
 bool CPeerSession::AppendLocked(const BYTE* data, std::size_t size) {

@@ -1,11 +1,12 @@
 #pragma once
-// One accepted client connection, driven by a script on a thread of its
-// own (the one it is made on) with time-bounded reads. Sends never wait: what the socket does not
-// take at once waits in the link's own output queue, which the link's
-// thread passes on as the peer reads. A peer that does not take its output
-// within a bound, that sends more units in a second than the limit allows,
-// or that takes too long over a unit or over logging on, is cut off; the
-// session keeps why it ended.
+// One accepted client connection, driven either by a script on a thread of
+// its own (the one it is made on) with time-bounded reads, or by an event
+// loop that hands it the peer's bytes as they come. Sends never wait: what
+// the socket does not take at once waits in the link's own output queue,
+// which the link's thread, or its loop, passes on as the peer reads. A
+// peer that does not take its output within a bound, that sends more units
+// in a second than the limit allows, or that takes too long over a unit or
+// over logging on, is cut off; the session keeps why it ended.
 
 #include <pthread.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -57,9 +59,16 @@ public:
     Displaced,
   };
 
+  // Who reads the link: the thread it is made on, or an event loop that
+  // watches its descriptor for input and for room to write (edge-triggered).
+  enum class Reader { OwnThread, EventLoop };
+  // What a look at the link's input found.
+  enum class Take { Unit, NeedMore, Ended };
+
   // A link's deadlines count from startedAt (the process clock), else from
   // now.
-  CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt = std::nullopt);
+  CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt = std::nullopt,
+               Reader reader = Reader::OwnThread);
   ~CPeerSession();
   CPeerSession(const CPeerSession&) = delete;
   CPeerSession& operator=(const CPeerSession&) = delete;
@@ -69,6 +78,26 @@ public:
   bool ReadUnit(tagPeerUnit& unit, int timeoutMs);
   // Whether the last ReadUnit gave up only because its time ran out.
   bool TimedOut() const { return m_bLastReadTimedOut; }
+  // For an event loop: the next whole unit of what arrived, within the
+  // rate and size rules; Ended once the link must end (its reason noted).
+  Take TakeUnit(tagPeerUnit& unit);
+  // For an event loop: reads what the socket holds now, up to
+  // RECEIVE_CHUNKS_A_TURN reads; drained tells whether it holds nothing
+  // more. False once the peer closed or the link broke (its reason noted).
+  static constexpr int RECEIVE_CHUNKS_A_TURN = 16;
+  bool ReceiveAvailable(bool& drained);
+  // For an event loop: the deadlines of the unit under way and of the
+  // logon, and the output's stall bound; false once one is broken.
+  bool StillKept();
+  // For an event loop: closes the link once its output is passed on (or
+  // cannot be); false while output still waits for the peer.
+  bool TryClose();
+  // When the last unit came (or the link began), on the process clock.
+  ULONGLONG LastUnitAt() const { return m_qwLastUnitAt; }
+  // For a link whose unit is served elsewhere: hands the verdict back to
+  // whoever reads the link. Safe from any thread.
+  void SetResume(std::function<void(bool go)> resume) { m_Resume = std::move(resume); }
+  void Resume(bool go) { m_Resume(go); }
   // Queues a unit; false when the link is closed or was dropped for output
   // it did not take. Safe from any thread.
   bool SendUnit(WORD main, WORD sub, const void* data = nullptr, std::size_t size = 0);
@@ -89,6 +118,10 @@ public:
   void Close();
   // Closes the link for a record its script refused.
   void Refuse(const tagUnitHead& head);
+  // Notes the refused record as the link's ending, without closing it.
+  void NoteRefusal(const tagUnitHead& head);
+  // Notes the link's ending without closing it; the first reason stays.
+  void EndFor(End why);
   // Closes the link for a reason its script found.
   void CloseFor(End why);
   // Asks the session's own thread to end it, for the reason given: its
@@ -131,12 +164,18 @@ private:
   bool WaitForPeer(int waitMs);
   // Ends the link from any thread: the own thread's read notices at once.
   void DropLocked(End why);
-  // Notes the first reason only.
-  void EndFor(End why);
   // The deadlines of the unit under way and of the logon.
   bool DeadlinesKept();
+  // One read of what the socket holds; Nothing when it holds nothing now.
+  enum class Receipt { Bytes, Nothing, Closed };
+  Receipt ReceiveOnce();
+  // Closes the descriptor and lets the queue go. Needs no lock.
+  void CloseNow();
 
   int m_nFd;
+  Reader m_ReadBy;
+  std::function<void(bool go)> m_Resume;
+  ULONGLONG m_qwLastUnitAt = 0;
   // The thread the session was made on, which reads it; it waits with
   // m_WaitMask, which lets WAKE_SIGNAL in.
   pthread_t m_OwnThread;

@@ -62,6 +62,6 @@ bool CRoomChatDesk::OnTrumpet(tagRoomMember& member, const std::vector<BYTE>& da
   }
   tagTrumpetMessage message{request.wPropertyID, member.account.userId, request.crTrumpetColor, {}};
   SET_RECORD_TEXT(message, szTrumpetMessage, text);
-  m_Out.SendToAll(MDM_GR_USER, SUB_GR_TRUMPET, &message, sizeof message);
+  m_Out.SendToAll(MDM_GR_USER, SUB_GR_TRUMPET, &message, sizeof message, CRoomFanOut::Pace::AtOnce);
   return true;
 }

@@ -11,15 +11,17 @@ CRoomFanOut::~CRoomFanOut() {
   m_Thread.join();
 }
 
-void CRoomFanOut::Queue(CPeerSession& to, const std::vector<BYTE>& units) {
+void CRoomFanOut::Queue(CPeerSession& to, const std::vector<BYTE>& units, Pace pace) {
   if (units.empty() || !to.QueueRaw(units.data(), units.size())) return;
-  bool first = false;
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
-    first = m_Waiting.empty();
+    if (m_Waiting.empty()) m_WaitingSince = std::chrono::steady_clock::now();
+    wake = m_Waiting.empty() || (pace == Pace::AtOnce && !m_bAtOnce);
+    m_bAtOnce = m_bAtOnce || pace == Pace::AtOnce;
     m_Waiting.insert(&to);
   }
-  if (first) m_Wake.notify_one();
+  if (wake) m_Wake.notify_one();
 }
 
 void CRoomFanOut::Forget(CPeerSession& session) {
@@ -34,12 +36,14 @@ void CRoomFanOut::Run() {
     {
       std::unique_lock<std::mutex> lock(m_Lock);
       m_Wake.wait(lock, [this]() { return m_bStopping || !m_Waiting.empty(); });
+      m_Wake.wait_until(lock, m_WaitingSince + GATHER, [this]() { return m_bStopping || m_bAtOnce; });
       if (m_bStopping) return;
     }
     std::lock_guard<std::mutex> pass(m_PassLock);
     {
       std::lock_guard<std::mutex> lock(m_Lock);
       taken.swap(m_Waiting);
+      m_bAtOnce = false;
     }
     for (CPeerSession* session : taken) session->PassOn();
     taken.clear();

@@ -15,13 +15,13 @@ std::vector<BYTE> CRoomServerOutput::Unit(WORD main, WORD sub, const void* data,
   return unit;
 }
 
-void CRoomServerOutput::QueueToAll(const std::vector<BYTE>& units, const tagRoomMember* except) {
+void CRoomServerOutput::QueueToAll(const std::vector<BYTE>& units, const tagRoomMember* except, CRoomFanOut::Pace pace) {
   for (const auto& [id, member] : m_Room.Members())
-    if (member->session != nullptr && member.get() != except) m_FanOut.Queue(*member->session, units);
+    if (member->session != nullptr && member.get() != except) m_FanOut.Queue(*member->session, units, pace);
 }
 
-void CRoomServerOutput::SendToAll(WORD main, WORD sub, const void* data, std::size_t size) {
-  QueueToAll(Unit(main, sub, data, size));
+void CRoomServerOutput::SendToAll(WORD main, WORD sub, const void* data, std::size_t size, CRoomFanOut::Pace pace) {
+  QueueToAll(Unit(main, sub, data, size), nullptr, pace);
 }
 
 void CRoomServerOutput::SendToTable(WORD tableId, WORD main, WORD sub, const void* data, std::size_t size) {

@@ -20,11 +20,16 @@ public:
   static std::vector<BYTE> Unit(WORD main, WORD sub, const void* data, std::size_t size);
   // Whole units to one link, or to every linked user but one, through the
   // fan-out.
-  void Queue(CPeerSession& to, const std::vector<BYTE>& units) { m_FanOut.Queue(to, units); }
-  void QueueToAll(const std::vector<BYTE>& units, const tagRoomMember* except = nullptr);
+  // A line of chat: it goes at once.
+  void Queue(CPeerSession& to, const std::vector<BYTE>& units) { m_FanOut.Queue(to, units, CRoomFanOut::Pace::AtOnce); }
+  // What the members see of each other and of the tables gathers a moment
+  // (CRoomFanOut::GATHER) unless told to go at once.
+  void QueueToAll(const std::vector<BYTE>& units, const tagRoomMember* except = nullptr,
+                  CRoomFanOut::Pace pace = CRoomFanOut::Pace::Gathered);
   // The link ends: the fan-out lets it go.
   void Forget(CPeerSession& session) { m_FanOut.Forget(session); }
-  void SendToAll(WORD main, WORD sub, const void* data, std::size_t size);
+  void SendToAll(WORD main, WORD sub, const void* data, std::size_t size,
+                 CRoomFanOut::Pace pace = CRoomFanOut::Pace::Gathered);
   // The players and the lookers-on of a table.
   void SendToTable(WORD tableId, WORD main, WORD sub, const void* data, std::size_t size);
   // Tells the member why a request of his was refused.

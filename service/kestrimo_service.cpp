@@ -157,8 +157,8 @@ int Serve(const tagServiceCommand& command) {
   for (tagRunningRoom& running : rooms) {
     CGameRoom& room = *running.room;
     const WORD port = command.roomPort == 0 ? WORD(0) : WORD(command.roomPort + roomPorts.size());
-    running.server =
-        std::make_unique<CLoopbackServer>([&room, roomSilenceMs](CPeerSession& session) { room.Serve(session, roomSilenceMs); }, port);
+    room.SetSilence(roomSilenceMs);
+    running.server = std::make_unique<CLoopbackServer>(room, port);
     running.server->SetLog(&linkLog, "room " + std::to_string(room.Kind().serverId));
     running.server->SetRefusal(LinkRefusalUnit(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE));
     if (!running.server->IsListening()) {

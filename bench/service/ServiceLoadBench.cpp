@@ -4,11 +4,14 @@
 // and a hall line a second in each room. Stones are relayed between their
 // players and logons go on on the logon server while they play. The
 // service runs in a child process, so that its memory and threads are its
-// own; the scripted clients run here, read by one thread.
+// own; the scripted clients run here, read by a few threads (each an epoll
+// set of its share of the links), so that their reading adds little to the
+// figures.
 //
-// The accounts' stored hashes use the hash's smallest costs, so that the
-// figures are those of the links and rooms; with the real costs each logon
-// spends its hash time on top (PasswordHash.cpp).
+// The crowds' accounts share a stored hash of the hash's smallest costs, so
+// that their figures are those of the links and rooms; a third shape logs a
+// few hundred users on with a hash of the service's own costs
+// (PasswordHash.cpp), for the logons a second that the hash allows.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/tcp.h>
@@ -31,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProcessCpuTime.h"
 #include "bench/ResidentMemory.h"
 #include "platform/quilstone/CMD5.h"
 #include "platform/win32/Utf.h"
@@ -59,9 +63,12 @@ struct tagLoadShape {
   int gamesPerRoom;
   // A hall line a second in each room, from a user who does not play.
   bool chat;
+  // The accounts' hash has the service's costs, not the smallest.
+  bool realHash = false;
 };
 constexpr tagLoadShape SPREAD{25, 2000, 500, 8, false};
 constexpr tagLoadShape CROWD{4, 10000, 2500, 25, true};
+constexpr tagLoadShape REAL_HASH{1, 400, 400, 0, false, true};
 constexpr int MOST_ROOMS = 32;
 constexpr int MOVES_PER_GAME = 60;
 // The least time the games and the hall lines run.
@@ -73,7 +80,7 @@ constexpr int LOGON_CLIENTS = 8;
 // Logons while the games are played.
 constexpr double LOGONS_PER_SECOND = 100;
 constexpr int LINK_CAP = 16384;
-// Each link of the service takes two descriptors.
+// Far more descriptors than links.
 constexpr rlim_t DESCRIPTORS = 65536;
 const std::u16string PASSWORD = u"load-stone";
 
@@ -93,13 +100,19 @@ int RoomOf(const tagLoadShape& shape, int index) {
   return index < shape.bigRoomUsers ? 0 : 1 + (index - shape.bigRoomUsers) % (shape.rooms - 1);
 }
 
-// Every account shares one stored hash, made at the hash's smallest costs.
-bool AddAccounts(CServiceDatabase& database, int users) {
+// Every account shares one stored hash, made at the hash's smallest costs
+// or at the service's.
+bool AddAccounts(CServiceDatabase& database, int users, bool realHash) {
   if (sodium_init() < 0) return false;
   const std::string digest = PasswordHash::NormalDigest(CMD5::PasswordDigest(PASSWORD));
-  char stored[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(stored, digest.data(), digest.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+  char stored[crypto_pwhash_STRBYTES] = {};
+  if (realHash) {
+    const std::string made = PasswordHash::Make(CMD5::PasswordDigest(PASSWORD));
+    if (made.empty() || made.size() >= sizeof stored) return false;
+    made.copy(stored, made.size());
+  } else if (crypto_pwhash_str(stored, digest.data(), digest.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0) {
     return false;
+  }
   const auto lock = database.Lock();
   database.Execute("BEGIN");
   for (int i = 0; i < users; ++i) {
@@ -123,7 +136,7 @@ void RunService(const tagLoadShape& shape, int portsFd, int stopFd) {
   tagServicePorts ports;
   CServiceDatabase database;
   std::string failure;
-  if (!database.OpenInMemory(failure) || !AddAccounts(database, shape.users)) {
+  if (!database.OpenInMemory(failure) || !AddAccounts(database, shape.users, shape.realHash)) {
     [[maybe_unused]] const ssize_t written = write(portsFd, &ports, sizeof ports);
     return;
   }
@@ -136,8 +149,7 @@ void RunService(const tagLoadShape& shape, int portsFd, int stopFd) {
   for (int r = 0; r < shape.rooms; ++r) {
     rooms.push_back(std::make_unique<CGameRoom>(book, online.emplace_back(0)));
     CGameRoom& room = *rooms.back();
-    servers.push_back(std::make_unique<CLoopbackServer>([&room](CPeerSession& session) { room.Serve(session, 300000); }, 0,
-                                                        LINK_CAP));
+    servers.push_back(std::make_unique<CLoopbackServer>(room, 0, LINK_CAP));
     servers.back()->SetLog(&linkLog, "room " + std::to_string(r));
     ports.rooms[std::size_t(r)] = servers.back()->GetPort();
   }
@@ -190,6 +202,8 @@ constexpr DWORD Key(WORD main, WORD sub) { return DWORD(main) << 16 | sub; }
 struct tagLoadLink {
   int fd = -1;
   int room = 0;
+  // The reader thread whose epoll set holds it.
+  int reader = 0;
   int game = -1;
   WORD chair = 0;
   std::vector<BYTE> pending;
@@ -217,16 +231,21 @@ struct tagLoadGame {
 
 class CLoadClients {
 public:
-  CLoadClients() : m_nEpoll(epoll_create1(EPOLL_CLOEXEC)) {}
+  static constexpr int READERS = 4;
+
+  CLoadClients() {
+    for (int& epollFd : m_Epolls) epollFd = epoll_create1(EPOLL_CLOEXEC);
+  }
   ~CLoadClients() {
     m_bStopping = true;
-    if (m_Reader.joinable()) m_Reader.join();
+    for (std::thread& reader : m_Readers)
+      if (reader.joinable()) reader.join();
     for (auto& link : m_Links) close(link->fd);
-    close(m_nEpoll);
+    for (int epollFd : m_Epolls) close(epollFd);
   }
 
   void Start() {
-    m_Reader = std::thread([this]() { Read(); });
+    for (int r = 0; r < READERS; ++r) m_Readers[std::size_t(r)] = std::thread([this, r]() { Read(r); });
   }
 
   tagLoadLink* Add(int fd, int room) {
@@ -238,7 +257,8 @@ public:
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.ptr = link;
-    epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, fd, &event);
+    link->reader = int(m_Links.size() % READERS);
+    epoll_ctl(m_Epolls[std::size_t(link->reader)], EPOLL_CTL_ADD, fd, &event);
     return link;
   }
 
@@ -259,10 +279,10 @@ public:
   int ClosedLinks() const { return m_nClosed; }
 
 private:
-  void Read() {
+  void Read(int reader) {
     epoll_event events[256];
     while (!m_bStopping) {
-      const int count = epoll_wait(m_nEpoll, events, 256, 20);
+      const int count = epoll_wait(m_Epolls[std::size_t(reader)], events, 256, 20);
       for (int i = 0; i < count; ++i) Drain(*static_cast<tagLoadLink*>(events[i].data.ptr));
     }
   }
@@ -274,7 +294,7 @@ private:
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) break;
       if (got == 0) {
-        epoll_ctl(m_nEpoll, EPOLL_CTL_DEL, link.fd, nullptr);
+        epoll_ctl(m_Epolls[std::size_t(link.reader)], EPOLL_CTL_DEL, link.fd, nullptr);
         ++m_nClosed;
         std::lock_guard<std::mutex> guard(link.lock);
         link.closed = true;
@@ -324,10 +344,10 @@ private:
   }
 
   static constexpr WORD MDM_GF_GAME_MAIN = 100;
-  int m_nEpoll;
+  std::array<int, READERS> m_Epolls{};
   std::atomic<bool> m_bStopping{false};
   std::atomic<int> m_nClosed{0};
-  std::thread m_Reader;
+  std::array<std::thread, READERS> m_Readers;
   std::mutex m_LinksLock;
   std::list<std::unique_ptr<tagLoadLink>> m_Links;
   std::mutex m_GamesLock;
@@ -429,6 +449,7 @@ void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
     // Everybody logs on to his room, a few at a time.
     std::vector<tagLoadLink*> links(std::size_t(shape.users), nullptr);
     const Clock::time_point logonsFrom = Clock::now();
+    const double cpuBeforeLogons = ProcessCpuSeconds(child);
     std::atomic<int> refused{0};
     {
       std::vector<std::thread> enterers;
@@ -452,6 +473,7 @@ void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
       for (auto& enterer : enterers) enterer.join();
     }
     const double roomLogonSeconds = std::chrono::duration<double>(Clock::now() - logonsFrom).count();
+    const double roomLogonCpu = ProcessCpuSeconds(child) - cpuBeforeLogons;
     if (refused != 0) {
       state.SkipWithError(("users not let in: " + std::to_string(refused.load())).c_str());
       break;
@@ -522,6 +544,7 @@ void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
       }
     });
     const Clock::time_point playFrom = Clock::now();
+    const double cpuBeforePlay = ProcessCpuSeconds(child);
     const tagLogonRun logons = RunLogons(ports.logon, shape.users, LOGONS_PER_SECOND);
     const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
     bool finished = false;
@@ -533,6 +556,8 @@ void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
                  (!shape.chat || Clock::now() - playFrom >= CHAT_RUN);
     }
     const tagProcessFigures playingFigures = FiguresOf(child);
+    const double playCores = (ProcessCpuSeconds(child) - cpuBeforePlay) /
+                             std::chrono::duration<double>(Clock::now() - playFrom).count();
     playing = false;
     driver.join();
     chatter.join();
@@ -540,6 +565,10 @@ void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
     const std::vector<double> latencies = clients.TakeLatencies();
     state.counters["users"] = shape.users;
     state.counters["room_logons_per_s"] = shape.users / roomLogonSeconds;
+    // The service's CPU time a room logon, and the cores it used in play:
+    // figures that a machine shared with other work changes less.
+    state.counters["room_logon_cpu_ms"] = roomLogonCpu * 1000 / shape.users;
+    state.counters["play_cores"] = playCores;
     state.counters["logons_per_s"] = logons.perSecond;
     state.counters["logon_p99_ms"] = Percentile(logons.latencies, 0.99);
     state.counters["logons_failed"] = logons.failed + fastest.failed;
@@ -571,5 +600,8 @@ BENCHMARK(BM_ServiceUnderLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseReal
 
 void BM_TenThousandUsersInFourRooms(benchmark::State& state) { RunLoad(state, CROWD); }
 BENCHMARK(BM_TenThousandUsersInFourRooms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_RoomLogonsWithTheServicesHash(benchmark::State& state) { RunLoad(state, REAL_HASH); }
+BENCHMARK(BM_RoomLogonsWithTheServicesHash)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

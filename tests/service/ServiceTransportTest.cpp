@@ -66,7 +66,9 @@ private:
   std::vector<std::string> m_Lines;
 };
 
-class ServiceTransportTest : public ::testing::Test {
+// Each room test runs with the links on threads of their own and with all
+// of them read by the server's event loop.
+class ServiceTransportTest : public ::testing::TestWithParam<CPeerSession::Reader> {
 protected:
   ServiceTransportTest() {
     m_dwAlice = m_Accounts.SetAccount(u"alice", u"white-stone", u"爱丽丝")->userId;
@@ -79,10 +81,11 @@ protected:
   // The room as the service serves it, without a rate limit for the
   // chatter and with idle links kept.
   std::unique_ptr<CLoopbackServer> ServeRoom() {
-    auto server = std::make_unique<CLoopbackServer>([this](CPeerSession& session) {
-      session.SetUnitsPerSecond(1 << 30);
-      m_Room.Serve(session, IDLE_MS);
-    });
+    m_Room.SetSilence(IDLE_MS);
+    auto server = GetParam() == CPeerSession::Reader::EventLoop
+                      ? std::make_unique<CLoopbackServer>(m_Room)
+                      : std::make_unique<CLoopbackServer>([this](CPeerSession& session) { m_Room.Serve(session, IDLE_MS); });
+    server->SetUnitsPerSecond(1 << 30);
     server->SetLog(&m_Log.log, "room");
     return server;
   }
@@ -144,9 +147,16 @@ protected:
   CCapturedLog m_Log;
 };
 
+// The tests of the logon server alone.
+using LogonTransportTest = ServiceTransportTest;
+
 }  // namespace
 
-TEST_F(ServiceTransportTest, AMemberWhoStopsReadingIsDroppedAndTheRoomGoesOn) {
+INSTANTIATE_TEST_SUITE_P(Readers, ServiceTransportTest,
+                         ::testing::Values(CPeerSession::Reader::OwnThread, CPeerSession::Reader::EventLoop),
+                         [](const auto& info) { return info.param == CPeerSession::Reader::EventLoop ? "EventLoop" : "OwnThread"; });
+
+TEST_P(ServiceTransportTest, AMemberWhoStopsReadingIsDroppedAndTheRoomGoesOn) {
   auto server = ServeRoom();
   auto [alice, bob] = EnterBoth(*server);
   // Alice reads nothing more; far more is said than the largest socket
@@ -192,7 +202,7 @@ TEST(PeerSession, AnOutputQueueGivesItsMemoryBackOnceThePeerTookItAll) {
   close(fds[1]);
 }
 
-TEST_F(ServiceTransportTest, AMemberWhoTakesNoOutputForTooLongIsDropped) {
+TEST_P(ServiceTransportTest, AMemberWhoTakesNoOutputForTooLongIsDropped) {
   auto server = ServeRoom();
   auto [alice, bob] = EnterBoth(*server);
   // More than the sockets hold, less than the link's queue.
@@ -210,7 +220,7 @@ TEST_F(ServiceTransportTest, AMemberWhoTakesNoOutputForTooLongIsDropped) {
   EXPECT_TRUE(Answers(*bob));
 }
 
-TEST_F(ServiceTransportTest, StoppingEndsAtOnceWhileAMemberTakesNothing) {
+TEST_P(ServiceTransportTest, StoppingEndsAtOnceWhileAMemberTakesNothing) {
   auto server = ServeRoom();
   auto [alice, bob] = EnterBoth(*server);
   ASSERT_TRUE(Chat(*bob, 1500));
@@ -218,7 +228,7 @@ TEST_F(ServiceTransportTest, StoppingEndsAtOnceWhileAMemberTakesNothing) {
   EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(WAIT_MS)), std::future_status::ready);
 }
 
-TEST_F(ServiceTransportTest, ALinkMustLogOnAndFinishEachUnitInTime) {
+TEST_P(ServiceTransportTest, ALinkMustLogOnAndFinishEachUnitInTime) {
   SetVirtualClock(true);
   auto room = ServeRoom();
   auto logon = ServeLogon();
@@ -251,7 +261,7 @@ TEST_F(ServiceTransportTest, ALinkMustLogOnAndFinishEachUnitInTime) {
   EXPECT_TRUE(Answers(alice));
 }
 
-TEST_F(ServiceTransportTest, AServerTakesFarMoreLinksThanAnyUserNeedsAndLogsTheOneItRefuses) {
+TEST_F(LogonTransportTest, AServerTakesFarMoreLinksThanAnyUserNeedsAndLogsTheOneItRefuses) {
   auto server = ServeLogon();
   std::vector<std::unique_ptr<RawClient>> clients;
   for (int i = 0; i < 200; ++i) {
@@ -269,7 +279,7 @@ TEST_F(ServiceTransportTest, AServerTakesFarMoreLinksThanAnyUserNeedsAndLogsTheO
   EXPECT_TRUE(m_Log.WaitFor("refused: 2 links open"));
 }
 
-TEST_F(ServiceTransportTest, FiveThousandIdleLinksWithoutLogonKeepNoUserOut) {
+TEST_P(ServiceTransportTest, FiveThousandIdleLinksWithoutLogonKeepNoUserOut) {
   auto server = ServeRoom();
   RawClient alice(server->GetPort());
   ASSERT_TRUE(LogOn(alice, m_dwAlice, u"white-stone"));
@@ -287,7 +297,7 @@ TEST_F(ServiceTransportTest, FiveThousandIdleLinksWithoutLogonKeepNoUserOut) {
   EXPECT_TRUE(idle.front()->WaitClosed());
 }
 
-TEST_F(ServiceTransportTest, ANewcomerGetsEveryMemberOnceAndEveryMemberHearsOfHimOnce) {
+TEST_P(ServiceTransportTest, ANewcomerGetsEveryMemberOnceAndEveryMemberHearsOfHimOnce) {
   constexpr int MEMBERS = 16;
   auto server = ServeRoom();
   std::vector<std::unique_ptr<RawClient>> members;
@@ -306,7 +316,26 @@ TEST_F(ServiceTransportTest, ANewcomerGetsEveryMemberOnceAndEveryMemberHearsOfHi
   }
 }
 
-TEST_F(ServiceTransportTest, AUserHoldsAtMostHisShareOfLogonLinks) {
+TEST_P(ServiceTransportTest, UnitsRightBehindTheLogonAreServedOnceTheUserIsIn) {
+  auto server = ServeRoom();
+  // The logon and two keep-alives in one write: the room checks the
+  // password first and answers the others after.
+  std::vector<BYTE> bytes = RoomLogonRequest(m_dwAlice, u"white-stone");
+  std::vector<BYTE> units(wire::UNIT_HEAD_SIZE + bytes.size());
+  wire::EncodeUnit(units.data(), MDM_GR_LOGON, SUB_GR_LOGON_USERID, bytes.data(), bytes.size());
+  for (int i = 0; i < 2; ++i) {
+    std::vector<BYTE> keepAlive(wire::UNIT_HEAD_SIZE);
+    wire::EncodeUnit(keepAlive.data(), MDM_GR_LOGON, SUB_GR_KEEP_ALIVE, nullptr, 0);
+    units.insert(units.end(), keepAlive.begin(), keepAlive.end());
+  }
+  RawClient alice(server->GetPort());
+  ASSERT_TRUE(alice.Send(units));
+  EXPECT_EQ(alice.CountUntil(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE, MDM_GR_LOGON, SUB_GR_LOGON_FINISH), 0);
+  EXPECT_TRUE(alice.WaitUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+  EXPECT_TRUE(alice.WaitUnit(MDM_GR_LOGON, SUB_GR_KEEP_ALIVE));
+}
+
+TEST_F(LogonTransportTest, AUserHoldsAtMostHisShareOfLogonLinks) {
   auto server = ServeLogon();
   std::vector<std::unique_ptr<RawClient>> links;
   links.push_back(std::make_unique<RawClient>(server->GetPort()));
@@ -332,7 +361,7 @@ TEST_F(ServiceTransportTest, AUserHoldsAtMostHisShareOfLogonLinks) {
   EXPECT_TRUE(served);
 }
 
-TEST_F(ServiceTransportTest, EachLinkClosedForItsFaultIsLogged) {
+TEST_P(ServiceTransportTest, EachLinkClosedForItsFaultIsLogged) {
   auto room = ServeRoom();
   auto logon = ServeLogon();
   std::vector<BYTE> flood;
