@@ -156,13 +156,22 @@ void CGameRoom::SetHostedMatchSource(CRoomHostedMatch::Source source) {
   m_HostedMatch.SetSource(std::move(source));
 }
 
-std::optional<DWORD> CGameRoom::Admit(CPeerSession& session, const tagPeerUnit& unit) {
-  if (unit.head.wMainCmdID != MDM_GR_LOGON || unit.head.wSubCmdID != SUB_GR_LOGON_USERID) return std::nullopt;
+std::optional<DWORD> CGameRoom::Admit(CPeerSession& session, const tagPeerUnit& unit, std::string& refusal) {
+  if (unit.head.wMainCmdID != MDM_GR_LOGON || unit.head.wSubCmdID != SUB_GR_LOGON_USERID) {
+    refusal = "not a room logon";
+    return std::nullopt;
+  }
   // The slow password check runs before the room's lock is taken.
   const std::optional<CRoomLogonDesk::tagLogonCheck> check = m_Entrance.CheckLogon(session, unit.data);
-  if (!check) return std::nullopt;
+  if (!check) {
+    refusal = "a logon of the wrong size";
+    return std::nullopt;
+  }
   std::lock_guard<std::mutex> lock(m_Lock);
-  if (!m_Entrance.Admit(session, *check)) return std::nullopt;
+  if (!m_Entrance.Admit(session, *check, refusal)) {
+    refusal += " (user " + std::to_string(check->userId) + ")";
+    return std::nullopt;
+  }
   return check->userId;
 }
 
@@ -173,9 +182,10 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
     session.Close();
     return;
   }
-  const std::optional<DWORD> admitted = Admit(session, unit);
+  std::string refusal;
+  const std::optional<DWORD> admitted = Admit(session, unit, refusal);
   if (!admitted) {
-    session.Refuse(unit.head);
+    session.Refuse(unit.head, refusal);
     return;
   }
   const DWORD userId = *admitted;

@@ -108,8 +108,9 @@ public:
   void SetHostedMatchSource(CRoomHostedMatch::Source source);
 
 private:
-  // The logon record of a new link: the user's id once he is in the room.
-  std::optional<DWORD> Admit(CPeerSession& session, const tagPeerUnit& unit);
+  // The logon record of a new link: the user's id once he is in the room,
+  // else nothing and the reason for the log.
+  std::optional<DWORD> Admit(CPeerSession& session, const tagPeerUnit& unit, std::string& refusal);
   // Fills the dispatcher with every record the room's parts serve.
   void RouteRecords();
   // Runs the tables' clocks until the room goes.

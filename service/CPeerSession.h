@@ -87,8 +87,9 @@ public:
   bool Stall(int timeoutMs);
   // Passes on the queued output (while the peer takes it) and closes.
   void Close();
-  // Closes the link for a record its script refused.
-  void Refuse(const tagUnitHead& head);
+  // Closes the link for a record its script refused, for the reason given
+  // if any.
+  void Refuse(const tagUnitHead& head, const std::string& why = {});
   // Closes the link for a reason its script found.
   void CloseFor(End why);
   // Asks the session's own thread to end it, for the reason given: its
@@ -111,7 +112,7 @@ public:
   // Where the link comes from: "address:port".
   const std::string& PeerName() const { return m_PeerName; }
   End GetEnd() const { return m_End; }
-  // The ending in words, with the refused record's ids.
+  // The ending in words, with the refused record's ids and the reason.
   std::string DescribeEnd() const;
 
 private:
@@ -156,6 +157,7 @@ private:
   bool m_bLogonRequired = false;
   std::atomic<End> m_End{End::None};
   tagUnitHead m_RefusedHead{};
+  std::string m_RefusedWhy;
   bool m_bLastReadTimedOut = false;
   std::mutex m_OutLock;
   std::vector<BYTE> m_Out;

@@ -268,7 +268,7 @@ bool AcceptRules(HallmoorProcess& player) {
   ok.topText = RULE_DIALOG_CAPTION;
   ok.id = IDOK;
   if (!player.WaitForWindow(ok)) return StepFailed("no rule dialog to accept");
-  return player.ClickUntil(ok, [&] { return player.Probe().Connected() && !player.Find(ok); }) ||
+  return player.ClickUntil(ok, [&] { return !player.Find(ok) && player.Probe().Connected(); }) ||
          StepFailed("the rule dialog stayed");
 }
 
@@ -348,7 +348,7 @@ bool AnswerNumber(HallmoorProcess& player, int number) {
   ok.id = IDOK;
   ok.parent = found->top;
   if (!player.WaitForWindow(ok)) return StepFailed("no OK for the number");
-  return player.ClickUntil(ok, [&] { return player.Probe().Connected() && !player.Find(edit); }) ||
+  return player.ClickUntil(ok, [&] { return !player.Find(edit) && player.Probe().Connected(); }) ||
          StepFailed("the number dialog stayed");
 }
 
@@ -363,7 +363,7 @@ bool AnswerRequest(HallmoorProcess& player, const std::string& promptPart, bool 
   button.id = agree ? IDC_APPROVE : IDCANCEL;
   button.parent = found->parent;
   if (!player.WaitForWindow(button)) return StepFailed("no answer button for \"" + promptPart + "\"");
-  return player.ClickUntil(button, [&] { return player.Probe().Connected() && !player.Find(prompt); }) ||
+  return player.ClickUntil(button, [&] { return !player.Find(prompt) && player.Probe().Connected(); }) ||
          StepFailed("the request \"" + promptPart + "\" stayed");
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +51,29 @@ public:
   void SetStatus(DWORD status) { m_dwServiceStatus = status; }
   std::vector<WORD> closedTables;
   void OnGameFrameClosed(WORD table) override { closedTables.push_back(table); }
+};
+
+// A port on 127.0.0.1 that takes connects into its queue and never answers.
+class CSilentPort {
+public:
+  CSilentPort() {
+    m_nFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(m_nFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_nFd, 8) == 0 &&
+        getsockname(m_nFd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      m_wPort = ntohs(address.sin_port);
+  }
+  ~CSilentPort() { close(m_nFd); }
+  CSilentPort(const CSilentPort&) = delete;
+  CSilentPort& operator=(const CSilentPort&) = delete;
+  WORD GetPort() const { return m_wPort; }
+
+private:
+  int m_nFd = -1;
+  WORD m_wPort = 0;
 };
 
 class CTestFrame : public CPlatformFrame {
@@ -259,6 +287,31 @@ TEST_F(PlatformFrameTest, OneRoomAtATime) {
   EXPECT_EQ(frame.asked, std::vector<std::u16string>(2, u"您确定要退出当前游戏房间吗？"));
   EXPECT_EQ(frame.GetServerViewItemCount(), 1);
   EXPECT_EQ(frame.SearchServerViewItem(2), nullptr);
+}
+
+TEST_F(PlatformFrameTest, ARoomWhoseLinkIsBeingMadeIsNotEnteredAgain) {
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  CSilentPort server;
+  ASSERT_NE(server.GetPort(), 0);
+  CGameServerItem same, other;
+  for (CGameServerItem* item : {&same, &other}) {
+    std::u16string(u"127.0.0.1").copy(item->m_GameServer.szServerAddr, 9);
+    item->m_GameServer.wServerPort = server.GetPort();
+  }
+  same.m_GameServer.wServerID = 1;
+  other.m_GameServer.wServerID = 2;
+  CServerViewItem* room = frame.EnterServerItem(&same);
+  ASSERT_NE(room, nullptr);
+  // A second click while the link is made, and a click on another room.
+  EXPECT_EQ(frame.EnterServerItem(&same), room);
+  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  EXPECT_TRUE(frame.asked.empty());
+  EXPECT_EQ(frame.GetServerViewItemCount(), 0);
+  // Closed before its logon, the room may be entered anew.
+  EXPECT_TRUE(frame.DeleteAllServerViewItem());
+  PumpPendingMessages();
+  EXPECT_EQ(frame.GetCurrentServerViewItem(), nullptr);
+  EXPECT_NE(frame.EnterServerItem(&other), nullptr);
 }
 
 TEST_F(PlatformFrameTest, ClosingAllRoomsEmptiesTheList) {

@@ -273,6 +273,34 @@ TEST_F(WindowSystemTest, DoubleClickNeedsTheClassStyleTheIntervalAndTheSameSpot)
   EXPECT_EQ(Count(top, WM_LBUTTONDBLCLK), 1);
 }
 
+TEST_F(WindowSystemTest, DoubleClickIsToldByWhenThePressesWereMadeNotRead) {
+  HWND top = Top(0, 0, 200, 200);
+  PumpPendingMessages();
+  const POINT p{50, 50};
+  struct Case {
+    DWORD madeApartMs;
+    DWORD readApartMs;
+    UINT expected;
+  };
+  const Case cases[] = {
+      {600, 0, WM_LBUTTONDOWN},
+      {100, 900, WM_LBUTTONDBLCLK},
+  };
+  for (const Case& c : cases) {
+    AdvanceVirtualClock(2000);
+    const DWORD first = timeGetTime();
+    InjectMouseButtonMadeAt(VK_LBUTTON, true, p, first);
+    InjectMouseButtonMadeAt(VK_LBUTTON, false, p, first);
+    PumpPendingMessages();
+    AdvanceVirtualClock(c.readApartMs);
+    g_log.clear();
+    InjectMouseButtonMadeAt(VK_LBUTTON, true, p, first + c.madeApartMs);
+    InjectMouseButtonMadeAt(VK_LBUTTON, false, p, first + c.madeApartMs);
+    PumpPendingMessages();
+    EXPECT_EQ(Count(top, c.expected), 1) << c.madeApartMs << " ms apart, read " << c.readApartMs << " ms apart";
+  }
+}
+
 TEST_F(WindowSystemTest, SendIsImmediatePostWaitsForTheLoopInOrder) {
   HWND top = Top(0, 0, 100, 100);
   PumpPendingMessages();
