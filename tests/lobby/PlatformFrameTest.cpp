@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -21,6 +16,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
+#include "tests/peers/CStalledListener.h"
 
 namespace {
 
@@ -51,29 +47,6 @@ public:
   void SetStatus(DWORD status) { m_dwServiceStatus = status; }
   std::vector<WORD> closedTables;
   void OnGameFrameClosed(WORD table) override { closedTables.push_back(table); }
-};
-
-// A port on 127.0.0.1 that takes connects into its queue and never answers.
-class CSilentPort {
-public:
-  CSilentPort() {
-    m_nFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(m_nFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_nFd, 8) == 0 &&
-        getsockname(m_nFd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-      m_wPort = ntohs(address.sin_port);
-  }
-  ~CSilentPort() { close(m_nFd); }
-  CSilentPort(const CSilentPort&) = delete;
-  CSilentPort& operator=(const CSilentPort&) = delete;
-  WORD GetPort() const { return m_wPort; }
-
-private:
-  int m_nFd = -1;
-  WORD m_wPort = 0;
 };
 
 class CTestFrame : public CPlatformFrame {
@@ -291,8 +264,8 @@ TEST_F(PlatformFrameTest, OneRoomAtATime) {
 
 TEST_F(PlatformFrameTest, ARoomWhoseLinkIsBeingMadeIsNotEnteredAgain) {
   events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
-  CSilentPort server;
-  ASSERT_NE(server.GetPort(), 0);
+  CStalledListener server;
+  ASSERT_TRUE(server.IsStalling());
   CGameServerItem same, other;
   for (CGameServerItem* item : {&same, &other}) {
     std::u16string(u"127.0.0.1").copy(item->m_GameServer.szServerAddr, 9);
