@@ -162,7 +162,6 @@ namespace {
 constexpr long IDC_SERVER_TREE = 311;
 constexpr long IDC_TABLE_GRID_BUTTON = 1232;
 constexpr long IDC_TABLE_GRID = 101;
-constexpr long IDC_STATUS_CANCEL = 1011;
 
 }  // namespace
 
@@ -197,20 +196,18 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   WindowQuery board;
   board.className = "AfxWnd";
   board.id = IDC_GAME_BOARD;
-  // The status window of a room being entered, by its cancel button.
-  WindowQuery entering;
-  entering.id = IDC_STATUS_CANCEL;
-  entering.topText = "Kestrimo";
   const auto open = [&] { return player.Find(grid) || player.Find(board); };
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
   // A double click that showed nothing after a while (made while the busy
-  // program could not take it) is made again; once the room is being
-  // entered, it is waited for.
+  // program could not take it) is made again while the tree still shows
+  // the room: the program enters a room once however often it is asked
+  // while the room's link is being made.
   while (std::chrono::steady_clock::now() < end) {
-    if (!HallmoorProcess::WaitUntil(listed)) return StepFailed("no room \"" + roomName + "\" in the server tree");
+    if (!HallmoorProcess::WaitUntil([&] { return open() || listed(); }))
+      return StepFailed("no room \"" + roomName + "\" in the server tree");
+    if (open()) return true;
     player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
-    if (HallmoorProcess::WaitUntil([&] { return open() || player.Find(entering); }, HallmoorProcess::CLICK_SEEN_MS))
-      break;
+    if (HallmoorProcess::WaitUntil(open, HallmoorProcess::CLICK_SEEN_MS)) return true;
   }
   return HallmoorProcess::WaitUntil(open) || StepFailed("the room did not open");
 }

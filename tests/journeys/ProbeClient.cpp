@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int ANSWER_TIMEOUT_MS = 10000;
+// A program answers between two turns of its loop, which on a machine whose
+// every core is busy may take many seconds.
+constexpr int ANSWER_TIMEOUT_MS = 30000;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields(1);
