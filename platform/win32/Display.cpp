@@ -319,7 +319,11 @@ void Display::FlashWindow(Window* window) {
 }
 
 void Display::WindowDestroyed(Window* window) {
-  if (SDL_Window* sdl = SdlWindow(window)) SDL_DestroyWindow(sdl);
+  if (SDL_Window* sdl = SdlWindow(window)) {
+    SDL_DestroyWindow(sdl);
+    // The keyboard's window went with it.
+    if (OnX11()) X11KeepKeyboardReachable();
+  }
   window->presenter = nullptr;
 }
 

@@ -115,10 +115,17 @@ bool TakesClicks(HallmoorProcess& player, const BoardPlace& board) {
 
 }  // namespace
 
-bool ClickPoint(HallmoorProcess& player, int x, int y) {
+std::optional<BoardPlace> WaitForBoardTakingClicks(HallmoorProcess& player) {
   std::optional<BoardPlace> board;
+  if (HallmoorProcess::WaitUntil([&] { return (board = FindBoard(player)) && TakesClicks(player, *board); })) return board;
+  StepFailed(board ? "the board takes no click" : "no board");
+  return std::nullopt;
+}
+
+bool ClickPoint(HallmoorProcess& player, int x, int y) {
+  std::optional<BoardPlace> board = WaitForBoardTakingClicks(player);
+  if (!board) return false;
   const auto ready = [&] { return (board = FindBoard(player)) && TakesClicks(player, *board); };
-  if (!HallmoorProcess::WaitUntil(ready)) return StepFailed(board ? "the board takes no click" : "no board");
   const std::vector<ProbeRow> before = BoardState(player, board->window);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
   while (std::chrono::steady_clock::now() < end) {
