@@ -156,13 +156,22 @@ void CGameRoom::SetHostedMatchSource(CRoomHostedMatch::Source source) {
   m_HostedMatch.SetSource(std::move(source));
 }
 
-std::optional<DWORD> CGameRoom::Admit(CPeerSession& session, const tagPeerUnit& unit) {
-  if (unit.head.wMainCmdID != MDM_GR_LOGON || unit.head.wSubCmdID != SUB_GR_LOGON_USERID) return std::nullopt;
+std::optional<DWORD> CGameRoom::Admit(CPeerSession& session, const tagPeerUnit& unit, std::string& refusal) {
+  if (unit.head.wMainCmdID != MDM_GR_LOGON || unit.head.wSubCmdID != SUB_GR_LOGON_USERID) {
+    refusal = "not a room logon";
+    return std::nullopt;
+  }
   // The slow password check runs before the room's lock is taken.
   const std::optional<CRoomLogonDesk::tagLogonCheck> check = m_Entrance.CheckLogon(session, unit.data);
-  if (!check) return std::nullopt;
+  if (!check) {
+    refusal = "a logon of the wrong size";
+    return std::nullopt;
+  }
   std::lock_guard<std::mutex> lock(m_Lock);
-  if (!m_Entrance.Admit(session, *check)) return std::nullopt;
+  if (!m_Entrance.Admit(session, *check, refusal)) {
+    refusal += " (user " + std::to_string(check->userId) + ")";
+    return std::nullopt;
+  }
   session.SetUser(check->userId);
   return check->userId;
 }
@@ -191,9 +200,10 @@ void CGameRoom::Serve(CPeerSession& session, int idleMs) {
     session.Close();
     return;
   }
-  const std::optional<DWORD> admitted = Admit(session, unit);
+  std::string refusal;
+  const std::optional<DWORD> admitted = Admit(session, unit, refusal);
   if (!admitted) {
-    session.Refuse(unit.head);
+    session.Refuse(unit.head, refusal);
     return;
   }
   const DWORD userId = *admitted;
@@ -229,8 +239,9 @@ CLinkHandler::Verdict CGameRoom::OnUnit(CPeerSession& session, const tagPeerUnit
   if (session.User() != 0) return ServeRecord(session.User(), unit) ? Verdict::Go : Verdict::Refuse;
   // The password check is slow: the loop reads the link on once it is done.
   m_LogonChecks.Post([this, &session, unit]() {
-    const bool admitted = Admit(session, unit).has_value();
-    if (!admitted) session.NoteRefusal(unit.head);
+    std::string refusal;
+    const bool admitted = Admit(session, unit, refusal).has_value();
+    if (!admitted) session.NoteRefusal(unit.head, refusal);
     session.Resume(admitted);
   });
   return Verdict::Hold;

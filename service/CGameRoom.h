@@ -126,8 +126,8 @@ public:
 
 private:
   // The logon record of a new link: the user's id once he is in the room
-  // (and the link is his).
-  std::optional<DWORD> Admit(CPeerSession& session, const tagPeerUnit& unit);
+  // (and the link is his), else nothing and the reason for the log.
+  std::optional<DWORD> Admit(CPeerSession& session, const tagPeerUnit& unit, std::string& refusal);
   // Serves a record of the user's link; false when it is refused.
   bool ServeRecord(DWORD userId, const tagPeerUnit& unit);
   // The user's link ended: he leaves, or waits offline at his table.

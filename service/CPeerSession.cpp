@@ -164,13 +164,14 @@ void CPeerSession::Close() {
   }
 }
 
-void CPeerSession::NoteRefusal(const tagUnitHead& head) {
+void CPeerSession::NoteRefusal(const tagUnitHead& head, const std::string& why) {
   m_RefusedHead = head;
+  m_RefusedWhy = why;
   EndFor(End::Refused);
 }
 
-void CPeerSession::Refuse(const tagUnitHead& head) {
-  NoteRefusal(head);
+void CPeerSession::Refuse(const tagUnitHead& head, const std::string& why) {
+  NoteRefusal(head, why);
   Close();
 }
 
@@ -385,8 +386,10 @@ std::string CPeerSession::DescribeEnd() const {
     case End::NoLogon: return "no logon within " + std::to_string(LOGON_DEADLINE_MS / 1000) + " s";
     case End::OutputOverflow: return "more than " + std::to_string(OUTPUT_BOUND / 1024) + " KiB of output not taken";
     case End::OutputStalled: return "output not taken for " + std::to_string(OUTPUT_STALL_MS / 1000) + " s";
-    case End::Refused:
-      return "record (" + std::to_string(m_RefusedHead.wMainCmdID) + "," + std::to_string(m_RefusedHead.wSubCmdID) + ") refused";
+    case End::Refused: {
+      const std::string ids = std::to_string(m_RefusedHead.wMainCmdID) + "," + std::to_string(m_RefusedHead.wSubCmdID);
+      return "record (" + ids + ") refused" + (m_RefusedWhy.empty() ? "" : ": " + m_RefusedWhy);
+    }
     case End::AccountLinks: return "user " + std::to_string(m_dwUser) + " holds too many links";
     case End::Displaced: return "no logon, and newer links without a user came";
     default: return {};

@@ -116,10 +116,12 @@ public:
   bool Stall(int timeoutMs);
   // Passes on the queued output (while the peer takes it) and closes.
   void Close();
-  // Closes the link for a record its script refused.
-  void Refuse(const tagUnitHead& head);
-  // Notes the refused record as the link's ending, without closing it.
-  void NoteRefusal(const tagUnitHead& head);
+  // Closes the link for a record its script refused, for the reason given
+  // if any.
+  void Refuse(const tagUnitHead& head, const std::string& why = {});
+  // Notes the refused record (and the reason) as the link's ending, without
+  // closing it.
+  void NoteRefusal(const tagUnitHead& head, const std::string& why = {});
   // Notes the link's ending without closing it; the first reason stays.
   void EndFor(End why);
   // Closes the link for a reason its script found.
@@ -144,7 +146,7 @@ public:
   // Where the link comes from: "address:port".
   const std::string& PeerName() const { return m_PeerName; }
   End GetEnd() const { return m_End; }
-  // The ending in words, with the refused record's ids.
+  // The ending in words, with the refused record's ids and the reason.
   std::string DescribeEnd() const;
 
 private:
@@ -195,6 +197,7 @@ private:
   bool m_bLogonRequired = false;
   std::atomic<End> m_End{End::None};
   tagUnitHead m_RefusedHead{};
+  std::string m_RefusedWhy;
   bool m_bLastReadTimedOut = false;
   std::mutex m_OutLock;
   std::vector<BYTE> m_Out;

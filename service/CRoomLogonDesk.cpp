@@ -26,24 +26,33 @@ std::optional<CRoomLogonDesk::tagLogonCheck> CRoomLogonDesk::CheckLogon(const CP
   return check;
 }
 
-bool CRoomLogonDesk::Admit(CPeerSession& session, const tagLogonCheck& check) {
+std::optional<CRoomLogonDesk::tagRefusal> CRoomLogonDesk::RefusalOf(const tagLogonCheck& check,
+                                                                     const tagRoomMember* present) const {
+  const tagAccountCheck& entry = check.entry;
+  const tagRoomStanding& standing = check.standing;
+  const bool returning = present != nullptr && present->session == nullptr;
+  if (entry.outcome == tagAccountCheck::Outcome::Unreadable)
+    return tagRefusal{"account unreadable", u"服务器读取帐号失败，请稍后再试！"};
+  if (entry.outcome == tagAccountCheck::Outcome::Delayed)
+    return tagRefusal{"password delayed", u"密码错误次数太多，请" + WaitInWords(entry.waitSeconds) + u"后再进入房间。"};
+  if (!entry) return tagRefusal{"wrong user or password", u"用户名或密码错误，无法进入房间。"};
+  if (present != nullptr && !returning) return tagRefusal{"already in the room on another link", u"您已经在本房间中了。"};
+  if (!returning && standing.masterOrder == 0 && m_Room.HasRule(RoomKinds::RULE_NO_ENTRY))
+    return tagRefusal{"the room is closed to entry", u"抱歉，本房间暂时禁止进入！"};
+  if (!returning && standing.masterOrder == 0 && !EntryScoreAllows(entry->rating))
+    return tagRefusal{"rating outside the room's bounds", u"抱歉，您的积分不符合本房间的进入条件。"};
+  return std::nullopt;
+}
+
+bool CRoomLogonDesk::Admit(CPeerSession& session, const tagLogonCheck& check, std::string& refusal) {
   const tagAccountCheck& entry = check.entry;
   const tagRoomStanding& standing = check.standing;
   tagRoomMember* present = m_Room.Find(check.userId);
   const bool returning = present != nullptr && present->session == nullptr;
-  std::u16string failure;
-  if (entry.outcome == tagAccountCheck::Outcome::Unreadable) failure = u"服务器读取帐号失败，请稍后再试！";
-  else if (entry.outcome == tagAccountCheck::Outcome::Delayed)
-    failure = u"密码错误次数太多，请" + WaitInWords(entry.waitSeconds) + u"后再进入房间。";
-  else if (!entry) failure = u"用户名或密码错误，无法进入房间。";
-  else if (present != nullptr && !returning) failure = u"您已经在本房间中了。";
-  else if (!returning && standing.masterOrder == 0 && m_Room.HasRule(RoomKinds::RULE_NO_ENTRY))
-    failure = u"抱歉，本房间暂时禁止进入！";
-  else if (!returning && standing.masterOrder == 0 && !EntryScoreAllows(entry->rating))
-    failure = u"抱歉，您的积分不符合本房间的进入条件。";
-  if (!failure.empty()) {
-    const std::vector<BYTE> record = CodeAndText(0, failure);
+  if (const std::optional<tagRefusal> refused = RefusalOf(check, present)) {
+    const std::vector<BYTE> record = CodeAndText(0, refused->text);
     session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, record.data(), record.size());
+    refusal = refused->why;
     return false;
   }
   if (returning) {

@@ -5,6 +5,7 @@
 // (1,210) are echoed.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "service/CAccountBook.h"
@@ -36,11 +37,19 @@ public:
   // nothing for a record of the wrong size.
   std::optional<tagLogonCheck> CheckLogon(const CPeerSession& session, const std::vector<BYTE>& data);
   // Lets the checked user in on the session, or refuses him with a text
-  // (false).
-  bool Admit(CPeerSession& session, const tagLogonCheck& check);
+  // (false) and gives the reason for the log.
+  bool Admit(CPeerSession& session, const tagLogonCheck& check, std::string& refusal);
   bool OnKeepAlive(tagRoomMember& member, const std::vector<BYTE>& data);
 
 private:
+  // Why a checked user may not enter: for the log, and the text he is shown.
+  struct tagRefusal {
+    std::string why;
+    std::u16string text;
+  };
+  // The refusal for a checked user, given his member record if the room
+  // has one; nothing when he may enter.
+  std::optional<tagRefusal> RefusalOf(const tagLogonCheck& check, const tagRoomMember* present) const;
   // The room's entry bounds on the rating.
   bool EntryScoreAllows(LONG rating) const;
   // The room's records for a newcomer up to his own user record.

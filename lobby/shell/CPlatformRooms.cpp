@@ -10,6 +10,8 @@
 
 bool CPlatformRooms::Activate(CServerViewItem* room) {
   m_pCurrent = room;
+  if (room == m_pEntering)
+    m_pEntering = nullptr;
   for (int i = 0; i < m_Rooms.m_nElementCount; ++i)
     if (m_Rooms.GetAt(i) == room) {
       m_Frame.GetViewItemCtrl().ActiveViewItem(room);
@@ -21,6 +23,13 @@ bool CPlatformRooms::Activate(CServerViewItem* room) {
 }
 
 bool CPlatformRooms::Delete(CServerViewItem* room) {
+  if (room != nullptr && room == m_pEntering) {
+    m_pEntering = nullptr;
+    if (m_pCurrent == room)
+      m_pCurrent = m_Rooms.m_nElementCount > 0 ? m_Rooms.GetAt(0) : nullptr;
+    room->DestroyWindow();
+    return true;
+  }
   for (int i = 0; i < m_Rooms.m_nElementCount; ++i) {
     if (m_Rooms.GetAt(i) != room)
       continue;
@@ -37,6 +46,8 @@ bool CPlatformRooms::Delete(CServerViewItem* room) {
 }
 
 bool CPlatformRooms::DeleteAll() {
+  if (m_pEntering != nullptr)
+    Delete(m_pEntering);
   if (m_pCurrent != nullptr)
     Delete(m_pCurrent);
   while (m_Rooms.m_nElementCount > 0)
@@ -68,6 +79,10 @@ CServerViewItem* CPlatformRooms::Enter(CGameServerItem* item) {
     Activate(open);
     return open;
   }
+  // A room whose link is still being made is not entered again (a second
+  // click while a slow machine connects), nor is another one meanwhile.
+  if (m_pEntering != nullptr)
+    return m_pEntering->GetServerID() == item->m_GameServer.wServerID ? m_pEntering : nullptr;
   // One room at a time.
   if (m_Rooms.m_nElementCount > 0) {
     if (m_pCurrent != nullptr) {
@@ -90,6 +105,7 @@ CServerViewItem* CPlatformRooms::Enter(CGameServerItem* item) {
     if (!room->Create(IDD_SERVER_VIEW_ITEM, &m_Frame.GetFrameWindow()))
       throw u"无法创建网络连接组件，游戏房间进入失败！";
     room->EnterRoom(item, m_wEntryValue, m_dwEntryData);
+    m_pEntering = room;
   } catch (const char16_t* text) {
     if (room->GetSafeHwnd())
       room->DestroyWindow();

@@ -16,11 +16,13 @@ class CPlatformRooms {
 public:
   explicit CPlatformRooms(IPlatformFrameContext& frame) : m_Frame(frame) {}
 
-  // Makes the room current; a room not yet listed joins the list with a tab.
+  // Makes the room current; a room not yet listed joins the list with a tab
+  // (a room being entered, once its logon is through).
   bool Activate(CServerViewItem* room);
-  // False for a room not listed; else its tab and window go.
+  // False for a room neither listed nor being entered; else its tab (if
+  // any) and window go.
   bool Delete(CServerViewItem* room);
-  // The current room first, then the others; true.
+  // The room being entered, the current room, then the others; true.
   bool DeleteAll();
   CServerViewItem* Search(WORD serverId) const;
   // Opens the server's room, or activates it when it is open already.
@@ -46,6 +48,8 @@ public:
 private:
   IPlatformFrameContext& m_Frame;
   CServerViewItem* m_pCurrent = nullptr;
+  // Made and connecting, not yet listed.
+  CServerViewItem* m_pEntering = nullptr;
   CDArray<CServerViewItem*> m_Rooms;
   WORD m_wEntryValue = 0;
   DWORD m_dwEntryData = 0;

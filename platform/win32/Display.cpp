@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/win32/Clock.h"
 #include "platform/win32/GdiRegion.h"
 #include "platform/win32/InputRouter.h"
 #include "platform/win32/LayeredWindow.h"
@@ -194,7 +195,8 @@ bool Display::Start() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   m_headless = false;
   SDL_StartTextInput();
-  // Their X events give the pointer's screen points (PointerAt).
+  // Their X events give the pointer's screen points (PointerAt) and the
+  // times of the buttons.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   if (OnX11()) X11WatchWorkArea(&TellWorkAreaChanged);
   return true;
@@ -317,7 +319,11 @@ void Display::FlashWindow(Window* window) {
 }
 
 void Display::WindowDestroyed(Window* window) {
-  if (SDL_Window* sdl = SdlWindow(window)) SDL_DestroyWindow(sdl);
+  if (SDL_Window* sdl = SdlWindow(window)) {
+    SDL_DestroyWindow(sdl);
+    // The keyboard's window went with it.
+    if (OnX11()) X11KeepKeyboardReachable();
+  }
   window->presenter = nullptr;
 }
 
@@ -387,9 +393,11 @@ void Display::SetPictureCursor(HCURSOR handle, const std::vector<DWORD>& pixels,
   if (cursor) SDL_SetCursor(cursor);
 }
 
-POINT Display::PointerAt(unsigned windowId, int x, int y) {
+POINT Display::PointerAt(unsigned windowId, int x, int y, DWORD& time) {
+  time = timeGetTime();
   if (!m_pointerKnown) return ScreenPoint(windowId, x, y);
   m_pointerKnown = false;
+  time = m_pointerTime;
   return m_pointer;
 }
 
@@ -405,20 +413,26 @@ bool Display::PumpEvents() {
       case SDL_SYSWMEVENT: {
         int x = 0;
         int y = 0;
-        if (X11PointerScreenPoint(e.syswm.msg, x, y)) {
+        unsigned long serverTime = 0;
+        if (X11PointerEvent(e.syswm.msg, x, y, serverTime)) {
           m_pointer = POINT{x, y};
+          m_pointerTime = m_eventClock.ProgramTime(static_cast<DWORD>(serverTime), timeGetTime());
           m_pointerKnown = true;
         }
         break;
       }
-      case SDL_MOUSEMOTION:
-        input.MouseMove(PointerAt(e.motion.windowID, e.motion.x, e.motion.y));
+      case SDL_MOUSEMOTION: {
+        DWORD time = 0;
+        input.MouseMove(PointerAt(e.motion.windowID, e.motion.x, e.motion.y, time));
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        input.MouseButton(Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                          PointerAt(e.button.windowID, e.button.x, e.button.y));
+      case SDL_MOUSEBUTTONUP: {
+        DWORD time = 0;
+        const POINT at = PointerAt(e.button.windowID, e.button.x, e.button.y, time);
+        input.MouseButton(Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, at, time);
         break;
+      }
       case SDL_MOUSEWHEEL:
         input.MouseWheel(static_cast<short>(e.wheel.y * WHEEL_DELTA), input.CursorPos());
         break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/DisplayEventClock.h"
 #include "platform/win32/WinHandles.h"
 
 struct Window;
@@ -60,15 +61,18 @@ public:
 private:
   Display() = default;
   bool Start();
-  // Where a mouse event of SDL's happened on the screen.
-  POINT PointerAt(unsigned windowId, int x, int y);
+  // Where a mouse event of SDL's happened on the screen, and when (the
+  // program's clock).
+  POINT PointerAt(unsigned windowId, int x, int y, DWORD& time);
 
   bool m_started = false;
   bool m_headless = true;
   int m_eventFd = -1;
-  // The screen point of the display's last pointer event, for the mouse
-  // event SDL makes of it.
+  // The screen point and time of the display's last pointer event, for the
+  // mouse event SDL makes of it.
   POINT m_pointer{};
+  DWORD m_pointerTime = 0;
+  DisplayEventClock m_eventClock;
   bool m_pointerKnown = false;
   HWND m_focusRequest = nullptr;  // the window last given the keyboard
   unsigned m_focusRequestTicks = 0;

@@ -12,6 +12,9 @@
 // Mouse buttons are VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
 void InjectMouseMove(POINT screen);
 void InjectMouseButton(UINT button, bool down, POINT screen);
+// A press or release that was made at time (the program's clock) and is read
+// only now.
+void InjectMouseButtonMadeAt(UINT button, bool down, POINT screen, DWORD time);
 void InjectMouseWheel(short delta, POINT screen);
 void InjectKey(UINT virtualKey, bool down);
 // Typed or IME-composed text: one WM_CHAR per UTF-16 unit.

@@ -4,6 +4,7 @@
 
 #include "platform/win32/Clock.h"
 #include "platform/win32/Display.h"
+#include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/PictureCursor.h"
 #include "platform/win32/WindowManager.h"
@@ -140,10 +141,10 @@ void InputRouter::MouseMove(POINT screen) {
   Queue(Raw{Kind::Move, 0, false, 0, screen, timeGetTime()});
 }
 
-void InputRouter::MouseButton(UINT button, bool down, POINT screen) {
+void InputRouter::MouseButton(UINT button, bool down, POINT screen, DWORD time) {
   if (screen.x != m_cursor.x || screen.y != m_cursor.y) MouseMove(screen);
   if (button < m_asyncKeys.size()) m_asyncKeys[button] = down;
-  Queue(Raw{Kind::Button, button, down, 0, screen, timeGetTime()});
+  Queue(Raw{Kind::Button, button, down, 0, screen, time});
 }
 
 void InputRouter::MouseWheel(short delta, POINT screen) {
@@ -193,7 +194,10 @@ HCURSOR InputRouter::SetCursor(HCURSOR cursor) {
 }
 
 void InjectMouseMove(POINT screen) { InputRouter::Instance().MouseMove(screen); }
-void InjectMouseButton(UINT button, bool down, POINT screen) { InputRouter::Instance().MouseButton(button, down, screen); }
+void InjectMouseButtonMadeAt(UINT button, bool down, POINT screen, DWORD time) {
+  InputRouter::Instance().MouseButton(button, down, screen, time);
+}
+void InjectMouseButton(UINT button, bool down, POINT screen) { InjectMouseButtonMadeAt(button, down, screen, timeGetTime()); }
 void InjectMouseWheel(short delta, POINT screen) { InputRouter::Instance().MouseWheel(delta, screen); }
 void InjectKey(UINT virtualKey, bool down) { InputRouter::Instance().Key(virtualKey, down); }
 

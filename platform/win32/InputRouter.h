@@ -14,7 +14,9 @@ public:
   static InputRouter& Instance();
 
   void MouseMove(POINT screen);
-  void MouseButton(UINT button, bool down, POINT screen);
+  // A press or release made at time (the program's clock), which double
+  // clicks are told by.
+  void MouseButton(UINT button, bool down, POINT screen, DWORD time);
   void MouseWheel(short delta, POINT screen);
   void Key(UINT virtualKey, bool down);
   void Text(char16_t unit);

@@ -170,23 +170,26 @@ void X11RefuseFocus(SDL_Window* window) {
   XFlush(x.display);
 }
 
-bool X11PointerScreenPoint(const SDL_SysWMmsg* message, int& x, int& y) {
+bool X11PointerEvent(const SDL_SysWMmsg* message, int& x, int& y, unsigned long& time) {
   if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;
   switch (event.type) {
     case MotionNotify:
       x = event.xmotion.x_root;
       y = event.xmotion.y_root;
+      time = event.xmotion.time;
       return true;
     case ButtonPress:
     case ButtonRelease:
       x = event.xbutton.x_root;
       y = event.xbutton.y_root;
+      time = event.xbutton.time;
       return true;
     case EnterNotify:
     case LeaveNotify:
       x = event.xcrossing.x_root;
       y = event.xcrossing.y_root;
+      time = event.xcrossing.time;
       return true;
     default:
       return false;

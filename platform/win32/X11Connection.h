@@ -35,9 +35,10 @@ void X11SetShape(SDL_Window* window, const std::vector<X11Box>* boxes);
 // The window never takes the keyboard from a window manager (WM_HINTS with
 // no input, no WM_TAKE_FOCUS); call before it is first shown.
 void X11RefuseFocus(SDL_Window* window);
-// The screen point of an X pointer event (a motion, a button, the pointer
-// entering or leaving) that SDL passes on as a window-system message. SDL's
-// own mouse events give points in the window as it stood when the server
-// sent them, which is stale while the program moves the window under the
-// pointer. False for other messages.
-bool X11PointerScreenPoint(const SDL_SysWMmsg* message, int& x, int& y);
+// The screen point and the server's time of an X pointer event (a motion, a
+// button, the pointer entering or leaving) that SDL passes on as a
+// window-system message. SDL's own mouse events give points in the window as
+// it stood when the server sent them, which is stale while the program moves
+// the window under the pointer, and the time they were read. False for other
+// messages.
+bool X11PointerEvent(const SDL_SysWMmsg* message, int& x, int& y, unsigned long& time);

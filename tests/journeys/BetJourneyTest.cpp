@@ -48,12 +48,13 @@ protected:
   // The watcher looks on from the user menu of a player of the game and opens the
   // bet window.
   std::optional<ProbeWindow> LookOnAndOpenBets(HallmoorProcess& watcher, const std::string& player) {
+    std::optional<BoardPlace> board;
     if (!RightClickRoomUser(watcher, player) || !ChooseMenuItem(watcher, "旁观 [ " + player + " ] 对局") ||
-        !HallmoorProcess::WaitUntil([&] { return FindBoard(watcher).has_value(); }))
+        !HallmoorProcess::WaitUntil([&] { return (board = FindBoard(watcher)).has_value(); }))
       return std::nullopt;
     WindowQuery betButton;
     betButton.id = IDC_GAME_BET;
-    betButton.parent = FindBoard(watcher)->window.parent;
+    betButton.parent = board->window.parent;
     if (!watcher.ClickWhenReady(betButton)) return std::nullopt;
     return WaitForBetWindow(watcher);
   }

@@ -20,7 +20,7 @@ struct StoneLatency {
 
 StoneLatency StoneLatencyMs(HallmoorProcess& mover, HallmoorProcess& opponent, const Move& move) {
   StoneLatency latency;
-  const auto moverBoard = FindBoard(mover);
+  const auto moverBoard = WaitForBoardTakingClicks(mover);
   const auto opponentBoard = FindBoard(opponent);
   if (!moverBoard || !opponentBoard) return latency;
   struct Watched {
@@ -42,7 +42,7 @@ StoneLatency StoneLatencyMs(HallmoorProcess& mover, HallmoorProcess& opponent, c
   };
   mover.Input().Press(moverBoard->ScreenX(move.x), moverBoard->ScreenY(move.y));
   const auto pressed = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - pressed < std::chrono::seconds(10) &&
+  while (std::chrono::steady_clock::now() - pressed < std::chrono::milliseconds(HallmoorProcess::WAIT_MS) &&
          (latency.mover < 0 || latency.opponent < 0)) {
     for (Watched& w : watched) {
       if (w.shownMs >= 0 || !differs(w.player.Display().PixelAt(w.x, w.y), w.empty)) continue;

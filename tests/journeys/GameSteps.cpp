@@ -115,10 +115,17 @@ bool TakesClicks(HallmoorProcess& player, const BoardPlace& board) {
 
 }  // namespace
 
-bool ClickPoint(HallmoorProcess& player, int x, int y) {
+std::optional<BoardPlace> WaitForBoardTakingClicks(HallmoorProcess& player) {
   std::optional<BoardPlace> board;
+  if (HallmoorProcess::WaitUntil([&] { return (board = FindBoard(player)) && TakesClicks(player, *board); })) return board;
+  StepFailed(board ? "the board takes no click" : "no board");
+  return std::nullopt;
+}
+
+bool ClickPoint(HallmoorProcess& player, int x, int y) {
+  std::optional<BoardPlace> board = WaitForBoardTakingClicks(player);
+  if (!board) return false;
   const auto ready = [&] { return (board = FindBoard(player)) && TakesClicks(player, *board); };
-  if (!HallmoorProcess::WaitUntil(ready)) return StepFailed(board ? "the board takes no click" : "no board");
   const std::vector<ProbeRow> before = BoardState(player, board->window);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
   while (std::chrono::steady_clock::now() < end) {
@@ -268,7 +275,7 @@ bool AcceptRules(HallmoorProcess& player) {
   ok.topText = RULE_DIALOG_CAPTION;
   ok.id = IDOK;
   if (!player.WaitForWindow(ok)) return StepFailed("no rule dialog to accept");
-  return player.ClickUntil(ok, [&] { return player.Probe().Connected() && !player.Find(ok); }) ||
+  return player.ClickUntil(ok, [&] { return !player.Find(ok) && player.Probe().Connected(); }) ||
          StepFailed("the rule dialog stayed");
 }
 
@@ -348,7 +355,7 @@ bool AnswerNumber(HallmoorProcess& player, int number) {
   ok.id = IDOK;
   ok.parent = found->top;
   if (!player.WaitForWindow(ok)) return StepFailed("no OK for the number");
-  return player.ClickUntil(ok, [&] { return player.Probe().Connected() && !player.Find(edit); }) ||
+  return player.ClickUntil(ok, [&] { return !player.Find(edit) && player.Probe().Connected(); }) ||
          StepFailed("the number dialog stayed");
 }
 
@@ -363,7 +370,7 @@ bool AnswerRequest(HallmoorProcess& player, const std::string& promptPart, bool 
   button.id = agree ? IDC_APPROVE : IDCANCEL;
   button.parent = found->parent;
   if (!player.WaitForWindow(button)) return StepFailed("no answer button for \"" + promptPart + "\"");
-  return player.ClickUntil(button, [&] { return player.Probe().Connected() && !player.Find(prompt); }) ||
+  return player.ClickUntil(button, [&] { return !player.Find(prompt) && player.Probe().Connected(); }) ||
          StepFailed("the request \"" + promptPart + "\" stayed");
 }
 

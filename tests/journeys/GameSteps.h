@@ -36,6 +36,9 @@ struct BoardPlace {
   int ScreenY(int y) const { return points.top + (points.bottom - points.top) * y / 14; }
 };
 std::optional<BoardPlace> FindBoard(HallmoorProcess& player);
+// Waits until the board takes a click (its game window shown, enabled and
+// without a modal window, the board placing); nullopt when it did not.
+std::optional<BoardPlace> WaitForBoardTakingClicks(HallmoorProcess& player);
 std::vector<BoardStone> BoardStones(HallmoorProcess& player);
 // The stones of any board window (the record browser's too), and the move
 // up to which it shows them; -1 when the window is no board.

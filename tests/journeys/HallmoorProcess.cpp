@@ -84,7 +84,7 @@ std::optional<ProbeWindow> HallmoorProcess::WaitForWindow(const WindowQuery& que
 }
 
 bool HallmoorProcess::WaitForNoWindow(const WindowQuery& query, int timeoutMs) {
-  return WaitUntil([&] { return m_probe.Connected() && !Find(query); }, timeoutMs);
+  return WaitUntil([&] { return !Find(query) && m_probe.Connected(); }, timeoutMs);
 }
 
 std::optional<ProbeWindow> HallmoorProcess::Refresh(const ProbeWindow& window) {

@@ -21,8 +21,9 @@
 class HallmoorProcess {
 public:
   // Time-outs of the waits: generous, as ASan builds on a busy machine are
-  // slow (each wait ends as soon as its condition holds).
-  static constexpr int WAIT_MS = 60000;
+  // slow, a probe's answer alone may take half a minute (each wait ends as
+  // soon as its condition holds).
+  static constexpr int WAIT_MS = 120000;
   // How long a click may show nothing before it is made again.
   static constexpr int CLICK_SEEN_MS = 5000;
   // How long a typing step waits for its click to move the focus.

@@ -1,5 +1,6 @@
 #include "tests/journeys/JourneySteps.h"
 
+#include <chrono>
 #include <iostream>
 
 namespace {
@@ -92,7 +93,7 @@ bool AnswerMessageBox(HallmoorProcess& player, const std::string& textPart, cons
   answer.className = "Button";
   answer.parent = target->parent;
   answer.id = target->id;
-  return player.ClickUntil(answer, [&] { return player.Probe().Connected() && !FindMessageBox(player, textPart); }) ||
+  return player.ClickUntil(answer, [&] { return !FindMessageBox(player, textPart) && player.Probe().Connected(); }) ||
          StepFailed("the box \"" + textPart + "\" stayed");
 }
 
@@ -180,15 +181,14 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   tree.className = "SysTreeView32";
   tree.id = IDC_SERVER_TREE;
   ProbeRect entry;
-  const bool listed = HallmoorProcess::WaitUntil([&] {
+  const auto listed = [&] {
     const auto found = player.Find(tree);
     if (!found) return false;
     for (const ProbeRow& row : player.Content(*found)) {
       if (row.size() == 5 && row[4].find(roomName) != std::string::npos && !(entry = ParseProbeRect(row[1])).Empty()) return true;
     }
     return false;
-  });
-  if (!listed) return StepFailed("no room \"" + roomName + "\" in the server tree");
+  };
   WindowQuery grid;
   grid.id = IDC_TABLE_GRID_BUTTON;
   grid.text = "桌子";
@@ -197,7 +197,18 @@ bool EnterRoom(HallmoorProcess& player, const std::string& roomName) {
   board.className = "AfxWnd";
   board.id = IDC_GAME_BOARD;
   const auto open = [&] { return player.Find(grid) || player.Find(board); };
-  player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
+  // A double click that showed nothing after a while (made while the busy
+  // program could not take it) is made again while the tree still shows
+  // the room: the program enters a room once however often it is asked
+  // while the room's link is being made.
+  while (std::chrono::steady_clock::now() < end) {
+    if (!HallmoorProcess::WaitUntil([&] { return open() || listed(); }))
+      return StepFailed("no room \"" + roomName + "\" in the server tree");
+    if (open()) return true;
+    player.Input().DoubleClick(entry.CentreX(), entry.CentreY());
+    if (HallmoorProcess::WaitUntil(open, HallmoorProcess::CLICK_SEEN_MS)) return true;
+  }
   return HallmoorProcess::WaitUntil(open) || StepFailed("the room did not open");
 }
 

@@ -1,5 +1,7 @@
 #include "tests/journeys/LobbySteps.h"
 
+#include <chrono>
+
 #include "tests/journeys/JourneySteps.h"
 
 namespace {
@@ -9,10 +11,10 @@ constexpr long IDC_USER_LIST = 1280;
 constexpr long IDC_CHAT_INPUT = 1055;
 constexpr long IDC_SEND_CHAT = 1056;
 constexpr long IDC_HALL_MESSAGE = 1300;
-// A held hall line is sent again each second, over more than the room's
-// 20-second pause.
+// A held hall line is sent again each second, over the room's 20-second
+// pause and a wait as long as any other.
 constexpr int HALL_CHAT_RETRY_MS = 1000;
-constexpr int HALL_CHAT_TRIES = 25;
+constexpr int HALL_CHAT_PAUSE_MS = 20000;
 
 constexpr long IDC_USER_INFO_CTRL = 312;
 // The main window's close button, and the exit dialog's account switch.
@@ -186,7 +188,9 @@ bool SayInHall(HallmoorProcess& player, const std::string& text) {
   send.id = IDC_SEND_CHAT;
   // The room holds hall messages back for a while after entering; a held
   // line stays in the input and is sent again until the room takes it.
-  for (int tries = 0; tries < HALL_CHAT_TRIES; ++tries) {
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(HALL_CHAT_PAUSE_MS + HallmoorProcess::WAIT_MS);
+  while (std::chrono::steady_clock::now() < end) {
     if (!player.ClickWhenReady(send)) return StepFailed("no hall chat send button");
     const bool taken = HallmoorProcess::WaitUntil(
         [&] {

@@ -244,7 +244,8 @@ TEST_F(MatchJourney, TheManagersFormOpensOnThePickedMatchClosesAndSendsTheChange
   const auto main = MainWindow(judge);
   ASSERT_TRUE(main);
   ASSERT_TRUE(ClickListRow(judge, *main, IDC_MATCH_LIST, MATCH_NAME, true));
-  auto form = judge.WaitForWindow(formQuery);
+  // Placed where it stays, the form takes the click on its close button.
+  auto form = judge.WaitForSettled(formQuery);
   ASSERT_TRUE(form);
   judge.Input().Click(form->rect.right - CLOSE_BUTTON_RIGHT, form->rect.top + CLOSE_BUTTON_TOP);
   ASSERT_TRUE(judge.WaitForNoWindow(formQuery)) << "the close button left the form open";

@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int ANSWER_TIMEOUT_MS = 10000;
+// A program answers between two turns of its loop, which on a machine whose
+// every core is busy may take many seconds.
+constexpr int ANSWER_TIMEOUT_MS = 30000;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields(1);
@@ -32,19 +34,23 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
-}  // namespace
-
-bool ProbeClient::Connect(const std::string& socketPath, int timeoutMs) {
-  Close();
+bool ConnectOnce(int fd, const std::string& socketPath) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (socketPath.size() >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+  return connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+}  // namespace
+
+bool ProbeClient::Connect(const std::string& socketPath, int timeoutMs) {
+  Close();
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_fd >= 0 && connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        Request("ping") == std::vector<std::string>{"pong"}) {
+    if (m_fd >= 0 && ConnectOnce(m_fd, socketPath) && Request("ping") == std::vector<std::string>{"pong"}) {
+      m_socketPath = socketPath;
       return true;
     }
     Close();
@@ -54,6 +60,11 @@ bool ProbeClient::Connect(const std::string& socketPath, int timeoutMs) {
 }
 
 void ProbeClient::Close() {
+  Drop();
+  m_socketPath.clear();
+}
+
+void ProbeClient::Drop() {
   if (m_fd >= 0) close(m_fd);
   m_fd = -1;
   m_buffer.clear();
@@ -61,10 +72,14 @@ void ProbeClient::Close() {
 
 std::vector<std::string> ProbeClient::Request(const std::string& line) {
   std::vector<std::string> lines;
+  if (m_fd < 0 && !m_socketPath.empty()) {
+    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd >= 0 && !ConnectOnce(m_fd, m_socketPath)) Drop();
+  }
   if (m_fd < 0) return lines;
   const std::string text = line + "\n";
   if (send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) {
-    Close();
+    Drop();
     return lines;
   }
   const bool listing = line != "ping";
@@ -85,7 +100,8 @@ std::vector<std::string> ProbeClient::Request(const std::string& line) {
     char bytes[65536];
     const ssize_t got = left > 0 && poll(&ready, 1, left) > 0 ? read(m_fd, bytes, sizeof bytes) : -1;
     if (got <= 0) {
-      Close();
+      if (got < 0) std::fprintf(stderr, "probe: no answer to \"%s\" in %d ms\n", line.c_str(), ANSWER_TIMEOUT_MS);
+      Drop();
       return {};
     }
     m_buffer.append(bytes, static_cast<std::size_t>(got));

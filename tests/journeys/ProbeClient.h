@@ -51,9 +51,13 @@ public:
   // Connects to the socket, trying until timeoutMs pass.
   bool Connect(const std::string& socketPath, int timeoutMs);
   void Close();
+  // False after a request the program did not answer, until the next one
+  // connects again: ask after the request whose answer it vouches for.
   bool Connected() const { return m_fd >= 0; }
 
-  // Empty (and disconnected) when the program does not answer.
+  // Empty (and disconnected) when the program does not answer in time; the
+  // next request connects again, so that a program that was only slow (a
+  // busy machine) is watched on.
   std::vector<ProbeWindow> Windows();
   std::vector<ProbeRow> Content(const std::string& handle);
   // The handle of the window with the keyboard focus ("0" for none).
@@ -61,8 +65,11 @@ public:
 
 private:
   std::vector<std::string> Request(const std::string& line);
+  // Ends the connection, keeping the socket for the next request.
+  void Drop();
 
   int m_fd = -1;
+  std::string m_socketPath;
   std::string m_buffer;
 };
 

@@ -52,7 +52,7 @@ void TableJourney::WaitForGameStart() {
   })) << "no game started";
   m_black = running[0][0] == "first01" ? m_first : m_second;
   m_white = m_black == m_first ? m_second : m_first;
-  ASSERT_TRUE(FindBoard(*m_black) && FindBoard(*m_white));
+  ASSERT_TRUE(HallmoorProcess::WaitUntil([&] { return FindBoard(*m_black) && FindBoard(*m_white); })) << "no boards";
 }
 
 HallmoorProcess& TableJourney::AddWatcher() {

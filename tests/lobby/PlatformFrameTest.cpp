@@ -16,6 +16,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
+#include "tests/peers/CStalledListener.h"
 
 namespace {
 
@@ -274,6 +275,31 @@ TEST_F(PlatformFrameTest, OneRoomAtATime) {
   EXPECT_EQ(frame.asked, std::vector<std::u16string>(2, u"您确定要退出当前游戏房间吗？"));
   EXPECT_EQ(frame.GetRooms().Count(), 1);
   EXPECT_EQ(frame.GetRooms().Search(2), nullptr);
+}
+
+TEST_F(PlatformFrameTest, ARoomWhoseLinkIsBeingMadeIsNotEnteredAgain) {
+  events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
+  CStalledListener server;
+  ASSERT_TRUE(server.IsStalling());
+  CGameServerItem same, other;
+  for (CGameServerItem* item : {&same, &other}) {
+    std::u16string(u"127.0.0.1").copy(item->m_GameServer.szServerAddr, 9);
+    item->m_GameServer.wServerPort = server.GetPort();
+  }
+  same.m_GameServer.wServerID = 1;
+  other.m_GameServer.wServerID = 2;
+  CServerViewItem* room = frame.EnterServerItem(&same);
+  ASSERT_NE(room, nullptr);
+  // A second click while the link is made, and a click on another room.
+  EXPECT_EQ(frame.EnterServerItem(&same), room);
+  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  EXPECT_TRUE(frame.asked.empty());
+  EXPECT_EQ(frame.GetServerViewItemCount(), 0);
+  // Closed before its logon, the room may be entered anew.
+  EXPECT_TRUE(frame.DeleteAllServerViewItem());
+  PumpPendingMessages();
+  EXPECT_EQ(frame.GetCurrentServerViewItem(), nullptr);
+  EXPECT_NE(frame.EnterServerItem(&other), nullptr);
 }
 
 TEST_F(PlatformFrameTest, ClosingAllRoomsEmptiesTheList) {

@@ -233,33 +233,38 @@ TEST_F(WindowSystemTest, ClicksGoToTheDeepestVisibleEnabledChildAndCaptureWins) 
   (void)disabled;
 }
 
+// The interval is the one between the presses as they were made, not as
+// they were read (a busy program reads late).
 TEST_F(WindowSystemTest, DoubleClickNeedsTheClassStyleTheIntervalAndTheSameSpot) {
   HWND top = Top(0, 0, 200, 200);
   PumpPendingMessages();
   const POINT p{50, 50};
   struct Case {
-    DWORD gapMs;
+    DWORD madeApartMs;
+    DWORD readApartMs;
     POINT second;
     UINT expected;
   };
   const Case cases[] = {
-      {100, p, WM_LBUTTONDBLCLK},
-      {500, p, WM_LBUTTONDBLCLK},
-      {501, p, WM_LBUTTONDOWN},
-      {100, POINT{p.x + 10, p.y}, WM_LBUTTONDOWN},
+      {100, 100, p, WM_LBUTTONDBLCLK},
+      {500, 500, p, WM_LBUTTONDBLCLK},
+      {501, 501, p, WM_LBUTTONDOWN},
+      {100, 100, POINT{p.x + 10, p.y}, WM_LBUTTONDOWN},
+      {600, 0, p, WM_LBUTTONDOWN},
+      {100, 900, p, WM_LBUTTONDBLCLK},
   };
   for (const Case& c : cases) {
     AdvanceVirtualClock(2000);
-    InjectMouseButton(VK_LBUTTON, true, p);
-    InjectMouseButton(VK_LBUTTON, false, p);
+    const DWORD first = timeGetTime();
+    InjectMouseButtonMadeAt(VK_LBUTTON, true, p, first);
+    InjectMouseButtonMadeAt(VK_LBUTTON, false, p, first);
     PumpPendingMessages();
-    AdvanceVirtualClock(c.gapMs);
+    AdvanceVirtualClock(c.readApartMs);
     g_log.clear();
-    InjectMouseButton(VK_LBUTTON, true, c.second);
-    InjectMouseButton(VK_LBUTTON, false, c.second);
+    InjectMouseButtonMadeAt(VK_LBUTTON, true, c.second, first + c.madeApartMs);
+    InjectMouseButtonMadeAt(VK_LBUTTON, false, c.second, first + c.madeApartMs);
     PumpPendingMessages();
-    const bool gotExpected = Count(top, c.expected) == 1;
-    EXPECT_TRUE(gotExpected) << c.gapMs;
+    EXPECT_EQ(Count(top, c.expected), 1) << c.madeApartMs << " ms apart, read " << c.readApartMs << " ms apart";
   }
   // A third press after a double click is a plain press.
   AdvanceVirtualClock(2000);

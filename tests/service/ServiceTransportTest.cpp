@@ -372,6 +372,15 @@ TEST_P(ServiceTransportTest, EachLinkClosedForItsFaultIsLogged) {
   }
   std::vector<BYTE> shortLogon(wire::UNIT_HEAD_SIZE + 10);
   wire::EncodeUnit(shortLogon.data(), MDM_GR_LOGON, SUB_GR_LOGON_USERID, std::vector<BYTE>(10).data(), 10);
+  const auto logonUnit = [](DWORD userId, const std::u16string& password) {
+    const std::vector<BYTE> request = RoomLogonRequest(userId, password);
+    std::vector<BYTE> unit(wire::UNIT_HEAD_SIZE + request.size());
+    wire::EncodeUnit(unit.data(), MDM_GR_LOGON, SUB_GR_LOGON_USERID, request.data(), static_cast<WORD>(request.size()));
+    return unit;
+  };
+  RawClient inRoom(room->GetPort());
+  ASSERT_TRUE(LogOn(inRoom, m_dwAlice, u"white-stone"));
+  const std::string alice = " (user " + std::to_string(m_dwAlice) + ")";
   struct Case {
     const char* name;
     WORD port;
@@ -381,7 +390,11 @@ TEST_P(ServiceTransportTest, EachLinkClosedForItsFaultIsLogged) {
   const Case cases[] = {
       {"a bad head", logon->GetPort(), {2, 0, 8, 0, 1, 0, 4, 0}, "logon server: link from 127.0.0.1:"},
       {"a flood", logon->GetPort(), flood, "units in a second"},
-      {"a room logon of the wrong size", room->GetPort(), shortLogon, "room: link from 127.0.0.1:"},
+      {"a room logon of the wrong size", room->GetPort(), shortLogon, "refused: a logon of the wrong size"},
+      {"a second link of a user in the room", room->GetPort(), logonUnit(m_dwAlice, u"white-stone"),
+       "refused: already in the room on another link" + alice},
+      {"a wrong password", room->GetPort(), logonUnit(m_dwBob, u"white-stone"),
+       "refused: wrong user or password (user " + std::to_string(m_dwBob) + ")"},
   };
   for (const Case& c : cases) {
     RawClient hostile(c.port);
@@ -390,7 +403,7 @@ TEST_P(ServiceTransportTest, EachLinkClosedForItsFaultIsLogged) {
     EXPECT_TRUE(m_Log.WaitFor(c.line)) << c.name;
   }
   EXPECT_TRUE(m_Log.WaitFor("closed: a bad unit head"));
-  EXPECT_TRUE(m_Log.WaitFor("closed: record (1,1) refused"));
+  EXPECT_TRUE(m_Log.WaitFor("room: link from 127.0.0.1:"));
 }
 
 TEST(LinkLog, WritesAtMostItsLinesASecondAndCountsTheOthers) {
