@@ -288,18 +288,18 @@ TEST_F(PlatformFrameTest, ARoomWhoseLinkIsBeingMadeIsNotEnteredAgain) {
   }
   same.m_GameServer.wServerID = 1;
   other.m_GameServer.wServerID = 2;
-  CServerViewItem* room = frame.EnterServerItem(&same);
+  CServerViewItem* room = frame.GetRooms().Enter(&same);
   ASSERT_NE(room, nullptr);
   // A second click while the link is made, and a click on another room.
-  EXPECT_EQ(frame.EnterServerItem(&same), room);
-  EXPECT_EQ(frame.EnterServerItem(&other), nullptr);
+  EXPECT_EQ(frame.GetRooms().Enter(&same), room);
+  EXPECT_EQ(frame.GetRooms().Enter(&other), nullptr);
   EXPECT_TRUE(frame.asked.empty());
-  EXPECT_EQ(frame.GetServerViewItemCount(), 0);
+  EXPECT_EQ(frame.GetRooms().Count(), 0);
   // Closed before its logon, the room may be entered anew.
-  EXPECT_TRUE(frame.DeleteAllServerViewItem());
+  EXPECT_TRUE(frame.GetRooms().DeleteAll());
   PumpPendingMessages();
-  EXPECT_EQ(frame.GetCurrentServerViewItem(), nullptr);
-  EXPECT_NE(frame.EnterServerItem(&other), nullptr);
+  EXPECT_EQ(frame.GetRooms().Current(), nullptr);
+  EXPECT_NE(frame.GetRooms().Enter(&other), nullptr);
 }
 
 TEST_F(PlatformFrameTest, ClosingAllRoomsEmptiesTheList) {
