@@ -15,6 +15,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "tests/facelore/FaceloreFolders.h"
 #include "tests/lobby/FacePeer.h"
+#include "tests/lobby/FrameOwnLogonRequest.h"
 #include "tests/lobby/PlatformEventWindow.h"
 
 namespace {
@@ -36,6 +37,7 @@ protected:
     SetVirtualClock(true);
     m_UserInfo.GetGlobalUserData()->dwUserID = kOwnUser;
     ASSERT_TRUE(m_Frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
+    DropOwnLogonRequest(m_Frame);
     m_Events.RegisterEventWnd(m_Listener);
   }
   void TearDown() override {

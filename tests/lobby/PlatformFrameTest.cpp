@@ -16,6 +16,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
+#include "tests/lobby/FrameOwnLogonRequest.h"
 #include "tests/peers/CStalledListener.h"
 
 namespace {
@@ -82,12 +83,7 @@ protected:
   void SetUp() override {
     SetVirtualClock(true);
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
-    // The window asks itself to open the logon window; that road has tests
-    // of its own, and here it would reach for a logon server that is not
-    // there once the clock moves.
-    MSG posted{};
-    while (PeekMessage(&posted, frame.m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-    }
+    DropOwnLogonRequest(frame);
     events.RegisterEventWnd(frame);
   }
   void TearDown() override {

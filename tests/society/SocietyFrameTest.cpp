@@ -8,6 +8,7 @@
 #include "platform/cordwain/MissionControl.h"
 #include "platform/cordwain/MissionTicket.h"
 #include "platform/win32/ModalScript.h"
+#include "tests/lobby/FrameOwnLogonRequest.h"
 #include "tests/society/SocietyTestSupport.h"
 
 namespace society {
@@ -20,6 +21,7 @@ protected:
     userInfo.GetGlobalUserData()->dwUserID = OWN_USER_ID;
     peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
+    DropOwnLogonRequest(frame);
     events.RegisterEventWnd(frame);
   }
   void TearDown() override {
