@@ -5,6 +5,7 @@
 // room's messages: WM_USE_PROPERTY and WM_EDIT_TABLE_PASSWORD.
 
 #include "containers/CDArray.h"
+#include "lobby/room/IRoomTabs.h"
 #include "platform/win32/WinTypes.h"
 
 class CGameServerItem;
@@ -12,12 +13,12 @@ class IPlatformFrameContext;
 class CServerViewItem;
 class IServerViewItem;
 
-class CPlatformRooms {
+class CPlatformRooms : public IRoomTabs {
 public:
   explicit CPlatformRooms(IPlatformFrameContext& frame) : m_Frame(frame) {}
 
-  // Makes the room current; a room not yet listed joins the list with a tab.
-  bool Activate(CServerViewItem* room);
+  // IRoomTabs
+  bool ActiveServerViewItem(CServerViewItem* room) override;
   // False for a room not listed; else its tab and window go.
   bool Delete(CServerViewItem* room);
   // The current room first, then the others; true.
