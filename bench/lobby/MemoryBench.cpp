@@ -88,16 +88,16 @@ Resident RoomAndGames(int reopened) {
     events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
     auto* room = new CQuietRoom(1);
     room->Create(IDD_SERVER_VIEW_ITEM, &frame);
-    frame.ActiveServerViewItem(room);
+    frame.GetRooms().ActiveServerViewItem(room);
     for (int time = 1; time <= reopened; ++time) {
-      CGameFrame* game = frame.CreateGameFrame(room, 4);
+      CGameFrame* game = frame.GetGameFrames().CreateGameFrame(room, 4);
       PumpFor(std::chrono::milliseconds(200));
-      frame.DeleteGameFrame(game);
+      frame.GetGameFrames().DeleteGameFrame(game);
       PumpFor(std::chrono::milliseconds(50));
       if (time == 1) mb.afterFirstClose = ResidentMb(getpid());
       mb.afterLastClose = ResidentMb(getpid());
     }
-    for (WORD table = 1; table <= 3; ++table) frame.CreateGameFrame(room, table);
+    for (WORD table = 1; table <= 3; ++table) frame.GetGameFrames().CreateGameFrame(room, table);
     PumpFor(std::chrono::seconds(2));
     mb.atTheEnd = ResidentMb(getpid());
   }

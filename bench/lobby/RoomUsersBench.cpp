@@ -68,19 +68,19 @@ void BM_RoomSeatedUsersJoinLeave(benchmark::State& state) {
       state.SkipWithError("the room was not entered");
       return;
     }
-    const DWORD before = room->GetContext().GetPlazaRosterly()->GetActiveUserCount();
+    const DWORD before = room->GetParts().context.GetPlazaRosterly()->GetActiveUserCount();
     const auto start = std::chrono::steady_clock::now();
     for (DWORD i = 0; i < users; ++i)
       server.Queue(3, 100, UserEnterRecord(FIRST_USER_ID + i, WORD(i / 2), WORD(i % 2), peer::US_SIT,
                                            u"u" + Utf16FromUtf8(std::to_string(i))));
     const bool entered = Sync(server, lobby, u"entered");
     const double enterSeconds = Seconds(start);
-    const DWORD seated = room->GetContext().GetPlazaRosterly()->GetActiveUserCount() - before;
+    const DWORD seated = room->GetParts().context.GetPlazaRosterly()->GetActiveUserCount() - before;
     for (DWORD i = 0; i < users; ++i)
       server.Queue(3, 104, UserStatusRecord(FIRST_USER_ID + i, 0xFFFF, 0xFFFF, peer::US_GONE, {}, {}));
     const bool left = Sync(server, lobby, u"left");
     const double total = Seconds(start);
-    if (!entered || !left || seated != users || room->GetContext().GetPlazaRosterly()->GetActiveUserCount() != before) {
+    if (!entered || !left || seated != users || room->GetParts().context.GetPlazaRosterly()->GetActiveUserCount() != before) {
       state.SkipWithError("the room did not handle every record");
       return;
     }

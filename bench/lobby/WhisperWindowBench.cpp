@@ -44,8 +44,8 @@ struct tagWhisperFigures {
 
 int OpenWhisperWindows(CTestRoom& room) {
   int open = 0;
-  for (int i = 0; i < room.GetWhispers().GetWhisperWindows().m_nElementCount; ++i)
-    if (room.GetWhispers().GetWhisperWindows().m_pData[i]->GetSafeHwnd() != nullptr) ++open;
+  for (int i = 0; i < room.GetParts().whispers.GetWhisperWindows().m_nElementCount; ++i)
+    if (room.GetParts().whispers.GetWhisperWindows().m_pData[i]->GetSafeHwnd() != nullptr) ++open;
   return open;
 }
 

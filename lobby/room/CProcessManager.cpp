@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lobby/room/IRoomGameFrames.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IServerViewItem.h"
 #include "platform/rosterly/IClientUserItem.h"
@@ -58,7 +59,7 @@ void CProcessManager::SetProcessManagerSink(IServerViewItem* room, IProcessManag
 
 bool CProcessManager::AttachGameFrame(WORD table) {
   IRoomHost* main = IRoomHost::GetInstance();
-  m_pAttachedFrame = main != nullptr && m_pRoom != nullptr ? main->SearchGameFrame(m_pRoom, table) : nullptr;
+  m_pAttachedFrame = main != nullptr && m_pRoom != nullptr ? main->GetGameFrames().SearchGameFrame(m_pRoom, table) : nullptr;
   return m_pAttachedFrame != nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "lobby/room/CRoomContext.h"
 #include "lobby/room/CRoomServerConfig.h"
 #include "lobby/room/CRoomUserMenus.h"
+#include "lobby/room/IRoomGameFrames.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IRoomWindow.h"
 #include "platform/frameloom/CSkinMenu.h"
@@ -30,7 +31,7 @@ bool CRoomSeatingContext::IsSeatMatchRoom() const { return m_Config.GetMatchRoom
 
 WORD CRoomSeatingContext::GetSeatLookonFrameCount() const {
   IRoomHost* main = IRoomHost::GetInstance();
-  return main != nullptr ? WORD(main->GetLookonFrameCount()) : 0;
+  return main != nullptr ? WORD(main->GetGameFrames().GetLookonFrameCount()) : 0;
 }
 
 tagSeatRule CRoomSeatingContext::GetSeatRule() const {

@@ -9,6 +9,7 @@
 #include "lobby/room/IRoomContext.h"
 #include "lobby/room/IServerViewItem.h"
 #include "lobby/room/ITableView.h"
+#include "lobby/room/IFaceItemSource.h"
 #include "lobby/room/IRoomHost.h"
 #include "lobby/room/IWhisperHost.h"
 #include "lobby/room/RoomOwnUser.h"
@@ -107,7 +108,7 @@ CDlgWhisper* CRoomWhispers::ActiveWhisperWnd(const DWORD* userIDs, WORD count, b
   IRoomHost* main = IRoomHost::GetInstance();
   window->SetWhisperContext(this, me, history, m_Context.GetGameLevelParser(),
                             main != nullptr ? main->GetUserOrderParser() : nullptr,
-                            main != nullptr ? main->GetFaceItemControl() : nullptr);
+                            main != nullptr ? main->GetWndUserInfoCtrl().GetFaceItemControl() : nullptr);
   window->SetUserRight(m_Context.GetUserRight());
   if (!window->CreateWhisperWnd(users.data(), WORD(users.size()), nullptr))
     return nullptr;

@@ -5,7 +5,10 @@
 #include "lobby/base/CWndViewItemCtrl.h"
 #include "lobby/room/CDlgPlayGuide.h"
 #include "lobby/room/CDlgTitle.h"
+#include "lobby/room/IFaceItemSource.h"
+#include "lobby/room/IRoomGameFrames.h"
 #include "lobby/room/IRoomHost.h"
+#include "lobby/room/IRoomTabs.h"
 #include "lobby/room/RoomOwnUser.h"
 #include "platform/cordwain/CInformation.h"
 #include "platform/rosterly/CUserInformation.h"
@@ -41,7 +44,7 @@ BOOL CServerViewItem::Create(UINT templateId, CWnd* parent) {
   m_GameListCtrl.SetGameListFrameSink(&m_RoomSeating);
   m_TableViewFrame.SetGameListCtrl(&m_GameListCtrl);
   if (IRoomHost* main = IRoomHost::GetInstance())
-    m_TableViewFrame.SetFaceItemControl(main->GetFaceItemControl());
+    m_TableViewFrame.SetFaceItemControl(main->GetWndUserInfoCtrl().GetFaceItemControl());
   m_TableViewFrame.ShowWindow(SW_HIDE);
   m_AutoPairServerView.CreatePanel(&m_Context, this);
   // Beneath the template's controls: the upright splitter stays over the
@@ -158,7 +161,7 @@ BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
   BOOL served = TRUE;
   if (OnRoomCommand(id, served))
     return served;
-  if (m_ChatSender.OnChatCommand(id, m_cbChatChannel) || m_MatchPages.OnPageCommand(id) ||
+  if (m_ChatSender.OnChatCommand(id, m_Panes.cbChatChannel) || m_MatchPages.OnPageCommand(id) ||
       m_Trumpets.OnTrumpetCommand(id) || m_ManageCommands.OnManageCommand(id) || m_RoomSeating.OnTableListCommand(id))
     return TRUE;
   if (id != CMD_CLOSE_ROOM)
@@ -170,7 +173,7 @@ BOOL CServerViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   IRoomHost* main = IRoomHost::GetInstance();
   if (main != nullptr)
-    main->DeleteServerGameFrames(this);
+    main->GetGameFrames().DeleteServerGameFrames(this);
   if (m_RoomLink.IsOpen()) {
     m_RoomLink.Close();
     m_State.dwServiceStatus = ServiceStatus_Closed;
@@ -194,7 +197,7 @@ BOOL CServerViewItem::PreTranslateMessage(MSG* msg) {
 void CServerViewItem::PostNcDestroy() {
   if (IRoomHost* host = IRoomHost::GetInstance()) host->OnRoomUserLeft(nullptr, this);
   if (IRoomHost* main = IRoomHost::GetInstance())
-    main->DeleteServerGameFrames(this);
+    main->GetGameFrames().DeleteServerGameFrames(this);
   delete this;
 }
 
@@ -206,7 +209,7 @@ void CServerViewItem::PostCloseRoom() {
 
 void CServerViewItem::ActivateRoom() {
   if (IRoomHost* main = IRoomHost::GetInstance())
-    main->ActiveServerViewItem(this);
+    main->GetRooms().ActiveServerViewItem(this);
 }
 
 void CServerViewItem::PostRoomCommand(UINT id) { PostMessage(WM_COMMAND, id, 0); }
@@ -240,15 +243,15 @@ LRESULT CServerViewItem::OnRoomOpenGame(WORD table, BYTE chair) {
   IRoomHost* main = IRoomHost::GetInstance();
   if (main == nullptr)
     return 0;
-  main->CreateGameFrame(this, table);
+  main->GetGameFrames().CreateGameFrame(this, table);
   m_FrameChannel.OnGameFrameReady(table, chair);
   return 1;
 }
 
 LRESULT CServerViewItem::OnRoomCloseGame(WORD table) {
   if (IRoomHost* main = IRoomHost::GetInstance())
-    if (CGameFrame* frame = main->SearchGameFrame(this, table))
-      main->DeleteGameFrame(frame);
+    if (CGameFrame* frame = main->GetGameFrames().SearchGameFrame(this, table))
+      main->GetGameFrames().DeleteGameFrame(frame);
   return 1;
 }
 

@@ -48,8 +48,10 @@
 #include "lobby/room/CWndChatControl.h"
 #include "lobby/room/IRoomWindow.h"
 #include "lobby/room/IServerViewItem.h"
+#include "lobby/room/RoomParts.h"
 #include "lobby/room/RoomRecordTable.h"
 #include "lobby/room/RoomState.h"
+#include "lobby/room/RoomViews.h"
 #include "lobby/room/RoomWindowIds.h"
 #include "lobby/room/ServerRollMessageView.h"
 #include "lobby/services/CDlgMatch.h"
@@ -122,51 +124,12 @@ public:
   DWORD GetServiceStatus() const override { return m_State.dwServiceStatus; }
   IClientUserItem* GetMeUserItem() const override { return m_State.pMe; }
   IClientUserItem* SearchUserItem(DWORD userID) override;
-  IGameLevelParser* GetGameLevelParser() const { return m_GameLevelParserHelper.GetInterface(); }
 
-  // The room's parts, each with the interface it serves.
-  CRoomContext& GetContext() { return m_Context; }
-  const CRoomServerConfig& GetServerConfig() const { return m_ServerConfig; }
-  CRoomSeating& GetRoomSeating() { return m_RoomSeating; }
-  CRoomUsers& GetUsers() { return m_Users; }
-  CRoomUserMenus& GetUserMenus() { return m_UserMenus; }
-  CRoomWhispers& GetWhispers() { return m_Whispers; }
-  CRoomChatSender& GetChatSender() { return m_ChatSender; }
-  CRoomTrumpets& GetTrumpets() { return m_Trumpets; }
-  CRoomPresents& GetPresents() { return m_Presents; }
-  CRoomManageCommands& GetManageCommands() { return m_ManageCommands; }
-  CRoomFrameRelay& GetFrameRelay() { return m_FrameRelay; }
-  CRoomMatchPages& GetMatchPages() { return m_MatchPages; }
-  // The room's end of the channel to its game frames.
-  CRoomFrameChannel& GetFrameChannel() { return m_FrameChannel; }
-
-  // The room's controls and panels.
-  const CPlazaViewItem& GetPublicizePane() const { return m_PlatformPublicize; }
-  CTableViewFrame& GetTableViewFrame() { return m_TableViewFrame; }
-  // The table list, in the grid's place; made hidden.
-  CGameListCtrl& GetGameListCtrl() { return m_GameListCtrl; }
-  CUserListControl& GetUserListControl() { return m_UserListControl; }
-  CDlgMatch& GetDlgMatch() { return m_DlgMatch; }
-  CMatchListCtrl& GetMatchListCtrl() { return m_MatchListCtrl; }
-  CLectureListCtrl& GetLectureListCtrl() { return m_LectureListCtrl; }
-  CDlgPresent& GetDlgPresent() { return m_DlgPresent; }
-  CDlgRatedGame& GetDlgRatedGame() { return m_DlgRatedGame; }
-  // The props store: made at its first use, loads its data and is shown
-  // or kept hidden.
-  CDlgStore& GetDlgStore() { return m_DlgStore; }
-  CDlgTrumpetEdit& GetTrumpetEdit() { return m_DlgTrumpetEdit; }
-  CDlgManageUser& GetDlgManageUser() { return m_DlgManageUser; }
-  // The auto-pair panel, a hidden child made with the room's window.
-  CAutoPairServerView& GetAutoPairServerView() { return m_AutoPairServerView; }
-  CFlashControl& GetFlashControl() { return m_FlashControl; }
-  CRichEditMessage& GetHallMessageView() { return m_ChatMessage; }
-  CRichEditMessage& GetSocietyMessageView() { return m_SocietyMessage; }
-  CWndChatControl& GetChatControl() { return m_ChatControl; }
-  ServerRollMessageView& GetRollMessageView() { return m_RollMessageView; }
-  bool IsUserListHidden() const { return m_bUserListHidden != 0; }
-  bool IsChatInputHidden() const { return m_bChatInputHidden != 0; }
-  BYTE GetChatChannel() const { return m_cbChatChannel; }
-  BYTE GetChatPage() const { return m_cbChatPage; }
+  // The room's parts, each with the interface it serves, and the window's
+  // controls and panels.
+  const tagRoomParts& GetParts() { return m_Parts; }
+  const tagRoomViews& GetViews() { return m_Views; }
+  const tagRoomPanes& GetPanes() const { return m_Panes; }
 
   // IRoomWindow
   int ShowRoomMessage(LPCTSTR text, UINT type, UINT seconds) override;
@@ -235,10 +198,7 @@ private:
   BYTE m_bInitialized = 0;
   BYTE m_bVerSplitterPlaced = 0;
   BYTE m_bHorSplitterPlaced = 0;
-  BYTE m_bUserListHidden = 0;
-  BYTE m_bChatInputHidden = 0;
-  BYTE m_cbChatChannel = 1;
-  BYTE m_cbChatPage = 0;
+  tagRoomPanes m_Panes;
   CSkinButton m_btUserList;
   CSkinButton m_btQuitServer;
   CSkinButton m_btTableButton[3];
@@ -330,4 +290,13 @@ private:
   CRoomMenu m_RoomMenu{m_Context, *this, m_btTableButton[2]};
   CRoomFrameChannel m_FrameChannel{m_Context,
                                    {m_FrameRelay, m_Trumpets, m_Users, m_Whispers, m_UserMenus, m_DlgRatedGame}};
+
+  tagRoomParts m_Parts{m_Context, m_ServerConfig, m_RoomSeating, m_Users, m_UserMenus,
+                       m_Whispers, m_ChatSender, m_Trumpets, m_Presents, m_ManageCommands,
+                       m_FrameRelay, m_MatchPages, m_FrameChannel};
+  tagRoomViews m_Views{m_PlatformPublicize, m_TableViewFrame, m_GameListCtrl, m_UserListControl,
+                       m_DlgMatch, m_MatchListCtrl, m_LectureListCtrl, m_DlgPresent,
+                       m_DlgRatedGame, m_DlgStore, m_DlgTrumpetEdit, m_DlgManageUser,
+                       m_AutoPairServerView, m_FlashControl, m_ChatMessage, m_SocietyMessage,
+                       m_ChatControl, m_RollMessageView};
 };

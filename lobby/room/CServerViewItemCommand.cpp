@@ -14,10 +14,10 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
   result = TRUE;
   switch (id) {
     case IDC_USER_LIST_BUTTON:
-      m_bUserListHidden = m_bUserListHidden != 0 ? 0 : 1;
+      m_Panes.bUserListHidden = m_Panes.bUserListHidden != 0 ? 0 : 1;
       for (CSkinButton& status : m_btStatusButton)
-        status.ShowWindow(m_bUserListHidden != 0 ? SW_HIDE : SW_SHOW);
-      m_btUserList.SetButtonImage(242, m_bUserListHidden != 0 ? u"BT_USER_LIST_SHOW" : u"BT_USER_LIST_HIDE",
+        status.ShowWindow(m_Panes.bUserListHidden != 0 ? SW_HIDE : SW_SHOW);
+      m_btUserList.SetButtonImage(242, m_Panes.bUserListHidden != 0 ? u"BT_USER_LIST_SHOW" : u"BT_USER_LIST_HIDE",
                                   AfxGetResourceHandle(), true);
       RectifyRoomWindow();
       return true;
@@ -75,10 +75,10 @@ bool CServerViewItem::OnRoomCommand(UINT id, BOOL& result) {
 
 void CServerViewItem::ShowChatPage(BYTE page) {
   const bool input = page < 2;
-  m_cbChatPage = page;
-  m_bChatInputHidden = input ? 0 : 1;
+  m_Panes.cbChatPage = page;
+  m_Panes.bChatInputHidden = input ? 0 : 1;
   if (input)
-    m_cbChatChannel = page == 0 ? 1 : 2;
+    m_Panes.cbChatChannel = page == 0 ? 1 : 2;
   m_ChatMessage.ShowWindow(page == 0 ? SW_SHOW : SW_HIDE);
   m_SocietyMessage.ShowWindow(page == 1 ? SW_SHOW : SW_HIDE);
   if (CWnd* matches = GetDlgItem(IDC_MATCH_LIST))

@@ -149,7 +149,7 @@ void CServerViewItem::RectifyControl(int cx, int cy) {
     return;
   const bool autoPair = IsAutoPairServer(GetServerType());
   if (autoPair)
-    m_bUserListHidden = 1;
+    m_Panes.bUserListHidden = 1;
   CRect frameClient(0, 0, cx, cy);
   if (CWnd* parent = GetParent())
     parent->GetClientRect(&frameClient);
@@ -164,7 +164,7 @@ void CServerViewItem::RectifyControl(int cx, int cy) {
   m_HorSplitter.SetSplitterRange(cy * 2 / 10, cy * 8 / 10);
 
   int V = vor.left;
-  if (m_bUserListHidden != 0) {
+  if (m_Panes.bUserListHidden != 0) {
     V = cx - SPLITTER_SIZE;
   } else if (m_bVerSplitterPlaced == 0) {
     V = cx - USER_LIST_AREA;
@@ -177,7 +177,7 @@ void CServerViewItem::RectifyControl(int cx, int cy) {
     horLeft = 0;
     m_bHorSplitterPlaced = 1;
   }
-  if (m_bUserListHidden == 0) {
+  if (m_Panes.bUserListHidden == 0) {
     if (V < W / 2)
       V = W / 2;
     if (V + SPLITTER_SIZE > cx - USER_LIST_AREA)
@@ -204,7 +204,7 @@ void CServerViewItem::RectifyControl(int cx, int cy) {
     x += WidthOf(m_btPlayButton[i]) + 7;
   }
 
-  const UINT input = m_bChatInputHidden != 0 ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
+  const UINT input = m_Panes.bChatInputHidden != 0 ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
   const UINT fixed = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOSIZE | input;
   batch = m_btSendChat.DeferWindowPos(batch, nullptr, chatRight - 335, cy - 22, 0, 0, fixed);
   batch = m_btChatPhrase.DeferWindowPos(batch, nullptr, chatRight - 353, cy - 22, 0, 0, fixed);
@@ -281,7 +281,7 @@ void CServerViewItem::RectifyControl(int cx, int cy) {
                        static_cast<CWnd*>(&m_btQuitServer), static_cast<CWnd*>(&m_UserListControl)})
     ShowControl(window, !autoPair);
   for (CSkinButton& status : m_btStatusButton)
-    ShowControl(&status, !autoPair && m_bUserListHidden == 0);
+    ShowControl(&status, !autoPair && m_Panes.bUserListHidden == 0);
   ShowControl(&m_TableViewFrame, !autoPair && !listChosen);
   ShowControl(tableList, !autoPair && listChosen);
   m_VorSplitter.EnableWindow(!autoPair);
@@ -303,8 +303,8 @@ void CServerViewItem::RectifyRoomWindow() {
 }
 
 void CServerViewItem::OnSplitterEvent(UINT, INT, INT) {
-  if (m_bUserListHidden != 0) {
-    m_bUserListHidden = 0;
+  if (m_Panes.bUserListHidden != 0) {
+    m_Panes.bUserListHidden = 0;
     m_bHorSplitterPlaced = 0;
     m_btUserList.SetButtonImage(242, u"BT_USER_LIST_HIDE", AfxGetResourceHandle(), true);
     for (CSkinButton& status : m_btStatusButton)
@@ -316,7 +316,7 @@ void CServerViewItem::OnSplitterEvent(UINT, INT, INT) {
 BOOL CServerViewItem::OnEraseBkgnd(CDC* dc) {
   const bool autoPair = IsAutoPairServer(GetServerType());
   if (autoPair)
-    m_bUserListHidden = 1;
+    m_Panes.bUserListHidden = 1;
   CRect client;
   GetClientRect(&client);
   const int cw = client.Width(), ch = client.Height();
@@ -330,7 +330,7 @@ BOOL CServerViewItem::OnEraseBkgnd(CDC* dc) {
   m_TableEncircle.DrawEncircleFrame(dc, CRect(0, 0, autoPair ? cw : V, H));
   m_UserListEncircle.DrawEncircleFrame(dc, autoPair ? CRect(cw, 0, cw, H + SPLITTER_SIZE)
                                                     : CRect(V + SPLITTER_SIZE, 0, cw, H + SPLITTER_SIZE));
-  m_ChatEncircle.DrawEncircleFrame(dc, CRect(0, H + SPLITTER_SIZE, m_bUserListHidden != 0 ? cw : V, ch));
+  m_ChatEncircle.DrawEncircleFrame(dc, CRect(0, H + SPLITTER_SIZE, m_Panes.bUserListHidden != 0 ? cw : V, ch));
   m_PublicizeEncircle.DrawEncircleFrame(dc, CRect(V + SPLITTER_SIZE, H + SPLITTER_SIZE, cw, ch));
   if (CWndViewItemCtrl* tabs = CWndViewItemCtrl::GetInstance())
     tabs->DrawActiveLine(this, dc);

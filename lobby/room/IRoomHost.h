@@ -6,11 +6,11 @@
 #include "lobby/services/IServiceHost.h"
 #include "platform/win32/WinTypes.h"
 
-class CGameFrame;
 class CServerViewItem;
 class IClientUserItem;
-class IFaceItemControl;
-class IServerViewItem;
+class IFaceItemSource;
+class IRoomGameFrames;
+class IRoomTabs;
 class IUserOrderParser;
 class IWhisperHost;
 
@@ -24,22 +24,21 @@ public:
   // The main window's side, or null while there is no main window.
   static IRoomHost* GetInstance();
 
-  virtual bool ActiveServerViewItem(CServerViewItem* room) = 0;
+  // The room tabs.
+  virtual IRoomTabs& GetRooms() = 0;
   virtual bool DeleteServerViewItem(CServerViewItem* room) = 0;
 
-  virtual CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) = 0;
-  virtual bool DeleteGameFrame(CGameFrame* frame) = 0;
-  virtual bool DeleteServerGameFrames(CServerViewItem* room) = 0;
-  virtual CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) = 0;
-  virtual int GetLookonFrameCount() const = 0;
+  // The game frames of the rooms' tables.
+  virtual IRoomGameFrames& GetGameFrames() = 0;
 
   virtual bool WebBrowse(LPCTSTR url, bool autoHide) = 0;
 
   // The waiting whisper windows.
   virtual IWhisperHost& GetWhisperHost() = 0;
 
-  // The own user's face control and the member order names.
-  virtual IFaceItemControl* GetFaceItemControl() const = 0;
+  // The own user's panel, which lends its face control, and the member
+  // order names.
+  virtual IFaceItemSource& GetWndUserInfoCtrl() = 0;
   virtual IUserOrderParser* GetUserOrderParser() const = 0;
 
   // The open user search follows the rooms' users; a room that leaves

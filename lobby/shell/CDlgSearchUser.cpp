@@ -105,7 +105,7 @@ BOOL CDlgSearchUser::OnInitDialog() {
       CServerViewItem* room = frame->GetRooms().At(i);
       // The rows are drawn in the rooms' user-list colours.
       if (i == 0)
-        m_UserListNative.SetColorUserList(room->GetUserListControl().GetColorUserList());
+        m_UserListNative.SetColorUserList(room->GetViews().userList.GetColorUserList());
       CString name;
       name.Format(u"%s - %s", room->GetKindName(), room->GetServerName());
       m_ServerCombo.SetItemData(m_ServerCombo.AddString(name), room->GetServerID());
@@ -263,7 +263,7 @@ void CDlgSearchUser::SearchNative(const CString& text, bool byID) {
     CServerViewItem* room = frame->GetRooms().At(i);
     if (serverID != 0 && room->GetServerID() != serverID)
       continue;
-    IPlazaRosterly* users = room->GetContext().GetPlazaRosterly();
+    IPlazaRosterly* users = room->GetParts().context.GetPlazaRosterly();
     for (WORD index = 0; users != nullptr; ++index) {
       IClientUserItem* user = users->EnumUserItem(index);
       if (user == nullptr)
@@ -353,7 +353,7 @@ void CDlgSearchUser::OnTimer(UINT_PTR id) {
 void CDlgSearchUser::OnNMRclickNativeList(int row) {
   const tagNativeListData* data = m_UserListNative.GetRowData(row);
   if (data != nullptr && data->pServerViewItem != nullptr && data->pIClientUserItem != nullptr)
-    data->pServerViewItem->GetUserMenus().ShowUserMenu(data->pIClientUserItem);
+    data->pServerViewItem->GetParts().userMenus.ShowUserMenu(data->pIClientUserItem);
 }
 
 void CDlgSearchUser::OnNMDblclkNativeList(int row) {
@@ -368,16 +368,16 @@ void CDlgSearchUser::OnNMDblclkNativeList(int row) {
   case DOUBLE_CLICK_TABLE:
     if (user->GetTableID() != INVALID_TABLE) {
       if (CPlatformFrame* frame = CPlatformFrame::GetInstance())
-        frame->ActiveServerViewItem(room);
-      room->GetTableViewFrame().EnsureVisibleTable(user->GetTableID());
-      room->GetTableViewFrame().PointOutChair(user->GetTableID(), user->GetChairID());
+        frame->GetRooms().ActiveServerViewItem(room);
+      room->GetViews().tableView.EnsureVisibleTable(user->GetTableID());
+      room->GetViews().tableView.PointOutChair(user->GetTableID(), user->GetChairID());
     }
     break;
   case DOUBLE_CLICK_WHISPER:
     if (user != room->GetMeUserItem() && room->GetServiceStatus() == ServiceStatus_ServiceIng)
-      room->GetWhispers().WhisperToUsers(&user, 1);
+      room->GetParts().whispers.WhisperToUsers(&user, 1);
     break;
-  case DOUBLE_CLICK_MENU: room->GetUserMenus().ShowUserMenu(user); break;
+  case DOUBLE_CLICK_MENU: room->GetParts().userMenus.ShowUserMenu(user); break;
   default: break;
   }
 }

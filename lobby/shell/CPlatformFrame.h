@@ -39,12 +39,10 @@
 #include "platform/tablecraft/GameFrameMessages.h"
 
 class CDlgSociety;
-class CGameFrame;
 class CMissionLogon;
 class CDlgManualAnalyse;
 class CGameServerItem;
 class CServerViewItem;
-class IServerViewItem;
 class IUserOrderParser;
 class ILogoItemControl;
 
@@ -92,10 +90,10 @@ public:
 
   static CPlatformFrame* GetInstance() { return m_pPlatformFrame; }
 
-  // The parts.
-  CPlatformRooms& GetRooms() { return m_Rooms; }
-  CPlatformGameFrames& GetGameFrames() { return m_GameFrames; }
-  // IRoomHost: hidden whisper windows that received a message.
+  // The parts. IRoomHost: the room tabs, the game frames and the hidden
+  // whisper windows that received a message.
+  CPlatformRooms& GetRooms() override { return m_Rooms; }
+  CPlatformGameFrames& GetGameFrames() override { return m_GameFrames; }
   CPlatformWhisperQueue& GetWhisperHost() override { return m_WhisperQueue; }
   // The tray icon; its picture is kept while the boss key hides it.
   CPlatformTray& GetTray() { return m_Tray; }
@@ -106,15 +104,8 @@ public:
   CPlatformSkinColour& GetSkinColour() { return m_SkinColour; }
   CPlatformFrameControls& GetControls() { return m_Controls; }
 
-  // IRoomHost: the rooms' tabs and game frames, which the rooms reach
-  // through the main window.
-  bool ActiveServerViewItem(CServerViewItem* room) override { return m_Rooms.Activate(room); }
+  // IRoomHost: a room's tab goes with it (CPlatformFrameRoomHost.cpp).
   bool DeleteServerViewItem(CServerViewItem* room) override;
-  CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) override { return m_GameFrames.Create(room, table); }
-  bool DeleteGameFrame(CGameFrame* frame) override { return m_GameFrames.Delete(frame); }
-  bool DeleteServerGameFrames(CServerViewItem* room) override { return m_GameFrames.DeleteOfRoom(room); }
-  CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) override { return m_GameFrames.Search(room, table); }
-  int GetLookonFrameCount() const override { return m_GameFrames.LookonCount(); }
 
   bool WebBrowse(LPCTSTR url, bool autoHide) override;
 
@@ -132,7 +123,8 @@ public:
   // Stores the shown online total; repaints when it changed.
   void SetOnlineTotal(DWORD total);
   CServerListView& GetServerListView() { return m_ServerListView; }
-  CWndUserInfoCtrl& GetWndUserInfoCtrl() { return m_WndUserInfoCtrl; }
+  // IRoomHost: the own user's panel lends the rooms its face control.
+  CWndUserInfoCtrl& GetWndUserInfoCtrl() override { return m_WndUserInfoCtrl; }
   // The application's user-order parser, for the rooms' windows.
   void SetUserOrderParser(IUserOrderParser* parser) { m_pIUserOrderParser = parser; }
   IUserOrderParser* GetUserOrderParser() const override { return m_pIUserOrderParser; }
@@ -146,9 +138,8 @@ public:
   CDlgSociety& GetDlgSociety() override { return m_Society.Dialog(); }
   // IServiceHost: the open main window takes the service windows' notices.
   CWnd* GetHostWindow() override { return m_hWnd != nullptr ? this : nullptr; }
-  // IRoomHost (CPlatformFrameRoomHost.cpp): the rooms reach the own user's
-  // face control, the user search and the server list through the window.
-  IFaceItemControl* GetFaceItemControl() const override { return m_WndUserInfoCtrl.GetFaceItemControl(); }
+  // IRoomHost (CPlatformFrameRoomHost.cpp): the rooms reach the user search
+  // and the server list through the window.
   void OnRoomUserChanged(IClientUserItem* user, CServerViewItem* room) override;
   void OnRoomUserLeft(IClientUserItem* user, CServerViewItem* room) override;
   void RequestServerList() override;

@@ -83,14 +83,14 @@ void CPlatformFrame::OnNavigation(UINT id) {
   switch (id) {
   case IDM_SHOW_MATCH:
   case IDM_SHOW_LECTURE:
-    ActiveServerViewItem(room);
+    m_Rooms.ActiveServerViewItem(room);
     room->SendMessage(WM_COMMAND, id == IDM_SHOW_MATCH ? IDC_MATCH_PAGE : IDC_LECTURE_PAGE, 0);
     return;
   case IDM_SHOW_STORE:
-    room->GetDlgStore().ShowStore(true);
+    room->GetViews().store.ShowStore(true);
     return;
   case IDM_SHOW_PRESENT:
-    room->GetPresents().ShowOnlinePresent();
+    room->GetParts().presents.ShowOnlinePresent();
     return;
   default:
     return;

@@ -57,7 +57,7 @@ bool CPlatformFrame::OnEventCustomFace(DWORD userID, DWORD customID, const tagCu
     AnnounceOwnUserChange();
   }
   for (int i = 0; i < m_Rooms.Count(); ++i) {
-    IPlazaRosterly* users = m_Rooms.At(i)->GetContext().GetPlazaRosterly();
+    IPlazaRosterly* users = m_Rooms.At(i)->GetParts().context.GetPlazaRosterly();
     if (users == nullptr)
       continue;
     if (IClientUserItem* user = users->SearchUserByUserID(userID))

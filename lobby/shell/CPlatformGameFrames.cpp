@@ -44,7 +44,7 @@ bool CPlatformGameFrames::IsPlayingAt(const CServerViewItem* room, WORD table) c
   return me != nullptr && me->GetUserStatus() == US_PLAYING && me->GetTableID() == table;
 }
 
-CGameFrame* CPlatformGameFrames::Search(IServerViewItem* room, WORD table) {
+CGameFrame* CPlatformGameFrames::SearchGameFrame(IServerViewItem* room, WORD table) {
   CGameFrameLocker lock(m_Lock);
   for (int i = 0; i < m_Frames.m_nElementCount; ++i) {
     CGameFrame* frame = m_Frames.GetAt(i);
@@ -54,7 +54,7 @@ CGameFrame* CPlatformGameFrames::Search(IServerViewItem* room, WORD table) {
   return nullptr;
 }
 
-int CPlatformGameFrames::LookonCount() const {
+int CPlatformGameFrames::GetLookonFrameCount() const {
   int count = 0;
   for (int i = 0; i < m_Frames.m_nElementCount; ++i)
     if (m_Frames.GetAt(i)->IsLookonMode())
@@ -62,10 +62,10 @@ int CPlatformGameFrames::LookonCount() const {
   return count;
 }
 
-CGameFrame* CPlatformGameFrames::Create(CServerViewItem* room, WORD table) {
+CGameFrame* CPlatformGameFrames::CreateGameFrame(CServerViewItem* room, WORD table) {
   if (!m_Frame.IsLogonFinished() || room == nullptr)
     return nullptr;
-  if (CGameFrame* open = Search(room, table)) {
+  if (CGameFrame* open = SearchGameFrame(room, table)) {
     m_Frame.GetFrameWindow().SendMessage(WM_ACTIVE_GAME_FRAME, reinterpret_cast<WPARAM>(open), 0);
     return open;
   }
@@ -83,13 +83,13 @@ CGameFrame* CPlatformGameFrames::Create(CServerViewItem* room, WORD table) {
     name[i] = title[i];
   frame->SetTableID(table);
   frame->SetServerType(current->GetServerType());
-  const CRoomServerConfig& config = current->GetServerConfig();
+  const CRoomServerConfig& config = current->GetParts().serverConfig;
   frame->SetRoomDefaultGameRule(config.GetMatchRoomFlag(), reinterpret_cast<const BYTE*>(&config.GetDefaultGameRule()));
-  if (current->GetRoomSeating().GetRequestedGameKind() == GAME_KIND_FOUR_CHAIRS)
+  if (current->GetParts().seating.GetRequestedGameKind() == GAME_KIND_FOUR_CHAIRS)
     frame->SetRoomGameMode(7);
   frame->SetMainWindow(m_Frame.GetFrameWindow().GetSafeHwnd());
-  frame->SetProcessChannel(&current->GetFrameChannel());
-  frame->SetGameLevelParser(current->GetGameLevelParser());
+  frame->SetProcessChannel(&current->GetParts().frameChannel);
+  frame->SetGameLevelParser(current->GetParts().context.GetGameLevelParser());
   frame->SetFaceItemControl(m_UserPanel.GetFaceItemControl());
   if (!frame->InitInstance()) {
     delete frame;
@@ -118,7 +118,7 @@ void CPlatformGameFrames::RemoveAt(int index) {
   }
 }
 
-bool CPlatformGameFrames::Delete(CGameFrame* frame) {
+bool CPlatformGameFrames::DeleteGameFrame(CGameFrame* frame) {
   CGameFrameLocker lock(m_Lock);
   for (int i = 0; i < m_Frames.m_nElementCount; ++i) {
     if (m_Frames.GetAt(i) != frame)
@@ -132,7 +132,7 @@ bool CPlatformGameFrames::Delete(CGameFrame* frame) {
   return false;
 }
 
-bool CPlatformGameFrames::DeleteOfRoom(CServerViewItem* room) {
+bool CPlatformGameFrames::DeleteServerGameFrames(CServerViewItem* room) {
   if (room == nullptr)
     return false;
   CGameFrameLocker lock(m_Lock);
@@ -188,8 +188,8 @@ LRESULT CPlatformGameFrames::OnClose(CGameFrame* frame) {
     return 1;
   CServerViewItem* room = m_Rooms.RoomOf(frame->GetServerViewItem());
   // A window of a table the user no longer sits at or watches has nothing to leave.
-  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng || !room->GetFrameRelay().IsMyFrameTable(frame->GetTableID()))
-    Delete(frame);
+  if (room == nullptr || room->GetServiceStatus() != ServiceStatus_ServiceIng || !room->GetParts().frameRelay.IsMyFrameTable(frame->GetTableID()))
+    DeleteGameFrame(frame);
   else
     FrameSinkOf(*room).OnGameFrameClosed(frame->GetTableID());
   return 1;

@@ -5,6 +5,7 @@
 // CMD_CLOSE_GAME_FRAME.
 
 #include "containers/CDArray.h"
+#include "lobby/room/IRoomGameFrames.h"
 #include "platform/mfc/CCriticalSection.h"
 #include "platform/win32/WinTypes.h"
 
@@ -18,7 +19,7 @@ class CPlatformRooms;
 class CServerViewItem;
 class IServerViewItem;
 
-class CPlatformGameFrames {
+class CPlatformGameFrames : public IRoomGameFrames {
 public:
   // The own-user panel lends each frame its face control.
   CPlatformGameFrames(IPlatformFrameContext& frame, CPlatformRooms& rooms, const CWndUserInfoCtrl& userPanel)
@@ -28,15 +29,12 @@ public:
   CPlatformGameFrames(const CPlatformGameFrames&) = delete;
   CPlatformGameFrames& operator=(const CPlatformGameFrames&) = delete;
 
-  // The open frame of the room and table is made current; else a new one
-  // for the current room.
-  CGameFrame* Create(CServerViewItem* room, WORD table);
-  // False for a frame not listed; else it goes and its room's tab is shown.
-  bool Delete(CGameFrame* frame);
-  // Every frame of the room goes; the room hears of those it must leave.
-  bool DeleteOfRoom(CServerViewItem* room);
-  CGameFrame* Search(IServerViewItem* room, WORD table);
-  int LookonCount() const;
+  // IRoomGameFrames
+  CGameFrame* CreateGameFrame(CServerViewItem* room, WORD table) override;
+  bool DeleteGameFrame(CGameFrame* frame) override;
+  bool DeleteServerGameFrames(CServerViewItem* room) override;
+  CGameFrame* SearchGameFrame(IServerViewItem* room, WORD table) override;
+  int GetLookonFrameCount() const override;
   int Count() const { return m_Frames.m_nElementCount; }
   CGameFrame* Current() const { return m_pCurrent; }
   void SetCurrent(CGameFrame* frame) { m_pCurrent = frame; }

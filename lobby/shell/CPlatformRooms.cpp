@@ -8,7 +8,7 @@
 #include "lobby/shell/IPlatformFrameContext.h"
 #include "platform/rosterly/IClientUserItem.h"
 
-bool CPlatformRooms::Activate(CServerViewItem* room) {
+bool CPlatformRooms::ActiveServerViewItem(CServerViewItem* room) {
   m_pCurrent = room;
   if (room == m_pEntering)
     m_pEntering = nullptr;
@@ -76,7 +76,7 @@ CServerViewItem* CPlatformRooms::Enter(CGameServerItem* item) {
   if (item == nullptr || !m_Frame.IsLogonFinished())
     return nullptr;
   if (CServerViewItem* open = Search(item->m_GameServer.wServerID)) {
-    Activate(open);
+    ActiveServerViewItem(open);
     return open;
   }
   // A room whose link is still being made is not entered again (a second
@@ -122,14 +122,14 @@ void CPlatformRooms::SendUserRuleInService() {
   for (int i = 0; i < m_Rooms.m_nElementCount; ++i) {
     CServerViewItem* room = m_Rooms.GetAt(i);
     if (room->GetServiceStatus() == ServiceStatus_ServiceIng)
-      room->GetRoomSeating().SendUserRule();
+      room->GetParts().seating.SendUserRule();
   }
 }
 
 LRESULT CPlatformRooms::OnUseProperty(const WORD* propertyID, const WORD* count) {
   if (propertyID == nullptr || count == nullptr || m_pCurrent == nullptr)
     return 0;
-  CDlgStore& store = m_pCurrent->GetDlgStore();
+  CDlgStore& store = m_pCurrent->GetViews().store;
   if (store.m_hWnd != nullptr)
     store.DecreaseProperty(*propertyID, *count);
   return 0;
@@ -137,6 +137,6 @@ LRESULT CPlatformRooms::OnUseProperty(const WORD* propertyID, const WORD* count)
 
 LRESULT CPlatformRooms::OnEditTablePassword(const WORD* table) {
   if (table != nullptr && m_pCurrent != nullptr)
-    m_pCurrent->GetRoomSeating().EditTablePassword(*table);
+    m_pCurrent->GetParts().seating.EditTablePassword(*table);
   return 1;
 }

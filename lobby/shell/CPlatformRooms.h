@@ -5,6 +5,7 @@
 // room's messages: WM_USE_PROPERTY and WM_EDIT_TABLE_PASSWORD.
 
 #include "containers/CDArray.h"
+#include "lobby/room/IRoomTabs.h"
 #include "platform/win32/WinTypes.h"
 
 class CGameServerItem;
@@ -12,13 +13,13 @@ class IPlatformFrameContext;
 class CServerViewItem;
 class IServerViewItem;
 
-class CPlatformRooms {
+class CPlatformRooms : public IRoomTabs {
 public:
   explicit CPlatformRooms(IPlatformFrameContext& frame) : m_Frame(frame) {}
 
-  // Makes the room current; a room not yet listed joins the list with a tab
-  // (a room being entered, once its logon is through).
-  bool Activate(CServerViewItem* room);
+  // IRoomTabs: makes the room current; a room not yet listed joins the list
+  // with a tab (a room being entered, once its logon is through).
+  bool ActiveServerViewItem(CServerViewItem* room) override;
   // False for a room neither listed nor being entered; else its tab (if
   // any) and window go.
   bool Delete(CServerViewItem* room);

@@ -18,8 +18,8 @@ LRESULT CPlatformTreasureBox::OnShowTreasure(LPCTSTR nickname) {
   }
   // The package is known once the current room's store has read it.
   CServerViewItem* room = m_Rooms.Current();
-  if (room != nullptr && room->GetDlgStore().m_hWnd != nullptr) {
-    const CDArray<tagPropertyUserDataItem>& package = room->GetDlgStore().GetPackage();
+  if (room != nullptr && room->GetViews().store.m_hWnd != nullptr) {
+    const CDArray<tagPropertyUserDataItem>& package = room->GetViews().store.GetPackage();
     std::vector<tagTreasurePackageItem> items;
     for (int i = 0; i < package.m_nElementCount; ++i) {
       const tagPropertyUserDataItem& entry = package.GetAt(i);

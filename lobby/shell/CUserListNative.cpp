@@ -62,7 +62,7 @@ void CUserListNative::InsertUserItem(CServerViewItem* room, IClientUserItem* use
   }
   row->pServerViewItem = room;
   row->pIClientUserItem = user;
-  row->pIGameLevelParser = room != nullptr ? room->GetGameLevelParser() : nullptr;
+  row->pIGameLevelParser = room != nullptr ? room->GetParts().context.GetGameLevelParser() : nullptr;
   m_NativeItemActive.Add(row);
   if (m_hWnd != nullptr)
     InsertDataItem(row);

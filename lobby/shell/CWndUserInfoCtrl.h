@@ -8,6 +8,7 @@
 
 #include "image/CBitImage.h"
 #include "image/CPngImage.h"
+#include "lobby/room/IFaceItemSource.h"
 #include "lobby/shell/CEditUnderWrite.h"
 #include "platform/facelore/IFaceItemControl.h"
 #include "platform/frameloom/CSkinButton.h"
@@ -16,7 +17,7 @@
 
 class CPlatformFrame;
 
-class CWndUserInfoCtrl : public CWnd {
+class CWndUserInfoCtrl : public CWnd, public IFaceItemSource {
 public:
   static constexpr UINT IDC_USER_INFO_1 = 100;  // treasure box
   static constexpr UINT IDC_USER_INFO_2 = 101;  // friends
@@ -33,7 +34,8 @@ public:
 
   void SetPlatformFrame(CPlatformFrame* frame) { m_pPlatformFrame = frame; }
   void SetFaceItemControl(IFaceItemControl* faces) { m_pFaceItemControl = faces; }
-  IFaceItemControl* GetFaceItemControl() const { return m_pFaceItemControl; }
+  // IFaceItemSource
+  IFaceItemControl* GetFaceItemControl() const override { return m_pFaceItemControl; }
   BOOL Create(CWnd* parent, UINT id);
   void RectifyControl(int cx, int cy);
 

@@ -107,9 +107,9 @@ TEST_F(FrameFacesTest, CustomFacesReachTheUsersOfEveryRoom) {
   for (WORD server : {1, 2}) {
     auto* room = new CQuietRoom(server);
     ASSERT_TRUE(room->Create(IDD_SERVER_VIEW_ITEM, &m_Frame));
-    m_Frame.ActiveServerViewItem(room);
-    ASSERT_NE(room->GetContext().GetPlazaRosterly(), nullptr);
-    rosters.push_back(room->GetContext().GetPlazaRosterly());
+    m_Frame.GetRooms().ActiveServerViewItem(room);
+    ASSERT_NE(room->GetParts().context.GetPlazaRosterly(), nullptr);
+    rosters.push_back(room->GetParts().context.GetPlazaRosterly());
   }
   tagUserInfo info{};
   info.dwUserID = 31;

@@ -50,17 +50,17 @@ protected:
 TEST_F(MainWindowRepaint, TheRoomsTableAreaAfterAGameTabCloses) {
   auto* room = new CQuietRoom(1);
   room->Create(IDD_SERVER_VIEW_ITEM, &frame);
-  frame.ActiveServerViewItem(room);
+  frame.GetRooms().ActiveServerViewItem(room);
   ExpectLikeFullRepaint("the room open");
-  CGameFrame* game = frame.CreateGameFrame(room, 3);
+  CGameFrame* game = frame.GetGameFrames().CreateGameFrame(room, 3);
   ASSERT_NE(game, nullptr);
   ExpectLikeFullRepaint("a game tab open");
-  CGameFrame* second = frame.CreateGameFrame(room, 4);
+  CGameFrame* second = frame.GetGameFrames().CreateGameFrame(room, 4);
   ASSERT_NE(second, nullptr);
   ExpectLikeFullRepaint("a second game tab open");
-  EXPECT_TRUE(frame.DeleteGameFrame(second));
+  EXPECT_TRUE(frame.GetGameFrames().DeleteGameFrame(second));
   ExpectLikeFullRepaint("the second game tab closed");
-  EXPECT_TRUE(frame.DeleteGameFrame(game));
+  EXPECT_TRUE(frame.GetGameFrames().DeleteGameFrame(game));
   ExpectLikeFullRepaint("the last game tab closed");
 }
 
@@ -69,7 +69,7 @@ TEST_F(MainWindowRepaint, TheRoomsTableAreaAfterAGameTabCloses) {
 TEST_F(MainWindowRepaint, EverythingTakesANewSkinColour) {
   auto* room = new CQuietRoom(1);
   room->Create(IDD_SERVER_VIEW_ITEM, &frame);
-  frame.ActiveServerViewItem(room);
+  frame.GetRooms().ActiveServerViewItem(room);
   ExpectLikeFullRepaint("the room open");
   CSkinResourceManager* skin = CSkinResourceManager::GetInstance();
   ASSERT_NE(skin, nullptr);

@@ -91,15 +91,15 @@ TEST_F(MainWindowWalk, EveryServiceWindowOpensFromTheMainWindowsControls) {
   CServerViewItem* room = EnterRoomByTree();
   ASSERT_NE(room, nullptr);
   InjectClickOn(Button(IDM_SHOW_STORE));
-  EXPECT_TRUE(Shown(room->GetDlgStore()));
-  room->GetDlgStore().ShowWindow(SW_HIDE);
+  EXPECT_TRUE(Shown(room->GetViews().store));
+  room->GetViews().store.ShowWindow(SW_HIDE);
   // Back on the home tab, the match button returns to the room.
   frame->GetViewItemCtrl().ActiveViewItem(&frame->GetPlazaViewItem());
   InjectClickOn(Button(IDM_SHOW_MATCH));
   EXPECT_EQ(frame->GetViewItemCtrl().GetActiveItem(), frame->GetViewItemCtrl().GetViewItemIndex(room));
-  EXPECT_EQ(room->GetChatPage(), 2);
+  EXPECT_EQ(room->GetPanes().cbChatPage, 2);
   InjectClickOn(Button(IDM_SHOW_LECTURE));
-  EXPECT_EQ(room->GetChatPage(), 3);
+  EXPECT_EQ(room->GetPanes().cbChatPage, 3);
   // A game window's request for its table's password reaches the room's
   // password dialog.
   WORD table = 0;
@@ -219,10 +219,10 @@ TEST_F(MainWindowWalk, TheEnteredRoomsControlsComeFromItsTemplate) {
       EXPECT_TRUE(control.bound(window)) << id;
     }
   }
-  EXPECT_EQ(room->GetDlgItem(1280), &room->GetUserListControl());
-  EXPECT_EQ(room->GetDlgItem(1281), &room->GetGameListCtrl());
-  EXPECT_EQ(room->GetDlgItem(1300), &room->GetHallMessageView());
-  EXPECT_EQ(room->GetDlgItem(1301), &room->GetSocietyMessageView());
+  EXPECT_EQ(room->GetDlgItem(1280), &room->GetViews().userList);
+  EXPECT_EQ(room->GetDlgItem(1281), &room->GetViews().gameList);
+  EXPECT_EQ(room->GetDlgItem(1300), &room->GetViews().hallMessage);
+  EXPECT_EQ(room->GetDlgItem(1301), &room->GetViews().societyMessage);
   EXPECT_EQ(room->GetDlgItem(1037), nullptr);
   CWnd* userListButton = room->GetDlgItem(1071)->GetDlgItem(1037);
   ASSERT_NE(userListButton, nullptr);

@@ -95,7 +95,7 @@ protected:
   CTestRoom* OpenRoom(WORD serverId) {
     auto* room = new CTestRoom(serverId, &me);
     room->Create(IDD_SERVER_VIEW_ITEM, &frame);
-    frame.ActiveServerViewItem(room);
+    frame.GetRooms().ActiveServerViewItem(room);
     return room;
   }
 
@@ -196,20 +196,20 @@ TEST_F(PlatformFrameTest, OnlineTotalFollowsTheGameListEveryTenSeconds) {
 
 TEST_F(PlatformFrameTest, GameFramesNeedALogonAndAreFoundAgain) {
   CTestRoom* room = OpenRoom(1);
-  EXPECT_EQ(frame.CreateGameFrame(room, 3), nullptr);
+  EXPECT_EQ(frame.GetGameFrames().CreateGameFrame(room, 3), nullptr);
   events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
-  CGameFrame* game = frame.CreateGameFrame(room, 3);
+  CGameFrame* game = frame.GetGameFrames().CreateGameFrame(room, 3);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->GetTableID(), 3);
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 3);
   EXPECT_EQ(frame.GetGameFrames().Current(), game);
-  EXPECT_EQ(frame.CreateGameFrame(room, 3), game);
+  EXPECT_EQ(frame.GetGameFrames().CreateGameFrame(room, 3), game);
   EXPECT_EQ(frame.GetGameFrames().Count(), 1);
-  EXPECT_EQ(frame.SearchGameFrame(room, 3), game);
-  EXPECT_EQ(frame.SearchGameFrame(room, 4), nullptr);
+  EXPECT_EQ(frame.GetGameFrames().SearchGameFrame(room, 3), game);
+  EXPECT_EQ(frame.GetGameFrames().SearchGameFrame(room, 4), nullptr);
 
-  EXPECT_TRUE(frame.DeleteGameFrame(game));
-  EXPECT_FALSE(frame.DeleteGameFrame(game));
+  EXPECT_TRUE(frame.GetGameFrames().DeleteGameFrame(game));
+  EXPECT_FALSE(frame.GetGameFrames().DeleteGameFrame(game));
   EXPECT_EQ(frame.GetGameFrames().Count(), 0);
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 2);
   EXPECT_EQ(frame.GetRooms().Current(), room);
@@ -218,19 +218,19 @@ TEST_F(PlatformFrameTest, GameFramesNeedALogonAndAreFoundAgain) {
 TEST_F(PlatformFrameTest, ClosingARoomsFramesTellsTheRoom) {
   CTestRoom* room = OpenRoom(1);
   events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
-  ASSERT_NE(frame.CreateGameFrame(room, 3), nullptr);
-  ASSERT_NE(frame.CreateGameFrame(room, 5), nullptr);
-  EXPECT_TRUE(frame.DeleteServerGameFrames(room));
+  ASSERT_NE(frame.GetGameFrames().CreateGameFrame(room, 3), nullptr);
+  ASSERT_NE(frame.GetGameFrames().CreateGameFrame(room, 5), nullptr);
+  EXPECT_TRUE(frame.GetGameFrames().DeleteServerGameFrames(room));
   EXPECT_EQ(frame.GetGameFrames().Count(), 0);
   EXPECT_EQ(room->closedTables, (std::vector<WORD>{3, 5}));
   EXPECT_EQ(frame.GetViewItemCtrl().GetViewItemCount(), 2);
-  EXPECT_FALSE(frame.DeleteServerGameFrames(nullptr));
+  EXPECT_FALSE(frame.GetGameFrames().DeleteServerGameFrames(nullptr));
 }
 
 TEST_F(PlatformFrameTest, ClosingAGameWindowAsksWhilePlayingAndFollowsTheRoomState) {
   CTestRoom* room = OpenRoom(1);
   events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
-  CGameFrame* game = frame.CreateGameFrame(room, 2);
+  CGameFrame* game = frame.GetGameFrames().CreateGameFrame(room, 2);
   ASSERT_NE(game, nullptr);
   me.status = US_PLAYING;
   me.table = 2;
@@ -320,7 +320,7 @@ namespace {
 TEST_F(PlatformFrameTest, TheSkinEventReachesEveryGameWindowsView) {
   CTestRoom* room = OpenRoom(1);
   events.SendPlatformEvent(PLATFORM_EVENT_LOGON);
-  CGameFrame* game = frame.CreateGameFrame(room, 3);
+  CGameFrame* game = frame.GetGameFrames().CreateGameFrame(room, 3);
   ASSERT_NE(game, nullptr);
   CGameFrameViewGDI* view = game->GetGameFrameView();
   ASSERT_NE(view, nullptr);
@@ -331,7 +331,7 @@ TEST_F(PlatformFrameTest, TheSkinEventReachesEveryGameWindowsView) {
   ASSERT_FALSE(GetUpdateRect(view->m_hWnd, &pending, FALSE));
   frame.SendMessage(WM_PLATFORM_EVENT, PLATFORM_EVENT_SKIN, 0);
   EXPECT_TRUE(GetUpdateRect(view->m_hWnd, &pending, FALSE));
-  EXPECT_TRUE(frame.DeleteGameFrame(game));
+  EXPECT_TRUE(frame.GetGameFrames().DeleteGameFrame(game));
 }
 
 } // namespace

@@ -151,9 +151,9 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   // The list view of the tables, with its headings.
   InjectClickOn(room->GetDlgItem(IDC_TABLE_LIST_VIEW));
   sweep.Take(frame->m_hWnd, "room");
-  Open(Button(IDM_SHOW_STORE), "store", &room->GetDlgStore(),
-       [&] { return room->GetDlgStore().GetPackage().m_nElementCount > 0; });
-  Open(room->GetDlgItem(1066), "trumpet", &room->GetTrumpetEdit());
+  Open(Button(IDM_SHOW_STORE), "store", &room->GetViews().store,
+       [&] { return room->GetViews().store.GetPackage().m_nElementCount > 0; });
+  Open(room->GetDlgItem(1066), "trumpet", &room->GetViews().trumpetEdit);
 
   // The program's own questions, as the main window asks them.
   sweep.TakeInsideNextModal("question");

@@ -23,11 +23,11 @@ protected:
     EnterRoom(own);
     if (HasFatalFailure())
       return;
-    panel.SetServerViewItem(&room->GetMatchPages());
+    panel.SetServerViewItem(&room->GetParts().matchPages);
     ASSERT_TRUE(panel.Create(IDD_DLG_MATCH, nullptr));
   }
   tagGlobalUserData& User() { return *lobby.userInfo.GetGlobalUserData(); }
-  CMatchListCtrl& List() { return room->GetMatchListCtrl(); }
+  CMatchListCtrl& List() { return room->GetViews().matchList; }
   void Listed(const tagMatchListItem& item) { List().InsertMatchItem(&item); }
   // Details, players and their end for a match the room's list holds.
   void Show(const tagMatchInfo& info, const std::vector<tagMatchPlayerListItem>& players) {

@@ -27,7 +27,7 @@ protected:
     EnterRoom({0, u"", 5000});
     if (HasFatalFailure())
       return;
-    panel.SetServerViewItem(&room->GetMatchPages());
+    panel.SetServerViewItem(&room->GetParts().matchPages);
     ASSERT_TRUE(panel.Create(IDD_DLG_MATCH, nullptr));
     ASSERT_TRUE(panel.Reply(SUB_GP_MATCH_INFO, Bytes(info)));
     ASSERT_TRUE(panel.Reply(SUB_GP_MATCH_PLAYERS, PlayerListReply(players)));

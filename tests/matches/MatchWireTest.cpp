@@ -34,11 +34,11 @@ protected:
     peer.Answer(MDM_GP_PROPERTY, SUB_GP_PROPERTY_PACKAGE, {{SUB_GP_PROPERTY_PACKAGE, {}}});
     EnterRoom({});
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PumpUntil([&] { return peer.Requests().size() == 2 && !room->GetDlgStore().IsMissionActive(); }));
-    panel.SetServerViewItem(&room->GetMatchPages());
+    ASSERT_TRUE(PumpUntil([&] { return peer.Requests().size() == 2 && !room->GetViews().store.IsMissionActive(); }));
+    panel.SetServerViewItem(&room->GetParts().matchPages);
     ASSERT_TRUE(panel.Create(IDD_DLG_MATCH, nullptr));
     const tagMatchListItem item = ListItem(MATCH_ID, MATCH_TYPE_CUSTOM, MATCH_STATUS_SIGN_UP);
-    room->GetMatchListCtrl().InsertMatchItem(&item);
+    room->GetViews().matchList.InsertMatchItem(&item);
   }
   // Details and players of the match, as one details exchange gives them.
   void AnswerDetails(const std::vector<tagMatchPlayerListItem>& players) {

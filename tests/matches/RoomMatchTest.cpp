@@ -35,9 +35,9 @@ protected:
   }
   // Replies that fill the room panel's bracket with the own user and 55.
   void ShowBracket() {
-    CDlgMatch& panel = room->GetDlgMatch();
+    CDlgMatch& panel = room->GetViews().match;
     const tagMatchListItem item = ListItem(40, MATCH_TYPE_RAPID, 6);
-    room->GetMatchListCtrl().InsertMatchItem(&item);
+    room->GetViews().matchList.InsertMatchItem(&item);
     const std::vector<BYTE> players = PlayerListReply({Player(55, u"对手", 11, 2), Player(OWN_USER_ID, u"me")});
     const auto reply = [&](WORD sub, const std::vector<BYTE>& data) {
       return panel.OnMissionData(DWORD(MDM_GP_MATCH) | (DWORD(sub) << 16), data.data(), WORD(data.size()));
@@ -60,25 +60,25 @@ TEST_F(RoomMatchTest, ManagerResultsShowTheirBoxAndQueryTheListAgain) {
     EXPECT_EQ(lobby.log.boxSeconds.back(), 0u);
     // The match page: the panel is made hidden and asks for the list.
     ASSERT_TRUE(WaitPeer(SUB_GP_MATCH_LIST, ++queries)) << sub;
-    EXPECT_NE(room->GetDlgMatch().GetSafeHwnd(), nullptr);
-    EXPECT_FALSE(room->GetDlgMatch().IsWindowVisible());
-    EXPECT_TRUE(room->GetMatchListCtrl().IsWindowVisible());
+    EXPECT_NE(room->GetViews().match.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(room->GetViews().match.IsWindowVisible());
+    EXPECT_TRUE(room->GetViews().matchList.IsWindowVisible());
   }
 }
 
 TEST_F(RoomMatchTest, AFlowerNoticeCountsForAPlayerOfTheBracket) {
   EnterRoom({});
   ShowBracket();
-  ASSERT_EQ(room->GetDlgMatch().GetPlaceFlowers(0), 2);
+  ASSERT_EQ(room->GetViews().match.GetPlaceFlowers(0), 2);
   room->Receive(MDM_GR_MATCH, SUB_GR_MATCH_FLOWER_NOTICE, Bytes(tagMatchFlower{40, 77, 55, 5, 0}));
   EXPECT_EQ(Boxes().back(), u"送花成功!");
   EXPECT_EQ(lobby.log.boxSeconds.back(), 10u);
-  EXPECT_EQ(room->GetDlgMatch().GetPlaceFlowers(0), 7);
+  EXPECT_EQ(room->GetViews().match.GetPlaceFlowers(0), 7);
   // Someone outside the bracket: only the box.
   room->Receive(MDM_GR_MATCH, SUB_GR_MATCH_FLOWER_NOTICE, Bytes(tagMatchFlower{40, 77, 999, 5, 0}));
   EXPECT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(room->GetDlgMatch().GetPlaceFlowers(0), 7);
-  EXPECT_EQ(room->GetDlgMatch().GetPlaceFlowers(1), 0);
+  EXPECT_EQ(room->GetViews().match.GetPlaceFlowers(0), 7);
+  EXPECT_EQ(room->GetViews().match.GetPlaceFlowers(1), 0);
   // A notice of the wrong size is dropped.
   room->Receive(MDM_GR_MATCH, SUB_GR_MATCH_FLOWER_NOTICE, std::vector<BYTE>(13, 0));
   EXPECT_EQ(Boxes().size(), 2u);
@@ -88,26 +88,26 @@ TEST_F(RoomMatchTest, AFailureTextIsShownAndAsksThePanelForThePlayers) {
   EnterRoom({});
   room->Receive(MDM_GR_MATCH, SUB_GR_MATCH_FAILURE, TextReply(u""));
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(room->GetDlgMatch().GetPendingRequest(), 0);
+  EXPECT_EQ(room->GetViews().match.GetPendingRequest(), 0);
   room->Receive(MDM_GR_MATCH, SUB_GR_MATCH_FAILURE, TextReply(u"鲜花赠送失败"));
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], u"鲜花赠送失败");
   EXPECT_EQ(lobby.log.boxTypes[0], UINT(MB_ICONERROR));
   EXPECT_EQ(lobby.log.boxSeconds[0], 20u);
-  EXPECT_EQ(room->GetDlgMatch().GetPendingRequest(), SUB_GP_MATCH_PLAYERS);
+  EXPECT_EQ(room->GetViews().match.GetPendingRequest(), SUB_GP_MATCH_PLAYERS);
   ASSERT_TRUE(WaitPeer(SUB_GP_MATCH_PLAYERS, 1));
 }
 
 TEST_F(RoomMatchTest, ADoubleClickOnAMatchShowsThePanelOnItsDetails) {
   EnterRoom({});
   const tagMatchListItem first = ListItem(61, 2, 1), second = ListItem(62, 2, 1);
-  room->GetMatchListCtrl().InsertMatchItem(&first);
-  room->GetMatchListCtrl().InsertMatchItem(&second);
+  room->GetViews().matchList.InsertMatchItem(&first);
+  room->GetViews().matchList.InsertMatchItem(&second);
   DoubleClick(IDC_MATCH_LIST, 5);
-  EXPECT_EQ(room->GetDlgMatch().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(room->GetViews().match.GetSafeHwnd(), nullptr);
   DoubleClick(IDC_MATCH_LIST, 1);
-  ASSERT_NE(room->GetDlgMatch().GetSafeHwnd(), nullptr);
-  EXPECT_TRUE(room->GetDlgMatch().IsWindowVisible());
+  ASSERT_NE(room->GetViews().match.GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(room->GetViews().match.IsWindowVisible());
   ASSERT_TRUE(WaitPeer(SUB_GP_MATCH_INFO, 1));
   const std::vector<tagRoomUnit> requests = peer.Requests(SUB_GP_MATCH_INFO);
   EXPECT_EQ(requests[0].data, Bytes(tagMatchRequest{62, OWN_USER_ID}));
@@ -115,7 +115,7 @@ TEST_F(RoomMatchTest, ADoubleClickOnAMatchShowsThePanelOnItsDetails) {
 
 TEST_F(RoomMatchTest, LectureListsReplaceTheRowsOnlyWhenTheyHoldRecords) {
   EnterRoom({});
-  CLectureListCtrl& list = room->GetLectureListCtrl();
+  CLectureListCtrl& list = room->GetViews().lectureList;
   room->Receive(MDM_GR_LECTURE, SUB_GR_LECTURE_LIST, Concat(std::vector{Lecture(2, 0), Lecture(1, 1)}));
   ASSERT_EQ(list.GetRecordCount(), 2);
   EXPECT_EQ(+list.GetRecord(0)->dwLectureID, 2u);
@@ -141,8 +141,8 @@ TEST_F(RoomMatchTest, LectureResultsShowTheirBoxAndAskForTheListAgain) {
     room->Receive(MDM_GR_LECTURE, sub, {});
     EXPECT_EQ(Boxes().back(), text);
     ASSERT_TRUE(WaitServer(MDM_GR_LECTURE, SUB_GR_LECTURE_LIST, ++requests)) << sub;
-    EXPECT_TRUE(room->GetLectureListCtrl().IsWindowVisible());
-    EXPECT_FALSE(room->GetMatchListCtrl().IsWindowVisible());
+    EXPECT_TRUE(room->GetViews().lectureList.IsWindowVisible());
+    EXPECT_FALSE(room->GetViews().matchList.IsWindowVisible());
   }
   const tagRoomUnit request = server.Received(MDM_GR_LECTURE, SUB_GR_LECTURE_LIST).back();
   EXPECT_EQ(request.data, Bytes(tagLectureListRequest{OWN_USER_ID, 10}));
@@ -231,7 +231,7 @@ TEST_F(RoomMatchTest, UnknownMatchAndLectureSubsChangeNothing) {
   room->Receive(MDM_GR_MATCH, 333, {1, 2});
   room->Receive(MDM_GR_LECTURE, 505, {1, 2});
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(room->GetDlgMatch().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(room->GetViews().match.GetSafeHwnd(), nullptr);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
     ASSERT_TRUE(lobby.WaitLine(marker));
   }
   bool PresentShown() {
-    return room->GetDlgPresent().GetSafeHwnd() != nullptr && room->GetDlgPresent().IsWindowVisible();
+    return room->GetViews().present.GetSafeHwnd() != nullptr && room->GetViews().present.IsWindowVisible();
   }
 
   RoomFixture lobby;
@@ -82,21 +82,21 @@ protected:
 TEST_F(RoomPanelsTest, TheGiftButtonAsksAndTheReplyShowsThePanelInTheArea) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(server.Count(3, 120), 0u);
-  room->GetPresents().ShowOnlinePresent();
+  room->GetParts().presents.ShowOnlinePresent();
   ASSERT_TRUE(WaitSent(3, 120, 1));
   EXPECT_TRUE(server.Received(3, 120)[0].data.empty());
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(120))));
   ASSERT_TRUE(PresentShown());
   CRect rect;
-  room->GetDlgPresent().GetWindowRect(&rect);
+  room->GetViews().present.GetWindowRect(&rect);
   EXPECT_GE(rect.left, 500);
   EXPECT_LT(rect.left, 800);
   EXPECT_GE(rect.top, 300);
   EXPECT_LT(rect.top, 500);
   EXPECT_EQ(rect.Width(), 341);
-  EXPECT_EQ(WORD(room->GetDlgPresent().GetPresentInfo().wStageTime[0]), 600);
+  EXPECT_EQ(WORD(room->GetViews().present.GetPresentInfo().wStageTime[0]), 600);
   // While the panel shows, the button asks for nothing.
-  room->GetPresents().ShowOnlinePresent();
+  room->GetParts().presents.ShowOnlinePresent();
   Sync(u"shown");
   EXPECT_EQ(server.Count(3, 120), 1u);
 }
@@ -112,9 +112,9 @@ TEST_F(RoomPanelsTest, GiftRecordsOfTheWrongSizeChangeNothing) {
   room->Receive(3, 122, std::vector<BYTE>(12));
   room->Receive(3, 122, std::vector<BYTE>(14));
   Sync(u"dropped");
-  EXPECT_EQ(room->GetDlgPresent().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(room->GetViews().present.GetSafeHwnd(), nullptr);
   EXPECT_TRUE(lobby.log.boxes.empty());
-  EXPECT_EQ(BYTE(room->GetDlgPresent().GetPresentInfo().cbStageState[0]), PRESENT_STATE_OPEN);
+  EXPECT_EQ(BYTE(room->GetViews().present.GetPresentInfo().cbStageState[0]), PRESENT_STATE_OPEN);
   EXPECT_EQ(server.Count(3, 120), 0u);
 }
 
@@ -123,8 +123,8 @@ TEST_F(RoomPanelsTest, AMembersFirstRecordAfterLogonIsKeptSilently) {
   ASSERT_TRUE(WaitSent(3, 120, 1));
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(300))));
   EXPECT_FALSE(PresentShown());
-  EXPECT_EQ(WORD(room->GetDlgPresent().GetPresentInfo().wRemainTime[0]), 300);
-  room->GetPresents().ShowOnlinePresent();
+  EXPECT_EQ(WORD(room->GetViews().present.GetPresentInfo().wRemainTime[0]), 300);
+  room->GetParts().presents.ShowOnlinePresent();
   ASSERT_TRUE(WaitSent(3, 120, 2));
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(300))));
   EXPECT_TRUE(PresentShown());
@@ -133,21 +133,21 @@ TEST_F(RoomPanelsTest, AMembersFirstRecordAfterLogonIsKeptSilently) {
 TEST_F(RoomPanelsTest, TheMinuteTimerCountsTheCurrentStageDown) {
   VirtualClockScope clock;
   ASSERT_TRUE(Start());
-  room->GetPresents().ShowOnlinePresent();
+  room->GetParts().presents.ShowOnlinePresent();
   ASSERT_TRUE(WaitSent(3, 120, 1));
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(90))));
   clock.Advance(TIME_ONLINE_MINUTE);
-  EXPECT_EQ(WORD(room->GetDlgPresent().GetPresentInfo().wRemainTime[0]), 30);
+  EXPECT_EQ(WORD(room->GetViews().present.GetPresentInfo().wRemainTime[0]), 30);
   clock.Advance(TIME_ONLINE_MINUTE);
-  EXPECT_EQ(WORD(room->GetDlgPresent().GetPresentInfo().wRemainTime[0]), 0);
-  room->GetDlgPresent().SendMessage(WM_COMMAND, IDC_RECEIVE_PRESENT, 0);
+  EXPECT_EQ(WORD(room->GetViews().present.GetPresentInfo().wRemainTime[0]), 0);
+  room->GetViews().present.SendMessage(WM_COMMAND, IDC_RECEIVE_PRESENT, 0);
   ASSERT_TRUE(WaitSent(3, 121, 1));
   EXPECT_EQ(server.Received(3, 121)[0].data, std::vector<BYTE>{0});
 }
 
 TEST_F(RoomPanelsTest, ACollectedGiftIsAnnouncedByItsFlagsAndHidesThePanel) {
   ASSERT_TRUE(Start());
-  room->GetPresents().ShowOnlinePresent();
+  room->GetParts().presents.ShowOnlinePresent();
   ASSERT_TRUE(WaitSent(3, 120, 1));
   ASSERT_TRUE(room->Receive(3, 120, Bytes(StageRecord(0))));
   ASSERT_TRUE(PresentShown());
@@ -169,7 +169,7 @@ TEST_F(RoomPanelsTest, ACollectedGiftIsAnnouncedByItsFlagsAndHidesThePanel) {
     EXPECT_EQ(lobby.log.boxes.back(), c.text);
     EXPECT_EQ(lobby.log.boxSeconds.back(), 30u);
     EXPECT_EQ(lobby.log.boxTypes.back(), UINT(MB_ICONINFORMATION));
-    EXPECT_EQ(BYTE(room->GetDlgPresent().GetPresentInfo().cbStageState[c.stage]), PRESENT_STATE_COLLECTED);
+    EXPECT_EQ(BYTE(room->GetViews().present.GetPresentInfo().cbStageState[c.stage]), PRESENT_STATE_COLLECTED);
   }
   EXPECT_FALSE(PresentShown());
   // Each gift's silver reaches the own silver through the main window,
@@ -177,11 +177,11 @@ TEST_F(RoomPanelsTest, ACollectedGiftIsAnnouncedByItsFlagsAndHidesThePanel) {
   EXPECT_EQ(LONGLONG(lobby.userInfo.GetGlobalUserData()->lSilver), silver + 340);
   // A stage past the fourth is dropped.
   const std::size_t boxes = lobby.log.boxes.size();
-  room->GetDlgPresent().ResetGiftStages();
+  room->GetViews().present.ResetGiftStages();
   room->Receive(3, 122, Received(4, 70, 0));
   EXPECT_EQ(lobby.log.boxes.size(), boxes);
   for (DWORD stage = 0; stage < PRESENT_STAGE_COUNT; ++stage)
-    EXPECT_EQ(BYTE(room->GetDlgPresent().GetPresentInfo().cbStageState[stage]), PRESENT_STATE_OPEN);
+    EXPECT_EQ(BYTE(room->GetViews().present.GetPresentInfo().cbStageState[stage]), PRESENT_STATE_OPEN);
 }
 
 TEST_F(RoomPanelsTest, ARefusalShowsTheServersWordsAndAsksForTheStagesAgain) {
@@ -206,10 +206,10 @@ TEST_F(RoomPanelsTest, ARefusalShowsTheServersWordsAndAsksForTheStagesAgain) {
 
 TEST_F(RoomPanelsTest, AGameWindowsRequestOnlyOpensTheSearch) {
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(room->GetFrameChannel().OnGameFrameData(0, IPC_MAIN_USER, IPC_SUB_RATED_GAME, nullptr, 0));
-  ASSERT_NE(room->GetDlgRatedGame().GetSafeHwnd(), nullptr);
-  EXPECT_TRUE(room->GetDlgRatedGame().IsWindowVisible());
-  EXPECT_EQ(room->GetDlgRatedGame().IsSearching(), 0);
+  ASSERT_TRUE(room->GetParts().frameChannel.OnGameFrameData(0, IPC_MAIN_USER, IPC_SUB_RATED_GAME, nullptr, 0));
+  ASSERT_NE(room->GetViews().ratedGame.GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(room->GetViews().ratedGame.IsWindowVisible());
+  EXPECT_EQ(room->GetViews().ratedGame.IsSearching(), 0);
   Sync(u"opened");
   EXPECT_EQ(server.Count(3, 12), 0u);
 }
@@ -245,13 +245,13 @@ TEST_F(RoomPanelsTest, ThePlayGuidesAnswerIsTheRooms) {
 TEST_F(RoomPanelsTest, AdministrationCommandsNeedTheirRights) {
   ASSERT_TRUE(Start(0, 0x01000000));
   PushModalAnswer(IDOK);
-  room->GetManageCommands().OnRoomOptions();
-  room->GetManageCommands().OnManageUsers();
-  EXPECT_EQ(room->GetDlgManageUser().GetSafeHwnd(), nullptr);
+  room->GetParts().manageCommands.OnRoomOptions();
+  room->GetParts().manageCommands.OnManageUsers();
+  EXPECT_EQ(room->GetViews().manageUser.GetSafeHwnd(), nullptr);
   EXPECT_EQ(PendingModalAnswers(), 1u);
   ClearModalAnswers();
   PushModalAnswer(ModalAnswer{IDOK, 0, IDC_MESSAGE_TEXT, u"通知", false});
-  room->GetManageCommands().OnIssueMessage();
+  room->GetParts().manageCommands.OnIssueMessage();
   ASSERT_TRUE(WaitSent(6, 2, 1));
   const std::vector<BYTE> record = server.Received(6, 2)[0].data;
   ASSERT_EQ(record.size(), 6u + 2 * 3);
@@ -271,7 +271,7 @@ TEST_F(RoomPanelsTest, TheRoomOptionsDialogIsFilledByTheReplyWhileItRuns) {
   reply.Options.wSortID = 4;
   server.Queue(6, 9, Bytes(reply));
   PushModalAnswer(IDOK, 500);
-  room->GetManageCommands().OnRoomOptions();
+  room->GetParts().manageCommands.OnRoomOptions();
   ASSERT_TRUE(WaitSent(6, 8, 1));
   EXPECT_EQ(server.Count(6, 7), 1u);
   tagRoomOptions saved;
@@ -286,30 +286,30 @@ TEST_F(RoomPanelsTest, TheRoomOptionsDialogIsFilledByTheReplyWhileItRuns) {
 TEST_F(RoomPanelsTest, UserManagementOpensAsAChildOfTheRoom) {
   ASSERT_TRUE(Start(0, 0x100));
   PushModalAnswer(IDOK);
-  room->GetManageCommands().OnIssueMessage();
+  room->GetParts().manageCommands.OnIssueMessage();
   EXPECT_EQ(PendingModalAnswers(), 1u);
   ClearModalAnswers();
-  room->GetManageCommands().OnManageUsers();
-  CDlgManageUser& panel = room->GetDlgManageUser();
+  room->GetParts().manageCommands.OnManageUsers();
+  CDlgManageUser& panel = room->GetViews().manageUser;
   ASSERT_NE(panel.GetSafeHwnd(), nullptr);
   EXPECT_EQ(panel.GetParent()->GetSafeHwnd(), room->GetSafeHwnd());
   EXPECT_NE(panel.GetStyle() & WS_VISIBLE, 0u);
   panel.SendMessage(WM_COMMAND, IDCANCEL, 0);
   PumpPendingMessages();
-  room->GetManageCommands().OnManageUsers();
+  room->GetParts().manageCommands.OnManageUsers();
   EXPECT_NE(panel.GetSafeHwnd(), nullptr);
 }
 
 TEST_F(RoomPanelsTest, CancellingATableSendsItsIndexAndTheOthersGoAtOnce) {
   ASSERT_TRUE(Start());
   PushModalAnswer(ModalAnswer{IDOK, 0, CDlgNumberEdit::IDC_NUMBER, u"1", false});
-  room->GetManageCommands().OnCancelTable();
+  room->GetParts().manageCommands.OnCancelTable();
   // A cancelled number (the dialog's -1) sends nothing.
   PushModalAnswer(-1);
-  room->GetManageCommands().OnCancelTable();
-  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_CANCEL_ALL_GAMES));
-  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_LEFTOVER_BETS));
-  EXPECT_FALSE(room->GetManageCommands().OnManageCommand(IDM_WHISPER));
+  room->GetParts().manageCommands.OnCancelTable();
+  EXPECT_TRUE(room->GetParts().manageCommands.OnManageCommand(IDM_CANCEL_ALL_GAMES));
+  EXPECT_TRUE(room->GetParts().manageCommands.OnManageCommand(IDM_LEFTOVER_BETS));
+  EXPECT_FALSE(room->GetParts().manageCommands.OnManageCommand(IDM_WHISPER));
   ASSERT_TRUE(WaitSent(6, 35, 1));
   ASSERT_EQ(server.Count(6, 30), 1u);
   EXPECT_EQ(server.Received(6, 30)[0].data, (std::vector<BYTE>{0, 0}));
@@ -320,13 +320,13 @@ TEST_F(RoomPanelsTest, CancellingATableSendsItsIndexAndTheOthersGoAtOnce) {
 TEST_F(RoomPanelsTest, RightTogglesGoForTheFirstMenuUser) {
   ASSERT_TRUE(Start());
   // With nobody chosen in a menu, a toggle sends nothing.
-  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_FORBID_PLAY));
+  EXPECT_TRUE(room->GetParts().manageCommands.OnManageCommand(IDM_FORBID_PLAY));
   IClientUserItem* me = room->GetMeUserItem();
   ASSERT_NE(me, nullptr);
   PushModalAnswer(-1);
-  room->GetUserMenus().ShowGroupMenu(&me, 1);
-  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_FORBID_PLAY));
-  EXPECT_TRUE(room->GetManageCommands().OnManageCommand(IDM_ALLOW_LOOKON));
+  room->GetParts().userMenus.ShowGroupMenu(&me, 1);
+  EXPECT_TRUE(room->GetParts().manageCommands.OnManageCommand(IDM_FORBID_PLAY));
+  EXPECT_TRUE(room->GetParts().manageCommands.OnManageCommand(IDM_ALLOW_LOOKON));
   // Through the room's own command route, as the user menu sends it.
   room->SendMessage(WM_COMMAND, IDM_FORBID_HALL_CHAT, 0);
   ASSERT_TRUE(WaitSent(6, 10, 3));
@@ -348,12 +348,12 @@ TEST_F(RoomPanelsTest, APublishedGameIsSentAsTheDialogHoldsIt) {
   ASSERT_TRUE(Start(0, 0));
   // Cancelled: nothing is sent.
   PushModalAnswer(IDCANCEL);
-  room->GetManageCommands().OnPublishGame();
+  room->GetParts().manageCommands.OnPublishGame();
   PushModalAnswer(ModalAnswer{0, 0, 1015, u"黑方名字", true});
   PushModalAnswer(ModalAnswer{0, 0, 1018, u"30", true});
   PushModalAnswer(ModalAnswer{0, 0, 1065, u"2", true});
   PushModalAnswer(CDlgPublishGame::IDC_PUBLISH);
-  room->GetManageCommands().OnPublishGame();
+  room->GetParts().manageCommands.OnPublishGame();
   ASSERT_TRUE(WaitSent(6, 20, 1));
   const std::vector<tagRoomUnit> sent = server.Received(6, 20);
   ASSERT_EQ(sent.size(), 1u);
@@ -369,7 +369,7 @@ TEST_F(RoomPanelsTest, APublishedGameIsSentAsTheDialogHoldsIt) {
   EXPECT_EQ(betMinutes, 2 * 60);
   // The lobby's own dialogs are still found afterwards.
   PushModalAnswer(-1);
-  room->GetManageCommands().OnCancelTable();
+  room->GetParts().manageCommands.OnCancelTable();
   EXPECT_EQ(PendingModalAnswers(), 0u);
 }
 
@@ -388,10 +388,10 @@ TEST_F(RoomPanelsTest, BetRepliesAreAnnounced) {
 // resources current for the rest of the program.
 TEST_F(RoomPanelsTest, TheRatedSearchOpensOnceAndEndsWhenTheServerSeatsThePlayer) {
   ASSERT_TRUE(Start());
-  room->GetDlgRatedGame().OpenSearch(&room->GetContext(), true);
-  room->GetDlgRatedGame().OpenSearch(&room->GetContext(), true);
+  room->GetViews().ratedGame.OpenSearch(&room->GetParts().context, true);
+  room->GetViews().ratedGame.OpenSearch(&room->GetParts().context, true);
   ASSERT_TRUE(WaitSent(3, 12, 1));
-  CDlgRatedGame& search = room->GetDlgRatedGame();
+  CDlgRatedGame& search = room->GetViews().ratedGame;
   ASSERT_NE(search.GetSafeHwnd(), nullptr);
   EXPECT_TRUE(search.IsWindowVisible());
   EXPECT_EQ(search.IsSearching(), 1);

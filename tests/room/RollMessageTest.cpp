@@ -124,7 +124,7 @@ TEST_F(RoomChatTest, SystemMessagesMarkedForTheMarqueeBecomeItsLines) {
   room->Receive(1000, 1, message(0x10, 1, u"今晚八点比赛", u"https://example.org/m"));
   room->Receive(1000, 1, message(0x01, 0, u"只在聊天里", u""));
   room->Receive(1000, 1, message(0x11, 0, u"两处都有", u"https://example.org/x"));
-  ServerRollMessageView& marquee = room->GetRollMessageView();
+  ServerRollMessageView& marquee = room->GetViews().rollMessage;
   ASSERT_EQ(marquee.GetLineCount(), 2);
   EXPECT_EQ(marquee.GetLineText(0), u"今晚八点比赛");
   EXPECT_EQ(marquee.GetLineText(1), u"两处都有");

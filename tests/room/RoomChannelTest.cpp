@@ -35,7 +35,7 @@ protected:
   bool FrameSends(WORD main, WORD sub, const std::vector<BYTE>& payload) {
     std::vector<BYTE> record = {BYTE(main), BYTE(main >> 8), BYTE(sub), BYTE(sub >> 8)};
     record.insert(record.end(), payload.begin(), payload.end());
-    return room->GetFrameChannel().SendData(1, 1, record.data(), WORD(record.size()));
+    return room->GetParts().frameChannel.SendData(1, 1, record.data(), WORD(record.size()));
   }
 
   RoomFixture lobby;
@@ -138,12 +138,12 @@ TEST_F(RoomChannelTest, FrameRequestsFollowTheirSizeRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(room->GetFrameChannel().OnGameFrameData(3, c.main, c.sub, c.data.data(), WORD(c.data.size())), c.accepted);
+    EXPECT_EQ(room->GetParts().frameChannel.OnGameFrameData(3, c.main, c.sub, c.data.data(), WORD(c.data.size())), c.accepted);
   }
 }
 
 TEST_F(RoomChannelTest, FriendAndDetestedMarksToggle) {
-  IClientUserItem* other = room->GetContext().GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  IClientUserItem* other = room->GetParts().context.GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
   ASSERT_NE(other, nullptr);
   const BYTE* id = reinterpret_cast<const BYTE*>(&OTHER_USER_ID);
   const std::vector<BYTE> request(id, id + 4);
@@ -154,43 +154,43 @@ TEST_F(RoomChannelTest, FriendAndDetestedMarksToggle) {
   // Friend, no friend; detested; friend again replaces detested.
   for (const Step& step : {Step{IPC_SUB_USER_FRIEND, 1}, Step{IPC_SUB_USER_FRIEND, 0}, Step{IPC_SUB_USER_DETEST, 2},
                            Step{IPC_SUB_USER_FRIEND, 1}, Step{IPC_SUB_USER_DETEST, 2}, Step{IPC_SUB_USER_DETEST, 0}}) {
-    EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, step.sub, request.data(), 4));
+    EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, IPC_MAIN_USER, step.sub, request.data(), 4));
     EXPECT_EQ(other->GetCompanion(), step.companion);
   }
 }
 
 TEST_F(RoomChannelTest, RefusalAndInformationRequestsGoToTheServer) {
   tagFrameUserRequest refuse{OTHER_USER_ID, 0x0203, 0};
-  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &refuse, sizeof refuse));
+  EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &refuse, sizeof refuse));
   tagFrameUserRequest info{OTHER_USER_ID, 0, 0};
-  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_INFO, &info, sizeof info));
+  EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_INFO, &info, sizeof info));
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 14) == 1; }));
   ASSERT_EQ(server.Count(3, 10), 1u);
   EXPECT_EQ(server.Received(3, 10)[0].data, Bytes(tagUserRefuse{OTHER_USER_ID, 0x0203}));
   EXPECT_EQ(server.Received(3, 14)[0].data, Bytes(OTHER_USER_ID));
-  EXPECT_EQ(room->GetUsers().GetRefuseUsers(), std::vector<DWORD>{OTHER_USER_ID});
+  EXPECT_EQ(room->GetParts().users.GetRefuseUsers(), std::vector<DWORD>{OTHER_USER_ID});
   // The user asked about is the menu user, for the reply's menu.
-  ASSERT_EQ(room->GetUserMenus().GetMenuUserItems().m_nElementCount, 1);
-  EXPECT_EQ(room->GetUserMenus().GetMenuUserItems().m_pData[0]->GetUserID(), OTHER_USER_ID);
+  ASSERT_EQ(room->GetParts().userMenus.GetMenuUserItems().m_nElementCount, 1);
+  EXPECT_EQ(room->GetParts().userMenus.GetMenuUserItems().m_pData[0]->GetUserID(), OTHER_USER_ID);
   // A user the room does not know is neither refused nor asked about.
   tagFrameUserRequest stranger{9999, 0, 0};
-  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &stranger, sizeof stranger));
-  EXPECT_EQ(room->GetUsers().GetRefuseUsers().size(), 1u);
+  EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, &stranger, sizeof stranger));
+  EXPECT_EQ(room->GetParts().users.GetRefuseUsers().size(), 1u);
 }
 
 TEST_F(RoomChannelTest, AFrameOpensAWhisperWithAnotherUserOnly) {
   const DWORD me = OWN_USER_ID, other = OTHER_USER_ID;
-  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &me, sizeof me));
-  EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_nElementCount, 0);
-  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &other, sizeof other));
-  ASSERT_EQ(room->GetWhispers().GetWhisperWindows().m_nElementCount, 1);
-  EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
+  EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &me, sizeof me));
+  EXPECT_EQ(room->GetParts().whispers.GetWhisperWindows().m_nElementCount, 0);
+  EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_WHISPER, &other, sizeof other));
+  ASSERT_EQ(room->GetParts().whispers.GetWhisperWindows().m_nElementCount, 1);
+  EXPECT_EQ(room->GetParts().whispers.GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
 }
 
 TEST_F(RoomChannelTest, ClosingAFrameAsksToStandUpOrToStopWatching) {
-  room->GetFrameChannel().OnGameFrameClosed(6);
-  room->GetFrameChannel().OnGameFrameClosed(3);
-  room->GetFrameChannel().OnGameFrameClosed(9);  // neither seated nor watching: nothing
+  room->GetParts().frameChannel.OnGameFrameClosed(6);
+  room->GetParts().frameChannel.OnGameFrameClosed(3);
+  room->GetParts().frameChannel.OnGameFrameClosed(9);  // neither seated nor watching: nothing
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 5) == 1; }));
   ASSERT_EQ(server.Count(3, 3), 1u);
   EXPECT_EQ(server.Received(3, 3)[0].data, Bytes(tagLookonStandUp{6, 1}));
@@ -200,32 +200,32 @@ TEST_F(RoomChannelTest, ClosingAFrameAsksToStandUpOrToStopWatching) {
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_END));
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {5}, {0}));
   EXPECT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().Count() == 1; }));
-  EXPECT_NE(lobby.frame.SearchGameFrame(room, 5), nullptr);
+  EXPECT_NE(lobby.frame.GetGameFrames().SearchGameFrame(room, 5), nullptr);
 }
 
 TEST_F(RoomChannelTest, AMoveStraightToAnotherTableClosesTheOldTablesWindow) {
   const WORD tabs = lobby.frame.GetViewItemCtrl().GetViewItemCount();
   lobby.log.deliveries.clear();
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 7, 0, peer::US_SIT, {5, 6}, {0, 1}));
-  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.SearchGameFrame(room, 7) != nullptr; }));
-  EXPECT_EQ(lobby.frame.SearchGameFrame(room, 3), nullptr);
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().SearchGameFrame(room, 7) != nullptr; }));
+  EXPECT_EQ(lobby.frame.GetGameFrames().SearchGameFrame(room, 3), nullptr);
   EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 3);
   EXPECT_EQ(lobby.frame.GetViewItemCtrl().GetViewItemCount(), tabs);
-  EXPECT_NE(lobby.frame.SearchGameFrame(room, 5), nullptr);
-  EXPECT_NE(lobby.frame.SearchGameFrame(room, 6), nullptr);
+  EXPECT_NE(lobby.frame.GetGameFrames().SearchGameFrame(room, 5), nullptr);
+  EXPECT_NE(lobby.frame.GetGameFrames().SearchGameFrame(room, 6), nullptr);
   // The watched tables heard the own user's new seat; nothing stood up on the server.
   EXPECT_EQ(lobby.log.DeliveredTables(IPC_MAIN_USER, IPC_SUB_USER_STATUS), (std::vector<WORD>{3}));
   EXPECT_EQ(server.Count(3, 5), 0u);
 }
 
 TEST_F(RoomChannelTest, TheCloseOfAWindowWhoseTableTheUserLeftRemovesIt) {
-  CGameFrame* stale = lobby.frame.CreateGameFrame(room, 4);
+  CGameFrame* stale = lobby.frame.GetGameFrames().CreateGameFrame(room, 4);
   ASSERT_NE(stale, nullptr);
   ASSERT_EQ(lobby.frame.GetGameFrames().Count(), 4);
   lobby.frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(stale), 0);
   ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().Count() == 3; }));
-  EXPECT_EQ(lobby.frame.SearchGameFrame(room, 4), nullptr);
-  EXPECT_NE(lobby.frame.SearchGameFrame(room, 3), nullptr);
+  EXPECT_EQ(lobby.frame.GetGameFrames().SearchGameFrame(room, 4), nullptr);
+  EXPECT_NE(lobby.frame.GetGameFrames().SearchGameFrame(room, 3), nullptr);
   PumpPendingMessages();
   EXPECT_EQ(server.Count(3, 3) + server.Count(3, 5), 0u);
 }
@@ -233,7 +233,7 @@ TEST_F(RoomChannelTest, TheCloseOfAWindowWhoseTableTheUserLeftRemovesIt) {
 TEST_F(RoomChannelTest, RightsUpdateReachesTheWatchedFrames) {
   lobby.log.deliveries.clear();
   server.Queue(2, 105, {0x44, 0, 0, 0});
-  ASSERT_TRUE(PumpUntil([&]() { return room->GetContext().GetUserRight() == 0x44; }));
+  ASSERT_TRUE(PumpUntil([&]() { return room->GetParts().context.GetUserRight() == 0x44; }));
   EXPECT_EQ(lobby.log.DeliveredTables(IPC_MAIN_CONFIG, IPC_SUB_USER_RIGHT), (std::vector<WORD>{5, 6}));
 }
 
@@ -242,12 +242,12 @@ TEST(RoomFrameUsersTest, FramesKnowTheOwnSeatAndThePlayersOfTheirTable) {
   ScriptedGameServer server;
   CTestRoom* room = lobby.EnterWithFrames(server, 3, peer::US_SIT);
   ASSERT_NE(room, nullptr);
-  CGameFrame* frame = lobby.frame.SearchGameFrame(room, 3);
+  CGameFrame* frame = lobby.frame.GetGameFrames().SearchGameFrame(room, 3);
   ASSERT_NE(frame, nullptr);
   IClientUserItem* me = room->GetMeUserItem();
   EXPECT_EQ(frame->GetMeUserItem(), me);
   EXPECT_NE(frame->GetGameLevelParser(), nullptr);
-  EXPECT_EQ(frame->GetGameLevelParser(), room->GetGameLevelParser());
+  EXPECT_EQ(frame->GetGameLevelParser(), room->GetParts().context.GetGameLevelParser());
   EXPECT_EQ(frame->GetMeChairID(), 1);
   EXPECT_FALSE(frame->IsLookonMode());
   EXPECT_EQ(frame->GetTableUserItem(1), me);
@@ -268,8 +268,8 @@ TEST(RoomFrameUsersTest, FramesKnowTheOwnSeatAndThePlayersOfTheirTable) {
   EXPECT_EQ(frame->GetTableUserItem(1), me);
   // A watched table's frame looks on.
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {6}, {0}, LOOKON_EVENT_BEGIN));
-  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.SearchGameFrame(room, 6) != nullptr; }));
-  EXPECT_TRUE(lobby.frame.SearchGameFrame(room, 6)->IsLookonMode());
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().SearchGameFrame(room, 6) != nullptr; }));
+  EXPECT_TRUE(lobby.frame.GetGameFrames().SearchGameFrame(room, 6)->IsLookonMode());
 }
 
 TEST(RoomFrameUsersTest, FramesTakeTheRoomsRightsFromItsConfigurationAndItsUpdates) {
@@ -279,8 +279,8 @@ TEST(RoomFrameUsersTest, FramesTakeTheRoomsRightsFromItsConfigurationAndItsUpdat
   ASSERT_NE(room, nullptr);
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 3, 1, peer::US_SIT, {5}, {0}, LOOKON_EVENT_BEGIN));
   ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().Count() == 2; }));
-  CGameFrame* seated = lobby.frame.SearchGameFrame(room, 3);
-  CGameFrame* watched = lobby.frame.SearchGameFrame(room, 5);
+  CGameFrame* seated = lobby.frame.GetGameFrames().SearchGameFrame(room, 3);
+  CGameFrame* watched = lobby.frame.GetGameFrames().SearchGameFrame(room, 5);
   ASSERT_NE(seated, nullptr);
   ASSERT_NE(watched, nullptr);
   // The logon's rights came with each frame's configuration.
@@ -289,7 +289,7 @@ TEST(RoomFrameUsersTest, FramesTakeTheRoomsRightsFromItsConfigurationAndItsUpdat
   // An update reaches the watched tables' frames.
   server.Queue(2, 105, {0x44, 0, 0, 0});
   ASSERT_TRUE(PumpUntil([&]() { return watched->GetUserRight() == 0x44; }));
-  EXPECT_EQ(room->GetContext().GetUserRight(), 0x44u);
+  EXPECT_EQ(room->GetParts().context.GetUserRight(), 0x44u);
   EXPECT_EQ(seated->GetUserRight(), 0x10u);
 }
 

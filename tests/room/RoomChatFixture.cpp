@@ -88,7 +88,7 @@ void RoomChatTest::EnterWith(const tagChatUser& me, const std::vector<tagChatUse
 
 void RoomChatTest::TakeMenuUser(DWORD userId) {
   PushModalAnswer(0);
-  room->GetUserMenus().ShowUserMenu(room->SearchUserItem(userId));
+  room->GetParts().userMenus.ShowUserMenu(room->SearchUserItem(userId));
   ClearModalAnswers();
 }
 

@@ -37,7 +37,7 @@ protected:
   // Enters with the own user and the others; the own user gets level 1.
   void EnterWith(const tagChatUser& me, const std::vector<tagChatUser>& others);
   std::u16string LastHallLine() {
-    const std::vector<std::u16string> lines = ViewLines(room->GetHallMessageView());
+    const std::vector<std::u16string> lines = ViewLines(room->GetViews().hallMessage);
     return lines.empty() ? std::u16string() : lines.back();
   }
   // Opens the user menu on that user and closes it: the menu user is set.

@@ -47,24 +47,24 @@ tagSentChat ReadSentChat(const std::vector<BYTE>& data) {
 TEST_F(RoomChatTest, TheChecksRefuseInOrderAndTheFirstPassRecordsTheTime) {
   EnterWith({OWN_USER_ID, u"me"}, kOthers);
   // Entering counts as the last message: the first one waits the pause too.
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"刚进来"));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"刚进来"));
   EXPECT_EQ(LastHallLine(), u"【系统消息】20秒后您才能在大厅说话！");
   clock.Advance(20000);
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"刚进来"));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"刚进来"));
   EXPECT_EQ(LastHallLine(), u"【系统消息】0秒后您才能在大厅说话！");
   clock.Advance(1000);
   // The level comes before every other check.
   room->Receive(3, 103, LevelRecord(OWN_USER_ID, 0));
   room->Configure(0, SERVER_RULE_NO_HALL_CHAT);
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"http://a"));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"http://a"));
   EXPECT_EQ(LastHallLine(), u"抱歉，等级达到1级的玩家才可在大厅发言！");
   room->Receive(3, 103, LevelRecord(OWN_USER_ID, 3));
 
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(std::u16string(63, u'长').c_str()));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(std::u16string(63, u'长').c_str()));
   EXPECT_EQ(LastHallLine(), u"抱歉，您输入的聊天内容过长，请缩短后再发送！");
 
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"大家好"));
-  const std::vector<std::u16string> lines = ViewLines(room->GetHallMessageView());
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"大家好"));
+  const std::vector<std::u16string> lines = ViewLines(room->GetViews().hallMessage);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], u"“大家好”发送失败");
   EXPECT_EQ(lines.back(), u"【系统消息】抱歉，当前此游戏房间禁止用户大厅聊天！");
@@ -72,24 +72,24 @@ TEST_F(RoomChatTest, TheChecksRefuseInOrderAndTheFirstPassRecordsTheTime) {
 
   const DWORD noChat = USER_RIGHT_HALL_CHAT;
   room->Receive(2, 105, Bytes(noChat));
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"大家好"));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"大家好"));
   EXPECT_EQ(LastHallLine(), u"【系统消息】抱歉，您没有大厅发言的权限，若需要帮助，请联系管理员咨询！");
   const DWORD anyChat = 0;
   room->Receive(2, 105, Bytes(anyChat));
 
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"看 http://example.org"));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"看 http://example.org"));
   EXPECT_EQ(LastHallLine(), u"抱歉，只有黄金会员才能发送带超链接的聊天信息！");
   // "http:" without the slashes is not looked for.
-  EXPECT_TRUE(room->GetChatSender().CheckHallChat((std::u16string(u"http:") + std::u16string(57, u'x')).c_str()));
+  EXPECT_TRUE(room->GetParts().chatSender.CheckHallChat((std::u16string(u"http:") + std::u16string(57, u'x')).c_str()));
 
   // Twenty seconds after the last message is still too early; 21 pass.
   clock.Advance(20000);
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"再说一句"));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"再说一句"));
   EXPECT_EQ(LastHallLine(), u"【系统消息】0秒后您才能在大厅说话！");
   clock.Advance(1000);
-  EXPECT_TRUE(room->GetChatSender().CheckHallChat(std::u16string(62, u'满').c_str()));
+  EXPECT_TRUE(room->GetParts().chatSender.CheckHallChat(std::u16string(62, u'满').c_str()));
   clock.Advance(5000);
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"太快"));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"太快"));
   EXPECT_EQ(LastHallLine(), u"【系统消息】15秒后您才能在大厅说话！");
 }
 
@@ -101,7 +101,7 @@ TEST_P(HallChatLinkTest, OnlyGoldMembersAndAboveSendLinks) {
   EnterWith({OWN_USER_ID, u"me", 0, memberOrder}, kOthers);
   WaitOutPause();
   const bool allowed = memberOrder >= 2;
-  EXPECT_EQ(room->GetChatSender().CheckHallChat(u"看 http://example.org"), allowed);
+  EXPECT_EQ(room->GetParts().chatSender.CheckHallChat(u"看 http://example.org"), allowed);
   if (!allowed) {
     EXPECT_EQ(LastHallLine(), u"抱歉，只有黄金会员才能发送带超链接的聊天信息！");
   }
@@ -113,20 +113,20 @@ INSTANTIATE_TEST_SUITE_P(MemberOrders, HallChatLinkTest, ::testing::Values(BYTE(
 TEST_F(RoomChatTest, AMasterChatsInANoChatRoomWithoutPauseButNotAgainstHisRight) {
   EnterWith({OWN_USER_ID, u"管理员", 1}, kOthers);
   room->Configure(0, SERVER_RULE_NO_HALL_CHAT);
-  EXPECT_TRUE(room->GetChatSender().CheckHallChat(u"一"));
-  EXPECT_TRUE(room->GetChatSender().CheckHallChat(u"二"));
+  EXPECT_TRUE(room->GetParts().chatSender.CheckHallChat(u"一"));
+  EXPECT_TRUE(room->GetParts().chatSender.CheckHallChat(u"二"));
   const DWORD noChat = USER_RIGHT_HALL_CHAT;
   room->Receive(2, 105, Bytes(noChat));
-  EXPECT_FALSE(room->GetChatSender().CheckHallChat(u"三"));
+  EXPECT_FALSE(room->GetParts().chatSender.CheckHallChat(u"三"));
   EXPECT_EQ(LastHallLine(), u"【系统消息】抱歉，您没有大厅发言的权限，若需要帮助，请联系管理员咨询！");
 }
 
 TEST_F(RoomChatTest, TheRequestCarriesChannelColourTargetAndTheCutText) {
   EnterWith({OWN_USER_ID, u"me", 0, 2, 0}, kOthers);
-  ASSERT_TRUE(room->GetChatSender().SendHallChat(CHAT_CHANNEL_HALL, kFriend, u"你好", RGB(1, 2, 3)));
+  ASSERT_TRUE(room->GetParts().chatSender.SendHallChat(CHAT_CHANNEL_HALL, kFriend, u"你好", RGB(1, 2, 3)));
   // Without a society the society channel sends nothing.
-  EXPECT_FALSE(room->GetChatSender().SendHallChat(CHAT_CHANNEL_SOCIETY, 0, u"社团里的话", RGB(1, 2, 3)));
-  ASSERT_TRUE(room->GetChatSender().SendHallChat(CHAT_CHANNEL_HALL, 0, std::u16string(80, u'z').c_str(), RGB(9, 9, 9)));
+  EXPECT_FALSE(room->GetParts().chatSender.SendHallChat(CHAT_CHANNEL_SOCIETY, 0, u"社团里的话", RGB(1, 2, 3)));
+  ASSERT_TRUE(room->GetParts().chatSender.SendHallChat(CHAT_CHANNEL_HALL, 0, std::u16string(80, u'z').c_str(), RGB(9, 9, 9)));
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 221) >= 2; }));
   const std::vector<tagRoomUnit> sent = server.Received(3, 221);
   ASSERT_EQ(sent.size(), 2u);
@@ -166,20 +166,20 @@ TEST_F(RoomChatTest, ReceivedMessagesPassTheFilterIntoTheirViews) {
   // A society message shows in both views, a hall message in the hall only.
   room->Receive(3, 221, HallChatRecord(CHAT_CHANNEL_SOCIETY, kFellow, kFriend, u"社团通知", RGB(0, 128, 0)));
   EXPECT_EQ(LastHallLine(), u"[社团]社友 对 朋友 说：社团通知");
-  EXPECT_EQ(ViewLines(room->GetSocietyMessageView()).back(), u"[社团]社友 对 朋友 说：社团通知");
+  EXPECT_EQ(ViewLines(room->GetViews().societyMessage).back(), u"[社团]社友 对 朋友 说：社团通知");
   room->Receive(3, 221, HallChatRecord(CHAT_CHANNEL_HALL, kFriend, 0, u"大厅的话", RGB(0, 128, 0)));
   EXPECT_EQ(LastHallLine(), u"朋友 说：大厅的话");
-  EXPECT_EQ(ViewLines(room->GetSocietyMessageView()).size(), 1u);
+  EXPECT_EQ(ViewLines(room->GetViews().societyMessage).size(), 1u);
 
   // Unknown senders or targets, and records of a wrong size, show nothing.
-  const std::size_t before = ViewLines(room->GetHallMessageView()).size();
+  const std::size_t before = ViewLines(room->GetViews().hallMessage).size();
   room->Receive(3, 221, HallChatRecord(CHAT_CHANNEL_HALL, 9999, 0, u"无名", 0));
   room->Receive(3, 221, HallChatRecord(CHAT_CHANNEL_HALL, kFriend, 9999, u"无人", 0));
   std::vector<BYTE> cut = HallChatRecord(CHAT_CHANNEL_HALL, kFriend, 0, u"截断", 0);
   cut.pop_back();
   room->Receive(3, 221, cut);
   room->Receive(3, 221, std::vector<BYTE>(14, 0));
-  EXPECT_EQ(ViewLines(room->GetHallMessageView()).size(), before);
+  EXPECT_EQ(ViewLines(room->GetViews().hallMessage).size(), before);
 }
 
 TEST_F(RoomChatTest, TheSendButtonSendsTheTrimmedInputAndEmptiesIt) {
@@ -189,7 +189,7 @@ TEST_F(RoomChatTest, TheSendButtonSendsTheTrimmedInputAndEmptiesIt) {
   // The first message once the pause after entering has passed.
   WaitOutPause();
   parameters.m_crChatColor = RGB(0, 0, 128);
-  room->GetChatControl().SetChatTargetUser(room->SearchUserItem(kFriend));
+  room->GetViews().chatControl.SetChatTargetUser(room->SearchUserItem(kFriend));
   input->SetWindowText(u"  早上好  ");
   room->OnCommand(IDC_SEND_CHAT, 0);
   CString kept;
@@ -212,7 +212,7 @@ TEST_F(RoomChatTest, TheSendButtonSendsTheTrimmedInputAndEmptiesIt) {
   // Out of service nothing is sent.
   WaitOutPause();
   input->SetWindowText(u"还在吗");
-  room->GetContext().SetServiceStatus(ServiceStatus_Closed);
+  room->GetParts().context.SetServiceStatus(ServiceStatus_Closed);
   room->OnCommand(IDC_SEND_CHAT, 0);
   input->GetWindowText(kept);
   EXPECT_EQ(kept, u"还在吗");
@@ -254,7 +254,7 @@ bool RecordOpenedLink(LPCTSTR url) {
 TEST_F(RoomChatTest, LinksInTheHallViewOpenAddressesAndActOnNicknames) {
   EnterWith({OWN_USER_ID, u"me"}, kOthers);
   parameters.m_cbUserListDoubleClick = 1;
-  CRichEditMessage& view = room->GetHallMessageView();
+  CRichEditMessage& view = room->GetViews().hallMessage;
   view.SetWindowText(u"路人 http://example.org/a 无名");
   const CHARRANGE nickname{0, 2}, address{3, 23}, stranger{24, 26};
   CHARRANGE caret{1, 1};
@@ -272,23 +272,23 @@ TEST_F(RoomChatTest, LinksInTheHallViewOpenAddressesAndActOnNicknames) {
   const CSkinHyperLink::LinkOpener previous = CSkinHyperLink::SetLinkOpener(&RecordOpenedLink);
 
   EXPECT_EQ(click(WM_LBUTTONUP, nickname), 1);
-  EXPECT_EQ(room->GetUserMenus().GetMenuUserItems().m_nElementCount, 0);
+  EXPECT_EQ(room->GetParts().userMenus.GetMenuUserItems().m_nElementCount, 0);
   EXPECT_EQ(click(WM_LBUTTONDOWN, address), 1);
   EXPECT_EQ(g_OpenedLinks, std::vector<std::u16string>{u"http://example.org/a"});
   PushModalAnswer(0);
   EXPECT_EQ(click(WM_LBUTTONDOWN, nickname), 1);
   ClearModalAnswers();
-  ASSERT_EQ(room->GetUserMenus().GetMenuUserItems().m_nElementCount, 1);
-  EXPECT_EQ(room->GetUserMenus().GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
+  ASSERT_EQ(room->GetParts().userMenus.GetMenuUserItems().m_nElementCount, 1);
+  EXPECT_EQ(room->GetParts().userMenus.GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
   // Nobody of that name, or no text at all: nothing happens.
   EXPECT_EQ(click(WM_LBUTTONDOWN, stranger), 1);
   EXPECT_EQ(click(WM_LBUTTONDOWN, CHARRANGE{5, 5}), 0);
   EXPECT_EQ(g_OpenedLinks.size(), 1u);
-  EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_nElementCount, 0);
+  EXPECT_EQ(room->GetParts().whispers.GetWhisperWindows().m_nElementCount, 0);
   // The double-click action here is a whisper.
   EXPECT_EQ(click(WM_LBUTTONDBLCLK, nickname), 1);
   const DWORD members[] = {OWN_USER_ID, kStranger};
-  EXPECT_NE(room->GetWhispers().ActiveWhisperWnd(members, 2, false), nullptr);
+  EXPECT_NE(room->GetParts().whispers.ActiveWhisperWnd(members, 2, false), nullptr);
   // The reader's own selection stays.
   CHARRANGE selection{};
   view.GetSel(selection);
@@ -301,7 +301,7 @@ TEST_F(RoomChatTest, LinksInTheHallViewOpenAddressesAndActOnNicknames) {
 // opens that user's menu; the left button still reaches the room as a link.
 TEST_F(RoomChatTest, ARightClickOnANameInTheHallViewOpensThatUsersMenu) {
   EnterWith({OWN_USER_ID, u"me"}, kOthers);
-  CRichEditMessage& view = room->GetHallMessageView();
+  CRichEditMessage& view = room->GetViews().hallMessage;
   view.SetWindowText(u"");
   ASSERT_TRUE(view.ShowChat(0, u"路人", u"你好", RGB(0, 0, 0), nullptr));
   POINTL corner{};
@@ -316,19 +316,19 @@ TEST_F(RoomChatTest, ARightClickOnANameInTheHallViewOpensThatUsersMenu) {
   // leaves it alone.
   view.SetRichEditMessageSink(nullptr);
   rightClick();
-  EXPECT_EQ(room->GetUserMenus().GetMenuUserItems().m_nElementCount, 0);
+  EXPECT_EQ(room->GetParts().userMenus.GetMenuUserItems().m_nElementCount, 0);
 
-  IRichEditMessageSink* sink = &room->GetUserMenus();
+  IRichEditMessageSink* sink = &room->GetParts().userMenus;
   view.SetRichEditMessageSink(sink);
   PushModalAnswer(0);
   rightClick();
   ClearModalAnswers();
-  ASSERT_EQ(room->GetUserMenus().GetMenuUserItems().m_nElementCount, 1);
-  EXPECT_EQ(room->GetUserMenus().GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
+  ASSERT_EQ(room->GetParts().userMenus.GetMenuUserItems().m_nElementCount, 1);
+  EXPECT_EQ(room->GetParts().userMenus.GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
   // A name of nobody in the room is taken without a menu; no name is not.
   EXPECT_TRUE(sink->OnUserNameClicked(u"无名", 0));
   EXPECT_FALSE(sink->OnUserNameClicked(nullptr, 0));
-  EXPECT_EQ(room->GetUserMenus().GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
+  EXPECT_EQ(room->GetParts().userMenus.GetMenuUserItems().GetAt(0)->GetUserID(), kStranger);
 }
 
 class RoomPhraseTest : public RoomChatTest {
@@ -433,14 +433,14 @@ TEST_F(RoomChatTest, ExpressionsShowInTheHallAndAPickedOneJoinsTheInput) {
   room->Receive(3, 222, expression(0, kFellow, kFriend));
   EXPECT_EQ(LastHallLine(), std::u16string(u"社友 对 朋友 说：") + WCH_EMBEDDING);
   // No expression at that index, a filtered sender, or an unknown target: nothing.
-  const std::size_t before = ViewLines(room->GetHallMessageView()).size();
+  const std::size_t before = ViewLines(room->GetViews().hallMessage).size();
   room->Receive(3, 222, expression(5, kFriend, 0));
   parameters.m_cbMessageMode = 1;
   room->Receive(3, 222, expression(0, kDetested, 0));
   parameters.m_cbMessageMode = 0;
   room->Receive(3, 222, expression(0, kFriend, 9999));
-  EXPECT_EQ(ViewLines(room->GetHallMessageView()).size(), before);
-  EXPECT_TRUE(ViewLines(room->GetSocietyMessageView()).empty());
+  EXPECT_EQ(ViewLines(room->GetViews().hallMessage).size(), before);
+  EXPECT_TRUE(ViewLines(room->GetViews().societyMessage).empty());
 
   // A received message's shortcut shows as the picture too.
   room->Receive(3, 221, HallChatRecord(CHAT_CHANNEL_HALL, kFriend, 0, u"好/微笑", 0));
@@ -448,13 +448,13 @@ TEST_F(RoomChatTest, ExpressionsShowInTheHallAndAPickedOneJoinsTheInput) {
 
   CWnd* input = room->GetDlgItem(IDC_CHAT_INPUT);
   input->SetWindowText(u"你好");
-  room->GetChatSender().OnExpressionSelect(catalogue.GetExpressionItem(0), 0);
+  room->GetParts().chatSender.OnExpressionSelect(catalogue.GetExpressionItem(0), 0);
   CString text;
   input->GetWindowText(text);
   EXPECT_EQ(text, u"你好/微笑");
   room->OnCommand(IDC_CHAT_EXPRESSION, 0);
-  ASSERT_NE(room->GetChatSender().GetExpressionControl(), nullptr);
-  EXPECT_TRUE(room->GetChatSender().GetExpressionControl()->IsWindowVisible());
+  ASSERT_NE(room->GetParts().chatSender.GetExpressionControl(), nullptr);
+  EXPECT_TRUE(room->GetParts().chatSender.GetExpressionControl()->IsWindowVisible());
   std::filesystem::remove_all(folder);
 }
 

@@ -111,10 +111,10 @@ TEST_F(RoomChatTest, MenuUserRequestsAndRefusals) {
 
   // The chat target from the menu, and its removal.
   room->OnCommand(IDM_CHAT_TO_USER, 0);
-  EXPECT_EQ(room->GetChatControl().GetChatTargetUserID(), kPeer);
-  EXPECT_EQ(room->GetChatPage(), 0);
+  EXPECT_EQ(room->GetViews().chatControl.GetChatTargetUserID(), kPeer);
+  EXPECT_EQ(room->GetPanes().cbChatPage, 0);
   room->OnCommand(IDM_CANCEL_CHAT_TARGET, 0);
-  EXPECT_EQ(room->GetChatControl().GetChatTargetUserID(), 0u);
+  EXPECT_EQ(room->GetViews().chatControl.GetChatTargetUserID(), 0u);
 
   // The nickname goes through the clipboard into the chat input.
   room->OnCommand(IDM_COPY_NICKNAME, 0);
@@ -147,7 +147,7 @@ TEST_F(RoomChatTest, TheRoomMenuOffersItsItemsByMasterOrderAndRight) {
       {4, 0, IDM_ROOM_MANAGE, false},       {4, 1u << 25, IDM_ROOM_MANAGE, true},
   };
   EnterWith({OWN_USER_ID, u"me"}, {});
-  IPlazaRosterly* users = room->GetContext().GetPlazaRosterly();
+  IPlazaRosterly* users = room->GetParts().context.GetPlazaRosterly();
   IClientUserItem* me = room->SearchUserItem(OWN_USER_ID);
   // The chosen items' own forms are not run here.
   room->keepOnly = IDC_ROOM_MENU;
@@ -189,12 +189,12 @@ TEST_F(RoomChatTest, QuickSeatCyclesThroughTheFreeTables) {
   std::vector<WORD> found;
   for (int i = 0; i < 10; ++i) {
     room->OnCommand(IDC_QUICK_SEAT, 0);
-    found.push_back(room->GetRoomSeating().GetLastSeatTable());
+    found.push_back(room->GetParts().seating.GetLastSeatTable());
   }
   EXPECT_EQ(found, (std::vector<WORD>{0, 1, 2, 3, 4, 5, 6, 7, 0, 1}));
-  EXPECT_EQ(room->GetRoomSeating().GetRequestedGameKind(), GAME_KIND_ANY);
+  EXPECT_EQ(room->GetParts().seating.GetRequestedGameKind(), GAME_KIND_ANY);
   room->OnCommand(IDC_QUICK_SEAT_FOUR, 0);
-  EXPECT_EQ(room->GetRoomSeating().GetRequestedGameKind(), GAME_KIND_FOUR_CHAIRS);
+  EXPECT_EQ(room->GetParts().seating.GetRequestedGameKind(), GAME_KIND_FOUR_CHAIRS);
   EXPECT_EQ(server.Count(3, 4), 0u);
 
   // Sitting down at once after the search is a setting.
@@ -211,7 +211,7 @@ TEST_F(RoomChatTest, ThePlayingUserSeeksNoSeat) {
   room->OnCommand(IDC_QUICK_SEAT, 0);
   EXPECT_EQ(lobby.log.boxes.back(), u"您正在游戏中，暂时不能离开，请先结束当前游戏！");
   EXPECT_EQ(lobby.log.boxSeconds.back(), 30u);
-  EXPECT_EQ(room->GetRoomSeating().GetLastSeatTable(), INVALID_TABLE);
+  EXPECT_EQ(room->GetParts().seating.GetLastSeatTable(), INVALID_TABLE);
 }
 
 TEST_F(RoomChatTest, ChatPagesSwitchViewsAndTheInputRow) {
@@ -220,21 +220,21 @@ TEST_F(RoomChatTest, ChatPagesSwitchViewsAndTheInputRow) {
     CWnd* child = room->GetDlgItem(int(id));
     return child != nullptr && (child->GetStyle() & WS_VISIBLE) != 0;
   };
-  room->GetChatControl().SetChatTargetUser(room->SearchUserItem(kPeer));
+  room->GetViews().chatControl.SetChatTargetUser(room->SearchUserItem(kPeer));
   room->OnCommand(IDC_LECTURE_PAGE, 0);
-  EXPECT_EQ(room->GetChatPage(), 3);
-  EXPECT_TRUE(room->IsChatInputHidden());
+  EXPECT_EQ(room->GetPanes().cbChatPage, 3);
+  EXPECT_NE(room->GetPanes().bChatInputHidden, 0);
   EXPECT_TRUE(shown(IDC_LECTURE_LIST));
   EXPECT_FALSE(shown(IDC_MATCH_LIST));
   EXPECT_FALSE(shown(IDC_HALL_MESSAGE));
   EXPECT_FALSE(shown(IDC_CHAT_INPUT));
   EXPECT_FALSE(shown(IDC_SEND_CHAT));
-  EXPECT_EQ(room->GetChatControl().GetChatTargetUserID(), 0u);
+  EXPECT_EQ(room->GetViews().chatControl.GetChatTargetUserID(), 0u);
   ASSERT_TRUE(WaitSent(9, 503, 1));
 
   room->OnCommand(IDC_SOCIETY_CHANNEL, 0);
-  EXPECT_EQ(room->GetChatPage(), 1);
-  EXPECT_EQ(room->GetChatChannel(), 2);
+  EXPECT_EQ(room->GetPanes().cbChatPage, 1);
+  EXPECT_EQ(room->GetPanes().cbChatChannel, 2);
   EXPECT_TRUE(shown(IDC_SOCIETY_MESSAGE));
   EXPECT_FALSE(shown(IDC_HALL_MESSAGE));
   EXPECT_FALSE(shown(IDC_LECTURE_LIST));
@@ -242,7 +242,7 @@ TEST_F(RoomChatTest, ChatPagesSwitchViewsAndTheInputRow) {
   EXPECT_TRUE(shown(IDC_CHAT_TRUMPET));
 
   room->OnCommand(IDC_HALL_CHANNEL, 0);
-  EXPECT_EQ(room->GetChatChannel(), 1);
+  EXPECT_EQ(room->GetPanes().cbChatChannel, 1);
   EXPECT_TRUE(shown(IDC_HALL_MESSAGE));
   EXPECT_FALSE(shown(IDC_SOCIETY_MESSAGE));
 }
@@ -259,12 +259,12 @@ TEST_F(RoomChatTest, TheUserListButtonCollapsesAndRestoresTheList) {
   room->GetClientRect(&client);
   const int cx = client.Width();
   room->GetDlgItem(IDC_VOR_SPLITTER)->SendMessage(WM_COMMAND, IDC_USER_LIST_BUTTON, 0);
-  EXPECT_TRUE(room->IsUserListHidden());
+  EXPECT_NE(room->GetPanes().bUserListHidden, 0);
   EXPECT_EQ(left(IDC_VOR_SPLITTER), cx - 8);
   EXPECT_FALSE((room->GetDlgItem(IDC_STATUS_BUSY)->GetStyle() & WS_VISIBLE) != 0);
   // Back again the list takes its 400 pixels.
   room->OnCommand(IDC_USER_LIST_BUTTON, 0);
-  EXPECT_FALSE(room->IsUserListHidden());
+  EXPECT_EQ(room->GetPanes().bUserListHidden, 0);
   EXPECT_EQ(left(IDC_VOR_SPLITTER), cx - 408);
   EXPECT_TRUE((room->GetDlgItem(IDC_STATUS_BUSY)->GetStyle() & WS_VISIBLE) != 0);
 }
@@ -289,12 +289,12 @@ namespace {
 
 TEST_F(RoomChatTest, AChatTargetWhoLeavesIsDropped) {
   EnterWith({OWN_USER_ID, u"me"}, kUsers);
-  room->GetChatControl().SetChatTargetUser(room->SearchUserItem(kPeer));
-  ASSERT_NE(room->GetChatControl().GetSafeHwnd(), nullptr);
+  room->GetViews().chatControl.SetChatTargetUser(room->SearchUserItem(kPeer));
+  ASSERT_NE(room->GetViews().chatControl.GetSafeHwnd(), nullptr);
   room->Receive(3, 104, UserStatusRecord(kPeer, 0xFFFF, 0xFFFF, 0, {}, {}));
   EXPECT_EQ(room->SearchUserItem(kPeer), nullptr);
-  EXPECT_EQ(room->GetChatControl().GetChatTargetUserItem(), nullptr);
-  EXPECT_EQ(room->GetChatControl().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(room->GetViews().chatControl.GetChatTargetUserItem(), nullptr);
+  EXPECT_EQ(room->GetViews().chatControl.GetSafeHwnd(), nullptr);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(RoomConnectionTest, LogonAgainstThePeerFillsTheRoomAndPutsItInService) {
   CTestRoom* room = lobby.Enter(peer.server.GetPort());
   ASSERT_NE(room, nullptr);
   // The publicity pane waits for the logon's success.
-  const CPlazaViewItem& publicity = room->GetPublicizePane();
+  const CPlazaViewItem& publicity = room->GetViews().publicize;
   EXPECT_TRUE(publicity.GetBrowseAddress().IsEmpty());
   EXPECT_EQ(publicity.GetBorderColor(), CLR_INVALID);
   ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
@@ -64,10 +64,10 @@ TEST_F(RoomConnectionTest, LogonAgainstThePeerFillsTheRoomAndPutsItInService) {
   ASSERT_NE(room->GetMeUserItem(), nullptr);
   EXPECT_EQ(room->GetMeUserItem()->GetUserID(), peer.userId);
   EXPECT_EQ(std::u16string(room->GetMeUserItem()->GetNickName()), u"自己");
-  EXPECT_EQ(room->GetServerConfig().GetTableCount(), CGameRoom::TABLE_COUNT);
-  EXPECT_EQ(room->GetServerConfig().GetChairCount(), CGameRoom::CHAIR_COUNT);
+  EXPECT_EQ(room->GetParts().serverConfig.GetTableCount(), CGameRoom::TABLE_COUNT);
+  EXPECT_EQ(room->GetParts().serverConfig.GetChairCount(), CGameRoom::CHAIR_COUNT);
   const tagGameRuleInfo rule = CGameRoom::RoomDefaultRule();
-  EXPECT_EQ(std::memcmp(&room->GetServerConfig().GetDefaultGameRule(), &rule, sizeof rule), 0);
+  EXPECT_EQ(std::memcmp(&room->GetParts().serverConfig.GetDefaultGameRule(), &rule, sizeof rule), 0);
   EXPECT_EQ(lobby.frame.GetRooms().Current(), room);
   EXPECT_EQ(lobby.frame.GetRooms().Count(), 1);
   EXPECT_TRUE(lobby.log.boxes.empty());
@@ -236,7 +236,7 @@ TEST_F(KeepAliveTest, TheServerTimeIsHeldAgainstTheWallClockAndItsLabelStaysHidd
   clock.Advance(3600 * 1000);
   server.Queue(2, 102, Bytes(now));
   Sync(u"timed");
-  EXPECT_LE(std::abs(room->GetServerConfig().GetServerTimeSpan()), 5);
+  EXPECT_LE(std::abs(room->GetParts().serverConfig.GetServerTimeSpan()), 5);
 }
 
 TEST_F(KeepAliveTest, NoneGoesOutWhileTheOwnUserIsAtNoTable) {
@@ -302,15 +302,15 @@ std::vector<BYTE> Filled(WORD size, std::size_t offset, BYTE value) {
 const std::vector<tagSizeCase>& SizeCases() {
   static const std::vector<tagSizeCase> cases = {
       {"logon success", 1, 100, 8, true, [](WORD n, BYTE v) { return Filled(n, 0, v); },
-       [](CTestRoom& r, const RoomLog&) { return LONGLONG(r.GetContext().GetUserRight()); }},
+       [](CTestRoom& r, const RoomLog&) { return LONGLONG(r.GetParts().context.GetUserRight()); }},
       {"update demand", 1, 200, 15, true, [](WORD n, BYTE) { return Filled(n, 0, 1); },
        [](CTestRoom&, const RoomLog& l) { return LONGLONG(l.boxes.size()); }},
       {"room configuration", 2, 101, 10, false, [](WORD n, BYTE v) { return Filled(n, 4, v); },
        [](CTestRoom& r, const RoomLog&) { return LONGLONG(r.GetServerType()); }},
       {"rights update", 2, 105, 4, false, [](WORD n, BYTE v) { return Filled(n, 0, v); },
-       [](CTestRoom& r, const RoomLog&) { return LONGLONG(r.GetContext().GetUserRight()); }},
+       [](CTestRoom& r, const RoomLog&) { return LONGLONG(r.GetParts().context.GetUserRight()); }},
       {"room default rule", 4, 150, 114, true, [](WORD n, BYTE v) { return Filled(n, 113, v); },
-       [](CTestRoom& r, const RoomLog&) { return LONGLONG(r.GetServerConfig().GetMatchRoomFlag()); }},
+       [](CTestRoom& r, const RoomLog&) { return LONGLONG(r.GetParts().serverConfig.GetMatchRoomFlag()); }},
       {"server time", 2, 102, 16,  false,
        [](WORD n, BYTE v) {
          // A year far off the local one moves the span.
@@ -319,7 +319,7 @@ const std::vector<tagSizeCase>& SizeCases() {
          std::memcpy(record.data(), fields, std::min<std::size_t>(n, sizeof fields));
          return record;
        },
-       [](CTestRoom& r, const RoomLog&) { return r.GetServerConfig().GetServerTimeSpan() / (86400 * 365); }},
+       [](CTestRoom& r, const RoomLog&) { return r.GetParts().serverConfig.GetServerTimeSpan() / (86400 * 365); }},
   };
   return cases;
 }
@@ -433,7 +433,7 @@ TEST(RoomInterfaceTest, InterfacesAnswerOnlyForAPassingVersion) {
   EXPECT_EQ(base->QueryInterface(IID_IServerViewItem, VER_IUnknownEx), static_cast<IServerViewItem*>(room));
   EXPECT_EQ(room->QueryInterface(IID_ITCPSocket, VER_IUnknownEx), nullptr);
   // The animation pane is made hidden, reports to the room, and stays hidden.
-  CFlashControl& flash = room->GetFlashControl();
+  CFlashControl& flash = room->GetViews().flash;
   ASSERT_NE(flash.GetSafeHwnd(), nullptr);
   EXPECT_EQ(flash.GetStyle() & WS_VISIBLE, 0u);
   EXPECT_EQ(flash.GetSink(), room->QueryInterface(IID_IFlashControlSink, VER_IUnknownEx));

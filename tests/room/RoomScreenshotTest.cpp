@@ -12,15 +12,15 @@ TEST_F(RoomChatTest, TheLaidOutRoomIsWrittenAsAPicture) {
   room->ShowWindow(SW_SHOW);
   room->Receive(3, 221, HallChatRecord(CHAT_CHANNEL_HALL, 5001, 0, u"大家好！有人下一盘吗？", RGB(0, 0, 128)));
   room->Receive(3, 221, HallChatRecord(CHAT_CHANNEL_HALL, 5002, 5001, u"我来！", RGB(128, 0, 0)));
-  room->GetHallMessageView().ShowSystemLine(u"欢迎来到测试房间，祝您游戏愉快！");
-  room->GetRollMessageView().InsertRollMessage(
+  room->GetViews().hallMessage.ShowSystemLine(u"欢迎来到测试房间，祝您游戏愉快！");
+  room->GetViews().rollMessage.InsertRollMessage(
       ServerRollMessageView::MakeRollMessage(0, u"本周六晚八点举行快棋赛，欢迎报名", nullptr));
   for (int tick = 0; tick < 240; ++tick)
     clock.Advance(ServerRollMessageView::TIME_ROLL_TICK);
   room->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   PumpPendingMessages();
   EXPECT_TRUE(WriteWindowPng(room->GetSafeHwnd(), std::string(ROOM_WINDOW_OUTPUT_DIR) + "/room_window.png"));
-  EXPECT_EQ(room->GetUserListControl().GetItemCount(), 3);
+  EXPECT_EQ(room->GetViews().userList.GetItemCount(), 3);
 }
 
 } // namespace

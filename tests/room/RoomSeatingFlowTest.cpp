@@ -45,7 +45,7 @@ void ShowLobby(RoomFixture& lobby, CTestRoom* room) {
 bool EnterPlayingAtTableThree(RoomFixture& lobby, ScriptedGameServer& server, CTestRoom*& room, CGameFrame*& frame) {
   room = lobby.EnterWithFrames(server, 3, peer::US_PLAYING);
   return room != nullptr &&
-         PumpMessagesUntil([&]() { return (frame = lobby.frame.SearchGameFrame(room, 3)) != nullptr; }, kWaitMs);
+         PumpMessagesUntil([&]() { return (frame = lobby.frame.GetGameFrames().SearchGameFrame(room, 3)) != nullptr; }, kWaitMs);
 }
 
 // The peer's game server with the own user in its account book.
@@ -70,7 +70,7 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
   ASSERT_FALSE(lobby.log.deleted);
   ShowLobby(lobby, room);
   room->SendMessage(WM_COMMAND, IDC_TABLE_GRID_VIEW, 0);
-  CTableViewFrame& grid = room->GetTableViewFrame();
+  CTableViewFrame& grid = room->GetViews().tableView;
 
   // The grid took the room's configuration and every table's state.
   ASSERT_EQ(grid.GetTableCount(), CGameRoom::TABLE_COUNT);
@@ -80,8 +80,8 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
     EXPECT_EQ(grid.GetPeopleCount(table), 0) << table;
   }
   // The own user is the list's only row.
-  ASSERT_EQ(room->GetUserListControl().GetItemCount(), 1);
-  EXPECT_EQ(room->GetUserListControl().GetUserItem(0), room->GetMeUserItem());
+  ASSERT_EQ(room->GetViews().userList.GetItemCount(), 1);
+  EXPECT_EQ(room->GetViews().userList.GetUserItem(0), room->GetMeUserItem());
 
   constexpr WORD kTable = 2, kChair = 1;
   const CPoint point = ChairPoint(grid, kTable, kChair);
@@ -90,7 +90,7 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
 
   IClientUserItem* me = room->GetMeUserItem();
   ASSERT_NE(me, nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.SearchGameFrame(room, kTable) != nullptr; }, kWaitMs));
+  ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetGameFrames().SearchGameFrame(room, kTable) != nullptr; }, kWaitMs));
   // A free two-chair table asked how to play before the seat was asked for.
   EXPECT_EQ(lobby.log.playGuideAsked, 1);
   EXPECT_EQ(me->GetTableID(), kTable);
@@ -98,15 +98,15 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
   EXPECT_EQ(me->GetUserStatus(), US_SIT);
   EXPECT_EQ(grid.GetClientUserItem(kTable, kChair), me);
   EXPECT_EQ(grid.GetClientUserItem(kTable, 0), nullptr);
-  EXPECT_EQ(room->GetRoomSeating().GetPendingTable(), 0xFFFF);
-  EXPECT_EQ(room->GetRoomSeating().GetPendingChair(), 0xFFFF);
+  EXPECT_EQ(room->GetParts().seating.GetPendingTable(), 0xFFFF);
+  EXPECT_EQ(room->GetParts().seating.GetPendingChair(), 0xFFFF);
   // The peer's new table state for the seated table reached the grid.
   ASSERT_TRUE(PumpMessagesUntil([&]() { return grid.GetPeopleCount(kTable) == 1; }, kWaitMs));
   EXPECT_EQ(grid.GetGameState(kTable), peer::TABLE_WAITING);
   EXPECT_EQ(grid.GetGameState(kTable + 1), peer::TABLE_FREE);
 
   // The main window built the frame for that table, with the own seat in it.
-  CGameFrame* frame = lobby.frame.SearchGameFrame(room, kTable);
+  CGameFrame* frame = lobby.frame.GetGameFrames().SearchGameFrame(room, kTable);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 1);
   EXPECT_FALSE(frame->IsLookonMode());
@@ -123,15 +123,15 @@ TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowFo
   CGameFrame* frame = nullptr;
   ASSERT_TRUE(EnterPlayingAtTableThree(lobby, server, room, frame));
   ShowLobby(lobby, room);
-  lobby.frame.ActiveServerViewItem(room);
+  lobby.frame.GetRooms().ActiveServerViewItem(room);
   ASSERT_EQ(lobby.frame.GetGameFrames().Current(), nullptr);
   const HWND frameWindow = frame->GetGameFrameWnd();
   ASSERT_FALSE(::IsWindowVisible(frameWindow));
   EXPECT_EQ(::GetWindow(frameWindow, GW_OWNER), lobby.frame.GetSafeHwnd());
-  ASSERT_EQ(room->GetTableViewFrame().GetClientUserItem(3, 1), room->GetMeUserItem());
+  ASSERT_EQ(room->GetViews().tableView.GetClientUserItem(3, 1), room->GetMeUserItem());
   const std::size_t requests = server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5);
   // The grid's hit on the own chair.
-  room->GetRoomSeating().OnLButtonHitTable(3, 1);
+  room->GetParts().seating.OnLButtonHitTable(3, 1);
   ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetGameFrames().Current() == frame; }, kWaitMs));
   EXPECT_TRUE(::IsWindowVisible(frameWindow));
   CWndViewItemCtrl& tabs = lobby.frame.GetViewItemCtrl();
@@ -185,10 +185,10 @@ protected:
 };
 
 TEST_F(RoomSeatAnswerTest, ARefusalEmptiesTheChairShownEarlyAndARetryIsSent) {
-  CTableViewFrame& grid = room->GetTableViewFrame();
-  room->GetRoomSeating().OnLButtonHitTable(4, 0);
+  CTableViewFrame& grid = room->GetViews().tableView;
+  room->GetParts().seating.OnLButtonHitTable(4, 0);
   EXPECT_EQ(grid.GetClientUserItem(4, 0), me);
-  EXPECT_EQ(room->GetRoomSeating().GetPendingTable(), 4);
+  EXPECT_EQ(room->GetParts().seating.GetPendingTable(), 4);
   ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }, kWaitMs));
   const std::vector<tagRoomUnit> requests = server.Received(MDM_GR_USER, SUB_GR_USER_SITDOWN);
   ASSERT_EQ(requests[0].data.size(), sizeof(tagUserSitDown));
@@ -205,10 +205,10 @@ TEST_F(RoomSeatAnswerTest, ARefusalEmptiesTheChairShownEarlyAndARetryIsSent) {
   EXPECT_EQ(lobby.log.boxes[0], u"座位已满");
   EXPECT_EQ(lobby.log.boxSeconds[0], 30u);
   EXPECT_EQ(grid.GetClientUserItem(4, 0), nullptr);
-  EXPECT_EQ(room->GetRoomSeating().GetPendingTable(), 0xFFFF);
+  EXPECT_EQ(room->GetParts().seating.GetPendingTable(), 0xFFFF);
   EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 0);
   // With nothing pending the same chair can be asked for again.
-  room->GetRoomSeating().OnLButtonHitTable(4, 0);
+  room->GetParts().seating.OnLButtonHitTable(4, 0);
   ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 2; }, kWaitMs));
 }
 
@@ -229,25 +229,25 @@ TEST(RoomSeatAnswerCases, TheServersSeatIsWhatTheGridShowsAndOpens) {
     ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
     IClientUserItem* me = room->GetMeUserItem();
     ASSERT_NE(me, nullptr);
-    CTableViewFrame& grid = room->GetTableViewFrame();
-    room->GetRoomSeating().OnLButtonHitTable(5, c.asked);
+    CTableViewFrame& grid = room->GetViews().tableView;
+    room->GetParts().seating.OnLButtonHitTable(5, c.asked);
     ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }, kWaitMs));
     server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 5, c.answered, peer::US_SIT, {}, {}));
-    ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.SearchGameFrame(room, 5) != nullptr; }, kWaitMs))
+    ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetGameFrames().SearchGameFrame(room, 5) != nullptr; }, kWaitMs))
         << c.name;
     EXPECT_EQ(grid.GetClientUserItem(5, c.answered), me) << c.name;
     if (c.asked != c.answered) {
       EXPECT_EQ(grid.GetClientUserItem(5, c.asked), nullptr) << c.name;
     }
-    EXPECT_EQ(room->GetRoomSeating().GetPendingTable(), 0xFFFF) << c.name;
+    EXPECT_EQ(room->GetParts().seating.GetPendingTable(), 0xFFFF) << c.name;
     EXPECT_EQ(lobby.log.DeliveredTables(IPC_MAIN_CONFIG, IPC_SUB_SERVER_INFO), (std::vector<WORD>{5})) << c.name;
   }
 }
 
 TEST_F(RoomSeatAnswerTest, TheRoomOpensOnTheTableListWhoseMenuAsksForTheSeat) {
-  CGameListCtrl& list = room->GetGameListCtrl();
+  CGameListCtrl& list = room->GetViews().gameList;
   EXPECT_TRUE(list.IsWindowVisible() || (list.GetStyle() & WS_VISIBLE) != 0);
-  EXPECT_EQ(room->GetTableViewFrame().GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_EQ(room->GetViews().tableView.GetStyle() & WS_VISIBLE, 0u);
   ShowLobby(lobby, room);
   peer::tagTableState state{};
   state.wTableID = 2;
@@ -278,7 +278,7 @@ TEST_F(RoomSeatAnswerTest, TheRoomOpensOnTheTableListWhoseMenuAsksForTheSeat) {
   EXPECT_EQ(request[2] | (request[3] << 8), 1);
   // The grid button shows the grid in its place.
   room->SendMessage(WM_COMMAND, IDC_TABLE_GRID_VIEW, 0);
-  EXPECT_NE(room->GetTableViewFrame().GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_NE(room->GetViews().tableView.GetStyle() & WS_VISIBLE, 0u);
   EXPECT_EQ(list.GetStyle() & WS_VISIBLE, 0u);
 }
 
@@ -292,7 +292,7 @@ TEST_F(RoomSeatAnswerTest, ThePlayersOfATableWhoseStateCameFirstAreNamedInTheLis
   server.Queue(MDM_GR_STATUS, SUB_GR_TABLE_INFO, Bytes(state));
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 2, 0, peer::US_SIT, {}, {}));
   Sync(u"seated");
-  const tagGameListItem* row = room->GetGameListCtrl().SearchGameItem(2);
+  const tagGameListItem* row = room->GetViews().gameList.SearchGameItem(2);
   ASSERT_NE(row, nullptr);
   ASSERT_NE(row->pIClientUserItem[0], nullptr);
   EXPECT_EQ(row->pIClientUserItem[0]->GetUserID(), OTHER_USER_ID);
@@ -300,20 +300,20 @@ TEST_F(RoomSeatAnswerTest, ThePlayersOfATableWhoseStateCameFirstAreNamedInTheLis
   // He stands up: the row forgets him.
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {}, {}));
   Sync(u"stood");
-  EXPECT_EQ(room->GetGameListCtrl().SearchGameItem(2)->pIClientUserItem[0], nullptr);
+  EXPECT_EQ(room->GetViews().gameList.SearchGameItem(2)->pIClientUserItem[0], nullptr);
 }
 
 TEST_F(RoomSeatAnswerTest, ASecondConfigurationReplacesTheTableListsRows) {
-  ASSERT_EQ(room->GetGameListCtrl().GetItemCount(), 8);
+  ASSERT_EQ(room->GetViews().gameList.GetItemCount(), 8);
   const peer::tagRoomConfig config{8, 2, 0, 0};
   server.Queue(2, 101, Bytes(config));
   Sync(u"configured again");
-  EXPECT_EQ(room->GetGameListCtrl().GetItemCount(), 8);
-  EXPECT_EQ(room->GetTableViewFrame().GetTableCount(), 8);
+  EXPECT_EQ(room->GetViews().gameList.GetItemCount(), 8);
+  EXPECT_EQ(room->GetViews().tableView.GetTableCount(), 8);
 }
 
 TEST_F(RoomSeatAnswerTest, TableRecordsOfTheRightSizeReachTheGrid) {
-  CTableViewFrame& grid = room->GetTableViewFrame();
+  CTableViewFrame& grid = room->GetViews().tableView;
   struct Case {
     WORD sub;
     std::vector<WORD> tables;  // one 16-byte state each

@@ -79,10 +79,10 @@ protected:
     server.Queue(1000, 1, SystemLineRecord(marker));
     ASSERT_TRUE(lobby.WaitLine(marker));
   }
-  IClientUserItem* User(DWORD id) { return room->GetContext().GetPlazaRosterly()->SearchUserByUserID(id); }
+  IClientUserItem* User(DWORD id) { return room->GetParts().context.GetPlazaRosterly()->SearchUserByUserID(id); }
   std::u16string HallText() {
     CString text;
-    room->GetHallMessageView().GetWindowText(text);
+    room->GetViews().hallMessage.GetWindowText(text);
     return std::u16string(text.GetString(), std::size_t(text.GetLength()));
   }
   void TearDown() override {
@@ -103,7 +103,7 @@ TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuTha
   Sync(u"entered");
   // The menu asks for the record ("查看玩家信息"); the reply opens it again.
   PushModalAnswer(int(IDM_USER_INFO));
-  room->GetUserMenus().ShowUserMenu(User(THIRD_USER_ID));
+  room->GetParts().userMenus.ShowUserMenu(User(THIRD_USER_ID));
   ASSERT_EQ(PendingModalAnswers(), 0u);
   PushModalAnswer(0);
   server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1500, 6, peer::US_SIT, u"third", u"签名"));
@@ -117,8 +117,8 @@ TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuTha
   EXPECT_EQ(std::u16string(third->GetUserInfo().szSignature), u"签名");
   // The seat changes only with a status record: the grid stays right.
   EXPECT_EQ(third->GetTableID(), 2);
-  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(2, 1), third);
-  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(6, 0), nullptr);
+  EXPECT_EQ(room->GetViews().tableView.GetClientUserItem(2, 1), third);
+  EXPECT_EQ(room->GetViews().tableView.GetClientUserItem(6, 0), nullptr);
   // A record sent unasked (as after a society change) opens no menu.
   PushModalAnswer(0);
   server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1600, 6, peer::US_SIT, u"third", u"社团"));
@@ -134,10 +134,10 @@ TEST_F(RoomUsersTest, AFullRecordRefreshesTheHeldUserInPlaceAndReopensTheMenuTha
   EXPECT_EQ(std::u16string(third->GetNickName()), u"third");
   EXPECT_EQ(third->GetTableID(), 2);
   EXPECT_EQ(third->GetUserStatus(), peer::US_SIT);
-  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(4, 0), nullptr);
+  EXPECT_EQ(room->GetViews().tableView.GetClientUserItem(4, 0), nullptr);
   ASSERT_NE(User(5000), nullptr);
   EXPECT_EQ(User(5000)->GetUserScoreBlock().lRatingScore + 0, 900);
-  EXPECT_EQ(room->GetUserListControl().GetItemCount(), 4);
+  EXPECT_EQ(room->GetViews().userList.GetItemCount(), 4);
 }
 
 // Departures in the middle keep everyone else in the order of arrival, in
@@ -154,28 +154,28 @@ TEST_F(RoomUsersTest, DeparturesKeepTheOthersInTheOrderOfArrival) {
   server.Queue(3, 100, UserEnterRecord(5002, 0xFFFF, 0xFFFF, peer::US_FREE, u"again"));
   Sync(u"back");
   const std::vector<DWORD> expected{OTHER_USER_ID, OWN_USER_ID, 5001, 5003, 5004, 5002};
-  IPlazaRosterly* users = room->GetContext().GetPlazaRosterly();
+  IPlazaRosterly* users = room->GetParts().context.GetPlazaRosterly();
   ASSERT_EQ(users->GetActiveUserCount(), expected.size());
   for (WORD i = 0; i < expected.size(); ++i) {
     ASSERT_NE(users->EnumUserItem(i), nullptr);
     EXPECT_EQ(users->EnumUserItem(i)->GetUserID(), expected[i]) << i;
-    ASSERT_NE(room->GetUserListControl().GetUserItem(i), nullptr);
-    EXPECT_EQ(room->GetUserListControl().GetUserItem(i)->GetUserID(), expected[i]) << i;
+    ASSERT_NE(room->GetViews().userList.GetUserItem(i), nullptr);
+    EXPECT_EQ(room->GetViews().userList.GetUserItem(i)->GetUserID(), expected[i]) << i;
   }
   EXPECT_EQ(users->EnumUserItem(WORD(expected.size())), nullptr);
-  EXPECT_EQ(room->GetUserListControl().GetItemCount(), int(expected.size()));
+  EXPECT_EQ(room->GetViews().userList.GetItemCount(), int(expected.size()));
   EXPECT_EQ(User(5005), nullptr);
   EXPECT_EQ(User(5006), nullptr);
   EXPECT_EQ(std::u16string(User(5002)->GetNickName()), u"again");
   // The grid lost the departed and kept the others.
-  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(1, 0), nullptr);
-  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(4, 0), nullptr);
-  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(3, 0), User(5004));
+  EXPECT_EQ(room->GetViews().tableView.GetClientUserItem(1, 0), nullptr);
+  EXPECT_EQ(room->GetViews().tableView.GetClientUserItem(4, 0), nullptr);
+  EXPECT_EQ(room->GetViews().tableView.GetClientUserItem(3, 0), User(5004));
   // A status for a departed user changes nothing.
   server.Queue(3, 104, UserStatusRecord(5005, 2, 1, peer::US_SIT, {}, {}));
   Sync(u"stale");
   EXPECT_EQ(users->GetActiveUserCount(), expected.size());
-  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(2, 1), nullptr);
+  EXPECT_EQ(room->GetViews().tableView.GetClientUserItem(2, 1), nullptr);
 }
 
 TEST_F(RoomUsersTest, TitleAndFlagsRecordsReachTheUserAndOthersAreIgnored) {
@@ -309,7 +309,7 @@ TEST_F(RoomUsersTest, DetestedAndRefusedUsersAreTurnedAwayFromTheOwnTable) {
   server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, u"third"));
   Sync(u"third");
   const BYTE refuse[8] = {BYTE(THIRD_USER_ID), BYTE(THIRD_USER_ID >> 8), 0, 0, 1, 0, 0, 0};
-  ASSERT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, refuse, sizeof refuse));
+  ASSERT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, IPC_MAIN_USER, IPC_SUB_USER_REFUSE, refuse, sizeof refuse));
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 3, 0, peer::US_SIT, {}, {}));
   server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, peer::US_FREE, {3}, {0}, LOOKON_EVENT_BEGIN));
   Sync(u"came");
@@ -353,7 +353,7 @@ TEST_F(RoomUsersTest, APlayerWhoMovesStraightToAnotherTableLeavesTheOwnTablesWin
   EXPECT_EQ(record.Status.cbUserStatus, US_FREE);
   EXPECT_EQ(WORD(record.Status.wTableID), 3);
   EXPECT_EQ(WORD(record.Status.wChairID), 0);
-  EXPECT_EQ(room->GetTableViewFrame().GetClientUserItem(3, 0), nullptr);
+  EXPECT_EQ(room->GetViews().tableView.GetClientUserItem(3, 0), nullptr);
 }
 
 TEST_F(RoomUsersTest, AnAutoPairRoomEmptiesThePartnerChairOfThePreviousPairSeat) {
@@ -361,7 +361,7 @@ TEST_F(RoomUsersTest, AnAutoPairRoomEmptiesThePartnerChairOfThePreviousPairSeat)
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 1, 0, peer::US_SIT, {}, {}));
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 1, 1, peer::US_SIT, {}, {}));
   Sync(u"paired");
-  CTableViewFrame& grid = room->GetTableViewFrame();
+  CTableViewFrame& grid = room->GetViews().tableView;
   ASSERT_EQ(grid.GetClientUserItem(1, 1), User(OTHER_USER_ID));
   // The next pairing: the partner of the last pair is taken off the grid.
   server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 4, 1, peer::US_SIT, {}, {}));
@@ -378,7 +378,7 @@ TEST_F(RoomUsersTest, ADoubleClickOnTheUserListActsByTheSetting) {
   room->ShowWindow(SW_SHOW);
   room->MoveWindow(0, 0, 960, 640);
   PumpPendingMessages();
-  CUserListControl& list = room->GetUserListControl();
+  CUserListControl& list = room->GetViews().userList;
   int row = -1;
   for (int i = 0; i < list.GetItemCount(); ++i)
     if (list.GetUserItem(i)->GetUserID() == OTHER_USER_ID)
@@ -388,8 +388,8 @@ TEST_F(RoomUsersTest, ADoubleClickOnTheUserListActsByTheSetting) {
   ASSERT_TRUE(list.GetItemRect(row, &cell, LVIR_BOUNDS));
   InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
   InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
-  ASSERT_TRUE(PumpUntil([&]() { return room->GetWhispers().GetWhisperWindows().m_nElementCount == 1; }));
-  EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
+  ASSERT_TRUE(PumpUntil([&]() { return room->GetParts().whispers.GetWhisperWindows().m_nElementCount == 1; }));
+  EXPECT_EQ(room->GetParts().whispers.GetWhisperWindows().m_pData[0]->GetMemberCount(), 2);
 }
 
 // The menus and the whisper windows switch a mark with a window message; a
@@ -429,7 +429,7 @@ TEST_F(RoomUsersTest, CompanionMarksSwitchFromTheMenusAndTheGameWindows) {
                     {IPC_SUB_USER_DETEST, byId, 4, COMPANION_NONE},
                     {IPC_SUB_USER_DETEST, byId, 4, COMPANION_DETEST}};
   for (const auto& step : frameSteps) {
-    EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, IPC_MAIN_USER, step.sub, step.data, step.size));
+    EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, IPC_MAIN_USER, step.sub, step.data, step.size));
     EXPECT_EQ(other->GetCompanion(), step.mark);
     EXPECT_EQ(CUserInformation::GetInstance().GetCompanion(OTHER_USER_ID), step.mark);
   }
@@ -453,7 +453,7 @@ TEST_F(RoomUsersTest, TheSeatConditionsComeFromTheKindsAndTheServersSettings) {
   Enter(LogonReplies(0xFFFF, peer::US_FREE));
 
   // The user rule carries the flags, the limits and the password item.
-  room->GetRoomSeating().SendUserRule();
+  room->GetParts().seating.SendUserRule();
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 1) == 1; }));
   const std::vector<BYTE> rule = server.Received(3, 1)[0].data;
   ASSERT_EQ(rule.size(), 11u + 4 + 3 * 2);
@@ -473,13 +473,13 @@ TEST_F(RoomUsersTest, TheSeatConditionsComeFromTheKindsAndTheServersSettings) {
   Put(score, 4 + 41, DWORD(6));
   server.Queue(3, 103, score);
   Sync(u"rated");
-  room->GetRoomSeating().OnLButtonHitTable(2, 1);
+  room->GetParts().seating.OnLButtonHitTable(2, 1);
   ASSERT_EQ(lobby.log.boxes.size(), 1u);
   EXPECT_EQ(lobby.log.boxes[0], u"[ other ] 的胜率太低了，与您的设置不符！");
   // Above the highest score, once the win rate passes.
   server.Queue(3, 103, ScoreRecord(OTHER_USER_ID, 2500, 0, 9));
   Sync(u"rerated");
-  room->GetRoomSeating().OnLButtonHitTable(2, 1);
+  room->GetParts().seating.OnLButtonHitTable(2, 1);
   ASSERT_EQ(lobby.log.boxes.size(), 2u);
   EXPECT_EQ(lobby.log.boxes[1], u"[ other ] 的积分太高了，与您的设置不符！");
   EXPECT_EQ(server.Count(3, 4), 0u);

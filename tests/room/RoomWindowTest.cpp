@@ -18,7 +18,7 @@ TEST_F(RoomWindowTest, TheFirstLayoutPlacesBothSplittersAtTheirDefaults) {
   EXPECT_EQ(ChildRect(IDC_HOR_SPLITTER), CRect(0, 420, 592, 428));
 
   // Each list and view lies in its own area.
-  EXPECT_TRUE(Inside(WindowRect(room->GetTableViewFrame()), CRect(0, 0, 592, 420)));
+  EXPECT_TRUE(Inside(WindowRect(room->GetViews().tableView), CRect(0, 0, 592, 420)));
   EXPECT_TRUE(Inside(ChildRect(IDC_USER_LIST), CRect(600, 0, 1000, 428)));
   EXPECT_TRUE(Inside(ChildRect(IDC_HALL_MESSAGE), CRect(0, 428, 592, 600)));
   EXPECT_EQ(ChildRect(IDC_SOCIETY_MESSAGE), ChildRect(IDC_HALL_MESSAGE));
@@ -101,13 +101,13 @@ TEST_F(RoomWindowTest, AnAutoPairRoomHidesTheUserListAndTheTables) {
   EXPECT_FALSE(IsShown(IDC_QUIT_SERVER));
   EXPECT_FALSE(IsShown(IDC_CHAT_INPUT));
   EXPECT_FALSE(IsShown(IDC_CHAT_EXPRESSION));
-  EXPECT_TRUE(room->IsUserListHidden());
+  EXPECT_NE(room->GetPanes().bUserListHidden, 0);
   // The chat area spans the whole width.
   EXPECT_GT(ChildRect(IDC_HALL_MESSAGE).right, 1000 - 20);
   // The horizontal splitter stays at its default height.
   EXPECT_EQ(ChildRect(IDC_HOR_SPLITTER).top, 420);
   // The auto-pair panel takes the table area below the top row.
-  CAutoPairServerView& panel = room->GetAutoPairServerView();
+  CAutoPairServerView& panel = room->GetViews().autoPair;
   ASSERT_NE(panel.GetSafeHwnd(), nullptr);
   EXPECT_TRUE((panel.GetStyle() & WS_VISIBLE) != 0);
   EXPECT_EQ(WindowRect(panel), CRect(0, 24, 1000 - 4, 428));
@@ -117,7 +117,7 @@ TEST_F(RoomWindowTest, AnAutoPairRoomHidesTheUserListAndTheTables) {
   EXPECT_TRUE(IsShown(IDC_USER_LIST));
   EXPECT_TRUE(IsShown(IDC_TABLE_VIEW_FRAME));
   EXPECT_TRUE(IsShown(IDC_HOR_SPLITTER));
-  EXPECT_FALSE((room->GetAutoPairServerView().GetStyle() & WS_VISIBLE) != 0);
+  EXPECT_FALSE((room->GetViews().autoPair.GetStyle() & WS_VISIBLE) != 0);
 }
 
 TEST_F(RoomWindowTest, AChatTargetShortensTheViewsByTheBarsHeight) {
@@ -125,9 +125,9 @@ TEST_F(RoomWindowTest, AChatTargetShortensTheViewsByTheBarsHeight) {
   const CRect before = ChildRect(IDC_HALL_MESSAGE);
   const CRect matchBefore = ChildRect(IDC_MATCH_LIST);
   CTestUser target(OTHER_USER_ID, u"对手");
-  room->GetChatControl().SetChatTargetUser(&target);
+  room->GetViews().chatControl.SetChatTargetUser(&target);
   PumpPendingMessages();
-  ASSERT_NE(room->GetChatControl().GetSafeHwnd(), nullptr);
+  ASSERT_NE(room->GetViews().chatControl.GetSafeHwnd(), nullptr);
   const CRect bar = ChildRect(IDC_CHAT_CONTROL);
   EXPECT_EQ(bar.Height(), CWndChatControl::kBarHeight);
   const CRect after = ChildRect(IDC_HALL_MESSAGE);
@@ -137,12 +137,12 @@ TEST_F(RoomWindowTest, AChatTargetShortensTheViewsByTheBarsHeight) {
   EXPECT_EQ(ChildRect(IDC_MATCH_LIST).bottom, matchBefore.bottom - bar.Height());
   EXPECT_EQ(bar.left, after.left);
   EXPECT_EQ(bar.right, after.right);
-  EXPECT_EQ(room->GetChatControl().GetChatTargetUserID(), OTHER_USER_ID);
+  EXPECT_EQ(room->GetViews().chatControl.GetChatTargetUserID(), OTHER_USER_ID);
 
   // The user leaving drops the target and the bar.
-  room->GetChatControl().DeleteUserItem(&target);
+  room->GetViews().chatControl.DeleteUserItem(&target);
   PumpPendingMessages();
-  EXPECT_EQ(room->GetChatControl().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(room->GetViews().chatControl.GetSafeHwnd(), nullptr);
   EXPECT_EQ(ChildRect(IDC_HALL_MESSAGE), before);
 }
 

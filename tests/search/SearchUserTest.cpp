@@ -168,7 +168,7 @@ TEST_F(SearchUserTest, OpeningListsTheEnteredRoomsAndLaysOutTheLists) {
   EXPECT_EQ(list.bottom, client.Height() - 1 - 5);
   EXPECT_EQ(search->GetUserListNative().GetHeaderCtrl()->GetItemCount(), int(NativeColumnCount));
   EXPECT_EQ(search->GetUserListRemote().GetHeaderCtrl()->GetItemCount(), int(RemoteColumnCount));
-  EXPECT_EQ(std::memcmp(&search->GetUserListNative().GetColorUserList(), &room->GetUserListControl().GetColorUserList(),
+  EXPECT_EQ(std::memcmp(&search->GetUserListNative().GetColorUserList(), &room->GetViews().userList.GetColorUserList(),
                         sizeof(tagColorUserList)),
             0);
   EXPECT_NE(search->GetUserListNative().GetColorUserList().crColor[3], 0u);
@@ -437,7 +437,7 @@ protected:
     search->Search();
     ASSERT_EQ(search->GetUserListNative().GetItemCount(), 4);
   }
-  int Whispers() { return room->GetWhispers().GetWhisperWindows().m_nElementCount; }
+  int Whispers() { return room->GetParts().whispers.GetWhisperWindows().m_nElementCount; }
   CParameterGlobal parameters;
 };
 
@@ -458,7 +458,7 @@ TEST_F(SearchActionTest, RightClickAndTheMenuSettingOpenTheRoomsUserMenu) {
   FindAll();
   CUserListNative& list = search->GetUserListNative();
   auto menuUser = [&]() {
-    const CDArray<IClientUserItem*>& users = room->GetUserMenus().GetMenuUserItems();
+    const CDArray<IClientUserItem*>& users = room->GetParts().userMenus.GetMenuUserItems();
     return users.m_nElementCount == 1 ? users.m_pData[0]->GetUserID() : 0;
   };
   PushModalAnswer(0);

@@ -85,14 +85,14 @@ protected:
         const std::vector<BYTE> bytes = RecordBytes(entry);
         package.insert(package.end(), bytes.begin(), bytes.end());
       }
-    CDlgStore& store = room->GetDlgStore();
+    CDlgStore& store = room->GetViews().store;
     ASSERT_NE(store.m_hWnd, nullptr);
     ASSERT_TRUE(store.OnMissionData(DWORD(MDM_GP_PROPERTY) | (DWORD(SUB_GP_PROPERTY_PACKAGE) << 16),
                                     package.empty() ? nullptr : package.data(), WORD(package.size())));
   }
   std::u16string HallText() {
     CString text;
-    room->GetHallMessageView().GetWindowText(text);
+    room->GetViews().hallMessage.GetWindowText(text);
     return std::u16string(text.GetString(), std::size_t(text.GetLength()));
   }
   // The big trumpets the frames got: (table, record).
@@ -116,7 +116,7 @@ protected:
   CDlgTrumpetEdit& OpenEditor() {
     AfxSetResourceHandle(nullptr);
     room->SendMessage(WM_COMMAND, IDC_CHAT_TRUMPET, 0);
-    return room->GetTrumpetEdit();
+    return room->GetViews().trumpetEdit;
   }
   bool WaitTrumpets(std::size_t count) {
     return PumpUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_TRUMPET) >= count; });
@@ -187,7 +187,7 @@ TEST_F(TrumpetTest, TrumpetsOfStrangersAndBadRecordsAreDropped) {
 
 TEST_F(TrumpetTest, TheOwnEchoTakesOneTrumpetOffThePackage) {
   GiveStock(1, 2);
-  CDlgStore& store = room->GetDlgStore();
+  CDlgStore& store = room->GetViews().store;
   server.Queue(3, 1305, TrumpetRecord(PROPERTY_ID_BIG_TRUMPET, OWN_USER_ID, kRed, u"我的大喇叭"));
   Sync(u"mark-echo-1");
   EXPECT_EQ(store.GetPropertyCount(PROPERTY_ID_BIG_TRUMPET), 1);
@@ -202,16 +202,16 @@ TEST_F(TrumpetTest, TheOwnEchoTakesOneTrumpetOffThePackage) {
 TEST_F(TrumpetTest, SendingNeedsStockInAnOpenedStore) {
   OpenEditor();
   GiveStock(0, 0);
-  EXPECT_FALSE(room->GetTrumpets().SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
+  EXPECT_FALSE(room->GetParts().trumpets.SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
   ASSERT_EQ(lobby.log.boxes.size(), 1u);
   EXPECT_EQ(lobby.log.boxes[0], u"您的喇叭不足，请先在道具商店购买！");
   EXPECT_EQ(lobby.log.boxTypes[0], UINT(MB_ICONINFORMATION));
   EXPECT_EQ(lobby.log.boxSeconds[0], 30u);
   // Other kinds send nothing and count as done.
-  EXPECT_TRUE(room->GetTrumpets().SendTrumpet(7));
+  EXPECT_TRUE(room->GetParts().trumpets.SendTrumpet(7));
   GiveStock(0, 1);
-  EXPECT_FALSE(room->GetTrumpets().SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
-  EXPECT_TRUE(room->GetTrumpets().SendTrumpet(PROPERTY_ID_BIG_TRUMPET));
+  EXPECT_FALSE(room->GetParts().trumpets.SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
+  EXPECT_TRUE(room->GetParts().trumpets.SendTrumpet(PROPERTY_ID_BIG_TRUMPET));
   ASSERT_TRUE(WaitTrumpets(1));
   Sync(u"mark-sent");
   EXPECT_EQ(server.Count(MDM_GR_USER, SUB_GR_TRUMPET), 1u);
@@ -219,12 +219,12 @@ TEST_F(TrumpetTest, SendingNeedsStockInAnOpenedStore) {
   EXPECT_EQ(DWORD(request.dwSendUserID), OWN_USER_ID);
   EXPECT_EQ(WORD(request.wPropertyID), PROPERTY_ID_BIG_TRUMPET);
   // The stock drops only with the server's echo.
-  EXPECT_EQ(room->GetDlgStore().GetPropertyCount(PROPERTY_ID_BIG_TRUMPET), 1);
+  EXPECT_EQ(room->GetViews().store.GetPropertyCount(PROPERTY_ID_BIG_TRUMPET), 1);
 }
 
 TEST_F(TrumpetTest, WithoutAStoreWindowTheServerDecides) {
-  room->GetDlgStore().DestroyWindow();
-  EXPECT_TRUE(room->GetTrumpets().SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
+  room->GetViews().store.DestroyWindow();
+  EXPECT_TRUE(room->GetParts().trumpets.SendTrumpet(PROPERTY_ID_SMALL_TRUMPET));
   ASSERT_TRUE(WaitTrumpets(1));
   EXPECT_TRUE(lobby.log.boxes.empty());
 }
@@ -344,8 +344,8 @@ TEST_F(TrumpetTest, AGameWindowsRequestSendsTheEditorsText) {
   ASSERT_TRUE(WaitTrumpets(1));
 
   const tagFrameTrumpetRequest frameRequest{0, PROPERTY_ID_BIG_TRUMPET, {}};
-  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest));
-  EXPECT_FALSE(room->GetFrameChannel().OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest - 1));
+  EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest));
+  EXPECT_FALSE(room->GetParts().frameChannel.OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest - 1));
   ASSERT_TRUE(WaitTrumpets(2));
   tagTrumpetRequest request = SentTrumpet(1);
   EXPECT_EQ(WORD(request.wPropertyID), PROPERTY_ID_BIG_TRUMPET);
@@ -353,7 +353,7 @@ TEST_F(TrumpetTest, AGameWindowsRequestSendsTheEditorsText) {
 
   // After the editor was prepared again its text is empty.
   OpenEditor();
-  EXPECT_TRUE(room->GetFrameChannel().OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest));
+  EXPECT_TRUE(room->GetParts().frameChannel.OnGameFrameData(3, 5, 100, &frameRequest, sizeof frameRequest));
   ASSERT_TRUE(WaitTrumpets(3));
   request = SentTrumpet(2);
   EXPECT_EQ(FieldText(request.szTrumpetMessage, 64), u"");

@@ -38,7 +38,7 @@ protected:
   void TearDown() override { ClearModalAnswers(); }
   std::vector<DWORD> MenuUserIDs() const {
     std::vector<DWORD> ids;
-    const CDArray<IClientUserItem*>& users = room->GetUserMenus().GetMenuUserItems();
+    const CDArray<IClientUserItem*>& users = room->GetParts().userMenus.GetMenuUserItems();
     for (int i = 0; i < users.m_nElementCount; ++i) ids.push_back(users.m_pData[i]->GetUserID());
     return ids;
   }
@@ -61,22 +61,22 @@ TEST_F(RoomMenuTest, TheUserMenuRemembersItsUserAndTheGroupMenuItsUsers) {
   IClientUserItem* other = room->SearchUserItem(OTHER_USER_ID);
   IClientUserItem* third = room->SearchUserItem(THIRD_USER_ID);
   ASSERT_NE(other, nullptr);
-  EXPECT_TRUE(MenuShown([&] { room->GetUserMenus().ShowUserMenu(other); }));
+  EXPECT_TRUE(MenuShown([&] { room->GetParts().userMenus.ShowUserMenu(other); }));
   EXPECT_EQ(MenuUserIDs(), (std::vector<DWORD>{OTHER_USER_ID}));
   IClientUserItem* users[2] = {third, other};
-  EXPECT_TRUE(MenuShown([&] { room->GetUserMenus().ShowGroupMenu(users, 2); }));
+  EXPECT_TRUE(MenuShown([&] { room->GetParts().userMenus.ShowGroupMenu(users, 2); }));
   EXPECT_EQ(MenuUserIDs(), (std::vector<DWORD>{THIRD_USER_ID, OTHER_USER_ID}));
   // No users, no menu: the menu users stay.
-  EXPECT_FALSE(MenuShown([&] { room->GetUserMenus().ShowGroupMenu(users, 0); }));
-  EXPECT_FALSE(MenuShown([&] { room->GetUserMenus().ShowGroupMenu(nullptr, 2); }));
-  EXPECT_FALSE(MenuShown([&] { room->GetUserMenus().ShowUserMenu(nullptr); }));
+  EXPECT_FALSE(MenuShown([&] { room->GetParts().userMenus.ShowGroupMenu(users, 0); }));
+  EXPECT_FALSE(MenuShown([&] { room->GetParts().userMenus.ShowGroupMenu(nullptr, 2); }));
+  EXPECT_FALSE(MenuShown([&] { room->GetParts().userMenus.ShowUserMenu(nullptr); }));
   EXPECT_EQ(MenuUserIDs(), (std::vector<DWORD>{THIRD_USER_ID, OTHER_USER_ID}));
 }
 
 TEST_F(RoomMenuTest, AUserWhoLeavesIsNoLongerAMenuUser) {
   Enter();
   IClientUserItem* users[2] = {room->SearchUserItem(THIRD_USER_ID), room->SearchUserItem(OTHER_USER_ID)};
-  ASSERT_TRUE(MenuShown([&] { room->GetUserMenus().ShowGroupMenu(users, 2); }));
+  ASSERT_TRUE(MenuShown([&] { room->GetParts().userMenus.ShowGroupMenu(users, 2); }));
   server.Queue(3, 104, UserStatusRecord(THIRD_USER_ID, 0xFFFF, 0xFFFF, 0, {}, {}));
   ASSERT_TRUE(PumpUntil([&]() { return room->SearchUserItem(THIRD_USER_ID) == nullptr; }));
   EXPECT_EQ(MenuUserIDs(), (std::vector<DWORD>{OTHER_USER_ID}));
@@ -84,10 +84,10 @@ TEST_F(RoomMenuTest, AUserWhoLeavesIsNoLongerAMenuUser) {
 
 TEST_F(RoomMenuTest, ARightClickOnASeatedUserInTheGridOpensTheUserMenu) {
   Enter();
-  EXPECT_TRUE(MenuShown([&] { room->GetRoomSeating().OnRButtonHitTable(2, 1); }));
+  EXPECT_TRUE(MenuShown([&] { room->GetParts().seating.OnRButtonHitTable(2, 1); }));
   EXPECT_EQ(MenuUserIDs(), (std::vector<DWORD>{THIRD_USER_ID}));
   // An empty chair opens nothing.
-  EXPECT_FALSE(MenuShown([&] { room->GetRoomSeating().OnRButtonHitTable(2, 0); }));
+  EXPECT_FALSE(MenuShown([&] { room->GetParts().seating.OnRButtonHitTable(2, 0); }));
 }
 
 TEST_F(RoomMenuTest, ARatedUsersMenuOpensWithItsNameCardDrawn) {
@@ -100,10 +100,10 @@ TEST_F(RoomMenuTest, ARatedUsersMenuOpensWithItsNameCardDrawn) {
   std::memcpy(score.data() + 4, &rating, 4);
   server.Queue(3, 103, score);
   ASSERT_TRUE(PumpUntil([&]() {
-    IClientUserItem* user = room->GetContext().GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
+    IClientUserItem* user = room->GetParts().context.GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
     return user != nullptr && user->GetUserScoreBlock().lRatingScore == rating;
   }));
-  EXPECT_TRUE(MenuShown([&] { room->GetUserMenus().ShowUserMenu(room->SearchUserItem(THIRD_USER_ID)); }));
+  EXPECT_TRUE(MenuShown([&] { room->GetParts().userMenus.ShowUserMenu(room->SearchUserItem(THIRD_USER_ID)); }));
   EXPECT_EQ(MenuUserIDs(), (std::vector<DWORD>{THIRD_USER_ID}));
 }
 
@@ -111,7 +111,7 @@ TEST_F(RoomMenuTest, AskingForAPlayersInformationReopensHisMenuWithHisNameCard) 
   Enter();
   // Known by his short record only: the menu offers "查看玩家信息".
   PushModalAnswer(int(IDM_USER_INFO));
-  room->GetUserMenus().ShowUserMenu(room->SearchUserItem(THIRD_USER_ID));
+  room->GetParts().userMenus.ShowUserMenu(room->SearchUserItem(THIRD_USER_ID));
   ASSERT_EQ(PendingModalAnswers(), 0u);
   ASSERT_TRUE(PumpUntil([&]() { return server.Count(3, 14) == 1; }));
   EXPECT_EQ(server.Received(3, 14)[0].data, Bytes(THIRD_USER_ID));
@@ -119,14 +119,14 @@ TEST_F(RoomMenuTest, AskingForAPlayersInformationReopensHisMenuWithHisNameCard) 
   PushModalAnswer(int(IDM_USER_INFO));
   server.Queue(3, 101, FullUserRecord(THIRD_USER_ID, 1720, 2, peer::US_SIT, u"third", u""));
   ASSERT_TRUE(PumpUntil([&]() { return PendingModalAnswers() == 0; }));
-  IClientUserItem* third = room->GetContext().GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
+  IClientUserItem* third = room->GetParts().context.GetPlazaRosterly()->SearchUserByUserID(THIRD_USER_ID);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->GetUserScoreBlock().lRatingScore + 0, 1720);
   server.Queue(3, 100, UserEnterRecord(THIRD_USER_ID + 1, 0xFFFF, 0xFFFF, peer::US_FREE, u"marker"));
   ASSERT_TRUE(PumpUntil([&]() { return room->SearchUserItem(THIRD_USER_ID + 1) != nullptr; }));
   EXPECT_EQ(server.Count(3, 14), 1u);
   // What heads the reopened menu: his card with name and rating drawn.
-  HBITMAP card = CRoomUserMenu::CreateNameCard(*third, room->GetGameLevelParser());
+  HBITMAP card = CRoomUserMenu::CreateNameCard(*third, room->GetParts().context.GetGameLevelParser());
   ASSERT_NE(card, nullptr);
   BITMAP info{};
   ASSERT_NE(GetObject(card, sizeof info, &info), 0);
@@ -155,8 +155,8 @@ TEST_F(RoomMenuTest, AnAnonymousRoomOpensNoMenuEvenForAnAdministrator) {
   Enter(SERVER_RULE_ANONYMOUS, 3);
   IClientUserItem* users[1] = {room->SearchUserItem(THIRD_USER_ID)};
   ASSERT_NE(users[0], nullptr);
-  EXPECT_FALSE(MenuShown([&] { room->GetUserMenus().ShowUserMenu(users[0]); }));
-  EXPECT_FALSE(MenuShown([&] { room->GetUserMenus().ShowGroupMenu(users, 1); }));
+  EXPECT_FALSE(MenuShown([&] { room->GetParts().userMenus.ShowUserMenu(users[0]); }));
+  EXPECT_FALSE(MenuShown([&] { room->GetParts().userMenus.ShowGroupMenu(users, 1); }));
   EXPECT_TRUE(MenuUserIDs().empty());
 }
 
@@ -167,8 +167,8 @@ TEST_F(RoomMenuTest, ARoomNotInServiceOpensNoMenu) {
   ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_LogonSent));
   CClientUserItem someone;
   IClientUserItem* users[1] = {&someone};
-  EXPECT_FALSE(MenuShown([&] { room->GetUserMenus().ShowUserMenu(&someone); }));
-  EXPECT_FALSE(MenuShown([&] { room->GetUserMenus().ShowGroupMenu(users, 1); }));
+  EXPECT_FALSE(MenuShown([&] { room->GetParts().userMenus.ShowUserMenu(&someone); }));
+  EXPECT_FALSE(MenuShown([&] { room->GetParts().userMenus.ShowGroupMenu(users, 1); }));
 }
 
 }  // namespace

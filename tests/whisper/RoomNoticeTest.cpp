@@ -81,7 +81,7 @@ protected:
     CInformation::SetBoxObserver(nullptr);
     ClearModalAnswers();
   }
-  IClientUserItem* Roster(DWORD id) { return room->GetContext().GetPlazaRosterly()->SearchUserByUserID(id); }
+  IClientUserItem* Roster(DWORD id) { return room->GetParts().context.GetPlazaRosterly()->SearchUserByUserID(id); }
   std::size_t SitDowns() {
     const std::u16string marker = u"sync " + std::u16string(1, char16_t(u'a' + ++syncs));
     server.Queue(1000, 1, SystemLineRecord(marker));
@@ -173,7 +173,7 @@ TEST_F(RoomNoticeTest, AStartedGameIsNoInvitation) {
   state.wTableID = 2;
   state.cbGameState = 1;
   server.Queue(4, 100, Bytes(state));
-  ASSERT_TRUE(PumpUntil([&]() { return room->GetTableViewFrame().GetGameState(2) == 1; }));
+  ASSERT_TRUE(PumpUntil([&]() { return room->GetViews().tableView.GetGameState(2) == 1; }));
   room->Receive(3, 6, TableInvite(ROOM_SERVER_ID, 2, THIRD_USER_ID));
   EXPECT_TRUE(lobby.log.boxes.empty());
 }

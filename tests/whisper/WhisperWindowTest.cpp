@@ -68,12 +68,12 @@ protected:
   CDlgWhisper* Open(std::vector<DWORD> ids) {
     std::vector<IClientUserItem*> users;
     for (DWORD id : ids) users.push_back(User(id));
-    room->GetWhispers().WhisperToUsers(users.data(), WORD(users.size()));
+    room->GetParts().whispers.WhisperToUsers(users.data(), WORD(users.size()));
     std::vector<DWORD> members{OWN_USER_ID};
     members.insert(members.end(), ids.begin(), ids.end());
-    return room->GetWhispers().ActiveWhisperWnd(members.data(), WORD(members.size()), false);
+    return room->GetParts().whispers.ActiveWhisperWnd(members.data(), WORD(members.size()), false);
   }
-  int WindowCount() const { return room->GetWhispers().GetWhisperWindows().m_nElementCount; }
+  int WindowCount() const { return room->GetParts().whispers.GetWhisperWindows().m_nElementCount; }
   void Send(CDlgWhisper* window, const std::u16string& text) {
     window->GetChatInput().SetWindowText(text.c_str());
     window->SendMessage(WM_COMMAND, IDC_WHISPER_SEND);
@@ -164,7 +164,7 @@ TEST_F(WhisperWindowTest, AConversationSendsEveryMembersIdLargestFirst) {
 TEST_F(WhisperWindowTest, AReceivedWhisperOpensItsWindowAndIsKeptInTheHistory) {
   EXPECT_TRUE(room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"ping", 0x0000FF)));
   const DWORD pair[2] = {OWN_USER_ID, OTHER_USER_ID};
-  CDlgWhisper* window = room->GetWhispers().ActiveWhisperWnd(pair, 2, false);
+  CDlgWhisper* window = room->GetParts().whispers.ActiveWhisperWnd(pair, 2, false);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"ping"));
   // The echo of the own reply lands in the same window.
@@ -194,7 +194,7 @@ TEST_F(WhisperWindowTest, WindowsOfSeveralSendersStandApart) {
   std::vector<CRect> places;
   for (int i = 0; i < 3; ++i) {
     const DWORD pair[2] = {OWN_USER_ID, DWORD(6000 + i)};
-    CDlgWhisper* window = room->GetWhispers().ActiveWhisperWnd(pair, 2, false);
+    CDlgWhisper* window = room->GetParts().whispers.ActiveWhisperWnd(pair, 2, false);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindowVisible());
     CRect place;
@@ -222,7 +222,7 @@ TEST_F(WhisperWindowTest, SendersPastTheLimitOpenNoWindowAndTheHallChatSaysSo) {
   auto openWindows = [&] {
     int open = 0;
     for (int i = 0; i < WindowCount(); ++i)
-      if (room->GetWhispers().GetWhisperWindows().m_pData[i]->GetSafeHwnd() != nullptr) ++open;
+      if (room->GetParts().whispers.GetWhisperWindows().m_pData[i]->GetSafeHwnd() != nullptr) ++open;
     return open;
   };
   EXPECT_EQ(openWindows(), CRoomWhispers::MAX_WINDOWS);
@@ -231,7 +231,7 @@ TEST_F(WhisperWindowTest, SendersPastTheLimitOpenNoWindowAndTheHallChatSaysSo) {
   EXPECT_EQ(lobby.log.lines.size(), 2u);
   // An open conversation still receives.
   const DWORD first[2] = {OWN_USER_ID, 5000};
-  CDlgWhisper* window = room->GetWhispers().ActiveWhisperWnd(first, 2, false);
+  CDlgWhisper* window = room->GetParts().whispers.ActiveWhisperWnd(first, 2, false);
   ASSERT_NE(window, nullptr);
   room->Receive(3, 223, WhisperRecord(5000, OWN_USER_ID, u"again"));
   EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"again"));
@@ -240,7 +240,7 @@ TEST_F(WhisperWindowTest, SendersPastTheLimitOpenNoWindowAndTheHallChatSaysSo) {
   PumpPendingMessages();
   room->Receive(3, 223, WhisperRecord(5000 + senders - 1, OWN_USER_ID, u"late"));
   const DWORD last[2] = {OWN_USER_ID, DWORD(5000 + senders - 1)};
-  EXPECT_NE(room->GetWhispers().ActiveWhisperWnd(last, 2, false), nullptr);
+  EXPECT_NE(room->GetParts().whispers.ActiveWhisperWnd(last, 2, false), nullptr);
   EXPECT_EQ(openWindows(), CRoomWhispers::MAX_WINDOWS);
 }
 
@@ -250,7 +250,7 @@ TEST_F(WhisperWindowTest, AnOwnEchoWithoutAWindowOpensNone) {
 }
 
 TEST_F(WhisperWindowTest, FilteredBlockedUnknownAndMisshapenWhispersAreDropped) {
-  IClientUserItem* other = room->GetContext().GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  IClientUserItem* other = room->GetParts().context.GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
   ASSERT_NE(other, nullptr);
   other->SetCompanion(COMPANION_BLOCKED);
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"blocked"));
@@ -279,7 +279,7 @@ TEST_F(WhisperWindowTest, WhenThePeerLeavesTheHistoryIsSavedAndNothingMoreCanBeS
   parameters.m_bAutoSaveWhisper = 1;
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"bye"));
   const DWORD pair[2] = {OWN_USER_ID, OTHER_USER_ID};
-  CDlgWhisper* window = room->GetWhispers().ActiveWhisperWnd(pair, 2, false);
+  CDlgWhisper* window = room->GetParts().whispers.ActiveWhisperWnd(pair, 2, false);
   ASSERT_NE(window, nullptr);
   server.Queue(3, 104, UserStatusRecord(OTHER_USER_ID, 0xFFFF, 0xFFFF, 0, {}, {}));
   ASSERT_TRUE(PumpUntil([&]() { return room->SearchUserItem(OTHER_USER_ID) == nullptr; }));
@@ -313,7 +313,7 @@ TEST_F(WhisperWindowTest, WithoutSavingTheHistoryFileIsNotWritten) {
 TEST_F(WhisperWindowTest, AConversationThePeerStartsWaitsForTheHotKeyUnlessWhispersPopUp) {
   room->Receive(3, 223, WhisperRecord(OTHER_USER_ID, OWN_USER_ID, u"hello"));
   ASSERT_EQ(WindowCount(), 1);
-  CDlgWhisper* waiting = room->GetWhispers().GetWhisperWindows().m_pData[0];
+  CDlgWhisper* waiting = room->GetParts().whispers.GetWhisperWindows().m_pData[0];
   EXPECT_FALSE(waiting->IsWindowVisible());
   EXPECT_EQ(lobby.frame.GetWhisperHost().Count(), 1);
   EXPECT_TRUE(Contains(TextOf(waiting->GetMessageView()), u"hello"));
@@ -321,7 +321,7 @@ TEST_F(WhisperWindowTest, AConversationThePeerStartsWaitsForTheHotKeyUnlessWhisp
   parameters.m_bWhisperPopup = 1;
   room->Receive(3, 223, WhisperRecord(THIRD_USER_ID, OWN_USER_ID, u"hi"));
   ASSERT_EQ(WindowCount(), 2);
-  EXPECT_TRUE(room->GetWhispers().GetWhisperWindows().m_pData[1]->IsWindowVisible());
+  EXPECT_TRUE(room->GetParts().whispers.GetWhisperWindows().m_pData[1]->IsWindowVisible());
   EXPECT_EQ(lobby.frame.GetWhisperHost().Count(), 1);
 }
 
@@ -479,7 +479,7 @@ TEST_F(WhisperWindowTest, ThePeersCustomFaceShowsOnlyForASeniorMember) {
     Sync(u"face peer " + std::u16string(1, char16_t(u'0' + c.id % 10)));
     IClientUserItem* user = User(c.id);
     ASSERT_NE(user, nullptr);
-    ASSERT_TRUE(room->GetContext().GetPlazaRosterly()->UpdateUserCustomFace(user, 77, face.data()));
+    ASSERT_TRUE(room->GetParts().context.GetPlazaRosterly()->UpdateUserCustomFace(user, 77, face.data()));
     CDlgWhisper* window = Open({c.id});
     ASSERT_NE(window, nullptr);
     const Surface shot = CaptureWindow(*window, "whisper_window_face.png");
@@ -499,7 +499,7 @@ TEST_F(WhisperWindowTest, ARightsUpdateReachesOpenWindowsWhichThenSendNothing) {
   EXPECT_EQ(window->GetUserRight(), 0x10u);
   // Whispering forbidden from now on.
   server.Queue(2, 105, {0x14, 0, 0, 0});
-  ASSERT_TRUE(PumpUntil([&]() { return room->GetContext().GetUserRight() == 0x14; }));
+  ASSERT_TRUE(PumpUntil([&]() { return room->GetParts().context.GetUserRight() == 0x14; }));
   EXPECT_EQ(window->GetUserRight(), 0x14u);
   Send(window, u"还在吗");
   EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"很抱歉，您没有发送私聊信息的权限！"));
@@ -666,7 +666,7 @@ TEST_F(WhisperWindowTest, TheColourMenuSetsTheWhisperColourOrOpensTheChatColourD
 TEST_F(WhisperWindowTest, RelationButtonsSwitchThePeersMark) {
   CDlgWhisper* window = Open({OTHER_USER_ID});
   ASSERT_NE(window, nullptr);
-  IClientUserItem* other = room->GetContext().GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
+  IClientUserItem* other = room->GetParts().context.GetPlazaRosterly()->SearchUserByUserID(OTHER_USER_ID);
   window->SendMessage(WM_COMMAND, IDC_WHISPER_FRIEND);
   EXPECT_EQ(other->GetCompanion(), COMPANION_FRIEND);
   EXPECT_TRUE(window->IsRelationShown(IDC_WHISPER_FRIEND));
@@ -745,12 +745,12 @@ TEST_F(WhisperWindowTest, AWhisperedExpressionShowsItsPictureAndAPickedOneGoesIn
   cut.pop_back();
   room->Receive(3, 224, cut);
   const DWORD pair[2] = {OWN_USER_ID, OTHER_USER_ID};
-  CDlgWhisper* window = room->GetWhispers().ActiveWhisperWnd(pair, 2, false);
+  CDlgWhisper* window = room->GetParts().whispers.ActiveWhisperWnd(pair, 2, false);
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(Contains(TextOf(window->GetMessageView()), u"smile.png"));
 
   room->Receive(3, 224, Bytes(tagWhisperExpression{0, OTHER_USER_ID, OWN_USER_ID}));
-  ASSERT_EQ(room->GetWhispers().ActiveWhisperWnd(pair, 2, false), window);
+  ASSERT_EQ(room->GetParts().whispers.ActiveWhisperWnd(pair, 2, false), window);
   // The picture file is missing, so its name stands in for it.
   EXPECT_TRUE(Contains(TextOf(window->GetMessageView()), u"[smile.png]"));
   // Expressions are not kept in the history.
@@ -806,17 +806,17 @@ TEST_P(WhisperRightsTest, TheOwnRightAndTheRoomRuleDecideWhoMayWhisper) {
   ASSERT_TRUE(lobby.WaitStatus(ServiceStatus_ServiceIng));
   IClientUserItem* users[1] = {room->SearchUserItem(OTHER_USER_ID)};
   ASSERT_NE(users[0], nullptr);
-  room->GetWhispers().WhisperToUsers(users, 1);
+  room->GetParts().whispers.WhisperToUsers(users, 1);
   if (c.refusal == nullptr) {
     EXPECT_TRUE(lobby.log.boxes.empty());
-    EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_nElementCount, 1);
+    EXPECT_EQ(room->GetParts().whispers.GetWhisperWindows().m_nElementCount, 1);
     return;
   }
   ASSERT_EQ(lobby.log.boxes.size(), 1u);
   EXPECT_EQ(lobby.log.boxes[0], c.refusal);
   EXPECT_EQ(lobby.log.boxTypes[0], 0x20u);
   EXPECT_EQ(lobby.log.boxSeconds[0], 0u);
-  EXPECT_EQ(room->GetWhispers().GetWhisperWindows().m_nElementCount, 0);
+  EXPECT_EQ(room->GetParts().whispers.GetWhisperWindows().m_nElementCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
