@@ -4,7 +4,6 @@
 #include "game/CManualFileDialog.h"
 #include "game/GameEngineSupport.h"
 #include "platform/cordwain/CInformation.h"
-#include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/WinDialog.h"
 #include "rules/LibraryRecord.h"
 #include "rules/ManualFile.h"
@@ -44,7 +43,7 @@ LRESULT CGameRecordFiles::OnSaveManualFile(WPARAM, LPARAM) {
   if (extension.CompareNoCase(u"cm") != 0) return 0;
   ManualFile file;
   if (!file.Create(path)) {
-    AfxMessageBox(ManualFile::GetCreateFailedText(), MB_ICONHAND);
+    ShowInformation(ManualFile::GetCreateFailedText(), kErrorIcon, 0);
     return 0;
   }
   CDlgManualSave titles;
@@ -52,7 +51,7 @@ LRESULT CGameRecordFiles::OnSaveManualFile(WPARAM, LPARAM) {
   // NOTE: a write that fails leaves the old file; the player is told, as
   // when the file cannot be made.
   if (!file.Write(moves, named ? titles.GetManualTitle() : CString(), named ? titles.GetManualInfo() : CString())) {
-    AfxMessageBox(ManualFile::GetCreateFailedText(), MB_ICONHAND);
+    ShowInformation(ManualFile::GetCreateFailedText(), kErrorIcon, 0);
   }
   return 0;
 }
@@ -77,7 +76,7 @@ LRESULT CGameRecordFiles::OnOpenManualFile(WPARAM, LPARAM) {
   } else if (extension.CompareNoCase(u"cm") == 0) {
     const ManualFile::LoadResult result = ManualFile::Load(path, moves);
     if (result != ManualFile::LOADED) {
-      AfxMessageBox(ManualFile::GetMessageText(result), MB_ICONHAND);
+      ShowInformation(ManualFile::GetMessageText(result), kErrorIcon, 0);
       return -1;
     }
   } else {

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/cordwain/CInformation.h"
 #include "platform/rosterly/IClientUserItem.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrameEngine.h"
@@ -12,7 +13,6 @@
 #include "platform/tablecraft/GameFrameMessages.h"
 #include "platform/tablecraft/IProcessChannel.h"
 #include "platform/tablecraft/MessageBoxResponder.h"
-#include "platform/win32/WinDialog.h"
 
 namespace {
 
@@ -248,9 +248,9 @@ bool CGameFrame::GetGameClock(WORD& chair, UINT& clockID, UINT& seconds) const {
 
 int CGameFrame::ShowMessageBox(LPCTSTR text, UINT type, UINT seconds) {
   if (const std::optional<int> answer = AnswerMessageBox(text, type, seconds)) return *answer;
-  const LPCTSTR caption = m_GameAttributes.gameName.GetString();
-  if (seconds > 0) return MessageBoxTimeout(GetGameFrameWnd(), text, caption, type, seconds * 1000);
-  return MessageBox(GetGameFrameWnd(), text, caption, type);
+  // Owned by the game window, so that it stands above it.
+  CInformation box(CWnd::FromHandle(GetGameFrameWnd()));
+  return box.ShowMessageBox(m_GameAttributes.gameName, text, type, seconds);
 }
 
 void CGameFrame::ActiveGameFrame() {

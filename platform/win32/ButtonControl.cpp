@@ -125,8 +125,9 @@ void Paint(HWND hwnd, ButtonState& state) {
     }
     return;
   }
-  FillRect(dc, &rc, back);
   SetBkMode(dc, TRANSPARENT);
+  // A group box is only a frame and its label: what its parent draws
+  // inside the frame stays seen.
   if (type == BS_GROUPBOX) {
     const int height = ControlSupport::LineHeight(dc);
     RECT frame{rc.left, rc.top + height / 2, rc.right, rc.bottom};
@@ -135,10 +136,11 @@ void Paint(HWND hwnd, ButtonState& state) {
     RECT measure = label;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure, DT_SINGLELINE | DT_CALCRECT);
     RECT gap{label.left - 2, label.top, measure.right + 2, label.bottom};
-    FillRect(dc, &gap, back);
+    if (!text.empty()) FillRect(dc, &gap, back);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_SINGLELINE | DT_LEFT);
     return;
   }
+  FillRect(dc, &rc, back);
   const int box = 13;
   const int top = rc.top + (rc.bottom - rc.top - box) / 2;
   const bool leftText = (style & BS_LEFTTEXT) != 0;

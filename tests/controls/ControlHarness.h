@@ -30,6 +30,7 @@ public:
   bool refuseTabChange = false;
   HBRUSH staticBrush = nullptr;
   COLORREF buttonText = CLR_INVALID;  // given to buttons when set
+  HBRUSH buttonBrush = nullptr;       // given to buttons when set
 
   int Count(UINT message, UINT code) const {
     int n = 0;
@@ -55,6 +56,7 @@ protected:
   }
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) override {
     if (kind == CTLCOLOR_STATIC && staticBrush) return staticBrush;
+    if (kind == CTLCOLOR_BTN && buttonBrush) return buttonBrush;
     if (kind == CTLCOLOR_BTN && buttonText != CLR_INVALID) {
       HBRUSH brush = CWnd::OnCtlColor(dc, wnd, kind);
       dc->SetTextColor(buttonText);

@@ -259,6 +259,28 @@ TEST_F(ControlTest, AParentsTextColourLeavesPushButtonsReadable) {
   host.buttonText = CLR_INVALID;
 }
 
+TEST_F(ControlTest, AGroupBoxDrawsOnlyItsFrameAndLabel) {
+  const COLORREF red = RGB(200, 0, 0);
+  host.buttonBrush = CreateSolidBrush(red);
+  HWND named = Make(WC_BUTTON, u"棋子样式：", BS_GROUPBOX, 10, 10, 200, 100, 69);
+  HWND unnamed = Make(WC_BUTTON, u"", BS_GROUPBOX, 220, 10, 200, 100, 70);
+  for (HWND box : {named, unnamed}) {
+    UpdateWindow(box);
+    HDC dc = GetDC(box);
+    // What lies beneath shows inside the frame.
+    EXPECT_NE(GetPixel(dc, 100, 60), red);
+    int line = 0;
+    while (line < 20 && GetPixel(dc, 100, line) != ControlTheme::kShadow) ++line;
+    ASSERT_LT(line, 20);
+    // A label is set on the parent's colour; without one the top line is whole.
+    EXPECT_EQ(GetPixel(dc, 7, line) == ControlTheme::kShadow, box == unnamed);
+    ReleaseDC(box, dc);
+    DestroyWindow(box);
+  }
+  DeleteObject(host.buttonBrush);
+  host.buttonBrush = nullptr;
+}
+
 TEST_F(ControlTest, ParentBrushColoursAStatic) {
   host.staticBrush = CreateSolidBrush(RGB(200, 0, 0));
   HWND label = Make(WC_STATIC, u"", SS_LEFT, 10, 10, 80, 20, 64);

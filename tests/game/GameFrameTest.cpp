@@ -6,6 +6,7 @@
 #include "GameTable.h"
 #include "game/CGameClocks.h"
 #include "game/CGameUserView.h"
+#include "platform/cordwain/CInformation.h"
 #include "platform/quilstone/CDataLocker.h"
 #include "platform/tablecraft/CFrameGlobalUnits.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
@@ -134,18 +135,39 @@ TEST(GameFrame, MessageBoxAnswersThroughTheResponder) {
   EXPECT_EQ(table.boxes[0], CString(u"问题"));
 }
 
-// Without a responder the real modal box shows; its answer comes back, and a
-// box with seconds closes by itself.
-TEST(GameFrame, MessageBoxWithoutResponderIsTheRealBox) {
+// Without a responder the program's skinned box shows, owned by the game
+// window and captioned with the game's name; its answer comes back, and a
+// box with seconds closes by itself as a No.
+TEST(GameFrame, MessageBoxWithoutResponderIsTheSkinnedBox) {
   GameTable table;
   SetMessageBoxResponder(nullptr);
-  PushModalAnswer(IDNO);
+  std::vector<CString> shown;
+  CInformation::SetBoxObserver([&](const CString& text, UINT, UINT) { shown.push_back(text); });
+  static HWND owner, game;
+  static bool skinned;
+  owner = nullptr;
+  skinned = false;
+  game = table.Frame().GetGameFrameWnd();
+  ASSERT_NE(game, nullptr);
+  // Looks while the box waits for its answer.
+  ::SetTimer(game, 77, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND box = ::FindWindow(nullptr, u"五子棋"); box != nullptr && box != game) {
+      owner = ::GetWindow(box, GW_OWNER);
+      skinned = dynamic_cast<CInformation*>(CWnd::FromHandle(box)) != nullptr;
+    }
+  });
+  PushModalAnswer(IDNO, 100);
   EXPECT_EQ(table.Frame().ShowMessageBox(u"问题", MESSAGE_BOX_YES_NO_QUESTION, 0), MESSAGE_BOX_ANSWER_NO);
+  ::KillTimer(game, 77);
+  EXPECT_EQ(owner, game);
+  EXPECT_TRUE(skinned);
   PushModalAnswer(IDYES, 500);
   EXPECT_EQ(table.Frame().ShowMessageBox(u"问题", MESSAGE_BOX_YES_NO_QUESTION, 3), MESSAGE_BOX_ANSWER_YES);
   PushModalAnswer(ModalAnswer{0, 3000, 0, {}, true});
-  EXPECT_EQ(table.Frame().ShowMessageBox(u"问题", MESSAGE_BOX_YES_NO_QUESTION, 3), IDTIMEOUT);
+  EXPECT_EQ(table.Frame().ShowMessageBox(u"问题", MESSAGE_BOX_YES_NO_QUESTION, 3), MESSAGE_BOX_ANSWER_NO);
+  CInformation::SetBoxObserver(nullptr);
   EXPECT_EQ(PendingModalAnswers(), 0u);
+  EXPECT_EQ(shown.size(), 3u);
   EXPECT_TRUE(table.boxes.empty());
 }
 

@@ -16,7 +16,6 @@
 #include "lobby/shell/CDlgCollocate.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "lobby/shell/CWndUserInfoCtrl.h"
-#include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/win32/CommCtrl.h"
 #include "service/CServiceDatabase.h"
@@ -158,7 +157,7 @@ TEST_F(Sweep, EveryWindowReadsRight) {
   // The program's own questions, as the main window asks them.
   sweep.TakeInsideNextModal("question");
   PushModalAnswer(IDNO, kModalShowMs);
-  EXPECT_EQ(AfxMessageBox(u"您确定要退出当前游戏房间吗？", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(frame->AskQuestion(u"您确定要退出当前游戏房间吗？", MB_YESNO | MB_ICONQUESTION), IDNO);
 
   // Leaving asks first.
   OpenModal(Button(IDC_BT_CLOSE), "exit");

@@ -3,6 +3,8 @@
 
 #include "lobby/services/CDlgInstitute.h"
 #include "platform/cordwain/CDlgNumberEdit.h"
+#include "platform/frameloom/SkinPicture.h"
+#include "platform/mfc/AfxResource.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/society/SocietyTestSupport.h"
 
@@ -160,6 +162,48 @@ TEST_F(SocietyChallengeTest, OnlyOfficersOfAnOpenInstituteMayActOnIt) {
     EXPECT_EQ(::GetWindowLong(window.GetDlgItem(INSTITUTE_RESULT_RECORDS)->m_hWnd, GWL_STYLE) & WS_VISIBLE, 0);
     window.DestroyWindow();
   }
+}
+
+TEST_F(SocietyChallengeTest, TheLastChallengesResultsShowWholeBetweenTheirFrames) {
+  constexpr int kSize = 20;
+  tagInstituteInfo info = Institute(2, 1);
+  info.dwMatchID = 9;
+  const BYTE results[INSTITUTE_BOARD_COUNT] = {0, 1, 2, 6};
+  std::copy(std::begin(results), std::end(results), info.cbResult);
+  CDlgInstitute window(info);
+  ASSERT_TRUE(window.Create(IDD_INSTITUTE, nullptr));
+  window.ShowWindow(SW_SHOW);
+  window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpPendingMessages();
+  CImage strip;
+  ASSERT_TRUE(SkinPicture::LoadPng(strip, AfxGetResourceHandle(), u"SOCIETY_GAME_RESULT"));
+  CRect client;
+  window.GetClientRect(&client);
+  HDC dc = ::GetDC(window.m_hWnd);
+  for (int board = 0; board < INSTITUTE_BOARD_COUNT; ++board) {
+    const CPoint at(client.Width() / 2 - 8, 309 + 21 * board);
+    const CRect picture(at, CSize(kSize, kSize));
+    // Beside both frames, not under one.
+    for (const int frame : {1828, 1829}) {
+      CRect framed;
+      window.GetDlgItem(frame)->GetWindowRect(&framed);
+      window.ScreenToClient(&framed);
+      EXPECT_TRUE(CRect().IntersectRect(framed, picture) == FALSE) << frame << " board " << board;
+      EXPECT_TRUE(framed.top < picture.top && picture.bottom < framed.bottom) << frame << " board " << board;
+    }
+    // Every solid pixel of the result's frame is seen as it is.
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const int sx = results[board] * kSize + x;
+        if (static_cast<const BYTE*>(strip.GetPixelAddress(sx, y))[3] != 255) continue;
+        differing += ::GetPixel(dc, at.x + x, at.y + y) != strip.GetPixel(sx, y);
+      }
+    }
+    EXPECT_EQ(differing, 0) << "board " << board;
+  }
+  ::ReleaseDC(window.m_hWnd, dc);
+  window.DestroyWindow();
 }
 
 TEST_F(SocietyChallengeTest, DoneRepliesShowSuccessAndAskForTheMapAgain) {
