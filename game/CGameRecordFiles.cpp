@@ -4,6 +4,7 @@
 #include "game/CManualFileDialog.h"
 #include "game/GameEngineSupport.h"
 #include "platform/cordwain/CInformation.h"
+#include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/WinDialog.h"
 #include "rules/LibraryRecord.h"
 #include "rules/ManualFile.h"
@@ -43,7 +44,7 @@ LRESULT CGameRecordFiles::OnSaveManualFile(WPARAM, LPARAM) {
   if (extension.CompareNoCase(u"cm") != 0) return 0;
   ManualFile file;
   if (!file.Create(path)) {
-    ShowInformation(ManualFile::GetCreateFailedText(), kErrorIcon, 0);
+    AfxMessageBox(ManualFile::GetCreateFailedText(), MB_ICONHAND);
     return 0;
   }
   CDlgManualSave titles;
@@ -51,7 +52,7 @@ LRESULT CGameRecordFiles::OnSaveManualFile(WPARAM, LPARAM) {
   // NOTE: a write that fails leaves the old file; the player is told, as
   // when the file cannot be made.
   if (!file.Write(moves, named ? titles.GetManualTitle() : CString(), named ? titles.GetManualInfo() : CString())) {
-    ShowInformation(ManualFile::GetCreateFailedText(), kErrorIcon, 0);
+    AfxMessageBox(ManualFile::GetCreateFailedText(), MB_ICONHAND);
   }
   return 0;
 }
@@ -76,7 +77,7 @@ LRESULT CGameRecordFiles::OnOpenManualFile(WPARAM, LPARAM) {
   } else if (extension.CompareNoCase(u"cm") == 0) {
     const ManualFile::LoadResult result = ManualFile::Load(path, moves);
     if (result != ManualFile::LOADED) {
-      ShowInformation(ManualFile::GetMessageText(result), kErrorIcon, 0);
+      AfxMessageBox(ManualFile::GetMessageText(result), MB_ICONHAND);
       return -1;
     }
   } else {

@@ -9,6 +9,7 @@
 #include "lobby/base/ServiceMission.h"
 #include "lobby/services/IServiceHost.h"
 #include "platform/cordwain/CInformation.h"
+#include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/AfxResource.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/DialogKeys.h"
@@ -422,7 +423,7 @@ bool CDlgManualAnalyse::SaveManual(const CString& path) {
   if (extension.CompareNoCase(u"cm") != 0) return false;
   ManualFile file;
   if (!file.Create(path)) {
-    ShowBox(ManualFile::GetCreateFailedText(), MB_ICONHAND, 0);
+    AfxMessageBox(ManualFile::GetCreateFailedText(), MB_ICONHAND);
     return false;
   }
   UseStonewickResources();

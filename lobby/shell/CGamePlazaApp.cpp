@@ -13,7 +13,6 @@
 #include "lobby/room/CChatHistoryManager.h"
 #include "image/vazadazu/Vazadazu.h"
 #include "lobby/shell/CPlatformFrame.h"
-#include "platform/cordwain/CInformation.h"
 #include "platform/cordwain/CRichEditMessage.h"
 #include "platform/frameloom/CSkinResourceManager.h"
 #include "platform/quilstone/CCommonService.h"
@@ -82,7 +81,7 @@ CString CGamePlazaApp::ReadWorkDirectory() {
   return CString(folder);
 }
 
-void CGamePlazaApp::ShowSystemMessage(LPCTSTR text, UINT icon) { ShowInformation(kCaption, text, icon, 0); }
+void CGamePlazaApp::ShowSystemMessage(LPCTSTR text, UINT icon) { MessageBox(nullptr, text, kCaption, icon); }
 
 BOOL CGamePlazaApp::StopStartup(LPCTSTR text, UINT icon) {
   std::fprintf(stderr, "hallmoor: %s\n", Utf8FromUtf16(text).c_str());

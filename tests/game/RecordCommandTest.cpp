@@ -26,7 +26,36 @@ namespace {
 constexpr BYTE kLibHeader[] = {0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF, 3, 4, 0xFF, 0xFF,
                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// A box's answer, after a while.
+// Reads the texts of each plain message box while it is up: its answer
+// lets virtual time pass, and this window's timer looks at the active box.
+class BoxReader : public CWnd {
+public:
+  BoxReader() {
+    CreateEx(0, nullptr, u"", 0, CRect(0, 0, 0, 0), nullptr, 0);
+    SetTimer(1, 10, nullptr);
+  }
+  ~BoxReader() override { DestroyWindow(); }
+  std::vector<std::u16string> texts;
+
+protected:
+  void OnTimer(UINT_PTR) override {
+    const HWND box = ::GetActiveWindow();
+    if (box == nullptr || box == m_last) return;
+    m_last = box;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      TCHAR kind[16] = {};
+      ::GetClassName(child, kind, 16);
+      TCHAR text[256] = {};
+      ::GetWindowText(child, text, 256);
+      if (std::u16string(kind) == u"Static" && text[0] != 0) texts.emplace_back(text);
+    }
+  }
+
+private:
+  HWND m_last = nullptr;
+};
+
+// A box's answer: long enough for the reader to see it.
 ModalAnswer ReadAndClose() { return ModalAnswer{IDOK, 100, 0, {}, false}; }
 
 ModalAnswer Choose(const fs::path& path) { return ModalAnswer{IDOK, 0, FILE_DIALOG_NAME_EDIT, path.u16string(), false}; }
@@ -88,6 +117,7 @@ protected:
 
   fs::path folder;
   GameTable table;
+  BoxReader boxes;
   std::vector<std::u16string> informed;
 };
 
@@ -117,7 +147,7 @@ TEST_F(RecordCommands, SaveGoesByTheChosenExtension) {
   PushModalAnswer(Choose(folder / "game.txt"));
   table.Command(IDM_SAVE_MANUAL);
   EXPECT_FALSE(fs::exists(folder / "game.txt"));
-  EXPECT_TRUE(informed.empty());
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(RecordCommands, ARecordFileThatCannotBeMadeIsToldBeforeTheTitleDialog) {
@@ -128,7 +158,7 @@ TEST_F(RecordCommands, ARecordFileThatCannotBeMadeIsToldBeforeTheTitleDialog) {
   table.Command(IDM_SAVE_MANUAL);
   // The box took the answer after the file dialog's: no title dialog ran.
   EXPECT_EQ(PendingModalAnswers(), 0u);
-  EXPECT_EQ(informed, std::vector<std::u16string>{u"无法创建文件，棋谱保存失败！"});
+  EXPECT_EQ(boxes.texts, std::vector<std::u16string>{u"无法创建文件，棋谱保存失败！"});
 }
 
 // The file is made, but the finished record cannot take its place: the
@@ -151,7 +181,8 @@ TEST_F(RecordCommands, ARecordThatCannotBeWrittenIsTold) {
   PushModalAnswer(ReadAndClose());
   table.Command(IDM_SAVE_MANUAL);
   blocker.DestroyWindow();
-  EXPECT_EQ(informed, std::vector<std::u16string>{u"无法创建文件，棋谱保存失败！"});
+  // The reader also saw the title dialog's labels.
+  EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), u"无法创建文件，棋谱保存失败！"), 1);
   EXPECT_TRUE(fs::is_directory(target / "inside"));
 }
 
@@ -209,7 +240,7 @@ TEST_F(RecordCommands, OpenUploadsTheMovesAsSubCommand35) {
   WriteFile(folder / "game.txt", Cm({7, 7, STONE_BLACK}, 3));
   Open(folder / "game.txt");
   EXPECT_FALSE(Uploaded());
-  EXPECT_TRUE(informed.empty());
+  EXPECT_TRUE(boxes.texts.empty());
   EXPECT_TRUE(informed.empty());
 }
 
@@ -219,18 +250,21 @@ TEST_F(RecordCommands, BadRecordsShowTheirTextAndSendNothing) {
     const char* name;
     std::vector<BYTE> bytes;
     std::u16string text;
+    bool plainBox;
   };
   const Case cases[] = {
-      {"short.cm", {1, 0, 0}, u"棋谱文件格式错误，棋谱打开失败！"},
-      {"version.cm", {2, 0, 3, 0, 0, 0, 0, 0, 7, 7, STONE_BLACK}, u"棋谱文件版本错误，棋谱打开失败！"},
-      {"length.cm", Cm({7, 7, STONE_BLACK, 0}, 3), u"棋谱文件长度错误，棋谱打开失败！"},
-      {"twice.cm", Cm({7, 7, STONE_BLACK, 8, 8, STONE_WHITE, 7, 7, STONE_BLACK}, 9), u"棋谱文件格式错误，棋谱打开失败！"},
-      {"off.lib", Lib({0x78, 0x00, 0xF3, 0x00}), u"读取文件错误!"},
-      {"branched.lib", Lib({0x78, 0x00, 0x79, 0x80}), u"本棋盘只能打开单分支的lib文件!"},
-      {"twice.lib", Lib({0x78, 0x00, 0x79, 0x00, 0x78, 0x00}), u"读取文件错误!"},
+      {"short.cm", {1, 0, 0}, u"棋谱文件格式错误，棋谱打开失败！", true},
+      {"version.cm", {2, 0, 3, 0, 0, 0, 0, 0, 7, 7, STONE_BLACK}, u"棋谱文件版本错误，棋谱打开失败！", true},
+      {"length.cm", Cm({7, 7, STONE_BLACK, 0}, 3), u"棋谱文件长度错误，棋谱打开失败！", true},
+      {"twice.cm", Cm({7, 7, STONE_BLACK, 8, 8, STONE_WHITE, 7, 7, STONE_BLACK}, 9), u"棋谱文件格式错误，棋谱打开失败！",
+       true},
+      {"off.lib", Lib({0x78, 0x00, 0xF3, 0x00}), u"读取文件错误!", false},
+      {"branched.lib", Lib({0x78, 0x00, 0x79, 0x80}), u"本棋盘只能打开单分支的lib文件!", false},
+      {"twice.lib", Lib({0x78, 0x00, 0x79, 0x00, 0x78, 0x00}), u"读取文件错误!", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    boxes.texts.clear();
     informed.clear();
     table.channel.sent.clear();
     WriteFile(folder / c.name, c.bytes);
@@ -238,7 +272,7 @@ TEST_F(RecordCommands, BadRecordsShowTheirTextAndSendNothing) {
     PushModalAnswer(ReadAndClose());
     table.Command(IDM_OPEN_MANUAL);
     EXPECT_FALSE(Uploaded());
-    EXPECT_EQ(informed, std::vector<std::u16string>{c.text});
+    EXPECT_EQ(c.plainBox ? boxes.texts : informed, std::vector<std::u16string>{c.text});
   }
 }
 

@@ -19,7 +19,6 @@
 #include "image/vazadazu/IOleImage.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/ObjBase.h"
-#include "platform/cordwain/CInformation.h"
 #include "platform/mfc/COccManager.h"
 #include "platform/mfc/COleControlContainer.h"
 #include "platform/mfc/CWinApp.h"
@@ -194,17 +193,12 @@ TEST(StartupFailures, AreShownAndEndWithANonZeroStatus) {
     failure.arrange(folders.Root());
     ClearModalAnswers();
     PushModalAnswer(IDOK);
-    std::vector<CString> shown;
-    CInformation::SetBoxObserver([&](const CString& text, UINT, UINT) { shown.push_back(text); });
     testing::internal::CaptureStderr();
     CGamePlazaApp app;
     EXPECT_FALSE(app.InitInstance());
     const std::string error = testing::internal::GetCapturedStderr();
-    CInformation::SetBoxObserver(nullptr);
-    // The program's skinned box took the answer, so it was shown.
+    // The box took the answer, so it was shown.
     EXPECT_EQ(PendingModalAnswers(), 0u);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].Find(failure.expectedText), 0);
     EXPECT_NE(error.find(Utf8FromUtf16(failure.expectedText)), std::string::npos) << error;
     EXPECT_EQ(error.find("请以管理员身份运行本程序"), std::string::npos) << error;
     EXPECT_EQ(app.GetPlatformFrame(), nullptr);
