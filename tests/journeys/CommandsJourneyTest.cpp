@@ -14,14 +14,18 @@ protected:
     return games.size() == 1 ? games[0] : std::vector<std::string>{};
   }
   std::string BlackAccount() { return AccountOf(m_black); }
-  // Black's click on the point loses the game for him.
-  void BlackLosesOnForbiddenPoint(const Move& point) {
+  // Black's click on the point loses the game for him; the boards keep
+  // the stones, the forbidden one with them.
+  void BlackLosesOnForbiddenPoint(std::vector<Move> black, const std::vector<Move>& white, const Move& point) {
+    ASSERT_NO_FATAL_FAILURE(PlayAlternately(black, white));
     ASSERT_TRUE(ClickPoint(*m_black, point.x, point.y));
     ASSERT_TRUE(WaitForChatLine(*m_black, "黑方禁手,对局结束."));
     ASSERT_TRUE(WaitForChatLine(*m_white, "黑方禁手,对局结束."));
     EXPECT_TRUE(WaitForResult(*m_black, 1));
     EXPECT_TRUE(WaitForResult(*m_white, 0));
     EXPECT_EQ(FinishedGame(), (std::vector<std::string>{"white", "4", BlackAccount()}));
+    black.push_back(point);
+    ExpectScreensShowStones(black, white);
   }
 };
 
@@ -29,8 +33,7 @@ TEST_F(CommandsJourney, BlackOnAForbiddenPointLoses) {
   ASSERT_NO_FATAL_FAILURE(SeatBoth());
   ASSERT_NO_FATAL_FAILURE(StartGame(""));
   // Two open threes through (7, 7).
-  ASSERT_NO_FATAL_FAILURE(PlayAlternately({{5, 7}, {6, 7}, {7, 5}, {7, 6}}, {{0, 0}, {0, 2}, {0, 4}, {0, 6}}));
-  ASSERT_NO_FATAL_FAILURE(BlackLosesOnForbiddenPoint({7, 7}));
+  ASSERT_NO_FATAL_FAILURE(BlackLosesOnForbiddenPoint({{5, 7}, {6, 7}, {7, 5}, {7, 6}}, {{0, 0}, {0, 2}, {0, 4}, {0, 6}}, {7, 7}));
 }
 
 TEST_F(CommandsJourney, BlacksOverlineLoses) {
@@ -38,8 +41,7 @@ TEST_F(CommandsJourney, BlacksOverlineLoses) {
   ASSERT_NO_FATAL_FAILURE(StartGame(""));
   // Five black stones on row 7 with a gap that makes six.
   ASSERT_NO_FATAL_FAILURE(
-      PlayAlternately({{2, 7}, {3, 7}, {4, 7}, {5, 7}, {7, 7}}, {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {0, 12}}));
-  ASSERT_NO_FATAL_FAILURE(BlackLosesOnForbiddenPoint({6, 7}));
+      BlackLosesOnForbiddenPoint({{2, 7}, {3, 7}, {4, 7}, {5, 7}, {7, 7}}, {{0, 0}, {0, 2}, {0, 4}, {0, 10}, {0, 12}}, {6, 7}));
 }
 
 TEST_F(CommandsJourney, UndoAddedTimeAndAnAgreedDraw) {
@@ -75,6 +77,7 @@ TEST_F(CommandsJourney, UndoAddedTimeAndAnAgreedDraw) {
   ASSERT_EQ(moves.size(), 1u);
   // The stone taken back is not in the record.
   EXPECT_EQ(moves[0][0], "0707010000020708010002020808010004020A0A01");
+  ExpectScreensShowStones({{7, 7}, {7, 8}, {8, 8}, {10, 10}}, {{0, 0}, {0, 2}, {0, 4}});
 }
 
 TEST_F(CommandsJourney, ResigningLosesTheGame) {
@@ -87,6 +90,13 @@ TEST_F(CommandsJourney, ResigningLosesTheGame) {
   EXPECT_TRUE(WaitForResult(*m_white, 1));
   EXPECT_TRUE(WaitForResult(*m_black, 0));
   EXPECT_EQ(FinishedGame(), (std::vector<std::string>{"black", "6", BlackAccount()}));
+  ExpectScreensShowStones({{7, 7}}, {{0, 0}});
+  // In review a stone laid joins them on both boards.
+  ASSERT_TRUE(ClickPoint(*m_black, 3, 3));
+  for (HallmoorProcess* player : {m_black, m_white}) {
+    EXPECT_TRUE(WaitForStone(*player, 3, 3, 1)) << player->Folder();
+    EXPECT_TRUE(WaitForStoneCount(*player, 3)) << player->Folder();
+  }
 }
 
 TEST_F(CommandsJourney, RunningOutOfTimeLosesTheGame) {
@@ -101,6 +111,7 @@ TEST_F(CommandsJourney, RunningOutOfTimeLosesTheGame) {
   EXPECT_TRUE(WaitForChatLine(*m_white, "选手超时,对局结束."));
   EXPECT_TRUE(WaitForResult(*m_white, 1));
   EXPECT_TRUE(WaitForResult(*m_black, 0));
+  ExpectScreensShowStones({{7, 7}}, {});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/journeys/GameSteps.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -201,6 +202,26 @@ std::optional<int> ShownResult(HallmoorProcess& player) {
 bool WaitForResult(HallmoorProcess& player, int result) {
   return HallmoorProcess::WaitUntil([&] { return ShownResult(player) == result; }) ||
          StepFailed("no result window showing " + std::to_string(result));
+}
+
+bool ClickResultAway(HallmoorProcess& player) {
+  WindowQuery query;
+  query.className = "#32770";
+  ProbeWindow window;
+  if (RowsOf(player, query, "result", &window).empty()) return StepFailed("no result window shown");
+  player.Click(window);
+  return HallmoorProcess::WaitUntil([&] { return !ShownResult(player); }) || StepFailed("the result window stays");
+}
+
+bool ScreenShowsStone(HallmoorProcess& player, const BoardPlace& board, int x, int y, int kind) {
+  const int cell = (board.points.right - board.points.left) / 14;
+  const std::uint32_t pixel = player.Display().PixelAt(board.ScreenX(x) + cell / 5, board.ScreenY(y) + cell / 5);
+  const int channels[] = {int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int((pixel >> 16) & 0xFF)};
+  const auto [low, high] = std::minmax({channels[0], channels[1], channels[2]});
+  // The stones are grey, the wood is not.
+  constexpr int GREY_SPREAD = 40, DARKEST_WHITE = 150, LIGHTEST_BLACK = 90;
+  if (high - low > GREY_SPREAD) return false;
+  return kind == 1 ? high < LIGHTEST_BLACK : low > DARKEST_WHITE;
 }
 
 bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const std::string& item) {

@@ -64,6 +64,11 @@ bool WaitForChatLine(HallmoorProcess& player, const std::string& part);
 // The result the result window shows (0 won, 1 lost, 2 drawn), while shown.
 std::optional<int> ShownResult(HallmoorProcess& player);
 bool WaitForResult(HallmoorProcess& player, int result);
+// Clicks the shown result window, which hides it, and waits until it went.
+bool ClickResultAway(HallmoorProcess& player);
+// Whether the screen shows a stone of `kind` at the point: the board's
+// picture a fifth of a cell from its centre, off the grid lines.
+bool ScreenShowsStone(HallmoorProcess& player, const BoardPlace& board, int x, int y, int kind);
 
 // Picks an item of a combo box by clicking it open and clicking the item.
 bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const std::string& item);

@@ -117,6 +117,8 @@ TEST_F(TableCommandsJourney, ACancelRefusedThenAgreedCountsForNobody) {
     }));
     EXPECT_EQ(ShownResult(*player), std::nullopt);
   }
+  // The cancelled game stays on the boards.
+  ExpectScreensShowStones({{7, 7}, {7, 8}}, {{8, 8}});
   EXPECT_EQ(KeptGame(), (std::vector<std::string>{"unfinished", "0", "6", AccountOf(m_black)}));
   EXPECT_EQ(AccountRecord("first01"), firstBefore);
   EXPECT_EQ(AccountRecord("second01"), secondBefore);

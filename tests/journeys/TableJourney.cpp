@@ -89,6 +89,23 @@ void TableJourney::PlayAlternately(const std::vector<Move>& black, const std::ve
   }
 }
 
+void TableJourney::ExpectScreensShowStones(const std::vector<Move>& black, const std::vector<Move>& white) {
+  for (HallmoorProcess* player : {m_black, m_white}) {
+    if (ShownResult(*player)) {
+      ASSERT_TRUE(ClickResultAway(*player)) << player->Folder();
+    }
+    const auto board = FindBoard(*player);
+    ASSERT_TRUE(board) << player->Folder();
+    EXPECT_EQ(BoardStones(*player).size(), black.size() + white.size()) << player->Folder();
+    for (const auto& [moves, kind] : {std::pair{&black, 1}, std::pair{&white, 2}}) {
+      for (const Move& move : *moves) {
+        EXPECT_TRUE(HallmoorProcess::WaitUntil([&] { return ScreenShowsStone(*player, *board, move.x, move.y, kind); }))
+            << player->Folder() << " shows no stone of kind " << kind << " at " << move.x << "," << move.y;
+      }
+    }
+  }
+}
+
 std::vector<std::string> TableJourney::AccountRecord(const std::string& account) {
   const auto rows =
       Service().Database().Query("SELECT experience, wins, losses, draws FROM accounts WHERE account = ?", {account});

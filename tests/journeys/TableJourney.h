@@ -46,6 +46,9 @@ protected:
   void Play(HallmoorProcess& mover, const Move& move, int kind);
   // Black and White in turn; Black first.
   void PlayAlternately(const std::vector<Move>& black, const std::vector<Move>& white);
+  // After a game's end both screens show its stones, each player's result
+  // window clicked away first when it is shown.
+  void ExpectScreensShowStones(const std::vector<Move>& black, const std::vector<Move>& white);
   // Experience, wins, losses and draws of an account as the service keeps them.
   std::vector<std::string> AccountRecord(const std::string& account);
   // An account's silver as the service keeps it; -1 for no such account.
