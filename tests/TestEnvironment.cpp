@@ -11,6 +11,9 @@ struct HeadlessEnvironment {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("KESTRIMO_SOURCE_DIR", KESTRIMO_SOURCE_DIR, 0);
+    // A modal window no test answers ends the program, naming the window,
+    // well inside the test's time limit instead of hanging until it.
+    setenv("KESTRIMO_UNANSWERED_MODAL_MS", "120000", 0);
   }
 };
 

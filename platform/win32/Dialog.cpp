@@ -311,7 +311,7 @@ INT_PTR RunModalDialog(HWND dialog) {
   while (!Ended(dialog)) {
     auto answer = TakeModalAnswer();
     if (!answer) {
-      RunNestedLoop([dialog] { return Ended(dialog); });
+      RunUnansweredModal(dialog, [dialog] { return Ended(dialog); });
       break;
     }
     auto applied = std::make_shared<bool>(false);

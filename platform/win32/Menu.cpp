@@ -551,7 +551,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
     HWND root = OpenPopup(menu, x, y, flags);
     SetCapture(root);
     SetFocus(root);
-    RunNestedLoop([&] { return tracking.done || (owner && !IsWindow(owner)); });
+    RunUnansweredModal(root, [&] { return tracking.done || (owner && !IsWindow(owner)); });
     if (GetCapture() == root) ReleaseCapture();
     CloseFrom(0);
     g_tracking = nullptr;

@@ -11,6 +11,7 @@
 // as usual.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,11 @@ void ClearModalAnswers();
 
 // For the modal windows themselves: the next answer, if any.
 std::optional<ModalAnswer> TakeModalAnswer();
+// Runs the loop of a modal window that got no answer, like RunNestedLoop.
+// A test program bounds it by KESTRIMO_UNANSWERED_MODAL_MS: past that much
+// real time the program ends, naming the window, rather than wait for a
+// click that cannot come.
+bool RunUnansweredModal(HWND window, const std::function<bool()>& done);
 // Lets answer.afterMs pass for a modal loop, returning early once `done`
 // holds: on the virtual clock by advancing it and pumping, otherwise by
 // pumping until that time is reached.

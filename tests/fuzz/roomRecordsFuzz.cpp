@@ -21,6 +21,7 @@
 #include "platform/win32/WinProfile.h"
 #include "protocol/GameServerRecords.h"
 #include "tests/fuzz/FuzzUnits.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 #include "tests/lobby/LobbyFolders.h"
 
 namespace {
@@ -28,12 +29,6 @@ namespace {
 constexpr DWORD OWN_USER_ID = 4711;
 constexpr WORD kUserSubs[] = {100, 101, 102, 103, 104, 105, 6, 201, 202, 203, 204, 1302};
 constexpr WORD kSystemSubs[] = {1, 2, 3};
-
-// The main window without its logon window: there is no logon server.
-class CFuzzFrame : public CPlatformFrame {
-protected:
-  void ShowLogonWindow() override {}
-};
 
 // Counts the rooms that go, so that no record reaches a deleted one.
 class CFuzzRoom : public CServerViewItem {
@@ -76,7 +71,7 @@ struct Lobby {
   CParameterGlobal parameters;
   CPlatformEvent events;
   CMissionList missionList;
-  CFuzzFrame frame;
+  CFrameWithoutLogonWindow frame;
   CGameKindItem kindItem;
   CGameServerItem serverItem;
 };

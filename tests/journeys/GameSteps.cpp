@@ -225,14 +225,27 @@ bool ScreenShowsStone(HallmoorProcess& player, const BoardPlace& board, int x, i
 }
 
 bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const std::string& item) {
-  const auto box = player.WaitForWindow(combo);
-  if (!box) return StepFailed("no combo box");
+  // Shown, enabled and in place before its arrow is clicked.
+  const auto box = player.WaitForSettled(combo);
+  if (!box) return StepFailed("no enabled combo box");
   const auto chosen = [&] {
     for (const ProbeRow& row : player.Content(*box)) {
       if (row.size() == 4 && row[2] == "1" && row[3] == item) return true;
     }
     return false;
   };
+  // The items may come with a record still on its way.
+  const auto held = [&] {
+    for (const ProbeRow& row : player.Content(*box)) {
+      if (row.size() == 4 && row[3] == item) return true;
+    }
+    return false;
+  };
+  if (!HallmoorProcess::WaitUntil(held)) {
+    std::string items;
+    for (const ProbeRow& row : player.Content(*box)) items += " [" + row.back() + "]";
+    return StepFailed("no item \"" + item + "\" in the combo box; it holds" + items);
+  }
   if (chosen()) return true;
   // The drop-down list is a top-level list box of its own; the arrow at the
   // right end opens it (a click in an edit field only focuses the field).
@@ -268,11 +281,7 @@ bool ChooseComboItem(HallmoorProcess& player, const WindowQuery& combo, const st
     if (listed && highlight == item) player.Input().Key("Return");
     return (listed && HallmoorProcess::WaitUntil(chosen)) || StepFailed("the combo box did not take \"" + item + "\"");
   }
-  if (!listed) {
-    std::string items;
-    for (const ProbeRow& row : player.Content(*box)) items += " [" + row.back() + "]";
-    return StepFailed("no item \"" + item + "\" in the list; the box holds" + items);
-  }
+  if (!listed) return StepFailed("the combo box's list did not show \"" + item + "\"");
   player.Input().Click(place.CentreX(), place.CentreY());
   return HallmoorProcess::WaitUntil(chosen) || StepFailed("the combo box did not take \"" + item + "\"");
 }
@@ -343,7 +352,8 @@ bool SitDown(HallmoorProcess& player, int table, int chair) {
   plain.topText = "开始游戏";
   plain.text = "普通对弈";
   const auto seated = [&] {
-    if (const auto choice = player.Find(plain)) player.Click(*choice);
+    // Clicked once it is enabled and in place, again if a click went unseen.
+    if (player.Find(plain)) player.ClickUntil(plain, [&] { return !player.Find(plain); });
     return FindBoard(player).has_value();
   };
   const auto answered = [&] { return seated() || player.Find(plain) || (look() && sitter != before); };
@@ -439,11 +449,17 @@ bool ShowViewTab(HallmoorProcess& player, const std::string& titlePart) {
   if (!HallmoorProcess::WaitUntil([&] { return (row = tab()).has_value(); })) {
     return StepFailed("no tab \"" + titlePart + "\"");
   }
-  if ((*row)[3] == "1") return true;
-  const ProbeRect place = ParseProbeRect((*row)[1]);
-  player.Input().Click(place.CentreX(), place.CentreY());
-  return HallmoorProcess::WaitUntil([&] { return (row = tab()) && (*row)[3] == "1"; }) ||
-         StepFailed("the tab \"" + titlePart + "\" was not shown");
+  // A click that showed nothing (made while the busy program could not take
+  // it) is made again; a shown tab takes more clicks as one.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
+  while (row && std::chrono::steady_clock::now() < end) {
+    if ((*row)[3] == "1") return true;
+    const ProbeRect place = ParseProbeRect((*row)[1]);
+    player.Input().Click(place.CentreX(), place.CentreY());
+    if (HallmoorProcess::WaitUntil([&] { return (row = tab()) && (*row)[3] == "1"; }, HallmoorProcess::CLICK_SEEN_MS))
+      return true;
+  }
+  return StepFailed("the tab \"" + titlePart + "\" was not shown");
 }
 
 bool WaitForNoViewTab(HallmoorProcess& player, const std::string& titlePart) {

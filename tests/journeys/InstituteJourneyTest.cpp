@@ -4,6 +4,8 @@
 // the demo society's fund and gives the outbid society its fee back; the
 // window shown again names the demo society as the challenger.
 
+#include <chrono>
+
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
 
@@ -43,8 +45,15 @@ protected:
     // The pages stand right of the bar, level with its top.
     const auto bar = WaitForChild(player, societies, IDC_SOCIETY_BAR);
     if (!bar) return std::nullopt;
-    player.Input().Click(bar->rect.right + INSTITUTE_X, bar->rect.top + INSTITUTE_Y);
-    return WaitForTopWindow(player, INSTITUTE);
+    // A click that showed nothing (made before the page was shown, or while
+    // the busy program could not take it) is made again; one while the
+    // institute's query runs is ignored.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HallmoorProcess::WAIT_MS);
+    while (std::chrono::steady_clock::now() < end) {
+      player.Input().Click(bar->rect.right + INSTITUTE_X, bar->rect.top + INSTITUTE_Y);
+      if (auto shown = WaitForTopWindow(player, INSTITUTE, HallmoorProcess::CLICK_SEEN_MS)) return shown;
+    }
+    return std::nullopt;
   }
 };
 

@@ -130,8 +130,9 @@ bool SubmitLogon(HallmoorProcess& player, const std::string& account, const std:
     return StepFailed("password field");
   }
   if (rememberPassword) {
-    const auto box = player.WaitForWindow(InDialog(LOGON_CAPTION, IDC_REMEMBER_PASSWORD));
-    if (!box) return StepFailed("no \"记住密码\"");
+    // Enabled and in place before the click that ticks it.
+    const auto box = player.WaitForSettled(InDialog(LOGON_CAPTION, IDC_REMEMBER_PASSWORD));
+    if (!box) return StepFailed("no enabled \"记住密码\"");
     const auto checked = [&] {
       const auto rows = player.Content(*box);
       return !rows.empty() && rows[0].size() == 2 && rows[0][1] == "1";

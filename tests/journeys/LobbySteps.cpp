@@ -150,9 +150,11 @@ std::optional<ProbeRow> ListRowShowing(HallmoorProcess& player, const ProbeWindo
 
 bool ClickListRow(HallmoorProcess& player, const ProbeWindow& top, long listId, const std::string& text, bool twice) {
   ProbeRect place;
+  // The list takes the click once it is enabled and shows the row.
   const bool listed = HallmoorProcess::WaitUntil([&] {
+    const auto list = ChildOf(player, top.handle, listId);
     const auto row = ListRowShowing(player, top, listId, text);
-    return row && !(place = ParseProbeRect((*row)[1])).Empty();
+    return list && list->enabled && row && !(place = ParseProbeRect((*row)[1])).Empty();
   });
   if (!listed) return StepFailed("no row \"" + text + "\" in list " + std::to_string(listId));
   if (twice) {
@@ -210,8 +212,14 @@ WindowQuery HallMessages() {
 }
 
 bool RightClickRoomUser(HallmoorProcess& player, const std::string& nickname) {
-  if (!WaitForRoomUser(player, nickname)) return false;
-  const ProbeRect place = ParseProbeRect((*RoomUserRow(player, nickname))[1]);
+  ProbeRect place;
+  const bool ready = HallmoorProcess::WaitUntil([&] {
+    const auto main = MainWindow(player);
+    const auto list = main ? ChildOf(player, main->handle, IDC_USER_LIST) : std::nullopt;
+    const auto row = RoomUserRow(player, nickname);
+    return list && list->enabled && row && !(place = ParseProbeRect((*row)[1])).Empty();
+  });
+  if (!ready) return StepFailed("\"" + nickname + "\" not in the room's enabled user list");
   player.Input().RightClick(place.CentreX(), place.CentreY());
   return true;
 }
@@ -266,7 +274,8 @@ bool BuyFromStore(HallmoorProcess& player, const ProbeWindow& store, int slot, i
 bool ChooseTab(HallmoorProcess& player, const ProbeWindow& top, const std::string& textPart) {
   const auto tab = [&]() -> std::optional<ProbeRow> {
     for (const ProbeWindow& window : player.Windows()) {
-      if (!window.visible || window.top != top.handle || window.className != "SysTabControl32") continue;
+      if (!window.visible || !window.enabled || window.top != top.handle || window.className != "SysTabControl32")
+        continue;
       for (const ProbeRow& row : player.Content(window)) {
         if (row.size() == 4 && row[3].find(textPart) != std::string::npos) return row;
       }
@@ -286,7 +295,7 @@ bool ChooseTab(HallmoorProcess& player, const ProbeWindow& top, const std::strin
 bool ChoosePage(HallmoorProcess& player, const ProbeWindow& top, long barId, int index) {
   const auto button = [&]() -> std::optional<ProbeRow> {
     const auto bar = ChildOf(player, top.handle, barId);
-    if (!bar) return std::nullopt;
+    if (!bar || !bar->enabled) return std::nullopt;
     const std::vector<ProbeRow> rows = player.Content(*bar);
     if (index >= static_cast<int>(rows.size()) || rows[index].size() != 3) return std::nullopt;
     return rows[index];

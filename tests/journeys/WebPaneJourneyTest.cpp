@@ -3,6 +3,7 @@
 // when it moves and is resized, and leaves nothing behind when the pane is
 // hidden; a missing web process leaves the address to click.
 
+#include "tests/journeys/GameSteps.h"
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/LobbySteps.h"
 #include "tests/journeys/TableJourney.h"
@@ -24,7 +25,6 @@ constexpr long LOGON_PANE = 300;
 constexpr int CWEB_LOAD_LIMIT_MS = 20000;
 constexpr long PLAZA_VIEW = 149;
 constexpr long ROOM_PANE = 103;
-constexpr long VIEW_TABS = 310;
 constexpr long GAME_LIST_BUTTON = 110;
 
 // Where one colour is on the screen, counted inside and outside a rectangle.
@@ -131,9 +131,7 @@ TEST_F(WebPaneJourney, PagesFillTheirPanesFollowThemAndGoWithThem) {
   ASSERT_TRUE(PageFills(player, NEWS, news->rect));
 
   // Back on "首页": the room's page goes, the plaza's comes back.
-  const std::optional<ProbeWindow> tabs = Pane(player, VIEW_TABS);
-  ASSERT_TRUE(tabs.has_value());
-  player.Input().Click(tabs->rect.left + 20, tabs->rect.CentreY());
+  ASSERT_TRUE(ShowViewTab(player, "首页"));
   ASSERT_TRUE(PageGone(player, NEWS));
   plaza = player.Refresh(*plaza);
   ASSERT_TRUE(plaza.has_value());
@@ -141,9 +139,7 @@ TEST_F(WebPaneJourney, PagesFillTheirPanesFollowThemAndGoWithThem) {
 
   // Hiding the game list moves the plaza view's left edge and widens it;
   // the page follows.
-  const std::optional<ProbeWindow> listButton = Pane(player, GAME_LIST_BUTTON);
-  ASSERT_TRUE(listButton.has_value());
-  player.Click(*listButton);
+  ASSERT_TRUE(player.ClickWhenReady(WindowQuery{.id = GAME_LIST_BUTTON}));
   ASSERT_TRUE(HallmoorProcess::WaitUntil([&] {
     const std::optional<ProbeWindow> now = player.Refresh(*plaza);
     return now && now->rect.left < plaza->rect.left && Area(now->rect) > Area(plaza->rect);

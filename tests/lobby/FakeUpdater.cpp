@@ -1,13 +1,9 @@
 #include "tests/lobby/FakeUpdater.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-namespace {
-constexpr auto kRunLimit = std::chrono::seconds(20);
-}  // namespace
+#include "tests/StateWait.h"
 
 FakeUpdater::FakeUpdater(const std::string& workDirectory)
     : m_program(workDirectory + "/Patchwell"), m_record(workDirectory + "/Patchwell.ran") {
@@ -29,12 +25,8 @@ FakeUpdater::~FakeUpdater() {
 bool FakeUpdater::HasRun() const { return std::filesystem::exists(m_record); }
 
 std::optional<std::string> FakeUpdater::WaitForArguments() const {
-  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-  while (!HasRun()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  if (!PollUntil([this] { return HasRun(); }))
+    return std::nullopt;
   std::ifstream record(m_record);
   std::string arguments;
   std::getline(record, arguments);

@@ -82,12 +82,6 @@ public:
   std::u16string failureText;
 };
 
-// Waits, with one bound, for what the UI thread itself changes.
-// NOTE: a box that comes up inside PumpUntil's short slices may outlive the
-// slice's alarm, and the expired alarm keeps the box's own pumping busy;
-// one long bound keeps the alarm far away.
-bool PumpUntilUi(const std::function<bool()>& done) { return PumpMessagesUntil(done, NET_WAIT_MS); }
-
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -286,7 +280,7 @@ TEST_F(LogonRoad, WrongPasswordShowsTheServersTextAndReturnsToTheForm) {
   ASSERT_NE(dialog, nullptr);
   PushModalAnswer(IDOK);
   Confirm(dialog, u"alice", u"S3cret", true);
-  ASSERT_TRUE(PumpUntilUi([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
+  ASSERT_TRUE(PumpUntil([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
   EXPECT_EQ(replies.failureText, u"帐号或密码不对，请重新输入。");
   EXPECT_EQ(UserData().dwUserID, 0u);
   EXPECT_FALSE(logon.IsMissionActive());
@@ -600,7 +594,7 @@ TEST_F(LogonRoad, AFinishWithoutASuccessLogsNobodyOn) {
   CInformation::SetBoxObserver([&](const CString& text, UINT, UINT) { boxes.push_back(text.GetString()); });
   PushModalAnswer(IDOK);
   Confirm(dialog, u"alice", kPassword, false);
-  ASSERT_TRUE(PumpUntilUi([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
+  ASSERT_TRUE(PumpUntil([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
   CInformation::SetBoxObserver(nullptr);
   broken.Stop();
   EXPECT_EQ(boxes, std::vector<std::u16string>{u"连接服务器出现问题，请重新尝试！"});
@@ -717,7 +711,7 @@ TEST_F(LogonRoad, MalformedRepliesOnTheWireAreDroppedAndTheLinkTriedAgain) {
   dialog->SetDlgItemText(CDlgLogon::IDC_SERVER, std::u16string(address.begin(), address.end()).c_str());
   PushModalAnswer(IDOK);
   Confirm(dialog, u"alice", kPassword, false);
-  ASSERT_TRUE(PumpUntilUi([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
+  ASSERT_TRUE(PumpUntil([&] { return PendingModalAnswers() == 0 && dialog->IsWindowVisible(); }));
   EXPECT_EQ(links.load(), 2);
   EXPECT_EQ(replies.failureText, u"稍后再试");
   EXPECT_EQ(UserData().dwUserID, 0u);

@@ -26,6 +26,7 @@
 #include <X11/keysym.h>
 
 #include "tests/platform/FakeTray.h"
+#include "tests/StateWait.h"
 
 namespace {
 
@@ -256,17 +257,13 @@ protected:
     return -1;
   }
 
-  // Waits until `holds` (at most 60 s: a started program draws slowly
-  // under the sanitizers), pumping the tray.
+  // Waits until `holds` (a started program draws slowly under the
+  // sanitizers), pumping the tray.
   bool Eventually(const std::function<bool()>& holds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
+    return PollUntil(holds, [this] {
       if (tray) tray->Pump();
       XSync(desktop.Connection(), False);
-      if (holds()) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    });
   }
 
   // A second copy ends at once, without a word, having brought `shown`

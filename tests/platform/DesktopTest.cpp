@@ -16,6 +16,7 @@
 
 #include "platform/win32/MessageLoop.h"
 #include "tests/DesktopDisplay.h"
+#include "tests/StateWait.h"
 #include "platform/win32/RepaintCheck.h"
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinRoundRegion.h"
@@ -262,17 +263,13 @@ protected:
     return hwnd;
   }
 
-  // Pumps until the X side shows what `holds` waits for (at most 10 s: a
-  // loaded machine runs the X server and the window manager slowly).
+  // Pumps until the X side shows what `holds` waits for (a loaded machine
+  // runs the X server and the window manager slowly).
   bool Eventually(const std::function<bool()>& holds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
+    return PollUntil(holds, [this] {
       PumpPendingMessages();
       m_x.Sync();
-      if (holds()) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    });
   }
 
   // Whether the X window titled `upper` is stacked above the one titled `lower`.

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win32/MessageLoop.h"
@@ -25,6 +23,7 @@
 #include <X11/extensions/XTest.h>
 
 #include "tests/platform/FakeTray.h"
+#include "tests/StateWait.h"
 
 namespace {
 
@@ -106,16 +105,12 @@ protected:
     return data;
   }
 
-  // Pumps the program and the tray until `holds` (at most 10 s).
+  // Pumps the program and the tray until `holds`.
   static bool Eventually(FakeTray* tray, const std::function<bool()>& holds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
+    return PollUntil(holds, [tray] {
       PumpPendingMessages();
       if (tray) tray->Pump();
-      if (holds()) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    });
   }
 
   // A click on the icon as a person makes it; the press that follows within

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = 5000;
-
 // A client point of the grid over that chair, or (-1, -1).
 CPoint ChairPoint(CTableViewFrame& grid, WORD table, WORD chair) {
   const CRect cell = grid.GetTableRect(table);
@@ -45,7 +43,7 @@ void ShowLobby(RoomFixture& lobby, CTestRoom* room) {
 bool EnterPlayingAtTableThree(RoomFixture& lobby, ScriptedGameServer& server, CTestRoom*& room, CGameFrame*& frame) {
   room = lobby.EnterWithFrames(server, 3, peer::US_PLAYING);
   return room != nullptr &&
-         PumpMessagesUntil([&]() { return (frame = lobby.frame.GetGameFrames().SearchGameFrame(room, 3)) != nullptr; }, kWaitMs);
+         PumpUntil([&]() { return (frame = lobby.frame.GetGameFrames().SearchGameFrame(room, 3)) != nullptr; });
 }
 
 // The peer's game server with the own user in its account book.
@@ -90,7 +88,7 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
 
   IClientUserItem* me = room->GetMeUserItem();
   ASSERT_NE(me, nullptr);
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetGameFrames().SearchGameFrame(room, kTable) != nullptr; }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().SearchGameFrame(room, kTable) != nullptr; }));
   // A free two-chair table asked how to play before the seat was asked for.
   EXPECT_EQ(lobby.log.playGuideAsked, 1);
   EXPECT_EQ(me->GetTableID(), kTable);
@@ -101,7 +99,7 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
   EXPECT_EQ(room->GetParts().seating.GetPendingTable(), 0xFFFF);
   EXPECT_EQ(room->GetParts().seating.GetPendingChair(), 0xFFFF);
   // The peer's new table state for the seated table reached the grid.
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return grid.GetPeopleCount(kTable) == 1; }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return grid.GetPeopleCount(kTable) == 1; }));
   EXPECT_EQ(grid.GetGameState(kTable), peer::TABLE_WAITING);
   EXPECT_EQ(grid.GetGameState(kTable + 1), peer::TABLE_FREE);
 
@@ -111,7 +109,7 @@ TEST(RoomSeatingFlowTest, AClickOnAFreeChairSeatsThePlayerAndOpensTheTablesFrame
   EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 1);
   EXPECT_FALSE(frame->IsLookonMode());
   EXPECT_EQ(frame->GetTableID(), kTable);
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return frame->GetMeChairID() == kChair; }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return frame->GetMeChairID() == kChair; }));
   EXPECT_EQ(frame->GetTableUserItem(kChair), me);
   EXPECT_TRUE(lobby.log.boxes.empty());
 }
@@ -132,7 +130,7 @@ TEST(RoomSeatingFlowTest, AClickOnTheOwnChairWhilePlayingBringsTheTablesWindowFo
   const std::size_t requests = server.Count(3, 2) + server.Count(3, 4) + server.Count(3, 5);
   // The grid's hit on the own chair.
   room->GetParts().seating.OnLButtonHitTable(3, 1);
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetGameFrames().Current() == frame; }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().Current() == frame; }));
   EXPECT_TRUE(::IsWindowVisible(frameWindow));
   CWndViewItemCtrl& tabs = lobby.frame.GetViewItemCtrl();
   const tagViewItemInfo* active = tabs.GetViewItem(tabs.GetActiveItem());
@@ -155,10 +153,10 @@ TEST(RoomSeatingFlowTest, AnOpponentWhoGoesOfflineStartsTheTablesOfflineCountdow
   constexpr DWORD kOpponent = 4321;
   server.Queue(MDM_GR_USER, SUB_GR_USER_COME, UserEnterRecord(kOpponent, 3, 0, peer::US_PLAYING, u"对手"));
   server.Queue(MDM_GR_USER, SUB_GR_USER_STATUS, UserStatusRecord(kOpponent, 3, 0, peer::US_OFFLINE, {}, {}));
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return frame->IsUserOffline(0); }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return frame->IsUserOffline(0); }));
   EXPECT_FALSE(frame->IsUserOffline(1));
   server.Queue(MDM_GR_USER, SUB_GR_USER_STATUS, UserStatusRecord(kOpponent, 3, 0, peer::US_PLAYING, {}, {}));
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return !frame->IsUserOffline(0); }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return !frame->IsUserOffline(0); }));
 }
 
 // The scripted server answers the seat request; the grid shows the seat at once.
@@ -189,7 +187,7 @@ TEST_F(RoomSeatAnswerTest, ARefusalEmptiesTheChairShownEarlyAndARetryIsSent) {
   room->GetParts().seating.OnLButtonHitTable(4, 0);
   EXPECT_EQ(grid.GetClientUserItem(4, 0), me);
   EXPECT_EQ(room->GetParts().seating.GetPendingTable(), 4);
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }));
   const std::vector<tagRoomUnit> requests = server.Received(MDM_GR_USER, SUB_GR_USER_SITDOWN);
   ASSERT_EQ(requests[0].data.size(), sizeof(tagUserSitDown));
   tagUserSitDown request{};
@@ -201,7 +199,7 @@ TEST_F(RoomSeatAnswerTest, ARefusalEmptiesTheChairShownEarlyAndARetryIsSent) {
   for (char16_t c : std::u16string(u"座位已满")) refusal.insert(refusal.end(), {BYTE(c), BYTE(c >> 8)});
   refusal.insert(refusal.end(), {0, 0});
   server.Queue(MDM_GR_USER, SUB_GR_REQUEST_FAILURE, refusal);
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return !lobby.log.boxes.empty(); }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return !lobby.log.boxes.empty(); }));
   EXPECT_EQ(lobby.log.boxes[0], u"座位已满");
   EXPECT_EQ(lobby.log.boxSeconds[0], 30u);
   EXPECT_EQ(grid.GetClientUserItem(4, 0), nullptr);
@@ -209,7 +207,7 @@ TEST_F(RoomSeatAnswerTest, ARefusalEmptiesTheChairShownEarlyAndARetryIsSent) {
   EXPECT_EQ(lobby.frame.GetGameFrames().Count(), 0);
   // With nothing pending the same chair can be asked for again.
   room->GetParts().seating.OnLButtonHitTable(4, 0);
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 2; }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 2; }));
 }
 
 TEST(RoomSeatAnswerCases, TheServersSeatIsWhatTheGridShowsAndOpens) {
@@ -231,9 +229,9 @@ TEST(RoomSeatAnswerCases, TheServersSeatIsWhatTheGridShowsAndOpens) {
     ASSERT_NE(me, nullptr);
     CTableViewFrame& grid = room->GetViews().tableView;
     room->GetParts().seating.OnLButtonHitTable(5, c.asked);
-    ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }, kWaitMs));
+    ASSERT_TRUE(PumpUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }));
     server.Queue(3, 104, UserStatusRecord(OWN_USER_ID, 5, c.answered, peer::US_SIT, {}, {}));
-    ASSERT_TRUE(PumpMessagesUntil([&]() { return lobby.frame.GetGameFrames().SearchGameFrame(room, 5) != nullptr; }, kWaitMs))
+    ASSERT_TRUE(PumpUntil([&]() { return lobby.frame.GetGameFrames().SearchGameFrame(room, 5) != nullptr; }))
         << c.name;
     EXPECT_EQ(grid.GetClientUserItem(5, c.answered), me) << c.name;
     if (c.asked != c.answered) {
@@ -270,7 +268,7 @@ TEST_F(RoomSeatAnswerTest, TheRoomOpensOnTheTableListWhoseMenuAsksForTheSeat) {
   // The menu offers the free chair 1; choosing it asks for that seat.
   PushModalAnswer(402);
   InjectClick(list.GetSafeHwnd(), cell.CenterPoint());
-  ASSERT_TRUE(PumpMessagesUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }, kWaitMs));
+  ASSERT_TRUE(PumpUntil([&]() { return server.Count(MDM_GR_USER, SUB_GR_USER_SITDOWN) == 1; }));
   EXPECT_EQ(PendingModalAnswers(), 0u);
   const std::vector<BYTE> request = server.Received(MDM_GR_USER, SUB_GR_USER_SITDOWN)[0].data;
   ASSERT_EQ(request.size(), 71u);

@@ -20,6 +20,7 @@
 #include "lobby/shell/CUserOrderParserHelper.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "service/CLoopbackServer.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 #include "tests/lobby/LobbyFolders.h"
 #include "tests/peers/PeerRecords.h"
 
@@ -152,13 +153,6 @@ constexpr char16_t ROOM_KIND_PROCESS[] = u"Stonewick.exe";
 
 // The lobby around a room: settings folders with the kind's table pictures,
 // main window after logon, own user, game-list mission.
-// The main window without its logon window: the room tests have no logon
-// server, and the logon window's version check would end in a modal box.
-class CRoomTestFrame : public CPlatformFrame {
-protected:
-  void ShowLogonWindow() override {}
-};
-
 class RoomFixture {
 public:
   RoomFixture();
@@ -181,7 +175,7 @@ public:
   // The application's components, handed to the main window as it does.
   CFaceItemControlHelper faceItemModule;
   CUserOrderParserHelper orderParserModule;
-  CRoomTestFrame frame;
+  CFrameWithoutLogonWindow frame;
   RoomLog log;
   CTestRoom* room = nullptr;
   CGameKindItem kindItem;

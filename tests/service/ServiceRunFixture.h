@@ -29,6 +29,7 @@
 #include "service/CSqlStatement.h"
 #include "service/RecordFields.h"
 #include "service/RoomKinds.h"
+#include "tests/StateWait.h"
 #include "tests/service/ServiceLogon.h"
 
 namespace servicerun {
@@ -152,10 +153,7 @@ protected:
   }
   // Waits until the room holds that many users.
   bool WaitOnline(DWORD count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-    while (service->online.load() != count && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return service->online.load() == count;
+    return PollUntil([&] { return service->online.load() == count; });
   }
   // A link to the logon server on which the user is logged on.
   std::unique_ptr<RawClient> LogonLink(DWORD userId) {

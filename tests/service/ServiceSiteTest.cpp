@@ -97,10 +97,7 @@ protected:
   }
   // Asks for the page until it holds the text, or not, within the wait.
   bool WaitForPage(const std::string& target, const std::string& text, bool present) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-    while (Contains(Body(target), text) != present && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return Contains(Body(target), text) == present;
+    return PollUntil([&] { return Contains(Body(target), text) == present; });
   }
   DWORD CreateMatch(const std::u16string& name, BYTE rule, BYTE type = MATCH_TYPE_CUSTOM,
                     const std::u16string& start = u"2026-12-26 20:00") {

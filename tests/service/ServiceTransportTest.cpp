@@ -24,6 +24,7 @@
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
 #include "service/DemoOutfit.h"
+#include "tests/StateWait.h"
 #include "tests/service/HallLine.h"
 #include "tests/service/RawClient.h"
 #include "tests/service/ServiceLogon.h"
@@ -45,12 +46,7 @@ public:
   }};
   // Waits for the line that the link's thread writes as it ends.
   bool WaitFor(const std::string& part) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (Holds(part)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return PollUntil([&] { return Holds(part); });
   }
   std::vector<std::string> Lines() {
     std::lock_guard<std::mutex> guard(m_Lock);
@@ -247,9 +243,7 @@ TEST_P(ServiceTransportTest, ALinkMustLogOnAndFinishEachUnitInTime) {
   ASSERT_TRUE(silentAtLogon.WaitUnit(1, 103));
   ASSERT_TRUE(Answers(alice));
   // The silent room link is under way before the time passes.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-  while (room->GetAcceptedCount() < 3 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  PollUntil([&] { return room->GetAcceptedCount() >= 3; });
   AdvanceVirtualClock(std::max(CPeerSession::UNIT_DEADLINE_MS, CPeerSession::LOGON_DEADLINE_MS));
   EXPECT_TRUE(bob.WaitClosed());
   EXPECT_TRUE(silentInRoom.WaitClosed());

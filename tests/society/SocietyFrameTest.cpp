@@ -4,11 +4,10 @@
 #include "lobby/base/CPlatformEvent.h"
 #include "lobby/services/CDlgMatchManager.h"
 #include "lobby/services/CDlgMatchTable.h"
-#include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/MissionControl.h"
 #include "platform/cordwain/MissionTicket.h"
 #include "platform/win32/ModalScript.h"
-#include "tests/lobby/FrameOwnLogonRequest.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 #include "tests/society/SocietyTestSupport.h"
 
 namespace society {
@@ -21,7 +20,6 @@ protected:
     userInfo.GetGlobalUserData()->dwUserID = OWN_USER_ID;
     peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
-    DropOwnLogonRequest(frame);
     events.RegisterEventWnd(frame);
   }
   void TearDown() override {
@@ -34,7 +32,8 @@ protected:
   CGlobalUserInfo userInfo;
   SocietyPeer peer;
   CPlatformEvent events;
-  CPlatformFrame frame;
+  // Switching the account would show the logon window.
+  CFrameWithoutLogonWindow frame;
 };
 
 TEST_F(SocietyFrameTest, LogonMakesTheWindowHiddenAndAsksForTheList) {

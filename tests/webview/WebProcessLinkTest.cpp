@@ -9,6 +9,7 @@
 
 #include "platform/webview/WebProcessLink.h"
 #include "platform/win32/MessageLoop.h"
+#include "tests/net/NetTestSupport.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(WebProcessLinkTest, LinesGoOutAndComeBackToTheirView) {
   const std::string answer = "loaded " + std::to_string(id) + "\nnonsense\nopen " + std::to_string(other) +
                              " https://x/\nload";
   ASSERT_EQ(write(peer, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !otherSink.messages.empty(); }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return !otherSink.messages.empty(); }));
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].verb, "loaded");
   EXPECT_EQ(otherSink.messages[0].fields, std::vector<std::string>{"https://x/"});
@@ -92,7 +93,7 @@ TEST_F(WebProcessLinkTest, AClosedSocketIsAGoneProcess) {
   Adopt();
   close(peer);
   peer = -1;
-  ASSERT_TRUE(PumpMessagesUntil([&] { return sink.gone == 1; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return sink.gone == 1; }));
   EXPECT_EQ(otherSink.gone, 1);
   EXPECT_FALSE(link.Running());
   link.Send({"close", id, {}});  // nothing to send it to, and no harm
@@ -107,7 +108,7 @@ TEST_F(WebProcessLinkTest, AMissingProgramDoesNotStartAndAFailingOneEnds) {
   setenv("KESTRIMO_WEB_PROCESS", "/bin/false", 1);
   ASSERT_TRUE(link.Start());
   EXPECT_EQ(sink.started, 1);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return sink.gone == 1; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return sink.gone == 1; }));
   EXPECT_FALSE(link.Running());
 }
 
