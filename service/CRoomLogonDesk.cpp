@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::size_t NICKNAME_CHARS = LEN_USER_NICKNAME - 1;
+// What a member's records in the member list take, about.
+constexpr std::size_t LISTING_BYTES = 160;
 
 }  // namespace
 
@@ -107,6 +109,7 @@ void CRoomLogonDesk::SendRoomTo(CPeerSession& session, const tagRoomMember& memb
     if (m_Room.Table(i).published) m_Published.SendPublished(session, i);
   // Everybody else, in one write, then the user himself.
   std::vector<BYTE> users;
+  users.reserve(m_Room.Members().size() * LISTING_BYTES);
   for (const auto& [id, other] : m_Room.Members()) {
     if (other.get() == &member) continue;
     const std::vector<BYTE>& listed = ListingOf(*other);
