@@ -178,7 +178,10 @@ std::optional<DWORD> CGameRoom::Admit(CPeerSession& session, const tagPeerUnit& 
 
 bool CGameRoom::ServeRecord(DWORD userId, const tagPeerUnit& unit) {
   std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Dispatcher.Dispatch(*m_Room.Find(userId), unit.head.wMainCmdID, unit.head.wSubCmdID, unit.data);
+  tagRoomMember& member = *m_Room.Find(userId);
+  // What he asks for may change what the member list shows of him.
+  member.listing.clear();
+  return m_Dispatcher.Dispatch(member, unit.head.wMainCmdID, unit.head.wSubCmdID, unit.data);
 }
 
 void CGameRoom::Leave(CPeerSession& session, bool refused) {

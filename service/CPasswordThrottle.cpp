@@ -1,7 +1,6 @@
 #include "service/CPasswordThrottle.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "service/CPeerSession.h"
 
@@ -38,42 +37,59 @@ std::int64_t CPasswordThrottle::WaitOf(const tagFailures& failures, int freeFail
   return std::max<std::int64_t>(0, failures.lastAttempt + wait - now);
 }
 
-CPasswordThrottle::tagFailures& CPasswordThrottle::Current(Followed& followed, const std::string& key, int freeFailures,
-                                                           std::int64_t now) {
-  auto found = followed.find(key);
-  if (found == followed.end()) {
-    if (followed.size() >= MAX_FOLLOWED)
-      for (auto at = followed.begin(); at != followed.end();) {
-        Forgive(at->second, now, FORGIVE_SECONDS);
-        at = WaitOf(at->second, freeFailures, now) > 0 ? std::next(at) : followed.erase(at);
-      }
-    found = followed.emplace(key, tagFailures{0, now, now}).first;
+void CPasswordThrottle::tagFollowed::Forget(const std::string& key) {
+  const auto found = sources.find(key);
+  if (found == sources.end()) return;
+  order.erase(found->second.order);
+  sources.erase(found);
+}
+
+void CPasswordThrottle::tagFollowed::Touch(tagSource& source) { order.splice(order.end(), order, source.order); }
+
+CPasswordThrottle::tagFollowed::tagSource& CPasswordThrottle::Current(tagFollowed& followed, const std::string& key,
+                                                                      int freeFailures, std::int64_t now) {
+  auto found = followed.sources.find(key);
+  if (found == followed.sources.end()) {
+    // The oldest go while they need not wait; behind one that must, the
+    // followed sources grow rather than let it go.
+    while (followed.sources.size() >= MAX_FOLLOWED) {
+      tagFailures& oldest = followed.sources.find(*followed.order.front())->second.failures;
+      Forgive(oldest, now, FORGIVE_SECONDS);
+      if (WaitOf(oldest, freeFailures, now) > 0) break;
+      followed.Forget(*followed.order.front());
+    }
+    found = followed.sources.emplace(key, tagFollowed::tagSource{tagFailures{0, now, now}, {}}).first;
+    found->second.order = followed.order.insert(followed.order.end(), &found->first);
   }
-  Forgive(found->second, now, FORGIVE_SECONDS);
-  if (found->second.count == 0) found->second.forgivenAt = now;
+  tagFailures& failures = found->second.failures;
+  Forgive(failures, now, FORGIVE_SECONDS);
+  if (failures.count == 0) failures.forgivenAt = now;
   return found->second;
 }
 
 std::int64_t CPasswordThrottle::Begin(const tagPasswordSource& source) {
   const std::int64_t now = m_Clock();
   std::lock_guard<std::mutex> guard(m_Lock);
-  tagFailures& link = Current(m_Links, source.link, LINK_FREE_FAILURES, now);
-  tagFailures* address = source.trusted ? nullptr : &Current(m_Addresses, source.address, ADDRESS_FREE_FAILURES, now);
-  const std::int64_t wait = std::max(WaitOf(link, LINK_FREE_FAILURES, now),
-                                     address != nullptr ? WaitOf(*address, ADDRESS_FREE_FAILURES, now) : 0);
+  tagFollowed::tagSource& link = Current(m_Links, source.link, LINK_FREE_FAILURES, now);
+  tagFollowed::tagSource* address =
+      source.trusted ? nullptr : &Current(m_Addresses, source.address, ADDRESS_FREE_FAILURES, now);
+  const std::int64_t wait = std::max(WaitOf(link.failures, LINK_FREE_FAILURES, now),
+                                     address != nullptr ? WaitOf(address->failures, ADDRESS_FREE_FAILURES, now) : 0);
   if (wait > 0) return wait;
-  for (tagFailures* failures : {&link, address})
-    if (failures != nullptr) {
-      ++failures->count;
-      failures->lastAttempt = failures->forgivenAt = now;
+  m_Links.Touch(link);
+  if (address != nullptr) m_Addresses.Touch(*address);
+  for (tagFollowed::tagSource* followed : {&link, address})
+    if (followed != nullptr) {
+      ++followed->failures.count;
+      followed->failures.lastAttempt = followed->failures.forgivenAt = now;
     }
   return 0;
 }
 
 void CPasswordThrottle::Passed(const tagPasswordSource& source) {
   std::lock_guard<std::mutex> guard(m_Lock);
-  m_Links.erase(source.link);
+  m_Links.Forget(source.link);
   if (source.trusted) return;
-  const auto address = m_Addresses.find(source.address);
-  if (address != m_Addresses.end() && address->second.count > 0) --address->second.count;
+  const auto address = m_Addresses.sources.find(source.address);
+  if (address != m_Addresses.sources.end() && address->second.failures.count > 0) --address->second.failures.count;
 }

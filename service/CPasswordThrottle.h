@@ -9,12 +9,14 @@
 // without a check from the source. A check that must wait is refused at once and costs no
 // hash, so one source spraying guesses over many accounts makes a few
 // hashes a minute. A link acting for the checked user (his logon or ticket
-// on it) is not held up by its address. Thread-safe.
+// on it) is not held up by its address. A source that has to wait is never
+// forgotten, however many are followed. Thread-safe.
 
 #include <cstdint>
-#include <map>
+#include <list>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "service/ServiceClock.h"
 
@@ -55,15 +57,30 @@ private:
     // Failures are forgiven from here on.
     std::int64_t forgivenAt = 0;
   };
-  using Followed = std::map<std::string, tagFailures>;
+  // The sources of one kind, found by key, in the order of their last
+  // checks (the oldest first).
+  struct tagFollowed {
+    struct tagSource {
+      tagFailures failures;
+      std::list<const std::string*>::iterator order;
+    };
+    std::unordered_map<std::string, tagSource> sources;
+    std::list<const std::string*> order;
+
+    void Forget(const std::string& key);
+    // The source's check began now: it goes last.
+    void Touch(tagSource& source);
+  };
 
   // The source's failures with those due forgiven; a new entry when it has
-  // none, with room made by forgetting sources that need not wait.
-  static tagFailures& Current(Followed& followed, const std::string& key, int freeFailures, std::int64_t now);
+  // none, with room made by forgetting the oldest sources that need not
+  // wait.
+  static tagFollowed::tagSource& Current(tagFollowed& followed, const std::string& key, int freeFailures,
+                                         std::int64_t now);
   static std::int64_t WaitOf(const tagFailures& failures, int freeFailures, std::int64_t now);
 
   std::mutex m_Lock;
-  Followed m_Links;
-  Followed m_Addresses;
+  tagFollowed m_Links;
+  tagFollowed m_Addresses;
   SecondsClock m_Clock = SystemSeconds;
 };

@@ -119,8 +119,10 @@ bool CPeerSession::FlushLocked() {
     m_nOutAt += std::size_t(n);
     m_qwOutMovedAt = ClockNowMs();
   }
-  // A drained queue gives its memory back.
-  std::vector<BYTE>().swap(m_Out);
+  // A drained queue gives its memory back, but for a little room for the
+  // next few records.
+  if (m_Out.capacity() > KEPT_OUTPUT_BYTES) std::vector<BYTE>().swap(m_Out);
+  else m_Out.clear();
   m_nOutAt = 0;
   return true;
 }

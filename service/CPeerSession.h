@@ -33,6 +33,8 @@ public:
   // Output held back beyond what the socket takes; a link past it is dropped.
   // A room's whole user list fits.
   static constexpr std::size_t OUTPUT_BOUND = 1024 * 1024;
+  // The room a drained output queue keeps for what comes next.
+  static constexpr std::size_t KEPT_OUTPUT_BYTES = 1024;
   // How long held-back output may wait for the peer to take any of it.
   static constexpr DWORD OUTPUT_STALL_MS = 15000;
   // How long one unit may take to arrive once its first byte came.

@@ -42,9 +42,11 @@ bool CRoomChatDesk::OnHallChat(tagRoomMember& member, const std::vector<BYTE>& d
   const tagHallChatHead head{channel, WORD(text.size() + 1), request.crChatColor, member.account.userId, target};
   const std::vector<BYTE> record = WithText(head, text);
   const std::vector<BYTE> unit = CRoomServerOutput::Unit(MDM_GR_USER, SUB_GR_USER_CHAT, record.data(), record.size());
+  std::vector<CPeerSession*> to;
   for (const auto& [id, other] : m_Room.Members())
     if (other->session != nullptr && (channel == CHAT_CHANNEL_HALL || other->account.societyId == society))
-      m_Out.Queue(*other->session, unit);
+      to.push_back(other->session);
+  m_Out.Queue(to, unit);
   return true;
 }
 

@@ -6,8 +6,11 @@
 // (who came, went, sits where, scores) gathers for up to GATHER first, so
 // that a busy room costs one write a link for many such records rather
 // than one a record; a line of chat goes at once, and takes what gathered
-// for the same links along, in order. A link is forgotten before it ends.
+// for the same links along, in order. A pass over many links is shared by
+// WRITERS threads, each writing its share, since a loopback write costs
+// the kernel's delivery too. A link is forgotten before it ends.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -21,6 +24,10 @@
 class CRoomFanOut {
 public:
   static constexpr std::chrono::milliseconds GATHER{25};
+  // Threads that write one pass, the fan-out's own among them, and the
+  // links a pass must have before it is shared.
+  static constexpr int WRITERS = 4;
+  static constexpr std::size_t SHARED_FROM = 256;
   enum class Pace { AtOnce, Gathered };
 
   CRoomFanOut();
@@ -28,13 +35,20 @@ public:
   CRoomFanOut(const CRoomFanOut&) = delete;
   CRoomFanOut& operator=(const CRoomFanOut&) = delete;
 
-  // Whole units, as the wire carries them.
-  void Queue(CPeerSession& to, const std::vector<BYTE>& units, Pace pace);
+  // The same whole units, as the wire carries them, to each of the links.
+  void QueueToEach(const std::vector<CPeerSession*>& to, const std::vector<BYTE>& units, Pace pace);
   // The link is not touched once this returns.
   void Forget(CPeerSession& session);
 
 private:
   void Run();
+  // Notes a link that waits for a pass; true when the thread must be
+  // woken to look. Needs m_Lock.
+  bool NoteWaitingLocked(CPeerSession* session, Pace pace);
+  // Writes the pass's links from m_nNext on, a slice at a time.
+  void WriteShare();
+  // A helper's loop: a share of each pass.
+  void Help();
 
   std::mutex m_Lock;
   std::condition_variable m_Wake;
@@ -44,7 +58,18 @@ private:
   std::chrono::steady_clock::time_point m_WaitingSince{};
   bool m_bAtOnce = false;
   bool m_bStopping = false;
-  // Held while the thread writes to the links it took.
+  // Held while the threads write to the links taken.
   std::mutex m_PassLock;
+  // The pass under way: its links, the next one not yet taken, its number
+  // and the helpers still writing; guarded by m_HelpLock but m_nNext.
+  std::vector<CPeerSession*> m_Pass;
+  std::atomic<std::size_t> m_nNext{0};
+  std::mutex m_HelpLock;
+  std::condition_variable m_HelpWake;
+  std::condition_variable m_HelpDone;
+  unsigned m_nPassNumber = 0;
+  int m_nHelping = 0;
+  bool m_bHelpersStopping = false;
+  std::vector<std::thread> m_Helpers;
   std::thread m_Thread;
 };

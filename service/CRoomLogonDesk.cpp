@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::size_t NICKNAME_CHARS = LEN_USER_NICKNAME - 1;
+// What a member's records in the member list take, about.
+constexpr std::size_t LISTING_BYTES = 160;
 
 }  // namespace
 
@@ -72,10 +74,7 @@ bool CRoomLogonDesk::Admit(CPeerSession& session, const tagLogonCheck& check, st
   }
   SendRoomTo(session, *member);
   // The others learn of the newcomer.
-  std::vector<BYTE> entering = CRoomServerOutput::EnterUnits(*member);
-  const std::vector<BYTE> titles = CRoomTitleDesk::TitleUnit(*member);
-  entering.insert(entering.end(), titles.begin(), titles.end());
-  m_Out.QueueToAll(entering);
+  m_Out.QueueToAll(ListingOf(*member));
   m_Room.Add(std::move(member));
   const WORD finish[2] = {0, 0};
   session.SendUnit(MDM_GR_LOGON, SUB_GR_LOGON_FINISH, finish, sizeof finish);
@@ -110,10 +109,11 @@ void CRoomLogonDesk::SendRoomTo(CPeerSession& session, const tagRoomMember& memb
     if (m_Room.Table(i).published) m_Published.SendPublished(session, i);
   // Everybody else, in one write, then the user himself.
   std::vector<BYTE> users;
+  users.reserve(m_Room.Members().size() * LISTING_BYTES);
   for (const auto& [id, other] : m_Room.Members()) {
     if (other.get() == &member) continue;
-    for (const std::vector<BYTE>& units : {CRoomServerOutput::EnterUnits(*other), CRoomTitleDesk::TitleUnit(*other)})
-      users.insert(users.end(), units.begin(), units.end());
+    const std::vector<BYTE>& listed = ListingOf(*other);
+    users.insert(users.end(), listed.begin(), listed.end());
   }
   session.SendRaw(users.data(), users.size());
   // The user himself by his full record: his client takes his experience,
@@ -125,6 +125,15 @@ void CRoomLogonDesk::SendRoomTo(CPeerSession& session, const tagRoomMember& memb
   session.SendRaw(titles.data(), titles.size());
   // The line the room's marquee shows.
   m_Out.SendSystemMessage(member, SMT_MARQUEE, u"欢迎来到" + std::u16string(m_Room.Kind().name) + u"，祝您对局愉快！");
+}
+
+const std::vector<BYTE>& CRoomLogonDesk::ListingOf(const tagRoomMember& member) {
+  if (member.listing.empty()) {
+    member.listing = CRoomServerOutput::EnterUnits(member);
+    const std::vector<BYTE> titles = CRoomTitleDesk::TitleUnit(member);
+    member.listing.insert(member.listing.end(), titles.begin(), titles.end());
+  }
+  return member.listing;
 }
 
 void CRoomLogonDesk::Return(tagRoomMember& member, CPeerSession& session) {

@@ -54,6 +54,9 @@ private:
   bool EntryScoreAllows(LONG rating) const;
   // The room's records for a newcomer up to his own user record.
   void SendRoomTo(CPeerSession& session, const tagRoomMember& member);
+  // The member's entry and title records, as the others learn of him;
+  // kept in the member until he changes.
+  static const std::vector<BYTE>& ListingOf(const tagRoomMember& member);
   // The offline member takes the new link and his game back.
   void Return(tagRoomMember& member, CPeerSession& session);
 

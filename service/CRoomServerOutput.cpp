@@ -16,8 +16,11 @@ std::vector<BYTE> CRoomServerOutput::Unit(WORD main, WORD sub, const void* data,
 }
 
 void CRoomServerOutput::QueueToAll(const std::vector<BYTE>& units, const tagRoomMember* except, CRoomFanOut::Pace pace) {
+  std::vector<CPeerSession*> to;
+  to.reserve(m_Room.Members().size());
   for (const auto& [id, member] : m_Room.Members())
-    if (member->session != nullptr && member.get() != except) m_FanOut.Queue(*member->session, units, pace);
+    if (member->session != nullptr && member.get() != except) to.push_back(member->session);
+  m_FanOut.QueueToEach(to, units, pace);
 }
 
 void CRoomServerOutput::SendToAll(WORD main, WORD sub, const void* data, std::size_t size, CRoomFanOut::Pace pace) {
@@ -60,9 +63,13 @@ std::vector<BYTE> CRoomServerOutput::ScoreUnit(const tagRoomMember& member) {
   return Unit(MDM_GR_USER, SUB_GR_USER_SCORE, &record, sizeof record);
 }
 
-void CRoomServerOutput::SendScoreToAll(const tagRoomMember& member) { QueueToAll(ScoreUnit(member)); }
+void CRoomServerOutput::SendScoreToAll(const tagRoomMember& member) {
+  member.listing.clear();
+  QueueToAll(ScoreUnit(member));
+}
 
 void CRoomServerOutput::SendStatus(const tagRoomMember& member, BYTE lookonEvent) {
+  member.listing.clear();
   tagUserStatusRecord record{};
   record.dwUserID = member.account.userId;
   record.Status.wTableID = member.table;

@@ -18,10 +18,12 @@ public:
 
   // A whole unit, as the wire carries it.
   static std::vector<BYTE> Unit(WORD main, WORD sub, const void* data, std::size_t size);
-  // Whole units to one link, or to every linked user but one, through the
-  // fan-out.
+  // Whole units to some links, or to every linked user but one, through
+  // the fan-out.
   // A line of chat: it goes at once.
-  void Queue(CPeerSession& to, const std::vector<BYTE>& units) { m_FanOut.Queue(to, units, CRoomFanOut::Pace::AtOnce); }
+  void Queue(const std::vector<CPeerSession*>& to, const std::vector<BYTE>& units) {
+    m_FanOut.QueueToEach(to, units, CRoomFanOut::Pace::AtOnce);
+  }
   // What the members see of each other and of the tables gathers a moment
   // (CRoomFanOut::GATHER) unless told to go at once.
   void QueueToAll(const std::vector<BYTE>& units, const tagRoomMember* except = nullptr,

@@ -30,6 +30,7 @@ bool CRoomTitleDesk::OnWearTitle(tagRoomMember& member, const std::vector<BYTE>&
   }
   if (!m_Standing.SetWornTitle(member.account.userId, title)) return true;
   member.standing.wornTitle = title;
+  member.listing.clear();
   const tagUserTitleRecord record{member.account.userId, member.standing.titleMask, title};
   m_Out.SendToAll(MDM_GR_USER, SUB_GR_USER_TITLE, &record, sizeof record);
   return true;
@@ -42,6 +43,7 @@ void CRoomTitleDesk::AwardTitles(tagRoomMember& member) {
   if (account.wins + account.losses + account.draws >= 1000) mask |= 1u << TITLE_THOUSAND_GAMES;
   if (mask == member.standing.titleMask || !m_Standing.SetTitleMask(account.userId, mask)) return;
   member.standing.titleMask = mask;
+  member.listing.clear();
   const tagUserTitleRecord record{account.userId, mask, member.standing.wornTitle};
   m_Out.SendToAll(MDM_GR_USER, SUB_GR_USER_TITLE, &record, sizeof record);
 }

@@ -47,6 +47,7 @@ bool CRoomUserInfoDesk::OnUserFlags(tagRoomMember& member, const std::vector<BYT
       (flags & (USER_FLAG_NO_INVITE | USER_FLAG_BUSY)) == (USER_FLAG_NO_INVITE | USER_FLAG_BUSY))
     return true;
   member.flags = flags;
+  member.listing.clear();
   const tagUserFlagsRecord record{member.account.userId, flags};
   m_Out.SendToAll(MDM_GR_USER, SUB_GR_USER_FLAGS, &record, sizeof record);
   return true;

@@ -12,6 +12,7 @@
 
 #include "platform/win32/AtomicFile.h"
 #include "service/CSqlStatement.h"
+#include "service/CStatementCache.h"
 
 namespace {
 
@@ -299,12 +300,22 @@ bool IsDamage(int code) { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF
 
 }  // namespace
 
+CServiceDatabase::CServiceDatabase() = default;
+
 CServiceDatabase::~CServiceDatabase() {
   {
     std::lock_guard<std::mutex> guard(g_OpenLock);
     g_Open.erase(m_pDb);
   }
+  // Kept statements would hold the connection open.
+  m_pStatements.reset();
   sqlite3_close(m_pDb);
+}
+
+CStatementCache* CServiceDatabase::StatementsOf(sqlite3* db) {
+  std::lock_guard<std::mutex> guard(g_OpenLock);
+  const auto found = g_Open.find(db);
+  return found != g_Open.end() ? found->second->m_pStatements.get() : nullptr;
 }
 
 void CServiceDatabase::NoteFailure(sqlite3* db) {
@@ -354,6 +365,7 @@ bool CServiceDatabase::OpenPath(const std::string& path, std::string& failure) {
     m_pDb = nullptr;
     return false;
   }
+  m_pStatements = std::make_unique<CStatementCache>(m_pDb);
   {
     std::lock_guard<std::mutex> guard(g_OpenLock);
     g_Open[m_pDb] = this;

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
+class CStatementCache;
 struct sqlite3;
 
 class CServiceDatabase {
@@ -16,7 +18,7 @@ public:
   static constexpr int SCHEMA_VERSION = 12;
   static constexpr const char* FILE_NAME = "kestrimo-service.db";
 
-  CServiceDatabase() = default;
+  CServiceDatabase();
   ~CServiceDatabase();
   CServiceDatabase(const CServiceDatabase&) = delete;
   CServiceDatabase& operator=(const CServiceDatabase&) = delete;
@@ -40,6 +42,9 @@ public:
   // Called for every statement that failed on a connection: a damaged file
   // marks its database.
   static void NoteFailure(sqlite3* db);
+  // The kept statements of an open database's connection; null for any
+  // other connection.
+  static CStatementCache* StatementsOf(sqlite3* db);
   // Rows changed by the last statement.
   int Changes() const;
   // The row id of the last insert.
@@ -53,5 +58,6 @@ private:
 
   std::mutex m_Lock;
   sqlite3* m_pDb = nullptr;
+  std::unique_ptr<CStatementCache> m_pStatements;
   std::atomic<bool> m_bDamaged{false};
 };

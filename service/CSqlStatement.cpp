@@ -4,17 +4,24 @@
 
 #include "platform/win32/Utf.h"
 #include "service/CServiceDatabase.h"
+#include "service/CStatementCache.h"
 
-CSqlStatement::CSqlStatement(sqlite3* db, const char* sql) : m_pDb(db) {
-  if (sqlite3_prepare_v2(db, sql, -1, &m_pStatement, nullptr) != SQLITE_OK) {
-    CServiceDatabase::NoteFailure(db);
+CSqlStatement::CSqlStatement(sqlite3* db, const char* sql) : m_pDb(db), m_pCache(CServiceDatabase::StatementsOf(db)) {
+  if (m_pCache != nullptr) m_pStatement = m_pCache->Take(sql);
+  else if (sqlite3_prepare_v2(db, sql, -1, &m_pStatement, nullptr) != SQLITE_OK) {
     sqlite3_finalize(m_pStatement);
     m_pStatement = nullptr;
+  }
+  if (m_pStatement == nullptr) {
+    CServiceDatabase::NoteFailure(db);
     m_bFailed = true;
   }
 }
 
-CSqlStatement::~CSqlStatement() { sqlite3_finalize(m_pStatement); }
+CSqlStatement::~CSqlStatement() {
+  if (m_pCache != nullptr) m_pCache->Give(m_pStatement);
+  else sqlite3_finalize(m_pStatement);
+}
 
 CSqlStatement& CSqlStatement::Bind(int index, std::int64_t value) {
   if (m_pStatement != nullptr && sqlite3_bind_int64(m_pStatement, index, value) != SQLITE_OK) m_bFailed = true;

@@ -1,12 +1,15 @@
 #pragma once
 // One prepared SQLite statement. Values are only ever bound, never spliced
 // into the text. A step that fails is reported, not thrown (and a damaged
-// file marks its database, CServiceDatabase::NoteFailure).
+// file marks its database, CServiceDatabase::NoteFailure). On a service
+// database's connection the statement comes from, and goes back to, the
+// connection's kept statements (CStatementCache).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class CStatementCache;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -35,6 +38,8 @@ public:
 
 private:
   sqlite3* m_pDb = nullptr;
+  // Null for a connection that keeps no statements.
+  CStatementCache* m_pCache = nullptr;
   sqlite3_stmt* m_pStatement = nullptr;
   bool m_bFailed = false;
 };

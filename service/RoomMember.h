@@ -65,6 +65,9 @@ struct tagRoomMember {
   DWORD onlineFrom = 0;
   // The society invitations passed to him and not answered yet.
   std::vector<tagSocietyInvitation> societyInvitations;
+  // His records as the member list hands them to newcomers, kept once
+  // made; emptied whenever the room learns something new of him.
+  mutable std::vector<BYTE> listing;
 
   // The slot watching a table, or MAX_LOOKON_TABLE.
   std::size_t WatchSlot(WORD tableId) const {

@@ -4,9 +4,9 @@
 // and a hall line a second in each room. Stones are relayed between their
 // players and logons go on on the logon server while they play. The
 // service runs in a child process, so that its memory and threads are its
-// own; the scripted clients run here, read by a few threads (each an epoll
-// set of its share of the links), so that their reading adds little to the
-// figures.
+// own; the scripted clients run here, read by sixteen threads (each an
+// epoll set of its share of the links), so that their reading adds little
+// to the figures.
 //
 // The crowds' accounts share a stored hash of the hash's smallest costs, so
 // that their figures are those of the links and rooms; a third shape logs a
@@ -231,7 +231,10 @@ struct tagLoadGame {
 
 class CLoadClients {
 public:
-  static constexpr int READERS = 4;
+  // As many as the crowd's enterers: a hall line reaches 2,500 links of
+  // a room within a few milliseconds, and each receipt costs its reader a
+  // read and the acknowledgement the kernel sends for it.
+  static constexpr int READERS = 16;
 
   CLoadClients() {
     for (int& epollFd : m_Epolls) epollFd = epoll_create1(EPOLL_CLOEXEC);
@@ -273,8 +276,13 @@ public:
   void NoteChat(int room) { m_ChatSentAt[std::size_t(room)] = Clock::now().time_since_epoch().count(); }
   // Milliseconds from each hall line's send to its arrival at each member.
   std::vector<double> TakeChatLatencies() {
-    std::lock_guard<std::mutex> guard(m_ChatLock);
-    return std::move(m_ChatLatencies);
+    std::vector<double> all;
+    for (tagChatReceipts& receipts : m_ChatLatencies) {
+      std::lock_guard<std::mutex> guard(receipts.lock);
+      all.insert(all.end(), receipts.latencies.begin(), receipts.latencies.end());
+      receipts.latencies.clear();
+    }
+    return all;
   }
   int ClosedLinks() const { return m_nClosed; }
 
@@ -302,9 +310,12 @@ private:
         return;
       }
       link.pending.insert(link.pending.end(), chunk, chunk + got);
+      // The set is level-triggered: what comes later wakes the reader again.
+      if (std::size_t(got) < sizeof chunk) break;
     }
     std::size_t at = 0;
-    bool counted = false;
+    std::vector<DWORD>& keys = m_Keys[std::size_t(link.reader)];
+    keys.clear();
     while (at + wire::UNIT_HEAD_SIZE <= link.pending.size()) {
       const WORD size = WORD(link.pending[at + 2] | (link.pending[at + 3] << 8));
       if (size < wire::UNIT_HEAD_SIZE || at + size > link.pending.size()) break;
@@ -312,15 +323,16 @@ private:
       const WORD sub = WORD(link.pending[at + 6] | (link.pending[at + 7] << 8));
       if (main == MDM_GF_GAME_MAIN && sub == SUB_S_PLACE_STONE) OnStone(link);
       if (main == MDM_GR_USER && sub == SUB_GR_USER_CHAT) OnChat(link);
-      {
-        std::lock_guard<std::mutex> guard(link.lock);
-        ++link.counts[Key(main, sub)];
-      }
-      counted = true;
+      keys.push_back(Key(main, sub));
       at += size;
     }
     link.pending.erase(link.pending.begin(), link.pending.begin() + long(at));
-    if (counted) link.seen.notify_all();
+    if (keys.empty()) return;
+    {
+      std::lock_guard<std::mutex> guard(link.lock);
+      for (const DWORD key : keys) ++link.counts[key];
+    }
+    link.seen.notify_all();
   }
 
   // The opponent of the stone's mover received it.
@@ -339,9 +351,18 @@ private:
 
   void OnChat(const tagLoadLink& link) {
     const Clock::time_point sent{Clock::duration(m_ChatSentAt[std::size_t(link.room)].load())};
-    std::lock_guard<std::mutex> guard(m_ChatLock);
-    m_ChatLatencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+    tagChatReceipts& receipts = m_ChatLatencies[std::size_t(link.reader)];
+    std::lock_guard<std::mutex> guard(receipts.lock);
+    receipts.latencies.push_back(ms);
   }
+
+  // Each reader's own, so that the readers of one hall line do not queue
+  // for one lock.
+  struct tagChatReceipts {
+    std::mutex lock;
+    std::vector<double> latencies;
+  };
 
   static constexpr WORD MDM_GF_GAME_MAIN = 100;
   std::array<int, READERS> m_Epolls{};
@@ -354,8 +375,9 @@ private:
   std::vector<tagLoadGame> m_Games;
   std::vector<double> m_Latencies;
   std::array<std::atomic<Clock::rep>, MOST_ROOMS> m_ChatSentAt{};
-  std::mutex m_ChatLock;
-  std::vector<double> m_ChatLatencies;
+  std::array<tagChatReceipts, READERS> m_ChatLatencies;
+  // Each reader's units of the link it drains, counted at once.
+  std::array<std::vector<DWORD>, READERS> m_Keys;
 };
 
 
@@ -531,17 +553,20 @@ void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });
-    // A user of each room who does not play says a hall line a second.
+    // A user of each room who does not play says a hall line a second;
+    // the rooms take turns within the second, as rooms that know nothing
+    // of each other would, rather than all at one instant.
     std::thread chatter([&]() {
       const std::vector<BYTE> line = HallLineRequest(std::u16string(20, u'x'));
-      while (shape.chat && playing) {
-        for (int r = 0; r < shape.rooms; ++r) {
+      const auto turn = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / shape.rooms;
+      Clock::time_point due = Clock::now();
+      while (shape.chat && playing)
+        for (int r = 0; r < shape.rooms && playing; ++r, due += turn) {
+          std::this_thread::sleep_until(due);
           clients.NoteChat(r);
           SendUnit(links[std::size_t(byRoom[std::size_t(r)][std::size_t(2 * shape.gamesPerRoom)])]->fd, MDM_GR_USER,
                    SUB_GR_USER_CHAT, line);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-      }
     });
     const Clock::time_point playFrom = Clock::now();
     const double cpuBeforePlay = ProcessCpuSeconds(child);

@@ -81,6 +81,34 @@ TEST(PasswordThrottle, AnAddressHasAFewFreeFailuresThenWaitsUnlessTheLinkActsFor
   EXPECT_GT(throttle.Begin(Source("10.0.0.9", port++)), 0);
 }
 
+TEST(PasswordThrottle, ASourceThatMustWaitIsNotForgottenWhileMoreThanItFollowsComeAndGo) {
+  std::int64_t now = 1'800'000'000;
+  CPasswordThrottle throttle;
+  throttle.SetClock([&now]() { return now; });
+  // The guesser's link fails until it waits the longest.
+  const tagPasswordSource guesser = Source("10.0.0.7", 3000);
+  for (const std::int64_t wait : {1, 2, 4, 8, 16, 32}) {
+    ASSERT_EQ(throttle.Begin(guesser), 0);
+    now += wait;
+  }
+  ASSERT_EQ(throttle.Begin(guesser), 0);
+  ASSERT_EQ(throttle.Begin(guesser), 60);
+  // Twice as many other links as the throttle follows, each from an
+  // address of its own, in two crowds, the second once the first need
+  // not wait any more.
+  const int crowd = int(CPasswordThrottle::MAX_FOLLOWED);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < crowd; ++i) {
+      const std::string address = "10." + std::to_string(1 + round) + "." + std::to_string(i / 250) + "." + std::to_string(i % 250);
+      ASSERT_EQ(throttle.Begin(Source(address, 7000)), 0) << round << " " << i;
+    }
+    now += 2;
+  }
+  EXPECT_EQ(throttle.Begin(guesser), 56) << "the waiting link is still followed";
+  now += 56;
+  EXPECT_EQ(throttle.Begin(guesser), 0);
+}
+
 TEST(PasswordThrottle, AStrangersWrongPasswordsLeaveTheOwnersRightOneStandingEverywhere) {
   std::int64_t now = 1'800'000'000;
   CAccountBook book;
