@@ -2,7 +2,7 @@
 // Commands and records of a room's connection to its game server and of the
 // channel to its game frames, packed little-endian.
 
-#include "platform/rosterly/UserRecords.h"
+#include "platform/rosterly/UserStateRecords.h"
 #include "platform/win32/WinTypes.h"
 #include "protocol/CustomFaceSize.h"
 #include "protocol/GameRuleInfo.h"

@@ -33,8 +33,11 @@ BEGIN {
   # Inside the lobby: the shell, the room, the services, the base.
   lobby["shell"] = 3; lobby["room"] = 2; lobby["services"] = 1; lobby["base"] = 0
   # What protocol/ takes from below besides containers/: the fixed-width
-  # types.
+  # types, and the status and score blocks of the user manager: its own
+  # interface passes them, and the room connection carries them as they
+  # are (the stand-ins do not include protocol/).
   wire["platform/win32/WinTypes.h"] = 1
+  wire["platform/rosterly/UserStateRecords.h"] = 1
   bad = 0
 }
 {
