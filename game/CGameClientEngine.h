@@ -46,9 +46,6 @@ public:
   BYTE GetGameStatus() const { return m_Table.m_cbGameStatus; }
   WORD GetCurrentUser() const { return m_Table.m_wCurrentUser; }
   const WORD* GetGameScore() const { return m_Table.m_wGameScore; }
-  void SetCurrentFlag(BYTE flag) { m_Table.m_cbCurrentFlag = flag; }
-  void SetAutoFlagMode(BYTE mode) { m_Table.m_cbAutoFlagMode = mode; }
-  void AutoFlagUpdate() { m_Table.AutoFlagUpdate(); }
 
   // State read by the view, the panel and tests.
   const tagGameRuleInfo& GetGameRuleInfo() const { return m_Table.m_GameRuleInfo; }
@@ -60,8 +57,6 @@ public:
   BYTE GetOpeningMoves() const { return m_Table.m_cbOpeningMoves; }
   bool IsForbiddenRule() const { return m_Table.m_bForbiddenRule != 0; }
   bool IsAnalyseMode() const { return m_Table.m_bAnalyseMode != 0; }
-  bool IsManagerEdit() const { return m_Table.m_bManagerEdit != 0; }
-  int GetLectureIdle() const { return m_Table.m_nLectureIdle; }
   // The engine's lock, held over the work on the move list.
   CCriticalSection& GetCriticalSection() { return m_Table.m_CriticalSection; }
 

@@ -13,7 +13,6 @@ public:
   BYTE GetMovePhase() const { return m_Table.m_cbMovePhase; }
   BYTE GetAlternativeCount() const { return m_Table.m_cbAlternativeCount; }
   BYTE GetPlacedCount() const { return m_Table.m_cbPlacedCount; }
-  const CDArray<tagAlterationInfo>& GetAlterationArray() const { return m_Table.m_AlterationArray; }
 
   static BYTE FarFromBoardCenter(BYTE v) { return static_cast<BYTE>(v > 7 ? v - 7 : 7 - v); }
   bool CanPlaceStone(BYTE n, BYTE x, BYTE y) const;

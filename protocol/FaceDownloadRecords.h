@@ -3,8 +3,8 @@
 // request 310 with the DWORD user id; reply 310 with the face, 311 with the
 // user id when there is none.
 
-#include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/win32/WinTypes.h"
+#include "protocol/CustomFaceSize.h"
 
 constexpr WORD SUB_GP_DOWNLOAD_FACE = 310;
 constexpr WORD SUB_GP_DOWNLOAD_FACE_NONE = 311;
@@ -14,7 +14,7 @@ constexpr WORD SUB_GP_DOWNLOAD_FACE_NONE = 311;
 struct tagDownloadFaceReply {
   DWORD dwUserID;
   DWORD dwCustomID;
-  DWORD dwCustomFace[CUSTOM_FACE_WIDTH * CUSTOM_FACE_HEIGHT];
+  DWORD dwCustomFace[LEN_CUSTOM_FACE_PIXELS];
 };
 #pragma pack(pop)
 static_assert(sizeof(tagDownloadFaceReply) == 9224);

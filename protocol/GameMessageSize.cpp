@@ -1,6 +1,7 @@
 #include "protocol/GameMessageSize.h"
 
 #include "protocol/GameMessages.h"
+#include "protocol/StoneRecords.h"
 
 namespace {
 

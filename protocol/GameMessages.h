@@ -4,7 +4,6 @@
 // starts with the table id.
 
 #include "protocol/GameRuleInfo.h"
-#include "rules/RenjuTypes.h"
 
 // Server to client.
 constexpr WORD SUB_S_TABLE_PASSWORD = 11;

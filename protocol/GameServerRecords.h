@@ -2,8 +2,9 @@
 // Commands and records of a room's connection to its game server and of the
 // channel to its game frames, packed little-endian.
 
-#include "platform/rosterly/UserRecords.h"
+#include "platform/rosterly/UserStateRecords.h"
 #include "platform/win32/WinTypes.h"
+#include "protocol/CustomFaceSize.h"
 #include "protocol/GameRuleInfo.h"
 
 // Main commands of the room's connection.
@@ -269,7 +270,7 @@ struct tagFrameUserAttrib {
 struct tagFrameCustomFace {
   DWORD dwUserID;
   DWORD dwCustomFaceID;
-  BYTE cbFaceData[CUSTOM_FACE_SIZE];
+  BYTE cbFaceData[LEN_CUSTOM_FACE_BLOCK];
 };
 
 // Frame requests with a user id.

@@ -1,7 +1,8 @@
 #pragma once
 // The store's requests and replies on the logon server (main 14).
 
-#include "platform/itemvault/ItemvaultRecords.h"
+#include <cstddef>
+
 #include "platform/win32/WinTypes.h"
 
 constexpr WORD MDM_GP_PROPERTY = 14;
@@ -18,7 +19,22 @@ constexpr WORD SUB_GP_PROPERTY_FAILURE = 108;
 constexpr WORD PROPERTY_ID_SMALL_TRUMPET = 18;
 constexpr WORD PROPERTY_ID_BIG_TRUMPET = 19;
 
+constexpr BYTE PROPERTY_FLAG_OFFERED = 0x01;
+constexpr BYTE PROPERTY_PRICE_INGOT = 0;
+constexpr BYTE PROPERTY_PRICE_SILVER = 1;
+
 #pragma pack(push, 1)
+// One prop of the server's list: what the server decides of it.
+struct tagPropertyInfo {
+  WORD wPropertyID;
+  BYTE cbPriceKind;        // 0 ingots, 1 silver
+  BYTE cbPropertyFlags;    // bit 0: on offer
+  DWORD dwPropertyPrice;   // unit price
+  BYTE cbReserved[3];
+};
+static_assert(sizeof(tagPropertyInfo) == 11);
+static_assert(offsetof(tagPropertyInfo, dwPropertyPrice) == 4);
+
 struct tagPropertyUserDataItem {
   WORD wPropertyID;
   WORD wPropertyCount;

@@ -3,7 +3,7 @@
 // profile, nickname, security e-mail, logon password and faces; packed
 // little-endian, texts in UTF-16 arrays NUL-terminated within the array.
 
-#include "platform/sharedrift/CustomFaceInfo.h"
+#include "protocol/CustomFaceSize.h"
 #include "protocol/UserServiceRecords.h"
 
 // Requests.
@@ -63,7 +63,7 @@ struct tagSystemFaceRequest {
 struct tagCustomFaceRequest {
   DWORD dwUserID;
   BYTE cbMemberOrder;
-  DWORD dwCustomFace[CUSTOM_FACE_WIDTH * CUSTOM_FACE_HEIGHT];
+  DWORD dwCustomFace[LEN_CUSTOM_FACE_PIXELS];
 };
 
 struct tagUserFaceInfo {

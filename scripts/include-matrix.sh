@@ -2,7 +2,7 @@
 # Prints who includes whom among the top folders, the lobby's folders and
 # the platform folders, and fails on an include that goes up a layer, on a
 # cycle among the platform folders, and on protocol/ taking more than
-# records and fixed-width types.
+# containers and fixed-width types.
 #
 #   scripts/include-matrix.sh [SOURCE_DIR]
 set -eu
@@ -22,8 +22,9 @@ awk '
 BEGIN {
   layer["platform"] = 0
   layer["containers"] = 1
-  layer["rules"] = 2; layer["sound"] = 2; layer["image"] = 2
-  layer["protocol"] = 3
+  # The wire records sit beneath the rules, which keep their moves in them.
+  layer["protocol"] = 2
+  layer["rules"] = 3; layer["sound"] = 3; layer["image"] = 3
   layer["game"] = 4
   layer["lobby"] = 5; layer["service"] = 5
   layer["tests"] = 6; layer["tools"] = 6
@@ -31,13 +32,12 @@ BEGIN {
   layer["bench"] = 7
   # Inside the lobby: the shell, the room, the services, the base.
   lobby["shell"] = 3; lobby["room"] = 2; lobby["services"] = 1; lobby["base"] = 0
-  # What protocol/ takes from below: the fixed-width types, and the records
-  # that the rules and the stand-ins beneath define and the wire carries.
+  # What protocol/ takes from below besides containers/: the fixed-width
+  # types, and the status and score blocks of the user manager: its own
+  # interface passes them, and the room connection carries them as they
+  # are (the stand-ins do not include protocol/).
   wire["platform/win32/WinTypes.h"] = 1
-  wire["rules/RenjuTypes.h"] = 1
-  wire["platform/rosterly/UserRecords.h"] = 1
-  wire["platform/sharedrift/CustomFaceInfo.h"] = 1
-  wire["platform/itemvault/ItemvaultRecords.h"] = 1
+  wire["platform/rosterly/UserStateRecords.h"] = 1
   bad = 0
 }
 {

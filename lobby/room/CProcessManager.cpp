@@ -12,6 +12,9 @@
 #include "protocol/GameListRecords.h"
 #include "protocol/GameServerRecords.h"
 
+// The user manager's face goes to the frame as it is.
+static_assert(CUSTOM_FACE_SIZE == LEN_CUSTOM_FACE_BLOCK);
+
 namespace {
 
 // Item bytes that the frame's user record may carry after its head.

@@ -187,7 +187,7 @@ bool CDlgStore::OnPropertyList(const BYTE* data, WORD size) {
     const tagPropertyInfo info = ReadStoreRecord<tagPropertyInfo>(data + 1 + index * sizeof(tagPropertyInfo));
     if ((info.cbPropertyFlags & PROPERTY_FLAG_OFFERED) == 0)
       continue;
-    CItemvaultItem* item = catalogue.CreatePropertyItem(info);
+    CItemvaultItem* item = catalogue.CreatePropertyItem(info.wPropertyID, info.cbPriceKind, info.dwPropertyPrice);
     if (item == nullptr)
       continue;
     const BYTE tab = item->GetPropertyKind();

@@ -9,6 +9,9 @@
 #include "platform/win32/WinControls.h"
 #include "platform/win32/WinGdi.h"
 
+// The face library's picture goes on the wire as it is.
+static_assert(sizeof(tagCustomFaceInfo::dwCustomFace) == sizeof(tagCustomFaceRequest::dwCustomFace));
+
 CDlgCustomFace::CDlgCustomFace(CWnd* parent)
     : CSkinDialog(IDD_CUSTOM_FACE, parent), m_pCustomFace(std::make_unique<tagCustomFaceInfo>()) {
   m_MissionManager.InsertMissionItem(this);

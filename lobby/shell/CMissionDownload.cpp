@@ -8,6 +8,9 @@
 #include "platform/facelore/CCustomFaceManager.h"
 #include "platform/quilstone/CDataLocker.h"
 
+// The downloaded pixels become the face library's picture as they are.
+static_assert(sizeof(tagCustomFaceInfo::dwCustomFace) == sizeof(tagDownloadFaceReply::dwCustomFace));
+
 CMissionDownload::CMissionDownload(CMissionManager& manager, ICustomFaceEvent* faceEvents)
     : m_pICustomFaceEvent(faceEvents) {
   manager.InsertMissionItem(this);

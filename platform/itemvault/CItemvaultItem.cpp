@@ -17,7 +17,7 @@ void CItemvaultItem::GetImageInfo(tagPropertyImage& image) const {
   image.pszSmallImage = m_pszSmallImage;
 }
 
-void CItemvaultItem::SetPropertyTerms(const tagPropertyInfo& info) {
-  m_cbPriceKind = info.cbPriceKind;
-  m_dwPropertyPrice = info.dwPropertyPrice;
+void CItemvaultItem::SetPropertyTerms(BYTE priceKind, DWORD price) {
+  m_cbPriceKind = priceKind;
+  m_dwPropertyPrice = price;
 }

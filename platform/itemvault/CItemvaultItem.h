@@ -12,6 +12,7 @@ public:
 
   WORD GetPropertyID() const { return m_wPropertyID; }
   DWORD GetPropertyPrice() const { return m_dwPropertyPrice; }
+  // As the server's list gives it: 0 ingots, 1 silver.
   BYTE GetPriceKind() const { return m_cbPriceKind; }
   // The store's tab: 0 to 5.
   BYTE GetPropertyKind() const { return m_cbPropertyKind; }
@@ -20,12 +21,12 @@ public:
   void GetImageInfo(tagPropertyImage& image) const;
 
   // The server's terms of a new list.
-  void SetPropertyTerms(const tagPropertyInfo& info);
+  void SetPropertyTerms(BYTE priceKind, DWORD price);
 
 private:
   WORD m_wPropertyID;
   BYTE m_cbPropertyKind;
-  BYTE m_cbPriceKind = PROPERTY_PRICE_INGOT;
+  BYTE m_cbPriceKind = 0;
   DWORD m_dwPropertyPrice = 0;
   CString m_strName;
   CString m_strDescribe;

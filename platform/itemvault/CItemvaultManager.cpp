@@ -51,10 +51,10 @@ CItemvaultManager& CItemvaultManager::GetInstance() {
   return manager;
 }
 
-CItemvaultItem* CItemvaultManager::CreatePropertyItem(const tagPropertyInfo& info) {
-  CItemvaultItem* item = SearchPropertyItem(info.wPropertyID);
+CItemvaultItem* CItemvaultManager::CreatePropertyItem(WORD propertyID, BYTE priceKind, DWORD price) {
+  CItemvaultItem* item = SearchPropertyItem(propertyID);
   if (item != nullptr)
-    item->SetPropertyTerms(info);
+    item->SetPropertyTerms(priceKind, price);
   return item;
 }
 

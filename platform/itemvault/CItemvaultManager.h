@@ -13,9 +13,9 @@ class CItemvaultManager {
 public:
   static CItemvaultManager& GetInstance();
 
-  // The item of a listed prop with the record's terms; null for a prop the
+  // The item of a listed prop with the list's terms; null for a prop the
   // catalogue does not know.
-  CItemvaultItem* CreatePropertyItem(const tagPropertyInfo& info);
+  CItemvaultItem* CreatePropertyItem(WORD propertyID, BYTE priceKind, DWORD price);
   // The item of a prop the catalogue knows (without terms until a list
   // gave them); null for any other prop.
   CItemvaultItem* SearchPropertyItem(WORD propertyID);

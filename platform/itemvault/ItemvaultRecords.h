@@ -1,24 +1,8 @@
 #pragma once
-// What the store hands the catalogue and what an item tells of its picture.
+// What an item of the catalogue tells of its picture.
 
 #include "platform/win32/WinHandles.h"
 #include "platform/win32/WinTypes.h"
-
-#pragma pack(push, 1)
-// One prop of the server's list: what the server decides of it.
-struct tagPropertyInfo {
-  WORD wPropertyID;
-  BYTE cbPriceKind;        // 0 ingots, 1 silver
-  BYTE cbPropertyFlags;    // bit 0: on offer
-  DWORD dwPropertyPrice;   // unit price
-  BYTE cbReserved[3];
-};
-#pragma pack(pop)
-static_assert(sizeof(tagPropertyInfo) == 11);
-
-constexpr BYTE PROPERTY_FLAG_OFFERED = 0x01;
-constexpr BYTE PROPERTY_PRICE_INGOT = 0;
-constexpr BYTE PROPERTY_PRICE_SILVER = 1;
 
 // The pictures of an item in a resource module: a strip of four button
 // cells (normal, hover, pressed, disabled) and a small picture.

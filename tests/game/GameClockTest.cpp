@@ -169,13 +169,17 @@ TEST(GameClock, SilentLectureSendsItsIdleNoticeAfterTwentyMinutes) {
   GameTable table;
   ASSERT_TRUE(table.Game(SUB_S_GAME_START, MakeStart(MakeRule(GAME_MODE_LECTURE, 7, TIME_MODE_NONE, 1))));
   table.Advance(1200000);
-  EXPECT_EQ(table.Engine().GetLectureIdle(), 1200);
   EXPECT_TRUE(table.SentGameSubs().empty());
   table.Advance(2000);
   EXPECT_EQ(table.SentGameSubs(), (std::vector<WORD>{SUB_C_LECTURE_IDLE, SUB_C_LECTURE_IDLE}));
-  // The lecturer's stone resets the count.
+  // The lecturer's stone resets the count: twenty silent minutes again
+  // before the next notice.
   ASSERT_TRUE(table.Game(SUB_S_PLACE_STONE, MakeStone(0, 0, 7, 7, STONE_BLACK, 1)));
-  EXPECT_EQ(table.Engine().GetLectureIdle(), 0);
+  table.channel.sent.clear();
+  table.Advance(1200000);
+  EXPECT_TRUE(table.SentGameSubs().empty());
+  table.Advance(1000);
+  EXPECT_EQ(table.SentGameSubs(), (std::vector<WORD>{SUB_C_LECTURE_IDLE}));
   // A lecture has no clocks.
   EXPECT_EQ(table.Engine().GetClocks().GetUserClock(0), 60000u);
 }

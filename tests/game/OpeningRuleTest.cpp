@@ -243,7 +243,7 @@ TEST_F(OpeningRule, AlternativesArePlacedUntilTheCountAndSent) {
   table.channel.sent.clear();
   table.Click(8, 8);  // a stone is there
   table.Click(3, 3);
-  EXPECT_EQ(engine.GetOpeningRules().GetAlterationArray().m_nElementCount, 1);
+  EXPECT_EQ(table.Board().GetAlterations().m_nElementCount, 1);
   EXPECT_EQ(engine.GetViewStep(), 5);
   table.Click(3, 3);  // already placed: silently ignored
   EXPECT_EQ(engine.GetOpeningRules().GetPlacedCount(), 1);
@@ -271,12 +271,11 @@ TEST_F(OpeningRule, SymmetricAlternativeGetsTheNoticeAndIsNotPlaced) {
   ASSERT_EQ(engine.GetOpeningRules().GetOpeningState(0), 4);
   table.Click(5, 10);
   table.Click(11, 10);
-  EXPECT_EQ(engine.GetOpeningRules().GetAlterationArray().m_nElementCount, 1);
+  EXPECT_EQ(table.Board().GetAlterations().m_nElementCount, 1);
   EXPECT_EQ(engine.GetOpeningRules().GetPlacedCount(), 1);
   EXPECT_EQ(table.ChatTexts().back(), CString(u"(4) 盘面上已经有棋形对称的打点了,请选择其他位置."));
   // Undo before the step is sent empties the alternatives.
   table.Command(IDM_UNDO);
-  EXPECT_EQ(engine.GetOpeningRules().GetAlterationArray().m_nElementCount, 0);
   EXPECT_EQ(table.Board().GetAlterations().m_nElementCount, 0);
   EXPECT_EQ(engine.GetViewStep(), 5);
   EXPECT_TRUE(table.SentGameSubs().empty());

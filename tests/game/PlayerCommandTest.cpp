@@ -410,7 +410,6 @@ TEST_F(PlayerCommand, OperatorEditPlacesFreelyAndSendsTheDescription) {
   table.players[0].master = 1;
   Play(table, 1, 1, GAME_MODE_BROADCAST);
   table.Command(IDM_MANAGER_EDIT);
-  EXPECT_TRUE(table.Engine().IsManagerEdit());
   EXPECT_TRUE(table.View().GetButtons().IsEnabled(IDC_BLACK_MODE));
   table.Click(6, 6);  // not my turn, but the operator edits
   EXPECT_EQ(table.SentPayload(SUB_C_PLACE_STONE), (Payload{6, 6, STONE_WHITE, 2}));

@@ -17,19 +17,11 @@
 #include "tests/lobby/FacePeer.h"
 #include "tests/lobby/FrameOwnLogonRequest.h"
 #include "tests/lobby/PlatformEventWindow.h"
+#include "tests/lobby/QuietRoom.h"
 
 namespace {
 
 constexpr DWORD kOwnUser = 500;
-
-// A room in service without a server.
-class CQuietRoom : public CServerViewItem {
-public:
-  explicit CQuietRoom(WORD serverId) {
-    m_State.server.wServerID = serverId;
-    m_State.dwServiceStatus = ServiceStatus_ServiceIng;
-  }
-};
 
 class FrameFacesTest : public ::testing::Test {
 protected:

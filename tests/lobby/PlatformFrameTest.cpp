@@ -8,6 +8,7 @@
 #include "lobby/room/CServerViewItem.h"
 #include "lobby/shell/CPlatformFrame.h"
 #include "platform/cordwain/CInformation.h"
+#include "platform/netharbor/ITCPSocket.h"
 #include "platform/rosterly/CClientUserItem.h"
 #include "platform/sharedrift/CGlobalUserInfo.h"
 #include "platform/tablecraft/CGameFrame.h"
@@ -45,7 +46,6 @@ public:
     m_State.dwServiceStatus = ServiceStatus_ServiceIng;
     m_State.pMe = me;
   }
-  void SetStatus(DWORD status) { m_State.dwServiceStatus = status; }
   std::vector<WORD> closedTables;
   // The main window reaches the room's frame channel through its sink.
   void* QueryInterface(REFGUID guid, DWORD version) override {
@@ -244,8 +244,9 @@ TEST_F(PlatformFrameTest, ClosingAGameWindowAsksWhilePlayingAndFollowsTheRoomSta
   frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(game), 0);
   EXPECT_EQ(room->closedTables, std::vector<WORD>{2});
   EXPECT_EQ(frame.GetGameFrames().Count(), 1);
-  // Out of service the frame goes at once.
-  room->SetStatus(ServiceStatus_Closed);
+  // Out of service (the room closed its link) the frame goes at once.
+  room->OnSocketClosed(0, SHUT_REASON_INSIDE);
+  ASSERT_EQ(room->GetServiceStatus(), DWORD(ServiceStatus_Closed));
   frame.SendMessage(WM_CLOSE_GAME_FRAME, reinterpret_cast<WPARAM>(game), 0);
   EXPECT_EQ(frame.GetGameFrames().Count(), 0);
 }

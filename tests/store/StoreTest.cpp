@@ -21,9 +21,9 @@ constexpr WORD kUnknown = 999;
 
 TEST(Itemvault, KnowsItsPropsAndTakesTheServersTerms) {
   CItemvaultManager& catalogue = CItemvaultManager::GetInstance();
-  EXPECT_EQ(catalogue.CreatePropertyItem(Offer(kUnknown, 5)), nullptr);
+  EXPECT_EQ(catalogue.CreatePropertyItem(kUnknown, PROPERTY_PRICE_INGOT, 5), nullptr);
   EXPECT_EQ(catalogue.SearchPropertyItem(kUnknown), nullptr);
-  CItemvaultItem* item = catalogue.CreatePropertyItem(Offer(kSmallTrumpet, 30, PROPERTY_PRICE_SILVER));
+  CItemvaultItem* item = catalogue.CreatePropertyItem(kSmallTrumpet, PROPERTY_PRICE_SILVER, 30);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->GetPropertyID(), kSmallTrumpet);
   EXPECT_EQ(item->GetPropertyPrice(), 30u);
@@ -32,7 +32,7 @@ TEST(Itemvault, KnowsItsPropsAndTakesTheServersTerms) {
   EXPECT_FALSE(item->GetPropertyName().IsEmpty());
   EXPECT_FALSE(item->GetPropertyDescribe().IsEmpty());
   // A later list changes the terms of the same item.
-  EXPECT_EQ(catalogue.CreatePropertyItem(Offer(kSmallTrumpet, 12)), item);
+  EXPECT_EQ(catalogue.CreatePropertyItem(kSmallTrumpet, PROPERTY_PRICE_INGOT, 12), item);
   EXPECT_EQ(item->GetPropertyPrice(), 12u);
   EXPECT_EQ(item->GetPriceKind(), PROPERTY_PRICE_INGOT);
   tagPropertyImage image{};
@@ -166,7 +166,7 @@ TEST_F(StoreTest, BuyOffersWhatTheBalanceAffords) {
   LoadList({Offer(kSmallTrumpet, 1)});
   for (const tagBuyCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ingots << " " << c.silver << " " << int(c.priceKind) << " " << c.price);
-    ASSERT_NE(CItemvaultManager::GetInstance().CreatePropertyItem(Offer(kSmallTrumpet, c.price, c.priceKind)),
+    ASSERT_NE(CItemvaultManager::GetInstance().CreatePropertyItem(kSmallTrumpet, c.priceKind, c.price),
               nullptr);
     User().dwIngot = c.ingots;
     User().lSilver = c.silver;
