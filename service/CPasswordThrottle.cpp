@@ -9,6 +9,8 @@ namespace {
 // A link waits after its first failure.
 constexpr int LINK_FREE_FAILURES = 1;
 
+std::string LinkKey(const tagPasswordSource& source) { return source.link + "#" + std::to_string(source.linkNumber); }
+
 // One failure for every quiet period since the last attempt.
 void Forgive(auto& failures, std::int64_t now, std::int64_t every) {
   const std::int64_t due = (now - failures.forgivenAt) / every;
@@ -21,7 +23,7 @@ void Forgive(auto& failures, std::int64_t now, std::int64_t every) {
 
 tagPasswordSource PasswordSourceOf(const CPeerSession& session, bool trusted) {
   const std::string link = session.PeerName();
-  return {link.substr(0, link.rfind(':')), link, trusted};
+  return {link.substr(0, link.rfind(':')), link, trusted, session.LinkNumber()};
 }
 
 std::u16string WaitInWords(std::int64_t seconds) {
@@ -70,7 +72,7 @@ CPasswordThrottle::tagFollowed::tagSource& CPasswordThrottle::Current(tagFollowe
 std::int64_t CPasswordThrottle::Begin(const tagPasswordSource& source) {
   const std::int64_t now = m_Clock();
   std::lock_guard<std::mutex> guard(m_Lock);
-  tagFollowed::tagSource& link = Current(m_Links, source.link, LINK_FREE_FAILURES, now);
+  tagFollowed::tagSource& link = Current(m_Links, LinkKey(source), LINK_FREE_FAILURES, now);
   tagFollowed::tagSource* address =
       source.trusted ? nullptr : &Current(m_Addresses, source.address, ADDRESS_FREE_FAILURES, now);
   const std::int64_t wait = std::max(WaitOf(link.failures, LINK_FREE_FAILURES, now),
@@ -88,7 +90,7 @@ std::int64_t CPasswordThrottle::Begin(const tagPasswordSource& source) {
 
 void CPasswordThrottle::Passed(const tagPasswordSource& source) {
   std::lock_guard<std::mutex> guard(m_Lock);
-  m_Links.Forget(source.link);
+  m_Links.Forget(LinkKey(source));
   if (source.trusted) return;
   const auto address = m_Addresses.sources.find(source.address);
   if (address != m_Addresses.sources.end() && address->second.failures.count > 0) --address->second.failures.count;

@@ -28,6 +28,8 @@ struct tagPasswordSource {
   std::string link;
   // The link acts for the user whose password is checked.
   bool trusted = false;
+  // Tells apart links that came one after another from one address and port.
+  std::uint64_t linkNumber = 0;
 };
 
 // The source of a check made on the session's link.

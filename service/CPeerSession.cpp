@@ -41,11 +41,16 @@ std::string NameOfPeer(int fd) {
   return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
 }
 
+std::uint64_t NextLinkNumber() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 }  // namespace
 
 CPeerSession::CPeerSession(int fd, const std::atomic<bool>& stopping, std::optional<ULONGLONG> startedAt, Reader reader)
     : m_nFd(fd), m_ReadBy(reader), m_OwnThread(pthread_self()), m_bStopping(stopping),
-      m_qwStartedAt(startedAt.value_or(ClockNowMs())), m_PeerName(NameOfPeer(fd)) {
+      m_qwStartedAt(startedAt.value_or(ClockNowMs())), m_PeerName(NameOfPeer(fd)), m_qwLinkNumber(NextLinkNumber()) {
   m_qwLastUnitAt = m_qwStartedAt;
   // A loop learns of room to write from its descriptor's edges.
   if (reader == Reader::EventLoop) return;

@@ -147,6 +147,9 @@ public:
   DWORD User() const { return m_dwUser; }
   // Where the link comes from: "address:port".
   const std::string& PeerName() const { return m_PeerName; }
+  // A number that no other link of the process had, where an address and
+  // port come back once a link has closed.
+  std::uint64_t LinkNumber() const { return m_qwLinkNumber; }
   End GetEnd() const { return m_End; }
   // The ending in words, with the refused record's ids and the reason.
   std::string DescribeEnd() const;
@@ -195,6 +198,7 @@ private:
   // On the process clock (ClockNowMs).
   ULONGLONG m_qwStartedAt;
   std::string m_PeerName;
+  std::uint64_t m_qwLinkNumber;
   ULONGLONG m_qwUnitSince = 0;
   bool m_bLogonRequired = false;
   std::atomic<End> m_End{End::None};

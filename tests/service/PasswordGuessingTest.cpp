@@ -53,6 +53,19 @@ TEST(PasswordThrottle, ALinkWaitsLongerAfterEachFailureUntilItPasses) {
   EXPECT_EQ(throttle.Begin(link), 0) << "a pass ends the link's waits";
 }
 
+TEST(PasswordThrottle, ANewLinkOnAnAddressAndPortThatCameBackDoesNotTakeTheOldLinksWait) {
+  CPasswordThrottle throttle;
+  const std::int64_t now = 1'800'000'000;
+  throttle.SetClock([now]() { return now; });
+  tagPasswordSource first = Source("127.0.0.1", 40000);
+  first.linkNumber = 7;
+  ASSERT_EQ(throttle.Begin(first), 0);
+  EXPECT_EQ(throttle.Begin(first), 1);
+  tagPasswordSource next = first;
+  next.linkNumber = 8;
+  EXPECT_EQ(throttle.Begin(next), 0) << "the system gave the closed link's port to a new one";
+}
+
 TEST(PasswordThrottle, AnAddressHasAFewFreeFailuresThenWaitsUnlessTheLinkActsForTheUser) {
   std::int64_t now = 1'800'000'000;
   CPasswordThrottle throttle;
