@@ -271,10 +271,14 @@ void ListViewControl::FitColumns() {
   m_columnScroll.SetRange(TotalWidth(), content.right - content.left);
   const int left = m_columnScroll.Position();
   if (m_header) ::MoveWindow(m_header, -left, 0, content.right + m_scroll.Width() + left, HeaderHeight(), TRUE);
-  // A list whose columns always fitted has no bar to tell.
-  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-  if (!m_columnScroll.Overflows() && !::GetScrollInfo(m_hwnd, SB_HORZ, &info)) return;
+  // A list whose columns always fitted has no bar to tell, and a bar that
+  // was told the same is left alone.
+  SCROLLINFO told{sizeof(told), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  const bool hasBar = ::GetScrollInfo(m_hwnd, SB_HORZ, &told) != FALSE;
+  if (!hasBar && !m_columnScroll.Overflows()) return;
+  SCROLLINFO info = told;
   m_columnScroll.Describe(&info);
+  if (hasBar && info.nMax == told.nMax && info.nPage == told.nPage && info.nPos == told.nPos) return;
   // NOTE: the bar showing or hiding sends WM_SIZE, which fits again.
   ::SetScrollInfo(m_hwnd, SB_HORZ, &info, TRUE);
 }
