@@ -241,8 +241,9 @@ void CTableViewFrame::RectifyControl(int cx, int cy) {
   m_nScrollPosMax = m_nYTableCount * cell.cy;
   m_nScrollPos = std::clamp(m_nScrollPos, 0, MaxScrollPosition());
   if (m_hWnd != nullptr) {
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m_nScrollPosMax, UINT(std::max(cy, 0)),
-                    m_nScrollPos, 0};
+    // The range covers the rows' pixels: rows that fit the page need no bar.
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, m_nScrollPosMax - 1),
+                    UINT(std::max(cy, 0)), m_nScrollPos, 0};
     ::SetScrollInfo(m_hWnd, SB_VERT, &info, FALSE);
   }
 }

@@ -47,7 +47,7 @@ const CTableChatPane::tagChatRow& CTableChatPane::GetRow(int index) const {
 int CTableChatPane::TextWidth() const {
   CRect client;
   if (GetSafeHwnd()) GetClientRect(&client);
-  return std::max(1, client.Width() - ControlTheme::kScrollBarSize - 2 * kMargin);
+  return std::max(1, client.Width() - 2 * kMargin);
 }
 
 int CTableChatPane::GetVisibleRowCount() const {
@@ -177,12 +177,11 @@ void CTableChatPane::OnPaint() {
   dc.FillSolidRect(&client, CTableChatLog::FIELD_COLOR);
   HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), ControlTheme::DefaultFont());
   dc.SetBkMode(TRANSPARENT);
-  const int right = client.right - ControlTheme::kScrollBarSize;
   int y = kMargin;
   for (int index = m_nTopRow; index < m_nRowCount && y < client.bottom - kMargin; ++index) {
     const tagChatRow& row = GetRow(index);
     if (row.backColor != CTableChatLog::FIELD_COLOR) {
-      dc.FillSolidRect(client.left + kMargin, y, right - client.left - 2 * kMargin, m_nRowHeight, row.backColor);
+      dc.FillSolidRect(client.left + kMargin, y, client.Width() - 2 * kMargin, m_nRowHeight, row.backColor);
     }
     dc.SetTextColor(row.textColor);
     dc.TextOut(kMargin, y + 1, row.text);

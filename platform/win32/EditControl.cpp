@@ -69,7 +69,6 @@ RECT TextArea(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   InflateRect(&rc, -kMargin, -(Multi(hwnd) ? kMargin : 1));
-  if (StyleOf(hwnd) & WS_VSCROLL) rc.right -= ControlTheme::kScrollBarSize;
   return rc;
 }
 

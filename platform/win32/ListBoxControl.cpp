@@ -54,7 +54,6 @@ RECT ItemArea(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   if (HasBorder(hwnd)) InflateRect(&rc, -1, -1);
-  if (StyleOf(hwnd) & WS_VSCROLL) rc.right -= ControlTheme::kScrollBarSize;
   return rc;
 }
 

@@ -100,7 +100,11 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED: m_scroll.MouseUp(); return 0;
     case WM_MOUSEWHEEL: {
       const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-      ScrollTo(m_scroll.Position() - notches * kWheelRows * RowHeight());
+      // With shift held the wheel moves the columns.
+      if (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT)
+        ScrollColumnsTo(m_columnScroll.Position() - notches * kWheelRows * FontHeight());
+      else
+        ScrollTo(m_scroll.Position() - notches * kWheelRows * RowHeight());
       return 0;
     }
     case SBM_GETSCROLLINFO:
@@ -110,6 +114,11 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
       if (m_scroll.Request(LOWORD(wParam), HIWORD(wParam), RowHeight())) ::InvalidateRect(m_hwnd, nullptr, TRUE);
       return 0;
+    case WM_HSCROLL: {
+      ScrollRange next = m_columnScroll;
+      if (next.Request(LOWORD(wParam), HIWORD(wParam), FontHeight())) ScrollColumnsTo(next.Position());
+      return 0;
+    }
     case WM_KEYDOWN: OnKeyDown(UINT(wParam)); return 0;
     case WM_NOTIFY: return OnHeaderNotify(wParam, lParam);
     case WM_DRAWITEM:
@@ -171,7 +180,10 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_SUBITEMHITTEST:
       return lParam ? HitTest(*reinterpret_cast<LVHITTESTINFO*>(lParam), message == LVM_SUBITEMHITTEST) : -1;
     case LVM_ENSUREVISIBLE: return EnsureVisible(int(wParam), lParam != 0);
-    case LVM_SCROLL: ScrollTo(m_scroll.Position() + int(lParam)); return TRUE;
+    case LVM_SCROLL:
+      ScrollColumnsTo(m_columnScroll.Position() + int(wParam));
+      ScrollTo(m_scroll.Position() + int(lParam));
+      return TRUE;
     case LVM_GETTOPINDEX: return RowHeight() > 0 ? m_scroll.Position() / RowHeight() : 0;
     case LVM_GETCOUNTPERPAGE: {
       const RECT content = ContentRect();
@@ -249,11 +261,26 @@ int ListViewControl::HeaderHeight() {
 }
 
 void ListViewControl::Layout() {
-  RECT client{};
-  ::GetClientRect(m_hwnd, &client);
-  if (m_header) ::MoveWindow(m_header, 0, 0, client.right, HeaderHeight(), TRUE);
   const RECT content = ContentRect();
   m_scroll.SetRange(Count() * RowHeight(), content.bottom - content.top);
+  FitColumns();
+}
+
+void ListViewControl::FitColumns() {
+  const RECT content = ContentRect();
+  m_columnScroll.SetRange(TotalWidth(), content.right - content.left);
+  const int left = m_columnScroll.Position();
+  if (m_header) ::MoveWindow(m_header, -left, 0, content.right + m_scroll.Width() + left, HeaderHeight(), TRUE);
+  // A list whose columns always fitted has no bar to tell, and a bar that
+  // was told the same is left alone.
+  SCROLLINFO told{sizeof(told), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  const bool hasBar = ::GetScrollInfo(m_hwnd, SB_HORZ, &told) != FALSE;
+  if (!hasBar && !m_columnScroll.Overflows()) return;
+  SCROLLINFO info = told;
+  m_columnScroll.Describe(&info);
+  if (hasBar && info.nMax == told.nMax && info.nPage == told.nPage && info.nPos == told.nPos) return;
+  // NOTE: the bar showing or hiding sends WM_SIZE, which fits again.
+  ::SetScrollInfo(m_hwnd, SB_HORZ, &info, TRUE);
 }
 
 int ListViewControl::RowHeight() {
@@ -385,6 +412,7 @@ int ListViewControl::InsertColumn(int index, const LVCOLUMNW& column) {
   made.format = item.fmt & HDF_JUSTIFYMASK;
   made.subItem = (column.mask & LVCF_SUBITEM) ? column.iSubItem : at;
   m_columns.insert(m_columns.begin() + at, made);
+  FitColumns();
   ::InvalidateRect(m_hwnd, nullptr, TRUE);
   return at;
 }
@@ -406,8 +434,10 @@ bool ListViewControl::SetColumn(int index, const LVCOLUMNW& column) {
     item.pszText = column.pszText;
   }
   if (column.mask & LVCF_SUBITEM) m_columns[std::size_t(index)].subItem = column.iSubItem;
+  const bool set = ::SendMessage(m_header, HDM_SETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item)) != 0;
+  FitColumns();
   ::InvalidateRect(m_hwnd, nullptr, TRUE);
-  return ::SendMessage(m_header, HDM_SETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item)) != 0;
+  return set;
 }
 
 bool ListViewControl::GetColumn(int index, LVCOLUMNW& column) const {
@@ -428,6 +458,7 @@ bool ListViewControl::DeleteColumn(int index) {
   if (index < 0 || index >= int(m_columns.size())) return false;
   m_columns.erase(m_columns.begin() + index);
   ::SendMessage(m_header, HDM_DELETEITEM, WPARAM(index), 0);
+  FitColumns();
   ::InvalidateRect(m_hwnd, nullptr, TRUE);
   return true;
 }
@@ -463,6 +494,7 @@ bool ListViewControl::SetColumnWidth(int column, int width) {
   item.mask = HDI_WIDTH;
   item.cxy = std::max(0, width);
   ::SendMessage(m_header, HDM_SETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
+  FitColumns();
   ::InvalidateRect(m_hwnd, nullptr, TRUE);
   return true;
 }
@@ -505,14 +537,15 @@ bool ListViewControl::ItemRect(int index, int code, RECT& rect) {
   if (!Valid(index)) return false;
   const RECT content = ContentRect();
   const int top = content.top + index * RowHeight() - m_scroll.Position();
-  rect = RECT{0, top, TotalWidth(), top + RowHeight()};
+  const int left = -m_columnScroll.Position();
+  rect = RECT{left, top, left + TotalWidth(), top + RowHeight()};
   int imageWidth = 0;
   ImageList_GetIconSize(m_images[LVSIL_SMALL], &imageWidth, nullptr);
   const int firstWidth = ColumnWidth(0);
-  if (code == LVIR_ICON) rect.right = std::min(imageWidth, firstWidth);
+  if (code == LVIR_ICON) rect.right = left + std::min(imageWidth, firstWidth);
   if (code == LVIR_LABEL) {
-    rect.left = std::min(imageWidth, firstWidth);
-    rect.right = (m_exStyle & LVS_EX_FULLROWSELECT) ? rect.right : firstWidth;
+    rect.left = left + std::min(imageWidth, firstWidth);
+    rect.right = (m_exStyle & LVS_EX_FULLROWSELECT) ? rect.right : left + firstWidth;
   }
   return true;
 }
@@ -520,7 +553,7 @@ bool ListViewControl::ItemRect(int index, int code, RECT& rect) {
 bool ListViewControl::SubItemRect(int index, int subItem, int code, RECT& rect) {
   if (subItem < 0 || subItem >= int(m_columns.size()) || !ItemRect(index, code, rect)) return false;
   if (subItem == 0 && code != LVIR_BOUNDS) return true;
-  rect.left = ColumnLeft(subItem);
+  rect.left = ColumnLeft(subItem) - m_columnScroll.Position();
   rect.right = rect.left + ColumnWidth(subItem);
   return true;
 }
@@ -545,9 +578,10 @@ int ListViewControl::HitTest(LVHITTESTINFO& info, bool subItems) {
   }
   const bool fullRow = (m_exStyle & LVS_EX_FULLROWSELECT) || (Style() & LVS_OWNERDRAWFIXED) || subItems;
   int column = -1;
+  const int x = info.pt.x + m_columnScroll.Position();
   for (int i = 0, left = 0; i < int(m_columns.size()); ++i) {
     const int width = ColumnWidth(i);
-    if (info.pt.x >= left && info.pt.x < left + width) column = i;
+    if (x >= left && x < left + width) column = i;
     left += width;
   }
   // Without full-row selection only the first column is the item.
@@ -557,7 +591,7 @@ int ListViewControl::HitTest(LVHITTESTINFO& info, bool subItems) {
   }
   int imageWidth = 0;
   ImageList_GetIconSize(m_images[LVSIL_SMALL], &imageWidth, nullptr);
-  info.flags = (column == 0 && info.pt.x < imageWidth) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+  info.flags = (column == 0 && x < imageWidth) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
   info.iItem = index;
   info.iSubItem = column;
   return index;
@@ -779,6 +813,7 @@ LRESULT ListViewControl::OnHeaderNotify(WPARAM wParam, LPARAM lParam) {
     const int column = item->iItem;
     NotifyItem(LVN_COLUMNCLICK, -1, column, POINT{0, 0});
   } else if (header->code == HDN_ITEMCHANGEDW) {
+    FitColumns();
     ::InvalidateRect(m_hwnd, nullptr, TRUE);
   }
   return answer;
@@ -786,6 +821,12 @@ LRESULT ListViewControl::OnHeaderNotify(WPARAM wParam, LPARAM lParam) {
 
 void ListViewControl::ScrollTo(int position) {
   if (m_scroll.SetPosition(position)) ::InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+void ListViewControl::ScrollColumnsTo(int position) {
+  if (!m_columnScroll.SetPosition(position)) return;
+  FitColumns();
+  ::InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 
 void ListViewControl::InvalidateRow(int index) {
@@ -848,7 +889,7 @@ void ListViewControl::PaintRow(HDC dc, int index, const RECT& bounds, bool focus
   HGDIOBJ oldFont = ::SelectObject(dc, FontOr(m_font));
   ::SetBkMode(dc, TRANSPARENT);
   const bool fullRow = (m_exStyle & LVS_EX_FULLROWSELECT) != 0;
-  int left = 0;
+  int left = bounds.left;
   for (int column = 0; column < int(m_columns.size()); ++column) {
     const int width = ColumnWidth(column);
     RECT cell{left, bounds.top, left + width, bounds.bottom};
@@ -881,7 +922,7 @@ void ListViewControl::PaintRow(HDC dc, int index, const RECT& bounds, bool focus
     HGDIOBJ oldPen = ::SelectObject(dc, pen);
     ::MoveToEx(dc, bounds.left, bounds.bottom - 1, nullptr);
     ::LineTo(dc, left, bounds.bottom - 1);
-    for (int column = 0, x = 0; column < int(m_columns.size()); ++column) {
+    for (int column = 0, x = bounds.left; column < int(m_columns.size()); ++column) {
       x += ColumnWidth(column);
       ::MoveToEx(dc, x - 1, bounds.top, nullptr);
       ::LineTo(dc, x - 1, bounds.bottom);

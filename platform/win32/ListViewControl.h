@@ -2,7 +2,9 @@
 // "SysListView32" in report mode: columns shown by a header child, rows of
 // texts per column with an image, item data and state bits, single or
 // multiple selection, owner-drawn fixed-height rows, a vertical scroll
-// strip, and the LVN_ and NM_ notifications to the parent.
+// strip, columns wider than the control scrolled by the window's horizontal
+// bar (the header with them), and the LVN_ and NM_ notifications to the
+// parent.
 
 #include <functional>
 #include <string>
@@ -81,6 +83,10 @@ private:
   void OnKeyDown(UINT key);
   LRESULT OnHeaderNotify(WPARAM wParam, LPARAM lParam);
   void ScrollTo(int position);
+  // Scrolls the columns to start that far left of the client area.
+  void ScrollColumnsTo(int position);
+  // The header and the horizontal bar after the columns or width changed.
+  void FitColumns();
   void InvalidateRow(int index);
   void Paint();
   void PaintRow(HDC dc, int index, const RECT& bounds, bool focused);
@@ -102,4 +108,5 @@ private:
   unsigned m_markSerial = 0;  // the selection mark, 0 for none
   int m_hot = -1;
   ScrollStrip m_scroll;
+  ScrollRange m_columnScroll;  // the columns' width against the client's
 };

@@ -135,7 +135,6 @@ LRESULT TextPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(hwnd, &ps);
       RECT rc;
       GetClientRect(hwnd, &rc);
-      rc.right -= ControlTheme::kScrollBarSize;
       rc.top -= pane.offset;
       HGDIOBJ old = SelectObject(dc, pane.font);
       SetBkMode(dc, TRANSPARENT);

@@ -1,7 +1,9 @@
 // The "ScrollBar" class, and the bars of windows with WS_VSCROLL/WS_HSCROLL,
 // which are scroll bar controls with reserved ids along the window's edges.
 // A bar reports to its parent and never moves itself: the parent sets the
-// position in answer to WM_VSCROLL/WM_HSCROLL.
+// position in answer to WM_VSCROLL/WM_HSCROLL. A window's bar shows only
+// while its range is larger than its page (or disabled, with
+// SIF_DISABLENOSCROLL); what a shown bar takes leaves the client area.
 
 #include <algorithm>
 
@@ -10,6 +12,7 @@
 #include "platform/win32/ControlSupport.h"
 #include "platform/win32/ControlTheme.h"
 #include "platform/win32/StandardControls.h"
+#include "platform/win32/WindowHooks.h"
 
 namespace {
 
@@ -211,22 +214,51 @@ HWND BarOf(HWND hwnd, int bar, bool make) {
   HWND existing = GetDlgItem(hwnd, kWindowBarId[bar]);
   if (existing || !make || !IsWindow(hwnd)) return existing;
   InitCommonControls();
-  HWND made = CreateWindowEx(0, WC_SCROLLBAR, nullptr, WS_CHILD | WS_VISIBLE | (bar == SB_VERT ? SBS_VERT : SBS_HORZ),
+  HWND made = CreateWindowEx(0, WC_SCROLLBAR, nullptr, WS_CHILD | (bar == SB_VERT ? SBS_VERT : SBS_HORZ),
                              0, 0, 0, 0, hwnd,
                              reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kWindowBarId[bar])), nullptr, nullptr);
   SendMessage(made, WM_USER, 0, 0);
   return made;
 }
 
+bool Shown(HWND bar) { return bar && (GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// Places the bars in the window's edges and gives the client area what
+// they leave; a change of the client area sends the window WM_SIZE.
 void PlaceWindowBars(HWND hwnd) {
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  RECT outer;
+  GetWindowRect(hwnd, &outer);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
   const int size = ControlTheme::kScrollBarSize;
   HWND vert = GetDlgItem(hwnd, kWindowBarId[SB_VERT]);
   HWND horz = GetDlgItem(hwnd, kWindowBarId[SB_HORZ]);
-  const bool bothShown = vert && horz && IsWindowVisible(vert) && IsWindowVisible(horz);
-  if (vert) MoveWindow(vert, rc.right - size, 0, size, rc.bottom - (bothShown ? size : 0), TRUE);
-  if (horz) MoveWindow(horz, 0, rc.bottom - size, rc.right - (bothShown ? size : 0), size, TRUE);
+  const bool vertShown = Shown(vert), horzShown = Shown(horz);
+  if (vert) MoveWindow(vert, width - size, 0, size, height - (horzShown ? size : 0), TRUE);
+  if (horz) MoveWindow(horz, 0, height - size, width - (vertShown ? size : 0), size, TRUE);
+  SetScrollBarSpace(hwnd, vertShown ? size : 0, horzShown ? size : 0);
+}
+
+// A bar about to show gives the window its style bit and a WM_NCCALCSIZE,
+// as a frame change does; a window that takes the bit away keeps no bar.
+bool WindowTakesBar(HWND hwnd, HWND bar) {
+  const DWORD bit = Vertical(bar) ? WS_VSCROLL : WS_HSCROLL;
+  SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) | bit));
+  RECT frame;
+  GetWindowRect(hwnd, &frame);
+  if (HWND parent = GetParent(hwnd); parent && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) {
+    POINT corners[2] = {{frame.left, frame.top}, {frame.right, frame.bottom}};
+    for (POINT& corner : corners) ScreenToClient(parent, &corner);
+    frame = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  }
+  SendMessage(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&frame));
+  return IsWindow(bar) && (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & bit) != 0;
+}
+
+void ShowWindowBar(HWND hwnd, HWND bar, bool show) {
+  if (show && !Shown(bar) && !WindowTakesBar(hwnd, bar)) show = false;
+  if (!IsWindow(bar)) return;
+  if (Shown(bar) != show) ShowWindow(bar, show ? SW_SHOWNA : SW_HIDE);
+  PlaceWindowBars(hwnd);
 }
 
 }  // namespace
@@ -238,9 +270,14 @@ void RegisterScrollBarClass() {
 int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
   HWND control = BarOf(hwnd, bar, true);
   if (!control || !info) return 0;
-  if (bar != SB_CTL) PlaceWindowBars(hwnd);
-  return static_cast<int>(SendMessage(control, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw),
-                                      reinterpret_cast<LPARAM>(info)));
+  const int pos = static_cast<int>(SendMessage(control, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw),
+                                               reinterpret_cast<LPARAM>(info)));
+  if (bar == SB_CTL) return pos;
+  SCROLLINFO now{sizeof(now), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  SendMessage(control, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&now));
+  // The window's WM_SIZE may set the bar again; that call has the last word.
+  ShowWindowBar(hwnd, control, MaxPos(now) > now.nMin || (info->fMask & SIF_DISABLENOSCROLL) != 0);
+  return pos;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
@@ -269,11 +306,13 @@ int GetScrollPos(HWND hwnd, int bar) {
 }
 
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
-  for (int which : {SB_HORZ, SB_VERT}) {
-    if (bar != which && bar != SB_BOTH && !(bar == SB_CTL && which == SB_VERT)) continue;
-    HWND control = bar == SB_CTL ? hwnd : BarOf(hwnd, which, show != FALSE);
-    if (control) ShowWindow(control, show ? SW_SHOWNA : SW_HIDE);
+  if (bar == SB_CTL) {
+    ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
+    return TRUE;
   }
-  if (bar != SB_CTL) PlaceWindowBars(hwnd);
+  for (int which : {SB_HORZ, SB_VERT}) {
+    if (bar != which && bar != SB_BOTH) continue;
+    if (HWND control = BarOf(hwnd, which, show != FALSE)) ShowWindowBar(hwnd, control, show != FALSE);
+  }
   return TRUE;
 }

@@ -15,43 +15,8 @@ constexpr int kMinThumb = 16;
 }  // namespace
 
 void ScrollStrip::SetRange(int content, int page) {
-  m_content = std::max(0, content);
-  m_page = std::max(0, page);
-  m_position = std::clamp(m_position, 0, MaxPosition());
+  ScrollRange::SetRange(content, page);
   if (!Visible()) m_dragging = false;
-}
-
-bool ScrollStrip::SetPosition(int position) {
-  const int next = std::clamp(position, 0, MaxPosition());
-  if (next == m_position) return false;
-  m_position = next;
-  return true;
-}
-
-BOOL ScrollStrip::Describe(SCROLLINFO* info) const {
-  if (!info) return FALSE;
-  if (info->fMask & SIF_RANGE) {
-    info->nMin = 0;
-    info->nMax = std::max(m_content - 1, 0);
-  }
-  if (info->fMask & SIF_PAGE) info->nPage = UINT(std::max(m_page, 0));
-  if (info->fMask & SIF_POS) info->nPos = m_position;
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = m_position;
-  return TRUE;
-}
-
-bool ScrollStrip::Request(UINT code, int thumb, int line) {
-  switch (code) {
-    case SB_LINEUP: return SetPosition(m_position - line);
-    case SB_LINEDOWN: return SetPosition(m_position + line);
-    case SB_PAGEUP: return SetPosition(m_position - std::max(line, m_page - line));
-    case SB_PAGEDOWN: return SetPosition(m_position + std::max(line, m_page - line));
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: return SetPosition(thumb);
-    case SB_TOP: return SetPosition(0);
-    case SB_BOTTOM: return SetPosition(MaxPosition());
-    default: return false;
-  }
 }
 
 RECT ScrollStrip::Track(const RECT& client) const {
@@ -61,11 +26,11 @@ RECT ScrollStrip::Track(const RECT& client) const {
 RECT ScrollStrip::Thumb(const RECT& client) const {
   const RECT track = Track(client);
   const int trackHeight = track.bottom - track.top;
-  if (m_content <= 0) return track;
-  const int thumbHeight = std::min(trackHeight, std::max(kMinThumb, trackHeight * m_page / m_content));
+  if (Content() <= 0) return track;
+  const int thumbHeight = std::min(trackHeight, std::max(kMinThumb, trackHeight * Page() / Content()));
   const int travel = trackHeight - thumbHeight;
   const int max = MaxPosition();
-  const int top = track.top + (max > 0 ? travel * m_position / max : 0);
+  const int top = track.top + (max > 0 ? travel * Position() / max : 0);
   return RECT{track.left + 2, top, track.right - 2, top + thumbHeight};
 }
 

@@ -47,7 +47,8 @@ LRESULT DefaultSetCursor(Window* w, WPARAM wParam, LPARAM lParam) {
 void NotifyMoved(Window* w, bool moved, bool sized) {
   if (sized) {
     const WPARAM kind = w->iconic ? SIZE_MINIMIZED : w->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    Wm().Call(w, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(w->Width()), static_cast<WORD>(w->Height())));
+    Wm().Call(w, WM_SIZE, kind,
+              MAKELPARAM(static_cast<WORD>(w->ClientWidth()), static_cast<WORD>(w->ClientHeight())));
   }
   if (moved && IsWindow(w->handle)) {
     Wm().Call(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->rect.left), static_cast<WORD>(w->rect.top)));
@@ -94,6 +95,13 @@ void Zoom(Window* w) {
 }
 
 }  // namespace
+
+void SetScrollBarSpace(HWND hwnd, int right, int bottom) {
+  Window* w = Get(hwnd);
+  if (!w || (w->scrollBarSpace.cx == right && w->scrollBarSpace.cy == bottom)) return;
+  w->scrollBarSpace = SIZE{right, bottom};
+  NotifyMoved(w, false, true);
+}
 
 void SetWindowModal(HWND hwnd, bool modal) {
   Window* w = Get(hwnd);
@@ -416,7 +424,7 @@ BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   Window* w = Get(hwnd);
   if (!w || !rect) return FALSE;
-  *rect = RECT{0, 0, w->Width(), w->Height()};
+  *rect = RECT{0, 0, w->ClientWidth(), w->ClientHeight()};
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One window's record in the window table. Private to the window system.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct Window {
   // Relative to the parent's client area; in screen coordinates for a
   // top-level window.
   RECT rect{};
+  // Taken from the client area at the right and bottom edges by the
+  // window's own scroll bars while they show.
+  SIZE scrollBarSpace{};
   RECT normalRect{};  // a maximised top-level window's rectangle before
   bool visible = false;
   bool enabled = true;
@@ -59,4 +63,6 @@ struct Window {
   bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
   int Width() const { return rect.right - rect.left; }
   int Height() const { return rect.bottom - rect.top; }
+  int ClientWidth() const { return std::max(0, Width() - static_cast<int>(scrollBarSpace.cx)); }
+  int ClientHeight() const { return std::max(0, Height() - static_cast<int>(scrollBarSpace.cy)); }
 };

@@ -8,6 +8,10 @@
 using CreateHook = void (*)(HWND hwnd, void* context);
 void SetCreateHook(CreateHook hook, void* context);
 
+// The strips along the right and bottom edges that the window's own scroll
+// bars take from its client area; a change sends WM_SIZE.
+void SetScrollBarSpace(HWND hwnd, int right, int bottom);
+
 // Marks a top-level window as running a modal loop for its owner.
 void SetWindowModal(HWND hwnd, bool modal);
 

@@ -457,15 +457,118 @@ TEST_F(ControlTest, SpinChangesItsBuddy) {
 TEST_F(ControlTest, WindowScrollBarReportsToItsWindow) {
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
   SetScrollInfo(host, SB_VERT, &info, TRUE);
-  RECT client;
-  host.GetClientRect(&client);
-  POINT down{client.right - 8, client.bottom - 8};
+  RECT frame;
+  host.GetWindowRect(&frame);
+  // The bar's lower arrow, in the window's bottom right corner.
+  POINT down{frame.right - frame.left - 8, frame.bottom - frame.top - 8};
   Click(host, down);
   Pump();
   ASSERT_GE(host.Count(WM_VSCROLL, SB_LINEDOWN), 1);
   EXPECT_EQ(host.Count(WM_VSCROLL, SB_ENDSCROLL), 1);
   EXPECT_EQ(SetScrollPos(host, SB_VERT, 500, TRUE), 0);
   EXPECT_EQ(GetScrollPos(host, SB_VERT), 90) << "clamped to max - page + 1";
+}
+
+// A child that records the client sizes its WM_SIZE reports, and may
+// refuse a horizontal bar as a list that never shows one does.
+class SizedWnd : public CWnd {
+public:
+  std::vector<CSize> sizes;
+  int scrolls = 0;
+  bool refuseHorizontalBar = false;
+
+protected:
+  void OnSize(UINT, int cx, int cy) override { sizes.emplace_back(cx, cy); }
+  void OnVScroll(UINT, UINT, CScrollBar*) override { ++scrolls; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NCCALCSIZE && refuseHorizontalBar) ModifyStyle(WS_HSCROLL, 0);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+HWND WindowBar(HWND window, bool vertical) {
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    TCHAR name[16] = {};
+    GetClassName(child, name, 16);
+    if (std::u16string_view(name) == WC_SCROLLBAR && ((GetWindowLong(child, GWL_STYLE) & SBS_VERT) != 0) == vertical)
+      return child;
+  }
+  return nullptr;
+}
+
+TEST_F(ControlTest, WindowScrollBarShowsOnlyWhileTheRangeOverflowsThePage) {
+  struct Case {
+    int min, max;
+    UINT page, mask;
+    bool shown;
+  } cases[] = {
+      {0, 99, 10, 0, true},
+      {0, 9, 10, 0, false},                    // max - min + 1 == page
+      {0, 10, 10, 0, true},                    // one more than the page
+      {5, 5, 0, 0, false},                     // no range at all
+      {0, 9, 10, SIF_DISABLENOSCROLL, true},   // shown, but disabled
+      {0, 0, 0, 0, false},
+  };
+  SizedWnd pane;
+  ASSERT_TRUE(pane.Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(10, 10, 210, 110), &host, 77));
+  for (const Case& c : cases) {
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | c.mask, c.min, c.max, c.page, 0, 0};
+    SetScrollInfo(pane.m_hWnd, SB_VERT, &info, TRUE);
+    Pump();
+    const HWND bar = WindowBar(pane.m_hWnd, true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(IsWindowVisible(bar) != FALSE, c.shown) << c.min << ".." << c.max << " page " << c.page;
+    CRect client;
+    pane.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), c.shown ? 200 - ControlTheme::kScrollBarSize : 200) << c.max << " page " << c.page;
+    EXPECT_EQ(client.Height(), 100);
+  }
+  // The arrow of a bar that can scroll reports; a disabled one does not.
+  const HWND bar = WindowBar(pane.m_hWnd, true);
+  SCROLLINFO overflows{sizeof(overflows), SIF_RANGE | SIF_PAGE, 0, 99, 10, 0, 0};
+  SetScrollInfo(pane.m_hWnd, SB_VERT, &overflows, TRUE);
+  Click(bar, POINT{8, 90});
+  EXPECT_GT(pane.scrolls, 0);
+  SCROLLINFO fits{sizeof(fits), SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 9, 10, 0, 0};
+  SetScrollInfo(pane.m_hWnd, SB_VERT, &fits, TRUE);
+  pane.scrolls = 0;
+  Click(bar, POINT{8, 90});
+  EXPECT_TRUE(IsWindowVisible(bar));
+  EXPECT_EQ(pane.scrolls, 0);
+}
+
+TEST_F(ControlTest, ClientAreaFollowsTheWindowBarsAndTheWindowHearsOfIt) {
+  SizedWnd pane;
+  ASSERT_TRUE(pane.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 110), &host, 77));
+  pane.sizes.clear();
+  const int bar = ControlTheme::kScrollBarSize;
+  SCROLLINFO tall{sizeof(tall), SIF_RANGE | SIF_PAGE, 0, 299, 100, 0, 0};
+  SetScrollInfo(pane.m_hWnd, SB_VERT, &tall, TRUE);
+  SCROLLINFO wide{sizeof(wide), SIF_RANGE | SIF_PAGE, 0, 399, 200, 0, 0};
+  SetScrollInfo(pane.m_hWnd, SB_HORZ, &wide, TRUE);
+  Pump();
+  const std::vector<CSize> bothShown = {CSize(200 - bar, 100), CSize(200 - bar, 100 - bar)};
+  EXPECT_EQ(pane.sizes, bothShown);
+  // The bars meet at the corner without covering each other.
+  CRect vertical, horizontal;
+  ::GetWindowRect(WindowBar(pane.m_hWnd, true), &vertical);
+  ::GetWindowRect(WindowBar(pane.m_hWnd, false), &horizontal);
+  EXPECT_EQ(vertical.bottom, horizontal.top);
+  EXPECT_EQ(horizontal.right, vertical.left);
+  // Content that fits again gives the room back.
+  pane.sizes.clear();
+  tall.nMax = 49;
+  SetScrollInfo(pane.m_hWnd, SB_VERT, &tall, TRUE);
+  ShowScrollBar(pane.m_hWnd, SB_HORZ, FALSE);
+  const std::vector<CSize> bothHidden = {CSize(200, 100 - bar), CSize(200, 100)};
+  EXPECT_EQ(pane.sizes, bothHidden);
+  // A window that takes WS_HSCROLL away when asked to WM_NCCALCSIZE keeps
+  // no horizontal bar.
+  pane.refuseHorizontalBar = true;
+  pane.sizes.clear();
+  SetScrollInfo(pane.m_hWnd, SB_HORZ, &wide, TRUE);
+  EXPECT_FALSE(IsWindowVisible(WindowBar(pane.m_hWnd, false)));
+  EXPECT_TRUE(pane.sizes.empty());
 }
 
 TEST_F(ControlTest, HotKeyRecordsModifiers) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/mfc/CListCtrl.h"
+#include "platform/win32/ControlTheme.h"
 #include "tests/controls/ControlTestWindow.h"
+#include "tests/platform/MouseDrag.h"
 
 namespace {
 
@@ -153,6 +155,109 @@ TEST_F(ListViewTest, DividerDragResizesAndParentMayRefuse) {
   InjectMouseButton(VK_LBUTTON, false, POINT{screen.x + 80, screen.y});
   Pump();
   EXPECT_EQ(list.GetColumnWidth(0), 150);
+}
+
+// The list's horizontal bar, or null before it has one.
+HWND HorizontalBar(const CListCtrl& list) {
+  for (HWND child = ::GetWindow(list.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    TCHAR name[16] = {};
+    ::GetClassName(child, name, 16);
+    if (std::u16string_view(name) == WC_SCROLLBAR && !(::GetWindowLong(child, GWL_STYLE) & SBS_VERT)) return child;
+  }
+  return nullptr;
+}
+
+TEST_F(ListViewTest, ColumnsWiderThanTheListScrollSidewaysWithTheHeader) {
+  // 340 pixels of columns in a list 300 wide.
+  Make(0, 4, CRect(10, 10, 310, 210));
+  const int barSize = ControlTheme::kScrollBarSize;
+  const HWND bar = HorizontalBar(list);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(bar));
+  CRect client;
+  list.GetClientRect(&client);
+  EXPECT_EQ(client, CRect(0, 0, 300, 200 - barSize));
+  SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(::GetScrollInfo(list.m_hWnd, SB_HORZ, &info));
+  EXPECT_EQ(info.nMax, 339);
+  EXPECT_EQ(info.nPage, 300u);
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const auto headerLeft = [&] {
+    CRect rect;
+    header->GetWindowRect(&rect);
+    list.ScreenToClient(&rect);
+    return rect.left;
+  };
+  const auto lastColumn = [&] {
+    CRect cell;
+    list.GetSubItemRect(0, 2, LVIR_BOUNDS, cell);
+    return cell;
+  };
+  EXPECT_EQ(lastColumn().right, 340) << "the last column is cut at first";
+
+  // The bar's right arrow steps the rows and the header together until the
+  // last column ends at the list's right edge.
+  CRect barRect;
+  ::GetClientRect(bar, &barRect);
+  for (int i = 0; i < 10; ++i) InjectClick(bar, POINT{barRect.right - 6, barRect.Height() / 2});
+  Pump();
+  EXPECT_EQ(::GetScrollPos(list.m_hWnd, SB_HORZ), 40);
+  EXPECT_EQ(headerLeft(), -40);
+  EXPECT_EQ(lastColumn().right, 300);
+  CRect firstHeading;
+  header->GetItemRect(2, &firstHeading);
+  EXPECT_EQ(firstHeading.left - 40, lastColumn().left) << "the heading stands over its column";
+  // A click on the last column's cell hits it.
+  LVHITTESTINFO hit{POINT{295, RowPoint(1).y}, 0, -1, 0};
+  EXPECT_EQ(list.SubItemHitTest(&hit), 1);
+  EXPECT_EQ(hit.iSubItem, 2);
+
+  // The wheel with shift held moves the columns back; without, it does not.
+  POINT middle{150, 80};
+  list.ClientToScreen(&middle);
+  InjectMouseMove(middle);
+  InjectMouseWheel(WHEEL_DELTA, middle);
+  Pump();
+  EXPECT_EQ(::GetScrollPos(list.m_hWnd, SB_HORZ), 40);
+  InjectKey(VK_SHIFT, true);
+  InjectMouseWheel(WHEEL_DELTA, middle);
+  Pump();
+  const int oneNotch = ::GetScrollPos(list.m_hWnd, SB_HORZ);
+  EXPECT_LT(oneNotch, 40);
+  EXPECT_GT(oneNotch, 0);
+  InjectMouseWheel(WHEEL_DELTA, middle);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(::GetScrollPos(list.m_hWnd, SB_HORZ), 0);
+  EXPECT_EQ(headerLeft(), 0);
+
+  // The thumb dragged to the right end shows the last column too.
+  POINT thumb{barRect.Height() + 20, barRect.Height() / 2};
+  ::ClientToScreen(bar, &thumb);
+  InjectMouseMove(thumb);
+  InjectMouseButton(VK_LBUTTON, true, thumb);
+  Pump();
+  InjectMouseMove(POINT{thumb.x + 200, thumb.y});
+  InjectMouseButton(VK_LBUTTON, false, POINT{thumb.x + 200, thumb.y});
+  Pump();
+  EXPECT_EQ(::GetScrollPos(list.m_hWnd, SB_HORZ), 40);
+  EXPECT_EQ(lastColumn().right, 300);
+
+  // Columns that fit again hide the bar and give its height back.
+  list.SetColumnWidth(2, 60);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(bar));
+  list.GetClientRect(&client);
+  EXPECT_EQ(client, CRect(0, 0, 300, 200));
+  EXPECT_EQ(headerLeft(), 0);
+  EXPECT_EQ(lastColumn().right, 260);
+  // A divider dragged wider brings it back.
+  CRect heading;
+  header->GetItemRect(0, &heading);
+  DragWithLeftButton(*header, POINT{heading.right - 1, heading.Height() / 2}, 100, 0);
+  EXPECT_TRUE(::IsWindowVisible(bar));
+  ASSERT_TRUE(::GetScrollInfo(list.m_hWnd, SB_HORZ, &info));
+  EXPECT_EQ(info.nMax, 359);
 }
 
 TEST_F(ListViewTest, ClicksChangeSelectionWithNotificationsInOrder) {

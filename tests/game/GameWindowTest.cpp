@@ -10,6 +10,7 @@
 #include "GameTable.h"
 #include "platform/tablecraft/CGameFrameWnd.h"
 #include "platform/tablecraft/CTableChatPane.h"
+#include "platform/win32/ControlTheme.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/SurfacePng.h"
@@ -190,6 +191,83 @@ TEST(GameWindow, ChatPaneKeepsABoundedHistoryAndScrolls) {
   EXPECT_EQ(pane.GetRowCount(), static_cast<int>(CTableChatLog::MAX_LINES));
   EXPECT_EQ(pane.GetRow(0).text, CString(u"again 0"));
   EXPECT_TRUE(pane.IsAtBottom());
+}
+
+// The pane's own vertical bar, or null before it has one.
+HWND PaneBar(const CTableChatPane& pane) {
+  for (HWND child = ::GetWindow(pane.GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    TCHAR name[16] = {};
+    ::GetClassName(child, name, 16);
+    if (std::u16string_view(name) == WC_SCROLLBAR) return child;
+  }
+  return nullptr;
+}
+
+TEST(GameWindow, ChatPaneBarShowsOnlyWhileTheLinesOverflowAndTheTextTakesItsPlace) {
+  GameTable table;
+  ::SetWindowPos(table.Frame().GetGameFrameWnd(), nullptr, 0, 0, kFrameWidth, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+  PumpPendingMessages();
+  CTableChatPane& pane = *table.Frame().GetChatPane();
+  CGameFrame& frame = table.Frame();
+  const auto barShown = [&] { return PaneBar(pane) != nullptr && ::IsWindowVisible(PaneBar(pane)); };
+  const auto clientWidth = [&] {
+    CRect client;
+    pane.GetClientRect(&client);
+    return client.Width();
+  };
+  CRect outer;
+  pane.GetWindowRect(&outer);
+  // The rightmost pixels of the pane, where a shown bar lies.
+  const auto barPixels = [&] {
+    return CountPixels(pane.GetSafeHwnd(), CRect(outer.Width() - 8, 40, outer.Width() - 4, 60),
+                       [](COLORREF c) { return c == RGB(232, 232, 232); });
+  };
+  frame.InsertSystemText(u"first");
+  PumpPendingMessages();
+  ASSERT_LE(pane.GetRowCount(), pane.GetVisibleRowCount());
+  EXPECT_FALSE(barShown());
+  EXPECT_EQ(clientWidth(), outer.Width());
+  EXPECT_EQ(barPixels(), 0);
+
+  // More lines than the pane shows: the bar comes, the text is narrower.
+  const CString longLine(u"[复盘状态] 对局者可以自由摆放棋子,鼠标右键和'回退'按钮均可回退. 使用'开始'按钮可以新开一局.");
+  for (int i = 0; i < 30; ++i) frame.InsertSystemText(i % 5 == 0 ? longLine : Numbered(u"line", i));
+  PumpPendingMessages();
+  ASSERT_GT(pane.GetRowCount(), pane.GetVisibleRowCount());
+  EXPECT_TRUE(barShown());
+  EXPECT_EQ(clientWidth(), outer.Width() - ControlTheme::kScrollBarSize);
+  EXPECT_GT(barPixels(), 0);
+  EXPECT_TRUE(WriteWindowPng(table.Frame().GetGameFrameWnd(), std::string(GAME_OUTPUT_DIR) + "/game_window_chat_bar.png"));
+  // The first row of the long line, as wide as the text may be.
+  const auto longLineRow = [&] {
+    for (int i = 0; i < pane.GetRowCount(); ++i)
+      if (pane.GetRow(i).text.GetLength() > 0 && pane.GetRow(i).text[0] == u'[') return pane.GetRow(i).text.GetLength();
+    return 0;
+  };
+  const int narrowRow = longLineRow();
+  // The wheel over the text and the bar's upper arrow scroll back.
+  EXPECT_TRUE(pane.IsAtBottom());
+  const int bottom = pane.GetTopRow();
+  POINT over{20, 40};
+  pane.ClientToScreen(&over);
+  InjectMouseMove(over);
+  InjectMouseWheel(WHEEL_DELTA, over);
+  PumpPendingMessages();
+  EXPECT_EQ(pane.GetTopRow(), bottom - 3);
+  InjectClick(PaneBar(pane), POINT{8, 8});
+  PumpPendingMessages();
+  EXPECT_EQ(pane.GetTopRow(), bottom - 4);
+
+  // A pane tall enough for every line hides the bar and the text gets
+  // its width back: the long lines' rows hold more.
+  ShowFrame(table);
+  ASSERT_LE(pane.GetRowCount(), pane.GetVisibleRowCount());
+  EXPECT_FALSE(barShown());
+  pane.GetWindowRect(&outer);
+  EXPECT_EQ(clientWidth(), outer.Width());
+  EXPECT_GT(longLineRow(), narrowRow);
+  EXPECT_EQ(barPixels(), 0);
+  EXPECT_TRUE(WriteWindowPng(table.Frame().GetGameFrameWnd(), std::string(GAME_OUTPUT_DIR) + "/game_window_chat.png"));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // areas the lists and views take, the button rows, the auto-pair rooms,
 // the chat target bar and a screenshot of the whole room.
 
+#include "lobby/base/FixedText.h"
+#include "lobby/services/CMatchListCtrl.h"
 #include "platform/win32/InputInjection.h"
+#include "platform/win32/SurfacePng.h"
 #include "tests/room/RoomWindowFixture.h"
 
 namespace {
@@ -160,6 +163,83 @@ TEST_F(RoomWindowTest, TheFramesAreDrawnWhereNoControlCoversThem) {
   ::ReleaseDC(room->GetSafeHwnd(), dc);
   EXPECT_NE(chatBorder, back);
   EXPECT_NE(tableTitle, back);
+}
+
+// A match as the logon server lists it, with the longest texts the record holds.
+tagMatchListItem ListedMatch(DWORD id) {
+  tagMatchListItem item{.dwMatchID = id, .cbMatchType = 1, .cbMatchStatus = 1, .cbMatchFormat = 1,
+                        .cbMatchRule = 0, .wPlayerCount = 16, .cbTimeMode = 0, .wBaseTime = 20,
+                        .wByoYomiMinutes = 1, .wByoYomiMoves = 5};
+  CopyFixedText(item.szMatchName, int(sizeof(item.szMatchName) / sizeof(WCHAR)), CString(u"周末快棋公开赛第一轮"));
+  CopyFixedText(item.szRoomName, int(sizeof(item.szRoomName) / sizeof(WCHAR)), CString(u"比赛房间一"));
+  CopyFixedText(item.szStartTime, int(sizeof(item.szStartTime) / sizeof(WCHAR)), CString(u"2026-12-19 20:30"));
+  return item;
+}
+
+TEST_F(RoomWindowTest, TheMatchListsLastColumnIsReachedThroughItsBar) {
+  lobby.frame.ShowWindow(SW_SHOW);
+  room->ShowWindow(SW_SHOW);
+  Resize(1000, 600);
+  room->keepOnly = IDC_MATCH_PAGE;
+  CWnd* page = room->GetDlgItem(IDC_MATCH_PAGE);
+  ASSERT_NE(page, nullptr);
+  CRect button;
+  page->GetClientRect(&button);
+  InjectClick(page->GetSafeHwnd(), button.CenterPoint());
+  PumpPendingMessages();
+  CMatchListCtrl& matches = room->GetViews().matchList;
+  ASSERT_TRUE(IsShown(IDC_MATCH_LIST));
+  for (DWORD id = 1; id <= 3; ++id) {
+    const tagMatchListItem item = ListedMatch(id);
+    matches.InsertMatchItem(&item);
+  }
+  PumpPendingMessages();
+
+  // The columns keep their widths, wider together than the list.
+  CRect list;
+  matches.GetWindowRect(&list);
+  int columns = 0;
+  for (int i = 0; i < matches.GetHeaderCtrl()->GetItemCount(); ++i) columns += matches.GetColumnWidth(i);
+  ASSERT_GT(columns, list.Width());
+  HWND bar = nullptr;
+  for (HWND child = ::GetWindow(matches.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    TCHAR name[16] = {};
+    ::GetClassName(child, name, 16);
+    if (std::u16string_view(name) == WC_SCROLLBAR) bar = child;
+  }
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(::IsWindowVisible(bar));
+  const int last = matches.GetHeaderCtrl()->GetItemCount() - 1;
+  CRect cell;
+  matches.GetSubItemRect(0, last, LVIR_BOUNDS, cell);
+  CRect client;
+  matches.GetClientRect(&client);
+  EXPECT_GT(cell.right, client.right) << "cut at first";
+
+  // The thumb dragged to the bar's right end brings the last column in.
+  CRect track;
+  ::GetClientRect(bar, &track);
+  POINT thumb{track.Height() + 4, track.Height() / 2};
+  ::ClientToScreen(bar, &thumb);
+  InjectMouseMove(thumb);
+  InjectMouseButton(VK_LBUTTON, true, thumb);
+  PumpPendingMessages();
+  const POINT end{thumb.x + list.Width(), thumb.y};
+  InjectMouseMove(end);
+  InjectMouseButton(VK_LBUTTON, false, end);
+  PumpPendingMessages();
+  matches.GetSubItemRect(0, last, LVIR_BOUNDS, cell);
+  EXPECT_LE(cell.right, client.right);
+  EXPECT_GE(cell.left, client.left);
+  CRect heading;
+  matches.GetHeaderCtrl()->GetItemRect(last, &heading);
+  matches.GetHeaderCtrl()->ClientToScreen(&heading);
+  matches.ScreenToClient(&heading);
+  EXPECT_EQ(heading.left, cell.left) << "the header moves with the rows";
+  EXPECT_EQ(heading.right, cell.right);
+  room->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpPendingMessages();
+  EXPECT_TRUE(WriteWindowPng(room->GetSafeHwnd(), std::string(ROOM_WINDOW_OUTPUT_DIR) + "/room_match_list.png"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/rosterly/UserRecords.h"
 #include "platform/sharedrift/CustomFaceInfo.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/ControlTheme.h"
 #include "platform/win32/InputInjection.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/SurfacePng.h"
@@ -50,7 +51,10 @@ TEST_F(TableGridTest, LayoutInRows) {
       {560, 420, 7, 3, 3, CPoint(10, 0)},
       {100, 300, 3, 1, 3, CPoint(0, 0)},
       {400, 300, 1, 2, 1, CPoint(110, 80)},
-      {400, 100, 1, 2, 1, CPoint(110, 0)},
+      // Rows taller than the window: the bar takes its width from the rows.
+      {400, 100, 1, 2, 1, CPoint(101, 0)},
+      {540, 200, 7, 2, 4, CPoint(81, 0)},
+      {540 + ControlTheme::kScrollBarSize, 200, 7, 3, 3, CPoint(0, 0)},
   };
   for (const Case& c : cases) {
     GridWindow host(c.width, c.height, c.tables);
@@ -152,7 +156,7 @@ TEST_F(TableGridTest, ARightPressDuringALeftPressReportsOnlyTheLeft) {
 }
 
 TEST_F(TableGridTest, EnsureVisibleTableScrollsTheCellIn) {
-  GridWindow host(540, 200, 7);
+  GridWindow host(540 + ControlTheme::kScrollBarSize, 200, 7);
   ASSERT_TRUE(host.configured);
   struct Step {
     WORD table;
@@ -168,7 +172,7 @@ TEST_F(TableGridTest, EnsureVisibleTableScrollsTheCellIn) {
 }
 
 TEST_F(TableGridTest, WheelAndKeysScroll) {
-  GridWindow host(540, 200, 9);
+  GridWindow host(540 + ControlTheme::kScrollBarSize, 200, 9);
   ASSERT_TRUE(host.configured);
   host.grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), 0);
   EXPECT_EQ(host.grid.GetScrollPosition(), 60);
