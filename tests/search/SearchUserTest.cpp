@@ -174,6 +174,27 @@ TEST_F(SearchUserTest, OpeningListsTheEnteredRoomsAndLaysOutTheLists) {
   EXPECT_NE(search->GetUserListNative().GetColorUserList().crColor[3], 0u);
 }
 
+TEST_F(SearchUserTest, TheSearchLineStandsClearOfTheLogoAboveTheLists) {
+  Open();
+  CPngImage logo;
+  ASSERT_TRUE(logo.LoadImageW(AfxGetResourceHandle(), TEXT("SEARCH_LOGO")));
+  CRect list;
+  search->GetUserListNative().GetWindowRect(&list);
+  search->ScreenToClient(&list);
+  // The logo stands on the lists' frame, one pixel outside the lists.
+  const int left = list.left - 1 + 6, bottom = list.top - 1 - 5;
+  const CRect drawn(left, bottom - logo.GetHeight(), left + logo.GetWidth(), bottom);
+  for (const int id : {CDlgSearchUser::IDC_SEARCH_LABEL, CDlgSearchUser::IDC_NICKNAME, CDlgSearchUser::IDC_GAME_ID,
+                       CDlgSearchUser::IDC_SERVER_COMBO, CDlgSearchUser::IDC_SEARCH_BY_ID,
+                       CDlgSearchUser::IDC_REMOTE_SEARCH, IDOK, IDCANCEL}) {
+    CRect control;
+    search->GetDlgItem(id)->GetWindowRect(&control);
+    search->ScreenToClient(&control);
+    CRect common;
+    EXPECT_FALSE(common.IntersectRect(&control, &drawn)) << "control " << id << " lies over the logo";
+  }
+}
+
 TEST_F(SearchUserTest, ANicknamePartIsTrimmedLoweredAndMatchedInTheRoom) {
   EnterRoom();
   Open();
