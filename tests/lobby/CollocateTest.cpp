@@ -10,6 +10,7 @@
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinDialog.h"
 #include "tests/facelore/FaceloreFolders.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST(CollocateFrame, MainWindowRunsTheDialog) {
   FaceloreFolders folders;
   CParameterGlobal parameters;
   parameters.m_bAllowSound = 0;
-  CPlatformFrame frame;
+  CFrameWithoutLogonWindow frame;
   ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
   PushModalAnswer(IDCANCEL);
   EXPECT_EQ(frame.SendMessage(WM_SHOW_COLLOCATE), 1);

@@ -12,13 +12,13 @@
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/Utf.h"
 #include "tests/facelore/FaceloreFolders.h"
-#include "tests/lobby/FrameOwnLogonRequest.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 #include "tests/lobby/PlatformEventWindow.h"
 
 namespace {
 
 // A frame whose exit dialog answers as the test says.
-class CExitFrame : public CPlatformFrame {
+class CExitFrame : public CFrameWithoutLogonWindow {
 public:
   INT_PTR m_nAnswer = IDCANCEL;
   int m_nAsked = 0;
@@ -34,7 +34,6 @@ class ExitTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(m_Frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
-    DropOwnLogonRequest(m_Frame);
     m_Events.RegisterEventWnd(m_Listener);
   }
   void TearDown() override {

@@ -15,7 +15,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "tests/facelore/FaceloreFolders.h"
 #include "tests/lobby/FacePeer.h"
-#include "tests/lobby/FrameOwnLogonRequest.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 #include "tests/lobby/PlatformEventWindow.h"
 #include "tests/lobby/QuietRoom.h"
 
@@ -29,7 +29,6 @@ protected:
     SetVirtualClock(true);
     m_UserInfo.GetGlobalUserData()->dwUserID = kOwnUser;
     ASSERT_TRUE(m_Frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
-    DropOwnLogonRequest(m_Frame);
     m_Events.RegisterEventWnd(m_Listener);
   }
   void TearDown() override {
@@ -52,7 +51,7 @@ protected:
   CPlatformEvent m_Events;
   CCustomFaceManager m_FaceManager;
   EventWindow m_Listener;
-  CPlatformFrame m_Frame;
+  CFrameWithoutLogonWindow m_Frame;
 };
 
 TEST_F(FrameFacesTest, AnswersItsFaceEventsByInterfaceId) {

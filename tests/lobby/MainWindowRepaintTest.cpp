@@ -14,6 +14,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/RepaintCheck.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
   LobbyFolders folders;
   CGlobalUserInfo info;
   CPlatformEvent events;
-  CPlatformFrame frame;
+  CFrameWithoutLogonWindow frame;
 };
 
 TEST_F(MainWindowRepaint, TheRoomsTableAreaAfterAGameTabCloses) {

@@ -17,7 +17,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "platform/win32/WinDialog.h"
-#include "tests/lobby/FrameOwnLogonRequest.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 #include "tests/peers/CStalledListener.h"
 
 namespace {
@@ -65,7 +65,7 @@ private:
   ClosingSink closing{closedTables};
 };
 
-class CTestFrame : public CPlatformFrame {
+class CTestFrame : public CFrameWithoutLogonWindow {
 public:
   std::vector<std::u16string> asked, notices;
   int answer = IDNO;
@@ -83,7 +83,6 @@ protected:
   void SetUp() override {
     SetVirtualClock(true);
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
-    DropOwnLogonRequest(frame);
     events.RegisterEventWnd(frame);
   }
   void TearDown() override {

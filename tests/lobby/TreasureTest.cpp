@@ -16,6 +16,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/ModalScript.h"
 #include "tests/facelore/FaceloreFolders.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
 
   FaceloreFolders m_Folders;
   CGlobalUserInfo m_UserInfo;
-  CPlatformFrame m_Frame;
+  CFrameWithoutLogonWindow m_Frame;
 };
 
 TEST_F(TreasureTest, RunsWithTheOwnTreasureAndTheReceiver) {

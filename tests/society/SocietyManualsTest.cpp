@@ -11,14 +11,12 @@
 #include "tests/net/MissionTimeOuts.h"
 #include "tests/society/SocietyTestSupport.h"
 #include "tests/store/ServicePeer.h"
+#include "tests/lobby/FrameWithoutLogonWindow.h"
 
 namespace society {
 namespace {
 
 constexpr UINT IDC_VIEW_MANUALS = 1832;
-// The main window opens its logon window, whose version check finds no
-// logon server here and says so: its box is answered.
-constexpr std::size_t LOGON_BOX_ANSWERS = 3;
 
 class MainWindowSocietyTest : public ::testing::Test {
 protected:
@@ -30,7 +28,6 @@ protected:
     user.cbSocietyRole = SOCIETY_ROLE_CHIEF;
     peer.Answer(SUB_GP_SOCIETY_LIST, {{SUB_GP_SOCIETY_LIST_END, {}}});
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Kestrimo", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0));
-    for (std::size_t i = 0; i < LOGON_BOX_ANSWERS; ++i) PushModalAnswer(IDOK);
   }
   void TearDown() override {
     ClearModalAnswers();
@@ -42,7 +39,7 @@ protected:
   LobbyFolders folders;
   CGlobalUserInfo userInfo;
   store::ServicePeer peer{MDM_GP_SOCIETY};
-  CPlatformFrame frame;
+  CFrameWithoutLogonWindow frame;
 };
 
 TEST_F(MainWindowSocietyTest, TheExchangeRecordsButtonOpensTheBrowserOnThatMatch) {
