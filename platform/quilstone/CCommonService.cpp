@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "platform/win32/AtomicFile.h"
-#include "platform/win32/WinUser.h"
 #include "platform/win32/Utf.h"
 #include "platform/win32/WinModule.h"
 #include "platform/win32/WinProfile.h"
@@ -181,14 +180,4 @@ DWORD CCommonService::GetModuleVersion(LPCTSTR moduleName) {
     }
   }
   return 0;
-}
-
-bool CCommonService::RegisterHotKey(HWND hwnd, UINT id, WORD hotKey) {
-  constexpr BYTE kShift = 0x01;
-  constexpr BYTE kControl = 0x02;
-  constexpr BYTE kAlt = 0x04;
-  const BYTE flags = HIBYTE(hotKey);
-  const UINT modifiers =
-      ((flags & kShift) ? MOD_SHIFT : 0) | ((flags & kControl) ? MOD_CONTROL : 0) | ((flags & kAlt) ? MOD_ALT : 0);
-  return ::RegisterHotKey(hwnd, static_cast<int>(id), modifiers, LOBYTE(hotKey)) != FALSE;
 }
