@@ -52,6 +52,7 @@ void CRoomFanOut::QueueToEach(const std::vector<CPeerSession*>& to, const std::v
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     for (CPeerSession* session : queued) wake = NoteWaitingLocked(session, pace) || wake;
+    if (!queued.empty() && ++m_nGathered == MOST_GATHERED) wake = true;
   }
   if (wake) m_Wake.notify_one();
 }
@@ -96,7 +97,8 @@ void CRoomFanOut::Run() {
       std::unique_lock<std::mutex> lock(m_Lock);
       m_Wake.wait(lock, [this]() { return m_bStopping || !m_Waiting.empty(); });
       // The links waiting grow meanwhile, and with them the gathering.
-      while (!m_bStopping && !m_bAtOnce && std::chrono::steady_clock::now() < GatheredUntilLocked())
+      while (!m_bStopping && !m_bAtOnce && m_nGathered < MOST_GATHERED &&
+             std::chrono::steady_clock::now() < GatheredUntilLocked())
         m_Wake.wait_until(lock, GatheredUntilLocked());
       if (m_bStopping) return;
     }
@@ -105,6 +107,7 @@ void CRoomFanOut::Run() {
       std::lock_guard<std::mutex> lock(m_Lock);
       taken.swap(m_Waiting);
       m_bAtOnce = false;
+      m_nGathered = 0;
     }
     m_Pass.assign(taken.begin(), taken.end());
     taken.clear();

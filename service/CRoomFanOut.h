@@ -7,10 +7,11 @@
 // costs one write a link for many such records rather than one a record:
 // for GATHER, or GATHER_A_LINK for each link waiting, up to MOST_GATHER,
 // since a pass costs a write a link and a crowded room's passes would
-// otherwise take cores while it fills. A line of chat goes at once, and
-// takes what gathered for the same links along, in order. A pass over many links is shared by
-// WRITERS threads, each writing its share, since a loopback write costs
-// the kernel's delivery too. A link is forgotten before it ends.
+// otherwise take cores while it fills; but no more than MOST_GATHERED
+// records, which each link holds meanwhile. A line of chat goes at once,
+// and takes what gathered for the same links along, in order. A pass over
+// many links is shared by WRITERS threads, each writing its share, since a
+// loopback write costs the kernel's delivery too. A link is forgotten before it ends.
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +29,7 @@ public:
   static constexpr std::chrono::milliseconds GATHER{25};
   static constexpr std::chrono::microseconds GATHER_A_LINK{40};
   static constexpr std::chrono::milliseconds MOST_GATHER{100};
+  static constexpr int MOST_GATHERED = 32;
   // Threads that write one pass, the fan-out's own among them, and the
   // links a pass must have before it is shared.
   static constexpr int WRITERS = 4;
@@ -64,6 +66,8 @@ private:
   // record that goes at once.
   std::chrono::steady_clock::time_point m_WaitingSince{};
   bool m_bAtOnce = false;
+  // Records queued since m_WaitingSince.
+  int m_nGathered = 0;
   bool m_bStopping = false;
   // Held while the threads write to the links taken.
   std::mutex m_PassLock;
