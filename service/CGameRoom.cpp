@@ -167,12 +167,20 @@ std::optional<DWORD> CGameRoom::Admit(CPeerSession& session, const tagPeerUnit& 
     refusal = "a logon of the wrong size";
     return std::nullopt;
   }
-  std::lock_guard<std::mutex> lock(m_Lock);
-  if (!m_Entrance.Admit(session, *check, refusal)) {
+  // What the room gives the newcomer (his member list among it) is only
+  // queued under the lock; his socket takes it once the lock is let go.
+  session.HoldOutput();
+  bool admitted = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    admitted = m_Entrance.Admit(session, *check, refusal);
+    if (admitted) session.SetUser(check->userId);
+  }
+  session.ReleaseOutput();
+  if (!admitted) {
     refusal += " (user " + std::to_string(check->userId) + ")";
     return std::nullopt;
   }
-  session.SetUser(check->userId);
   return check->userId;
 }
 

@@ -296,6 +296,7 @@ bool CPeerSession::SendRaw(const void* data, std::size_t size) {
   const BYTE* at = static_cast<const BYTE*>(data);
   std::lock_guard<std::mutex> lock(m_OutLock);
   if (m_nFd < 0 || m_bDropped) return false;
+  if (m_bOutputHeld) return QueueLocked(at, size);
   if (m_nOutAt == m_Out.size()) {
     // Nothing waits: straight to the socket, as far as it takes it.
     while (size > 0) {
@@ -332,12 +333,16 @@ bool CPeerSession::AppendLocked(const BYTE* data, std::size_t size) {
   return true;
 }
 
+bool CPeerSession::QueueLocked(const BYTE* data, std::size_t size) {
+  // The stall clock runs from when output begins to wait.
+  if (m_nOutAt == m_Out.size()) m_qwOutMovedAt = ClockNowMs();
+  return AppendLocked(data, size);
+}
+
 bool CPeerSession::QueueRaw(const void* data, std::size_t size) {
   std::lock_guard<std::mutex> lock(m_OutLock);
   if (m_nFd < 0 || m_bDropped) return false;
-  // The stall clock runs from when output begins to wait.
-  if (m_nOutAt == m_Out.size()) m_qwOutMovedAt = ClockNowMs();
-  return AppendLocked(static_cast<const BYTE*>(data), size);
+  return QueueLocked(static_cast<const BYTE*>(data), size);
 }
 
 void CPeerSession::PassOn() {
@@ -349,6 +354,19 @@ void CPeerSession::PassOn() {
   }
   // The own thread waits for room in the socket.
   if (left) Wake();
+}
+
+void CPeerSession::HoldOutput() {
+  std::lock_guard<std::mutex> lock(m_OutLock);
+  m_bOutputHeld = true;
+}
+
+void CPeerSession::ReleaseOutput() {
+  {
+    std::lock_guard<std::mutex> lock(m_OutLock);
+    m_bOutputHeld = false;
+  }
+  PassOn();
 }
 
 bool CPeerSession::SendUnit(WORD main, WORD sub, const void* data, std::size_t size) {

@@ -111,6 +111,10 @@ public:
   // Gives the socket what it takes of the queue; what is left, the link's
   // own thread passes on. Safe from any thread.
   void PassOn();
+  // While held, sends only queue, in order; the release passes them on. A
+  // caller under a lock that others wait for makes no system call there.
+  void HoldOutput();
+  void ReleaseOutput();
   // Sends bytes in pieces of chunk bytes, one write each.
   bool SendInPieces(const std::vector<BYTE>& bytes, std::size_t chunk);
   // Holds the connection without reading until the client closes it, the
@@ -160,6 +164,8 @@ private:
   bool FlushLocked();
   // Appends to the queue, within its bound. Needs m_OutLock.
   bool AppendLocked(const BYTE* data, std::size_t size);
+  // The same, starting the stall clock if nothing waited. Needs m_OutLock.
+  bool QueueLocked(const BYTE* data, std::size_t size);
   bool Flush();
   bool HasOutput();
   // Wakes the own thread's wait: a cut, or output queued from elsewhere.
@@ -211,4 +217,5 @@ private:
   // When the queue last moved (or began), on the process clock.
   ULONGLONG m_qwOutMovedAt = 0;
   bool m_bDropped = false;
+  bool m_bOutputHeld = false;
 };

@@ -37,6 +37,11 @@ bool CRoomFanOut::NoteWaitingLocked(CPeerSession* session, Pace pace) {
   return wake;
 }
 
+std::chrono::steady_clock::time_point CRoomFanOut::GatheredUntilLocked() const {
+  const auto gather = std::clamp<std::chrono::steady_clock::duration>(GATHER_A_LINK * m_Waiting.size(), GATHER, MOST_GATHER);
+  return m_WaitingSince + gather;
+}
+
 void CRoomFanOut::QueueToEach(const std::vector<CPeerSession*>& to, const std::vector<BYTE>& units, Pace pace) {
   if (units.empty()) return;
   std::vector<CPeerSession*> queued;
@@ -47,6 +52,7 @@ void CRoomFanOut::QueueToEach(const std::vector<CPeerSession*>& to, const std::v
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     for (CPeerSession* session : queued) wake = NoteWaitingLocked(session, pace) || wake;
+    if (!queued.empty() && ++m_nGathered == MOST_GATHERED) wake = true;
   }
   if (wake) m_Wake.notify_one();
 }
@@ -90,7 +96,10 @@ void CRoomFanOut::Run() {
     {
       std::unique_lock<std::mutex> lock(m_Lock);
       m_Wake.wait(lock, [this]() { return m_bStopping || !m_Waiting.empty(); });
-      m_Wake.wait_until(lock, m_WaitingSince + GATHER, [this]() { return m_bStopping || m_bAtOnce; });
+      // The links waiting grow meanwhile, and with them the gathering.
+      while (!m_bStopping && !m_bAtOnce && m_nGathered < MOST_GATHERED &&
+             std::chrono::steady_clock::now() < GatheredUntilLocked())
+        m_Wake.wait_until(lock, GatheredUntilLocked());
       if (m_bStopping) return;
     }
     std::lock_guard<std::mutex> pass(m_PassLock);
@@ -98,6 +107,7 @@ void CRoomFanOut::Run() {
       std::lock_guard<std::mutex> lock(m_Lock);
       taken.swap(m_Waiting);
       m_bAtOnce = false;
+      m_nGathered = 0;
     }
     m_Pass.assign(taken.begin(), taken.end());
     taken.clear();

@@ -3,12 +3,15 @@
 // record is only copied onto each link's queue; the fan-out's own thread
 // then gives the queues to the sockets without that lock, one write a link
 // for all that gathered meanwhile. What the members only need to see soon
-// (who came, went, sits where, scores) gathers for up to GATHER first, so
-// that a busy room costs one write a link for many such records rather
-// than one a record; a line of chat goes at once, and takes what gathered
-// for the same links along, in order. A pass over many links is shared by
-// WRITERS threads, each writing its share, since a loopback write costs
-// the kernel's delivery too. A link is forgotten before it ends.
+// (who came, went, sits where, scores) gathers first, so that a busy room
+// costs one write a link for many such records rather than one a record:
+// for GATHER, or GATHER_A_LINK for each link waiting, up to MOST_GATHER,
+// since a pass costs a write a link and a crowded room's passes would
+// otherwise take cores while it fills; but no more than MOST_GATHERED
+// records, which each link holds meanwhile. A line of chat goes at once,
+// and takes what gathered for the same links along, in order. A pass over
+// many links is shared by WRITERS threads, each writing its share, since a
+// loopback write costs the kernel's delivery too. A link is forgotten before it ends.
 
 #include <atomic>
 #include <chrono>
@@ -24,6 +27,9 @@
 class CRoomFanOut {
 public:
   static constexpr std::chrono::milliseconds GATHER{25};
+  static constexpr std::chrono::microseconds GATHER_A_LINK{40};
+  static constexpr std::chrono::milliseconds MOST_GATHER{100};
+  static constexpr int MOST_GATHERED = 32;
   // Threads that write one pass, the fan-out's own among them, and the
   // links a pass must have before it is shared.
   static constexpr int WRITERS = 4;
@@ -45,6 +51,9 @@ private:
   // Notes a link that waits for a pass; true when the thread must be
   // woken to look. Needs m_Lock.
   bool NoteWaitingLocked(CPeerSession* session, Pace pace);
+  // When the links waiting go, unless a record for at once comes first.
+  // Needs m_Lock.
+  std::chrono::steady_clock::time_point GatheredUntilLocked() const;
   // Writes the pass's links from m_nNext on, a slice at a time.
   void WriteShare();
   // A helper's loop: a share of each pass.
@@ -57,6 +66,8 @@ private:
   // record that goes at once.
   std::chrono::steady_clock::time_point m_WaitingSince{};
   bool m_bAtOnce = false;
+  // Records queued since m_WaitingSince.
+  int m_nGathered = 0;
   bool m_bStopping = false;
   // Held while the threads write to the links taken.
   std::mutex m_PassLock;

@@ -77,6 +77,8 @@ constexpr auto CHAT_RUN = std::chrono::seconds(10);
 constexpr auto MOVE_PACE = std::chrono::milliseconds(50);
 constexpr auto LOGON_RUN = std::chrono::seconds(3);
 constexpr int LOGON_CLIENTS = 8;
+// Clients that log the crowd on to the rooms, one logon after another each.
+constexpr int ENTERERS = 16;
 // Logons while the games are played.
 constexpr double LOGONS_PER_SECOND = 100;
 constexpr int LINK_CAP = 16384;
@@ -98,6 +100,25 @@ std::u16string AccountOf(int index) { return Utf16FromUtf8("load" + std::to_stri
 
 int RoomOf(const tagLoadShape& shape, int index) {
   return index < shape.bigRoomUsers ? 0 : 1 + (index - shape.bigRoomUsers) % (shape.rooms - 1);
+}
+
+std::vector<std::vector<int>> UsersByRoom(const tagLoadShape& shape) {
+  std::vector<std::vector<int>> byRoom(std::size_t(shape.rooms));
+  for (int i = 0; i < shape.users; ++i) byRoom[std::size_t(RoomOf(shape, i))].push_back(i);
+  return byRoom;
+}
+
+// The order the crowd comes in: a user of each room in turn, as long as
+// the room has users left, so that every room fills at once. With
+// ENTERERS a multiple of the rooms, each enterer keeps to one room.
+std::vector<int> EntryOrder(const tagLoadShape& shape) {
+  const std::vector<std::vector<int>> byRoom = UsersByRoom(shape);
+  std::vector<int> order;
+  order.reserve(std::size_t(shape.users));
+  for (std::size_t k = 0; order.size() < std::size_t(shape.users); ++k)
+    for (const std::vector<int>& users : byRoom)
+      if (k < users.size()) order.push_back(users[k]);
+  return order;
 }
 
 // Every account shares one stored hash, made at the hash's smallest costs
@@ -468,16 +489,19 @@ void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
   for (auto _ : state) {
     CLoadClients clients;
     clients.Start();
-    // Everybody logs on to his room, a few at a time.
+    // Everybody logs on to his room, the rooms at once; a logon counts
+    // once its finish (after the member list) has come.
     std::vector<tagLoadLink*> links(std::size_t(shape.users), nullptr);
+    const std::vector<int> entryOrder = EntryOrder(shape);
     const Clock::time_point logonsFrom = Clock::now();
     const double cpuBeforeLogons = ProcessCpuSeconds(child);
     std::atomic<int> refused{0};
     {
       std::vector<std::thread> enterers;
-      for (int e = 0; e < 16; ++e)
+      for (int e = 0; e < ENTERERS; ++e)
         enterers.emplace_back([&, e]() {
-          for (int i = e; i < shape.users; i += 16) {
+          for (std::size_t at = std::size_t(e); at < entryOrder.size(); at += ENTERERS) {
+            const int i = entryOrder[at];
             const int fd = Connect(ports.rooms[std::size_t(RoomOf(shape, i))]);
             if (fd < 0) {
               ++refused;
@@ -502,8 +526,7 @@ void RunLoad(benchmark::State& state, const tagLoadShape& shape) {
     }
     const tagProcessFigures full = FiguresOf(child);
     // The first two users of each room per table play it.
-    std::vector<std::vector<int>> byRoom(std::size_t(shape.rooms));
-    for (int i = 0; i < shape.users; ++i) byRoom[std::size_t(RoomOf(shape, i))].push_back(i);
+    const std::vector<std::vector<int>> byRoom = UsersByRoom(shape);
     {
       std::lock_guard<std::mutex> guard(clients.GamesLock());
       for (int r = 0; r < shape.rooms; ++r)

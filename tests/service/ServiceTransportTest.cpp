@@ -23,6 +23,7 @@
 #include "service/CLinkLog.h"
 #include "service/CLogonService.h"
 #include "service/CLoopbackServer.h"
+#include "service/CRoomServerOutput.h"
 #include "service/DemoOutfit.h"
 #include "tests/StateWait.h"
 #include "tests/service/HallLine.h"
@@ -195,6 +196,28 @@ TEST(PeerSession, AnOutputQueueGivesItsMemoryBackOnceThePeerTookItAll) {
   EXPECT_EQ(taken, sent);
   session.ReadUnit(unit, 10);
   EXPECT_EQ(session.HeldOutputMemory(), 0u);
+  close(fds[1]);
+}
+
+TEST(PeerSession, HeldOutputReachesThePeerOnlyOnItsReleaseAndInTheOrderSent) {
+  int fds[2] = {-1, -1};
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::atomic<bool> stopping{false};
+  CPeerSession session(fds[0], stopping);
+  session.HoldOutput();
+  // Each way of sending, one unit each, told apart by their one byte.
+  const BYTE mark[3] = {1, 2, 3};
+  const std::vector<BYTE> queued = CRoomServerOutput::Unit(3, 100, &mark[1], 1);
+  const std::vector<BYTE> raw = CRoomServerOutput::Unit(3, 100, &mark[2], 1);
+  ASSERT_TRUE(session.SendUnit(3, 100, &mark[0], 1));
+  ASSERT_TRUE(session.QueueRaw(queued.data(), queued.size()));
+  ASSERT_TRUE(session.SendRaw(raw.data(), raw.size()));
+  BYTE chunk[256];
+  EXPECT_LT(recv(fds[1], chunk, sizeof chunk, MSG_DONTWAIT), 0);
+  session.ReleaseOutput();
+  const std::size_t unitSize = queued.size();
+  ASSERT_EQ(recv(fds[1], chunk, sizeof chunk, MSG_DONTWAIT), ssize_t(3 * unitSize));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(chunk[(i + 1) * unitSize - 1], mark[i]) << "unit " << i;
   close(fds[1]);
 }
 
