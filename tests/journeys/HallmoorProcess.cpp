@@ -69,12 +69,7 @@ void HallmoorProcess::Kill() {
 }
 
 bool HallmoorProcess::WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  return PollWithin(timeoutMs, condition, nullptr, 20);
 }
 
 std::optional<ProbeWindow> HallmoorProcess::WaitForWindow(const WindowQuery& query, int timeoutMs) {

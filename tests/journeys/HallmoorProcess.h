@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/StateWait.h"
 #include "tests/journeys/ChildProcess.h"
 #include "tests/journeys/InputDriver.h"
 #include "tests/journeys/ProbeClient.h"
@@ -23,7 +24,7 @@ public:
   // Time-outs of the waits: generous, as ASan builds on a busy machine are
   // slow, a probe's answer alone may take half a minute (each wait ends as
   // soon as its condition holds).
-  static constexpr int WAIT_MS = 120000;
+  static constexpr int WAIT_MS = STATE_WAIT_MS;
   // How long a click may show nothing before it is made again.
   static constexpr int CLICK_SEEN_MS = 5000;
   // How long a typing step waits for its click to move the focus.
